@@ -1,0 +1,2 @@
+#include "core/kernel/fmt.h"
+// (being written)
