@@ -9,6 +9,7 @@
 #include "core/kernel/platform.h"
 #include "core/kernel/program.h"
 #include "core/kernel/state.h"
+#include "core/output/output.h"
 #include "core/output/regs.h"
 
 namespace zem {
@@ -51,6 +52,8 @@ struct Run {
   GmCode gm{};
   Tools tl;
   Registers reg;
+  Block blk;
+  Macros mac;
   LoopState loop;
 
   // Output helpers: one line to the listing, the status file, the console.
