@@ -3,6 +3,7 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/words/words.h"
 
 namespace zem {
 
@@ -17,14 +18,14 @@ struct Topic {
 // clang-format off
 constexpr Topic kTopics[] = {
   {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
-  {"CLEARP", nullptr}, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  nullptr},
-  {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
-  {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   nullptr},
-  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", nullptr}, {"MODE",   nullptr},
+  {"CLEARP", nullptr}, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  nullptr},
+  {"CUTCOM", nullptr}, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
+  {"FINI",   PPFINI}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   nullptr},
+  {"INSERT", nullptr}, {"LOAD",   PPLOAD}, {"MACHIN", nullptr}, {"MODE",   nullptr},
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
-  {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},
+  {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},
   {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},
-  {"SELECT", nullptr}, {"SPINDL", nullptr}, {"STOP",   nullptr}, {"TRANS",  nullptr},
+  {"SELECT", nullptr}, {"SPINDL", PPSPIN}, {"STOP",   nullptr}, {"TRANS",  nullptr},
   {"UNITS",  nullptr}, {"ZHOME",  nullptr},
 };
 // clang-format on

@@ -8,12 +8,48 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
+#include "core/words/words.h"
 
 namespace zem {
 
 namespace {
 
 // ---------------------------------------------------------------- words the loop handles itself
+
+// CUTTER: the machining type, the cutter diameter and a tool-table row; in a
+// part program without any tool load, each CUTTER also loads a tool
+// (LOAD/TOOL,n with the SET/TOOL,n value).
+void doCutter(Run& r) {
+  Params& st = r.st;
+  r.ch.MCTYPL = r.ch.MCTYPE;
+  r.ch.MCTYPE.set(st.NPARAM < 3 ? "TURN" : "MILL");
+  r.rs.CUTDIA = st.NPARAM >= 2 && st.LNUM[2] ? st.PARAM[2] * r.rs.UNITFC : 0.0;
+  PPCUTT(r);
+  if (!r.fl.LRESTR) r.fl.LCUTTR = true;
+  ++r.ctl.NCUTR;
+  if (!r.loop.noToolLoad) return;
+
+  st.NPARAM = 3;
+  st.WORD[1].set("LOAD");
+  st.WORD[2].set("TOOL");
+  st.LNUM[1] = st.LNUM[2] = false;
+  st.PARAM[3] = r.rs.TLSET;
+  st.LNUM[3] = true;
+  Line n;
+  n.F(r.rs.TLSET, 16, 4);
+  st.WORD[3].set(std::string_view(n).substr(std::string_view(n).find_first_not_of(' ') % 16));
+  // The tool order grows with each implicit load as far as it has room; past
+  // that the loads still happen, and the order keeps its last entries.
+  ++r.loop.toolChanges;
+  const int room = r.prog->toolRows < kToolRows ? r.prog->toolRows : kToolRows;
+  if (r.loop.toolChanges <= room) {
+    r.is.NTLSEQ = r.loop.toolChanges;
+    r.tl.TLSEQ[r.is.NTLSEQ] = r.rs.TLSET;
+  } else if (r.loop.toolChanges == room + 1) {
+    ERRMSG(r, 38, st.ISN);
+  }
+  PPLOAD(r);
+}
 
 void doIntol(Run& r) { r.rs.INTOL = r.st.PARAM[2] * r.rs.UNITFC; }
 void doOuttol(Run& r) { r.rs.OUTTOL = r.st.PARAM[2] * r.rs.UNITFC; }
@@ -83,7 +119,7 @@ constexpr Entry kDispatch[] = {
   {"MSYS",     0, Act::Ignore,  nullptr,  0},
   {"PAINT",    5, Act::Ignore,  nullptr,  0},
   // handled by the loop
-  {"CUTTER",   6, Act::Loop,    nullptr,  0},
+  {"CUTTER",   6, Act::Loop,    doCutter, 0},
   {"FROM",     4, Act::Loop,    nullptr,  0},
   {"INTOL",    5, Act::Loop,    doIntol,  0},
   {"OUTTOL",   6, Act::Loop,    doOuttol, 0},
@@ -105,20 +141,20 @@ constexpr Entry kDispatch[] = {
   {"AUXFUN",   6, Act::Call,    nullptr,  0},
   {"CLAMP",    5, Act::Call,    nullptr,  0},
   {"CLEARP",   6, Act::Call,    nullptr,  0},
-  {"COOLNT",   6, Act::Call,    nullptr,  0},
+  {"COOLNT",   6, Act::Call,    PPCOOL,   0},
   {"CUTCOM",   6, Act::Call,    nullptr,  0},
   {"CYCLE",    5, Act::Call,    nullptr,  0},
   {"DISPLY",   6, Act::Call,    nullptr,  0},
-  {"DWELL",    5, Act::Call,    nullptr,  0},
-  {"DELAY",    5, Act::Call,    nullptr,  0},
-  {"END",      3, Act::Call,    nullptr,  0},
-  {"FEDRAT",   6, Act::Call,    nullptr,  0},
+  {"DWELL",    5, Act::Call,    PPDWEL,   0},
+  {"DELAY",    5, Act::Call,    PPDWEL,   0},
+  {"END",      3, Act::Call,    PPEND,    0},
+  {"FEDRAT",   6, Act::Call,    PPFEDR,   0},
   {"GOHOME",   6, Act::Call,    nullptr,  0},
   {"INSERT",   6, Act::Call,    nullptr,  0},
   {"LIMITS",   6, Act::Call,    nullptr,  0},
   {"LINTOL",   6, Act::Call,    nullptr,  0},
-  {"LOAD",     4, Act::Call,    nullptr,  0},
-  {"LOADTL",   6, Act::Call,    nullptr,  0},
+  {"LOAD",     4, Act::Call,    PPLOAD,   0},
+  {"LOADTL",   6, Act::Call,    PPLOAD,   0},
   {"MACHIN",   6, Act::Ignore,  nullptr,  0},
   {"MCHTOL",   6, Act::Call,    nullptr,  0},
   {"ORIGIN",   6, Act::Call,    nullptr,  0},
@@ -135,7 +171,7 @@ constexpr Entry kDispatch[] = {
   {"RAPID",    5, Act::Call,    nullptr,  0},
   {"RELOAD",   6, Act::Call,    nullptr,  0},
   {"RESTAR",   6, Act::Call,    nullptr,  0},
-  {"REWIND",   6, Act::Call,    nullptr,  0},
+  {"REWIND",   6, Act::Call,    PPREWI,   0},
   {"ROTATE",   6, Act::Call,    nullptr,  0},
   {"ROTABL",   6, Act::Call,    nullptr,  0},
   {"MODE",     4, Act::Call,    nullptr,  0},
@@ -145,14 +181,14 @@ constexpr Entry kDispatch[] = {
   {"SELECT",   6, Act::Call,    nullptr,  0},
   {"SEQNO",    5, Act::Call,    nullptr,  0},
   {"SET",      3, Act::Call,    nullptr,  0},
-  {"SPINDL",   6, Act::Call,    nullptr,  0},
+  {"SPINDL",   6, Act::Call,    PPSPIN,   0},
   {"STOP",     4, Act::Call,    nullptr,  0},
   {"TRANS",    5, Act::Call,    nullptr,  0},
   {"TRACUT",   6, Act::Call,    nullptr,  0},
   {"TLAXIS",   6, Act::Call,    nullptr,  0},
-  {"TLDATA",   6, Act::Call,    nullptr,  0},
+  {"TLDATA",   6, Act::Call,    PPTLDA,   0},
   {"TOOLNO",   6, Act::Ignore,  nullptr,  0},
-  {"TPRINT",   6, Act::Call,    nullptr,  0},
+  {"TPRINT",   6, Act::Call,    PPTPRI,   0},
   {"IPRINT",   6, Act::Ignore,  nullptr,  0},
   {"UNITS",    5, Act::Call,    nullptr,  0},
   {"ZHOME",    5, Act::Call,    nullptr,  0},

@@ -34,6 +34,13 @@ struct Program {
   int macroLines;               // lines of one block-sequence macro
   int toolRows;                 // rows of the tool table
   double fedmin;                // default smallest feed per minute
+  // Postprocessor words. Values of the four programs, in the order
+  // Halvetor / Drunmere / Tovrick / Salquin, where a program has no row yet.
+  int tprintLen;                // characters of the stored TPRINT text: 120 / 120 / 72 / 120
+  bool resetLine;               // the tool-change walk knows the RESET line: yes / no / no / no
+  bool spindleLock;             // SPINDL/LOCK orients the spindle: no / no / yes / no
+  bool prgend4;                 // END after motion ends through PRGEND4: yes / yes / yes / no
+  bool footerFixed;             // machining-time footer in F10.2 instead of G9.3: no / no / yes / yes
   bool fiveAxis;                // rotary state and PPINITX
   // Dispatch chain entries that this program leaves out (bit mask of
   // DispatchMask values).

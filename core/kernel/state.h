@@ -196,6 +196,8 @@ struct Flags {
   bool LFDOUT = false;  // feed to be written with the next motion
   bool LPPLST = false, LTLLST = false;  // set-up sheet and tool list pre-passes
   bool LRESTR = false;  // next motion writes the restart block
+  bool LDATIM = false;  // PARTNO stamps the date and time of the run (SET/DATIME)
+  bool LFOOTR = false;  // FINI writes machining time and size into the NC program (SET/FOOTER)
 };
 
 // Character state.

@@ -26,6 +26,42 @@ const std::vector<std::string> kFileLines = {
     "",
 };
 
+// What FINI writes to the status file of a run without tools: four blank
+// lines before, between and after the two summaries, each with one empty line
+// in place of its rows, and the run-wide travel, which starts at 0.
+const std::vector<std::string> kEmptySummaries = {
+    " ",
+    " ",
+    " ",
+    " ",
+    std::string(80, '='),
+    "                      A X I S     T R A V E L    S U M M A R Y",
+    std::string(80, '='),
+    "        TOOL       X - A X I S           Y - A X I S           Z - A X I S    ",
+    "      NUMBER    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM",
+    std::string(80, '-'),
+    "",
+    std::string(80, '-'),
+    "       TOTAL     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000",
+    std::string(80, '='),
+    " ",
+    " ",
+    " ",
+    " ",
+    std::string(80, '='),
+    "                   C U T T I N G    T O O L    S U M M A R Y",
+    std::string(80, '='),
+    "        TOOL     CUTTER     CORNER        TIP     CUTTER       GAGE     OFFSET",
+    "      NUMBER   DIAMETER     RADIUS      ANGLE     HEIGHT     LENGTH   REGISTER",
+    std::string(80, '-'),
+    "",
+    std::string(80, '='),
+    " ",
+    " ",
+    " ",
+    " ",
+};
+
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -68,10 +104,8 @@ TEST(Kernel, UnknownWordFailsTheRun) {
                                               pad("FINI", 120),
                                               "   1 ERRORS FOUND DURING POSTPROCESSING",
                                           }));
-  EXPECT_EQ(lines(in.get("part.NCStat")), (std::vector<std::string>{
-                                              err,
-                                              "   1 ERRORS FOUND DURING POSTPROCESSING",
-                                          }));
+  EXPECT_EQ(lines(in.get("part.NCStat")), concat(concat({err}, kEmptySummaries),
+                                                 {"   1 ERRORS FOUND DURING POSTPROCESSING"}));
 }
 
 TEST(Kernel, EndOfFileBeforeFiniIsAWarning) {
@@ -104,13 +138,13 @@ TEST(Kernel, EndOfFileBeforeFiniIsAWarning) {
                                               " TOTAL MACHINING TIME  =  0.00    ",
                                               " PROGRAM SIZE IN BYTES =        0",
                                           }));
-  EXPECT_EQ(lines(in.get("part.NCStat")), (std::vector<std::string>{
-                                              warn,
-                                              "   1 WARNINGS FOUND DURING POSTPROCESSING",
-                                              "",
-                                              " TOTAL MACHINING TIME  =  0.00    ",
-                                              " PROGRAM SIZE IN BYTES =        0",
-                                          }));
+  EXPECT_EQ(lines(in.get("part.NCStat")), concat(concat({warn}, kEmptySummaries),
+                                                 {
+                                                     "   1 WARNINGS FOUND DURING POSTPROCESSING",
+                                                     "",
+                                                     " TOTAL MACHINING TIME  =  0.00    ",
+                                                     " PROGRAM SIZE IN BYTES =        0",
+                                                 }));
 }
 
 TEST(Kernel, EchoOffArgument) {
