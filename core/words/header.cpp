@@ -136,14 +136,13 @@ void titleLine(Run& r, const Header& h) {
 }
 
 // The date line: " POSTPROCESSING  DATE: mm/dd/20yy  TIME: hh:mm:ss",
-// blank-padded to 55 characters.
+// blank-padded to 55 characters. The clock is read once, so date and time
+// belong to the same moment.
 Text<55> dateLine() {
-  int yy, mo, dd, hh, mi, ss;
-  RDDATE(yy, mo, dd);
-  RDTIME(hh, mi, ss);
+  DateTime t = now();
   char buf[64];
-  std::snprintf(buf, sizeof buf, " POSTPROCESSING  DATE: %02d/%02d/20%02d  TIME: %02d:%02d:%02d", mo % 100, dd % 100,
-                yy % 100, hh % 100, mi % 100, ss % 100);
+  std::snprintf(buf, sizeof buf, " POSTPROCESSING  DATE: %02d/%02d/20%02d  TIME: %02d:%02d:%02d", t.month % 100,
+                t.day % 100, t.year % 100, t.hour % 100, t.minute % 100, t.second % 100);
   return Text<55>(buf);
 }
 
