@@ -156,7 +156,7 @@ void readBody(Run& r, MacroBody& body) {
     if (body.line[i].starts("END")) return;
   }
   Line l;
-  l.A(" ### NO END LINE WITHIN ").I(lines, 0).A(" LINES OF SEQUENCE MACRO=").A(name.sv());
+  l.A(" ### NO END LINE WITHIN ").A(std::to_string(lines)).A(" LINES OF SEQUENCE MACRO=").A(name.sv());
   configError(r, l);
 }
 
