@@ -86,23 +86,18 @@ void PPINIT(Run& r) {
   s.UNITFC = 1;
 
   Geom& g = r.geo;
-  g.LOADPT[1] = 0; g.LOADPT[2] = 0; g.LOADPT[3] = 10; g.LOADPT[4] = 0;
+  g.LOADPT = {0, 0, 10, 0};
 
   for (int row = 1; row <= 32 && row <= kToolRows; ++row)
     for (int col = 1; col <= 10; ++col) r.tl.TOOLTB[row][col] = 0;
 
-  for (int i = 1; i <= 6; ++i) {
-    g.CLAST[i] = i == 6 ? 1 : 0;
-    g.FROMPT[i] = i == 6 ? 1 : 0;
-    r.op.NCOUTV[i] = i == 6 ? 1 : 0;
-    r.op.NCOUTA[i] = 0;
-  }
-  for (int i = 1; i <= 3; ++i) {
-    g.TRANS[i] = 0;
-    g.ORIGIN[i] = 0;
-  }
-  for (int i = 1; i <= 12; ++i) r.tl.TRMAT[i] = 0;
-  r.tl.TRMAT[1] = r.tl.TRMAT[5] = r.tl.TRMAT[9] = 1;
+  g.CLAST = {0, 0, 0, 0, 0, 1};
+  g.FROMPT = {0, 0, 0, 0, 0, 1};
+  r.op.NCOUTV = {0, 0, 0, 0, 0, 1};
+  r.op.NCOUTA = {};
+  g.TRANS = {};
+  g.ORIGIN = {};
+  r.tl.TRMAT = kIdentity34;
   s.COOLST = r.gm.MCLOFF;
 
   s.SPDRPM = 1000;

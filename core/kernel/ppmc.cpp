@@ -224,12 +224,12 @@ void PPMC(Run& r, int argc, char** argv) {
   r.f.src = &r.f.apt;
   for (;;) {
     ++r.st.ISN;
-    r.op.POSOUT[1] = r.reg.value(RN_X1);
-    r.op.POSOUT[2] = r.reg.value(RN_Y1);
-    r.op.POSOUT[3] = r.reg.value(RN_Z1);
-    r.op.POSOUT[4] = r.reg.value(RN_A1);
-    r.op.POSOUT[5] = r.reg.value(RN_Z2);
-    r.op.POSOUT[6] = r.reg.value(RN_R1);
+    r.op.POSOUT[0] = r.reg.value(RN_X1);
+    r.op.POSOUT[1] = r.reg.value(RN_Y1);
+    r.op.POSOUT[2] = r.reg.value(RN_Z1);
+    r.op.POSOUT[3] = r.reg.value(RN_A1);
+    r.op.POSOUT[4] = r.reg.value(RN_Z2);
+    r.op.POSOUT[5] = r.reg.value(RN_R1);
 
     int nw = 0, nlines = 0;
     APTRX(r, *r.f.src, nw, nlines);

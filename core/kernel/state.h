@@ -5,11 +5,13 @@
 // before PPINIT; PPINIT and PPINITX give the defaults.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/kernel/platform.h"
 #include "core/kernel/text.h"
+#include "core/motion/vecmat.h"
 
 namespace zem {
 
@@ -116,26 +118,28 @@ struct RState {
   double PITCH = 0;              // PITCH statement
 };
 
-// Geometry.
+// Geometry. Points and vectors are x, y, z at index 0, 1, 2 (a 6-element
+// position is x, y, z, i, j, k); transformations are 3-by-4 matrices as the
+// vector routines lay them out.
 struct Geom {
-  double TRANS[4] = {};   // TRANS/x,y,z (1-based)
-  double LOADPT[5] = {};  // tool load point x, y, z and a fourth axis value
-  double ORIGIN[4] = {};
-  double TLAXIS[4] = {};  // stored tool axis
-  double MACVAL[13] = {}; // macro parameters &1 .. &12
-  double CYLVEC[4] = {}, CSTPT[4] = {}, CIRVT[4] = {}, CIREND[4] = {}, CIRPT[4] = {};
-  double CUTPT[4] = {};   // cutter location of the current motion statement
-  double TLVEC[4] = {};   // tool vector of the current motion statement
-  double CLAST[7] = {};   // last cutter location and tool vector
-  double FROMPT[7] = {};  // FROM point and vector
+  Vec3 TRANS{};           // TRANS/x,y,z
+  std::array<double, 4> LOADPT{};  // tool load point x, y, z and a fourth axis value
+  Vec3 ORIGIN{};
+  Vec3 TLAXIS{};          // stored tool axis
+  double MACVAL[13] = {}; // macro parameters &1 .. &12 (1-based)
+  Vec3 CYLVEC{}, CSTPT{}, CIRVT{}, CIREND{}, CIRPT{};
+  Vec3 CUTPT{};           // cutter location of the current motion statement
+  Vec3 TLVEC{};           // tool vector of the current motion statement
+  std::array<double, 6> CLAST{};   // last cutter location and tool vector
+  std::array<double, 6> FROMPT{};  // FROM point and vector
 };
 
 // Last output position.
 struct OutPos {
-  double POSOUT[7] = {};  // X1, Y1, Z1, A1, Z2, R1 at the start of each statement
-  double NCOUTA[7] = {};
-  double NCOUTB[7] = {};
-  double NCOUTV[7] = {};
+  std::array<double, 6> POSOUT{};  // X1, Y1, Z1, A1, Z2, R1 at the start of each statement
+  std::array<double, 6> NCOUTA{};
+  std::array<double, 6> NCOUTB{};
+  std::array<double, 6> NCOUTV{};
 };
 
 // Rotary state (5-axis programs).
@@ -149,7 +153,7 @@ struct RotSta {
   double BDIRS = 0, CDIRS = 0;          // signs of the table rotation of part coordinates
   double ROTA = 0, ROTB = 0, ROTC = 0;  // B degrees, continuous C degrees, C radians
   double ROTBL = 0, ROTCL = 0;          // last output B and C
-  double PIVOTB[4] = {}, PIVOTC[4] = {};
+  Vec3 PIVOTB{}, PIVOTC{};
   int ROTTYP = 0;                       // rotary type 1, 2 or 3
 };
 
@@ -253,10 +257,10 @@ struct Tools {
   // 6-7 tool load values (7 the offset number), 8-13 X, Y, Z minimum and
   // maximum reached with the tool.
   double TOOLTB[kToolRows + 1][kToolCols + 1] = {};
-  double TRMAT[13] = {};   // programmed TRACUT matrix
-  double CMPMAT[13] = {};  // composite matrix of the table rotation
-  double TOOLPT[4] = {};   // SET/TOOLPT point
-  double SETOOL[3] = {};   // SETOOL values of a tool load
+  Mat34 TRMAT{};           // programmed TRACUT matrix
+  Mat34 CMPMAT{};          // composite matrix of the table rotation
+  Vec3 TOOLPT{};           // SET/TOOLPT point
+  double SETOOL[3] = {};   // SETOOL values of a tool load (1-based)
 };
 
 }  // namespace zem
