@@ -4,6 +4,7 @@
 // file, the tool changes, the part number, the start position, and the
 // optional set-up sheet and tool list at the head of the NC program.
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -82,7 +83,7 @@ void machinePass(Run& r) {
   constexpr RegName kLoad[] = {RN_X1, RN_Y1, RN_Z1, RN_A1};
   for (int i = 0; i < 4; ++i) {
     int k = r.reg.idx(kLoad[i]);
-    if (k > 0) r.reg.r[k].VARNIC = r.geo.LOADPT[i + 1];
+    if (k > 0) r.reg.r[k].VARNIC = r.geo.LOADPT[static_cast<std::size_t>(i)];
   }
 
   std::string_view ext = r.ch.VRXEXT.trim();
@@ -167,17 +168,17 @@ void fromPass(Run& r) {
     }
   }
   Params& st = r.st;
-  double* load = r.geo.LOADPT;
+  const std::array<double, 4>& load = r.geo.LOADPT;
   if (found) {
-    for (int i = 1; i <= 3; ++i) r.geo.CUTPT[i] = value(r, i + 1) * r.rs.UNITFC;
+    for (int i = 0; i < 3; ++i) r.geo.CUTPT[static_cast<std::size_t>(i)] = value(r, i + 2) * r.rs.UNITFC;
     hand(r, kFrom);
   } else {
     ERRMSG(r, 21, st.ISN);
     Line l;
-    l.A(" HOME / ").F(load[1], 12, 4).F(load[2], 12, 4).F(load[3], 12, 4);
+    l.A(" HOME / ").F(load[0], 12, 4).F(load[1], 12, 4).F(load[2], 12, 4);
     r.lst(l);
     // A FROM at the load point, tool axis along Z.
-    const double v[8] = {0, 0, load[1], load[2], load[3], 0, 0, 1};
+    const double v[8] = {0, 0, load[0], load[1], load[2], 0, 0, 1};
     st.NPARAM = 7;
     st.WORD[1].set("FROM");
     for (int k = 2; k <= 7; ++k) {
@@ -187,10 +188,8 @@ void fromPass(Run& r) {
       st.LNUM[k] = true;
       st.PARAM[k] = v[k];
     }
-    for (int i = 1; i <= 3; ++i) {
-      r.geo.CUTPT[i] = load[i];
-      r.geo.TLVEC[i] = i == 3 ? 1 : 0;
-    }
+    for (std::size_t i = 0; i < 3; ++i) r.geo.CUTPT[i] = load[i];
+    r.geo.TLVEC = {0, 0, 1};
     hand(r, kFrom);
     r.fl.LFROM = true;
   }

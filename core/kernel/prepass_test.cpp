@@ -101,8 +101,8 @@ TEST(Prepass, MachinePassAndHeader) {
   EXPECT_EQ(t.nc(), "");
   EXPECT_EQ(t.r.ctl.NWARN, 0);
   // The start position of FROM, in output units.
-  EXPECT_EQ(t.r.geo.CUTPT[1], 1.0);
-  EXPECT_EQ(t.r.geo.CUTPT[3], 3.0);
+  EXPECT_EQ(t.r.geo.CUTPT[0], 1.0);
+  EXPECT_EQ(t.r.geo.CUTPT[2], 3.0);
   // The load point is in the block registers, not marked.
   int z = t.r.reg.idx(RN_Z1);
   EXPECT_EQ(t.r.reg.r[z].VARNIC, 10.0);
@@ -142,8 +142,8 @@ TEST(Prepass, NoMachinNoPartnoNoFrom) {
   EXPECT_EQ(t.r.st.WORD[1].trim(), "FROM");
   EXPECT_EQ(t.r.st.PARAM[4], 10.0);
   EXPECT_EQ(t.r.st.PARAM[7], 1.0);
-  EXPECT_EQ(t.r.geo.CUTPT[3], 10.0);
-  EXPECT_EQ(t.r.geo.TLVEC[3], 1.0);
+  EXPECT_EQ(t.r.geo.CUTPT[2], 10.0);
+  EXPECT_EQ(t.r.geo.TLVEC[2], 1.0);
   std::vector<std::string> lst = t.listing();
   EXPECT_EQ(std::vector<std::string>(lst.end() - 5, lst.end()),
             (std::vector<std::string>{w23, " ### NOT YET SUPPORTED IN THIS BUILD: PARTNO", w21,
@@ -156,7 +156,7 @@ TEST(Prepass, FromAfterFiniIsNotTheStart) {
   ASSERT_EQ(t.run(), -1);
   EXPECT_EQ(t.r.ctl.NWARN, 1);
   EXPECT_TRUE(t.r.fl.LFROM);
-  EXPECT_EQ(t.r.geo.CUTPT[1], 0.0);
+  EXPECT_EQ(t.r.geo.CUTPT[0], 0.0);
 }
 
 TEST(Prepass, NcFileMayNotReplaceTheInput) {
