@@ -290,5 +290,21 @@ TEST(Configuration, NcFileMayNotReplaceTheInput) {
   EXPECT_NE(res.console.find("  ERROR: THE NC FILE WOULD REPLACE THE INPUT FILE: part.VRX"), std::string::npos);
 }
 
+TEST(Configuration, Documentation) {
+  Install in;
+  Result res = in.post("Halvetor", {"?MACHIN"});
+  EXPECT_EQ(res.exitCode, 0);
+  std::vector<std::string> con = lines(res.console);
+  ASSERT_EQ(con.size(), 15u + 5 + 4);
+  const std::string indent(12, ' ');
+  EXPECT_EQ(con[0], indent + pad("MACHIN statement.", 80));
+  EXPECT_EQ(con[1], indent + pad("-----------------", 80));
+  EXPECT_EQ(con[13], indent + pad("MACHIN / Merrowin, UNITS,INCHES, OUT,INCHES, OFF", 80));
+  EXPECT_EQ(std::vector<std::string>(con.begin() + 15, con.end()),
+            (std::vector<std::string>{"", "", "", "", "", "  ------ END OF DOCUMENTATION ----", " Enter to close window.", "",
+                                      kPause}));
+  EXPECT_TRUE(std::filesystem::is_empty(in.work()));
+}
+
 }  // namespace
 }  // namespace zem::test
