@@ -1,0 +1,39 @@
+// What FINI writes to the status file of a run that made no tool-table row:
+// four blank lines before, between and after the travel and cutting tool
+// summaries, each summary with one empty line in place of its rows, and the
+// run-wide travel, which starts at 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zem::test {
+
+inline std::vector<std::string> emptySummaries() {
+  const std::string eq(80, '='), dash(80, '-');
+  return {
+      " ", " ", " ", " ",
+      eq,
+      "                      A X I S     T R A V E L    S U M M A R Y",
+      eq,
+      "        TOOL       X - A X I S           Y - A X I S           Z - A X I S    ",
+      "      NUMBER    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM",
+      dash,
+      "",
+      dash,
+      "       TOTAL     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000",
+      eq,
+      " ", " ", " ", " ",
+      eq,
+      "                   C U T T I N G    T O O L    S U M M A R Y",
+      eq,
+      "        TOOL     CUTTER     CORNER        TIP     CUTTER       GAGE     OFFSET",
+      "      NUMBER   DIAMETER     RADIUS      ANGLE     HEIGHT     LENGTH   REGISTER",
+      dash,
+      "",
+      eq,
+      " ", " ", " ", " ",
+  };
+}
+
+}  // namespace zem::test
