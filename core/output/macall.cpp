@@ -341,6 +341,10 @@ void PAROUT(Run& r, const Text<80>& line) {
     int close = kLine;
     while (close > j && line.at(close) != '"') --close;
     const std::string_view text = close > j ? line.sub(j + 1, close - j - 1) : std::string_view{};
+    if (!r.f.nc.isOpen()) {
+      r.lst(kNotWritten);
+      return;
+    }
     r.f.nc.line(text);
     r.lst(text);
     return;

@@ -23,6 +23,13 @@ static_assert(kMaxRegs * kLongestWord + 2 <= kBlockCap, "a full block must fit t
 
 constexpr int kColumns = 130;  // width of the column listing line
 
+}  // namespace
+
+// The listing line of output that finds no NC file open.
+extern const std::string_view kNotWritten = " %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN";
+
+namespace {
+
 // The linear axes whose travel is checked, in the order they are checked.
 struct AxisRow {
   RegName reg;
@@ -363,9 +370,11 @@ void NCOUT(Run& r, std::string_view text) {
     return;
   }
 
-  // 9. Edit, 10. suspended output.
+  // 9. Edit, 10. suspended output. Before the NC file is open (a setting
+  // line of the configuration) a block only sets state.
   NCEDIT(r);
-  if (r.fl.LPCOFF) {
+  if (!r.f.nc.isOpen()) r.lst(kNotWritten);
+  if (r.fl.LPCOFF || !r.f.nc.isOpen()) {
     restore();
     r.rs.BLKTIM = 0;
     blank();

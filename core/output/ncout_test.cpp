@@ -311,6 +311,23 @@ TEST(Ncout, SuspendedOutputWritesAndCountsNothing) {
   EXPECT_TRUE(o.t.listing().empty());
 }
 
+// A setting line of the configuration, read before the NC file is open:
+// the block only sets state.
+TEST(Ncout, BeforeTheNcFileIsOpen) {
+  TestRun t;
+  test::millRegisters(t.r);
+  t.r.reg.set(RN_S1, 1200);
+  t.r.reg.set(RN_M3, 3);
+  NCOUT(t.r);
+  TXTOUT(t.r, 1, "(TEXT)");
+  EXPECT_EQ(t.r.ctl.NBYTES, 0);
+  EXPECT_EQ(t.r.rs.SEQNO, 1);
+  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_S1)].NCLAST, 1200);
+  EXPECT_FALSE(t.r.reg.r[t.r.reg.idx(RN_S1)].NCFLAG);
+  EXPECT_EQ(t.listing(), (std::vector<std::string>{" %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN",
+                                                   " %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN"}));
+}
+
 TEST(Ncout, EditTurnsUnderscoreAndApostrophe) {
   Out o;
   test::defineRegister(o.r, {RN_M10, "M_'", 210, false, 0, 99});

@@ -74,6 +74,9 @@ void NCOUT(Run& r, std::string_view text = {});
 void FLUSH(Run& r);
 // "_" in the assembled block becomes a blank, "'" a double quote.
 void NCEDIT(Run& r);
+// The listing line of a block or text line written before the NC file is
+// open: it only sets state.
+extern const std::string_view kNotWritten;
 // Advances the sequence number after a block or text line (while sequence
 // numbers are on): the next number goes into the N1 register, marked.
 void nextSeqno(Run& r);

@@ -22,6 +22,10 @@ void put(Run& r, char c) {
 }  // namespace
 
 void TXTOUT(Run& r, int level, std::string_view text) {
+  if (!r.f.nc.isOpen()) {
+    r.lst(kNotWritten);
+    return;
+  }
   // The prefix is built in the block buffer like the front of a block.
   r.is.NCP = 1;
   if (r.fl.LOPSKP) put(r, '/');
