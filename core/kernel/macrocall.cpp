@@ -10,6 +10,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
+#include "core/output/config.h"
 
 namespace zem {
 
@@ -205,8 +206,7 @@ bool userSyntax(Run& r) {
         if (n == 0) {
           Line l;
           l.A(" ### INVALID PARAMETER IN SYNDEF: ").A(word[k].sv());
-          r.all3(l);
-          configStop(r);
+          configError(r, l);
         }
         if (!st.LNUM[k]) match = false;
         captured[n] = st.PARAM[k];

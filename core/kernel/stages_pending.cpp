@@ -4,7 +4,6 @@
 
 namespace zem {
 
-void PREPAS(Run& r) { r.f.apt.rewind(); }
 void finishProgram(Run&) {}
 
 }  // namespace zem

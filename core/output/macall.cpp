@@ -10,6 +10,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/output/config.h"
 
 namespace zem {
 
@@ -100,8 +101,7 @@ constexpr TracutPos kTracutPos[] = {{"CURX", "-CURX", 0}, {"CURY", "-CURY", 1}, 
 [[noreturn]] void macroFailure(Run& r, std::string_view head, std::string_view what) {
   Line l;
   l.A(head).A(what);
-  r.all3(l);
-  configStop(r);
+  configError(r, l);
 }
 
 // ---------------------------------------------------------------- the three kinds of line
@@ -265,12 +265,6 @@ constexpr Control kControls[] = {
 
 }  // namespace
 
-void configStop(Run& r) {
-  r.con_(freeForm("POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !"));
-  PAWS(r);
-  throw RunStop{kExitFatal};
-}
-
 void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* param, int cap) {
   nw = 0;
   char w[kRcsvCols + 1];
@@ -329,10 +323,7 @@ void PAROUT(Run& r, const Text<80>& line) {
   if (line.at(1) == '\'') {
     int close = 2;
     while (close <= kLine && line.at(close) != '\'') ++close;
-    if (close > kLine) {
-      r.all3(" ### NO CLOSING QUOTES FOUND");
-      configStop(r);
-    }
+    if (close > kLine) configError(r, " ### NO CLOSING QUOTES FOUND");
     TXTOUT(r, 1, line.sub(2, close - 2));
     return;
   }

@@ -99,8 +99,5 @@ void PAROUT(Run& r, const Text<80>& line);
 // Splits a line (columns 1-72) into words at "/" and ",", up to "$$": nw
 // words, at most `cap`, into word[1..], lnum[1..] and param[1..].
 void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* param, int cap);
-// A faulty configuration or macro line stops the run: the console line,
-// the pause, exit status 2. The caller has written its message.
-[[noreturn]] void configStop(Run& r);
 
 }  // namespace zem
