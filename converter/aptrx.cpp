@@ -157,7 +157,8 @@ int APTRX(Run& R, ReadEnd& end) {
   for (;;) {
     if (pos >= kLineLen) {
       // The scan passes column 180: the word in progress ends here.
-      storeWord(r, b, b.kept > 0 && isWordChar(past));
+      // It was cut when the line ran on past column 180 inside it.
+      storeWord(r, b, isWordChar(r.line[kLineLen - 1]) && isWordChar(past));
       break;
     }
     const char c = r.line[pos];
