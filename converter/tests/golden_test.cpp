@@ -2,6 +2,8 @@
 // converts a hand-made NCI file; the APT source, the status file and the
 // console must be exactly the texts worked out by hand from the record
 // rules, in configuration mode and in prompt mode.
+#include <algorithm>
+
 #include "converter/tests/testutil.h"
 
 namespace zem::cnv::test {
@@ -45,6 +47,59 @@ TEST(Golden, ShippedExample) {
   ASSERT_FALSE(ncs.empty());
   EXPECT_EQ(ncs.back(), "**** END PROCESSING NCI FILE ****");
   EXPECT_EQ(readFile(in.job() / "example.ncs").find("ERROR"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zem::cnv::test
+
+namespace zem::cnv::test {
+namespace {
+
+// Exit status and files of the real program on bad input: everything
+// written before the fault is in the files.
+TEST(Program, ExitStatus) {
+  struct Case {
+    const char* name;
+    std::string nci;
+    int rc;
+    const char* lastApt;  // last line of the APT file
+  };
+  const Case cases[] = {
+      {"success", "0\n40 1 2 3\n1003\n0 0 0\n", 0, "FINI"},
+      {"undefined code", "0\n40 1 2 3\n9\nx\n1003\n0 0 0\n", 1, "FINI"},
+      {"value not a number", "0\n40 1 2 3\n0\n40 1 2 Z\n1003\n0 0 0\n", 1, "FINI"},
+      {"end before 1003", "0\n40 1 2 3\n", 2, "$$ERROR - NCI FILE ENDS BEFORE ITS END RECORD 1003"},
+      {"end inside a record", "0\n40 1 2 3\n1\n", 2, "$$ERROR - NCI FILE ENDS INSIDE A RECORD"},
+      {"invalid code line", "0\n40 1 2 3\n0 0\n", 2, "$$ERROR - INVALID NCI GCODE RECORD"},
+  };
+  for (const Case& c : cases) {
+    Install in("OFF\n", true);
+    writeFile(in.job() / "part.nci", c.nci);
+    std::string console;
+    EXPECT_EQ(in.run("part.nci", "", console), c.rc) << c.name << "\n" << console;
+    const std::vector<std::string> apt = lines(readFile(in.job() / "part.apt"));
+    ASSERT_FALSE(apt.empty()) << c.name;
+    EXPECT_EQ(apt.back(), c.lastApt) << c.name;
+    EXPECT_NE(std::find(apt.begin(), apt.end(), "GOTO/    1.00000,    2.00000,    3.00000"), apt.end()) << c.name;
+    const std::string sta = readFile(in.job() / "part.ncs");
+    EXPECT_EQ(sta.find("ERROR") == std::string::npos, c.rc == 0) << c.name << "\n" << sta;
+  }
+}
+
+TEST(Program, StartUpFailures) {
+  // Not in an install folder.
+  TempDir tmp;
+  fs::create_directories(tmp.path() / "tools" / "bin");
+  fs::copy_file(PELVATO_EXE, tmp.path() / "tools" / "bin" / "Pelvato");
+  const std::string cmd = "cd '" + tmp.path().string() + "' && ./tools/bin/Pelvato x.nci </dev/null >out.txt 2>&1";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 3);
+  EXPECT_EQ(readFile(tmp.path() / "out.txt").rfind("  Zemlot folder not found in the executable path\nFPATH:", 0), 0u);
+  // The input file is missing.
+  Install in;
+  std::string console;
+  EXPECT_EQ(in.run("missing.nci", "", console), 3);
+  EXPECT_FALSE(fs::exists(in.job() / "missing.apt"));
 }
 
 }  // namespace
