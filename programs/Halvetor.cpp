@@ -1,1 +1,8 @@
-int main() { return 0; }
+// Halvetor: postprocessor for a 5-axis horizontal machining centre with B and
+// C rotary tables.
+#include "core/kernel/kernel.h"
+
+int main(int argc, char** argv) {
+  zem::StdConsole con;
+  return zem::PPMAIN(argc, argv, zem::kPrograms[static_cast<int>(zem::ProgId::Halvetor)], con);
+}

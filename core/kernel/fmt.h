@@ -7,16 +7,31 @@
 //          to its first w characters
 //   Iw     integer right-aligned in w columns
 //   Fw.d   fixed point, d decimals, right-aligned in w columns
-//   Ew.d   exponent form 0.ddddE+xx in w columns
+//   Ew.d   exponent form 0.ddddE+xx in w columns; an exponent of three
+//          digits is written 0.dddd+xxx
 //   Gw.d   d significant digits: fixed point followed by 4 blanks when the
 //          value fits, exponent form otherwise
 //   nX     n blanks
 //   Tc     continue at column c (1 is the first column)
 //
-// A number that does not fit its field is written as w asterisks. A group
-// "n(...)" is the caller's loop; the "$" prompt form is a line written
-// without its line end (Console::write). A free-form line is one blank
-// followed by the text.
+// Tc and nX move the write position. Forward past the end of the line they
+// fill with blanks; after a backward Tc the following fields overwrite what
+// is there, nX steps over it without blanking it, and the line keeps its
+// length where nothing was overwritten.
+//
+// Numbers are rounded from the exact binary value of the double; a value
+// exactly halfway between two outputs is rounded away from zero (0.125 in
+// F5.2 is " 0.13"). A negative value keeps its sign even when it rounds to
+// zero ("-0.0000"). The "0" before the point of a value below 1 is written
+// when there is room and dropped when that alone makes the number fit
+// (".5000" in F5.4). A number that still does not fit its field is written
+// as w asterisks. NaN and infinities are written as "NaN", "Inf" or
+// "Infinity", right-aligned. A width of 0 or less writes nothing; E and G
+// with fewer than one significant digit write asterisks.
+//
+// A group "n(...)" is the caller's loop; the "$" prompt form is a line
+// written without its line end (Console::write). A free-form line is one
+// blank followed by the text.
 //
 // A Line never allocates: it is a fixed buffer that silently stops at its
 // capacity.
@@ -45,13 +60,16 @@ class Line {
   std::string_view str() const { return std::string_view(buf_, static_cast<std::size_t>(len_)); }
   operator std::string_view() const { return str(); }
   int size() const { return len_; }
-  void clear() { len_ = 0; }
+  void clear() { len_ = 0; pos_ = 0; }
 
  private:
   void put(const char* s, int n);
+  void fill(char c, int n);
   void stars(int w);
+  void moveTo(int p);
   char buf_[kCap];
-  int len_ = 0;
+  int len_ = 0;  // characters on the line
+  int pos_ = 0;  // where the next field is written (0-based); below len_ after a backward T
 };
 
 // A free-form line: one blank followed by the text.
@@ -63,8 +81,10 @@ inline Line freeForm(std::string_view text) {
 
 // Reads a numeric word the way the statement reader does: its first ten
 // characters as an F10.5 field (a point in the field is taken as written;
-// without one, the last five digits read are decimals). Returns false when
-// the characters are no number (for example "1-2." or "..").
+// without one, the last five digits read are decimals). Blanks in the field
+// are ignored. "." and "-." (an empty numeric word) read as 0; a zero is
+// always +0. Returns false, leaving value unchanged, when the characters are
+// no number (for example "1-2.", "..", "-" or an empty field).
 bool readF105(std::string_view word, double& value);
 
 }  // namespace zem

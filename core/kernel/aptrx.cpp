@@ -1,0 +1,197 @@
+// The APT statement reader. One definition of the source syntax for the part
+// program, the macro files and the configuration's setting lines.
+
+#include <cstring>
+
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+
+namespace zem {
+
+namespace {
+
+constexpr int kCardRead = 120;  // characters of one physical line that count
+constexpr std::string_view kDashes =
+    "-------------------------------------------------------------------";  // 67
+static_assert(kDashes.size() == 67);
+
+// Major words whose statement is a text: the rest of the line is kept as it
+// stands instead of being split into words.
+constexpr std::string_view kTextWords[] = {"PARTNO", "PPRINT", "TPRINT", "IPRINT",
+                                           "DPRINT", "DISPLY", "PLABEL", "INSERT"};
+
+// Reads one physical line into CARD positions 1-120 (blank-padded). False at
+// the end of the file.
+bool readCard(Run& r, TextIn& in) {
+  char* c = r.st.CARD.c;
+  int n = in.readLine(c, kCardRead);
+  if (n < 0) return false;
+  std::memset(c + n, ' ', static_cast<std::size_t>(240 - n));
+  return true;
+}
+
+void echoLine(Run& r) { r.lst(r.st.CARD.sub(1, kCardRead)); }
+
+void echoStatement(Run& r) {
+  if (!r.fl.LMIXED) return;
+  Line l;
+  l.A(kDashes).A(" ISN = ").I(r.st.ISN, r.prog->echoIsnWidth);
+  r.lst(l);
+  echoLine(r);
+}
+
+// Sequence field of CAM systems: "PT  " or "CIR " in columns 73-76 blanks
+// columns 73-80.
+void dropSequenceField(Text<240>& card) {
+  std::string_view f = card.sub(73, 4);
+  if (f == "PT  " || f == "CIR ") std::memset(card.c + 72, ' ', 8);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes the statement in CARD apart, starting after column `after`.
+void takeApart(Run& r, TextIn& in, int after, int& nw, int& nlines) {
+  Params& st = r.st;
+  char word[kCardRead + 2];
+  int wlen = 0;
+  bool numeric = true;
+  bool point = false;
+  int p = after;
+
+  auto endWord = [&]() {
+    if (nw >= kMaxWords) {
+      st.tooManyWords = true;  // the excess is dropped
+    } else {
+      ++nw;
+      st.LNUM[nw] = numeric;
+      if (numeric && !point && wlen <= kCardRead) word[wlen++] = '.';
+      st.WORD[nw].set(std::string_view(word, static_cast<std::size_t>(wlen)));
+    }
+    wlen = 0;
+    numeric = true;
+    point = false;
+  };
+
+  for (;;) {
+    ++p;
+    if (p > kCardRead) {
+      endWord();
+      break;
+    }
+    char ch = st.CARD.at(p);
+    if (ch == '/' || ch == ';' || ch == ',' || ch == '=') {
+      endWord();
+      continue;
+    }
+    if (ch == '$') {
+      if (p < kCardRead && st.CARD.at(p + 1) == '$') {
+        endWord();
+        break;
+      }
+      // Continuation: the rest of this line is dropped, the word goes on at
+      // column 1 of the next one.
+      if (!readCard(r, in)) {
+        nlines = -1;
+        return;
+      }
+      ++nlines;
+      if (r.fl.LMIXED) echoLine(r);
+      p = 0;
+      continue;
+    }
+    if (ch == ' ' || ch == '(' || ch == ')') continue;
+    if (wlen <= kCardRead) word[wlen++] = ch;
+    if (ch == '.')
+      point = true;
+    else if (!isDigit(ch) && ch != '-')
+      numeric = false;
+  }
+
+  for (int k = 1; k <= nw; ++k) {
+    if (!st.LNUM[k]) continue;
+    double v = 0;
+    if (!readF105(st.WORD[k].sub(1, 10), v)) {
+      st.badNumber = true;
+      v = 0;
+    }
+    st.PARAM[k] = v;
+  }
+}
+
+}  // namespace
+
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
+  Params& st = r.st;
+  nw = 0;
+  nlines = 0;
+  st.badNumber = false;
+  st.tooManyWords = false;
+
+  for (;;) {
+    if (!readCard(r, in)) {
+      nlines = -1;
+      return;
+    }
+    ++nlines;
+    echoStatement(r);
+
+    Text<240>& card = st.CARD;
+    if (card.at(1) == '$' && card.at(2) == '$') {
+      if (card.sub(4, 16) == "OPERATION NAME :") {
+        st.OPNAME.set(card.sub(20, 80));
+        continue;
+      }
+      if (card.sub(3, 9) == "-> CUTTER") {
+        takeApart(r, in, 5, nw, nlines);
+        return;
+      }
+      if (card.sub(3, 7) == "-> CSYS") {
+        // The matrix of a coordinate system follows on two lines.
+        for (int i = 0; i < 2; ++i) {
+          if (!readCard(r, in)) {
+            nlines = -1;
+            return;
+          }
+          ++nlines;
+        }
+      }
+      continue;
+    }
+
+    std::string_view head = card.sub(1, 6);
+    bool text = false;
+    for (std::string_view w : kTextWords) text = text || head == w;
+    if (text) {
+      if (card.at(72) == '$') {
+        // Columns 1-71 of this line and 1-49 of the next make the statement.
+        char first[71];
+        std::memcpy(first, card.c, 71);
+        if (!readCard(r, in)) {
+          nlines = -1;
+          return;
+        }
+        ++nlines;
+        char second[49];
+        std::memcpy(second, card.c, 49);
+        std::memcpy(card.c, first, 71);
+        std::memcpy(card.c + 71, second, 49);
+      }
+      r.lst(card.sub(1, kCardRead));
+      dropSequenceField(card);
+      nw = 2;
+      st.WORD[1].set(head);
+      st.LNUM[1] = false;
+      st.LNUM[2] = false;
+      // The text (normally from the "/") moves to position 1.
+      std::memmove(card.c, card.c + 6, 114);
+      std::memset(card.c + 114, ' ', 240 - 114);
+      return;
+    }
+
+    dropSequenceField(card);
+    takeApart(r, in, 0, nw, nlines);
+    return;
+  }
+}
+
+}  // namespace zem

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/support/test_run.h"
+
+namespace zem {
+namespace {
+
+using test::TestRun;
+
+struct Word {
+  std::string text;             // the word as stored, trailing blanks dropped
+  std::optional<double> value;  // set when the word is a number
+};
+
+struct ReaderCase {
+  friend void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::string input;
+  int nw;
+  int nlines;
+  std::vector<Word> words;
+};
+
+std::string col72(std::string head, char c72) {
+  head.resize(71, ' ');
+  head.push_back(c72);
+  return head;
+}
+
+const ReaderCase kCases[] = {
+  {"simple_goto", "GOTO/1,2,3\n", 4, 1, {{"GOTO", {}}, {"1.", 1.0}, {"2.", 2.0}, {"3.", 3.0}}},
+  {"continuation", "GOTO/1,2,$ dropped\n3\n", 4, 2, {{"GOTO", {}}, {"1.", 1.0}, {"2.", 2.0}, {"3.", 3.0}}},
+  {"continuation_joins_word", "GOTO/12$\n34,5\n", 3, 2, {{"GOTO", {}}, {"1234.", 1234.0}, {"5.", 5.0}}},
+  {"blanks_and_word", "FEDRAT/ 10 , IPM\n", 3, 1, {{"FEDRAT", {}}, {"10.", 10.0}, {"IPM", {}}}},
+  {"comment_after", "SPINDL/1200,CLW $$ remark, 5\n", 3, 1, {{"SPINDL", {}}, {"1200.", 1200.0}, {"CLW", {}}}},
+  {"blanks_inside_word", "LOAD TL/3\n", 2, 1, {{"LOADTL", {}}, {"3.", 3.0}}},
+  {"parentheses_skipped", "GOTO/(1),2\n", 3, 1, {{"GOTO", {}}, {"1.", 1.0}, {"2.", 2.0}}},
+  {"empty_word_is_zero", "GOTO/1,,3\n", 4, 1, {{"GOTO", {}}, {"1.", 1.0}, {".", 0.0}, {"3.", 3.0}}},
+  {"trailing_separator", "RAPID/\n", 2, 1, {{"RAPID", {}}, {".", 0.0}}},
+  {"blank_line", "\n", 1, 1, {{".", 0.0}}},
+  {"indented_comment", "   $$ note\n", 1, 1, {{".", 0.0}}},
+  {"plus_and_exponent_are_words", "X/+5,1.0E-3\n", 3, 1, {{"X", {}}, {"+5", {}}, {"1.0E-3", {}}}},
+  {"cut_after_ten", "GOTO/-1234.56789\n", 2, 1, {{"GOTO", {}}, {"-1234.56789", -1234.5678}}},
+  {"implied_decimals", "GOTO/123456789012\n", 2, 1, {{"GOTO", {}}, {"123456789012.", 12345.6789}}},
+  {"separators", "A;B=C/D\n", 4, 1, {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}},
+  {"crlf", "GOTO/1,2\r\n", 3, 1, {{"GOTO", {}}, {"1.", 1.0}, {"2.", 2.0}}},
+  {"operation_name_skipped", "$$ OPERATION NAME :ROUGH POCKET\nGOTO/1\n", 2, 2, {{"GOTO", {}}, {"1.", 1.0}}},
+  {"cutter_comment", "$$-> CUTTER/0.5,0.03\n", 3, 1, {{"CUTTER", {}}, {"0.5", 0.5}, {"0.03", 0.03}}},
+  {"csys_drops_two_lines", "$$-> CSYS/1,0,0\n1,2,3\n4,5,6\nGOTO/1\n", 2, 4, {{"GOTO", {}}, {"1.", 1.0}}},
+  {"sequence_field_pt", col72("GOTO/1,2,3", ' ') + "PT  0001\n", 4, 1,
+   {{"GOTO", {}}, {"1.", 1.0}, {"2.", 2.0}, {"3.", 3.0}}},
+  {"sequence_field_other", col72("GOTO/1,2,3", ' ') + "XX  0001\n", 4, 1,
+   {{"GOTO", {}}, {"1.", 1.0}, {"2.", 2.0}, {"3XX0001", {}}}},
+  {"long_word_cut_to_16", "ABCDEFGHIJKLMNOPQRST/1\n", 2, 1, {{"ABCDEFGHIJKLMNOP", {}}, {"1.", 1.0}}},
+};
+
+class ReaderTable : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderTable, TakesTheStatementApart) {
+  const ReaderCase& c = GetParam();
+  TestRun t;
+  TextIn& in = t.input(c.input);
+  int nw = -9, nlines = -9;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(nw, c.nw);
+  EXPECT_EQ(nlines, c.nlines);
+  EXPECT_FALSE(t.r.st.badNumber);
+  for (std::size_t k = 0; k < c.words.size(); ++k) {
+    int i = static_cast<int>(k) + 1;
+    EXPECT_EQ(t.r.st.WORD[i].trim(), c.words[k].text) << "word " << i;
+    EXPECT_EQ(t.r.st.LNUM[i], c.words[k].value.has_value()) << "word " << i;
+    if (c.words[k].value) {
+      EXPECT_DOUBLE_EQ(t.r.st.PARAM[i], *c.words[k].value) << "word " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Apt, ReaderTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reader, OperationNameIsKept) {
+  TestRun t;
+  TextIn& in = t.input("$$ OPERATION NAME :ROUGH POCKET\nGOTO/1\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(t.r.st.OPNAME.trim(), "ROUGH POCKET");
+}
+
+TEST(Reader, TextStatementKeepsItsText) {
+  TestRun t;
+  TextIn& in = t.input("PPRINT/ HELLO, WORLD\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(nw, 2);
+  EXPECT_EQ(nlines, 1);
+  EXPECT_EQ(t.r.st.WORD[1].trim(), "PPRINT");
+  EXPECT_FALSE(t.r.st.LNUM[1]);
+  EXPECT_FALSE(t.r.st.LNUM[2]);
+  EXPECT_EQ(t.r.st.CARD.trim(), "/ HELLO, WORLD");
+}
+
+TEST(Reader, TextStatementJoinsAtColumn72) {
+  TestRun t;
+  std::string second = "0123456789012345678901234567890123456789012345678TAIL";
+  t.r.fl.LMIXED = false;
+  TextIn& in = t.input(col72("PPRINT/FIRST", '$') + "\n" + second + "\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(nlines, 2);
+  // Columns 7-71 of the first line, then 49 characters of the second.
+  std::string want = col72("/FIRST", ' ').substr(0, 65) + second.substr(0, 49);
+  EXPECT_EQ(std::string(t.r.st.CARD.sub(1, 114)), want);
+  // The joined statement is written to the listing whatever the echo.
+  std::vector<std::string> lst = t.listing();
+  ASSERT_EQ(lst.size(), 1u);
+  EXPECT_EQ(lst[0], col72("PPRINT/FIRST", ' ').substr(0, 71) + second.substr(0, 49));
+}
+
+TEST(Reader, EchoesEveryLineWithTheStatementNumber) {
+  TestRun t;
+  t.r.fl.LMIXED = true;
+  t.r.st.ISN = 12;
+  TextIn& in = t.input("GOTO/1,$\n2\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  std::vector<std::string> lst = t.listing();
+  ASSERT_EQ(lst.size(), 3u);
+  EXPECT_EQ(lst[0], std::string(67, '-') + " ISN =        12");
+  EXPECT_EQ(lst[1], "GOTO/1,$" + std::string(112, ' '));
+  EXPECT_EQ(lst[2], "2" + std::string(119, ' '));
+}
+
+TEST(Reader, EndOfFile) {
+  TestRun t;
+  TextIn& in = t.input("GOTO/1\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(nlines, -1);
+}
+
+TEST(Reader, EndOfFileInsideAContinuation) {
+  TestRun t;
+  TextIn& in = t.input("GOTO/1,$\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(nlines, -1);
+}
+
+TEST(Reader, NoNumberIsFlagged) {
+  TestRun t;
+  TextIn& in = t.input("GOTO/1-2,3\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_TRUE(t.r.st.badNumber);
+  EXPECT_EQ(t.r.st.PARAM[2], 0.0);
+}
+
+TEST(Reader, WordsPastTheLastAreDropped) {
+  TestRun t;
+  std::string line = "GOTO";
+  for (int i = 1; i <= 40; ++i) line.append("/").append(std::to_string(i));
+  TextIn& in = t.input(line + "\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(nw, kMaxWords);
+  EXPECT_TRUE(t.r.st.tooManyWords);
+  EXPECT_EQ(t.r.st.PARAM[kMaxWords], kMaxWords - 1.0);
+}
+
+TEST(Reader, StepsBackOverTheLinesOfAStatement) {
+  TestRun t;
+  TextIn& in = t.input("$$ c\nGOTO/1,$\n2\nGOTO/3\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  ASSERT_EQ(nlines, 3);
+  ASSERT_TRUE(in.backspace(nlines));
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(nw, 3);
+  EXPECT_EQ(nlines, 3);
+  EXPECT_EQ(t.r.st.PARAM[3], 2.0);
+}
+
+}  // namespace
+}  // namespace zem

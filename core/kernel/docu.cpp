@@ -1,0 +1,56 @@
+// The documentation run: "?" followed by a topic shows the help screens of
+// the words instead of postprocessing.
+
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+
+namespace zem {
+
+namespace {
+
+struct Topic {
+  std::string_view word;  // compared as a 6-character field
+  Handler fn;             // nullptr: no screen in this build
+};
+
+// In the order ALL shows them.
+// clang-format off
+constexpr Topic kTopics[] = {
+  {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
+  {"CLEARP", nullptr}, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  nullptr},
+  {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
+  {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   nullptr},
+  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", nullptr}, {"MODE",   nullptr},
+  {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
+  {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},
+  {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},
+  {"SELECT", nullptr}, {"SPINDL", nullptr}, {"STOP",   nullptr}, {"TRANS",  nullptr},
+  {"UNITS",  nullptr}, {"ZHOME",  nullptr},
+};
+// clang-format on
+
+}  // namespace
+
+[[noreturn]] void PPDOCU(Run& r, std::string_view topic) {
+  Text<6> t(topic);
+  r.fl.LHELP = true;
+  bool matched = false;
+  for (const Topic& e : kTopics) {
+    if (!e.fn) continue;
+    if (t == "ALL" || t == e.word) {
+      matched = true;
+      e.fn(r);
+    }
+  }
+  if (matched) {
+    for (int i = 0; i < 5; ++i) r.con_("");
+    r.con_(freeForm(" ------ END OF DOCUMENTATION ----"));
+  } else {
+    r.con_(freeForm(std::string(t.sv()) + " ON-LINE DOCUMENTATION UNAVAILABLE"));
+  }
+  r.con_(freeForm("Enter to close window."));
+  PAWS(r);
+  throw RunStop{kExitOk};
+}
+
+}  // namespace zem

@@ -1,0 +1,139 @@
+#include "core/kernel/errmsg.h"
+
+#include <cstdio>
+
+#include "core/kernel/fmt.h"
+#include "core/kernel/run.h"
+
+namespace zem {
+
+// Texts of the 5-axis programs. 45 to 47 report the units check and the
+// register limits, which the short table numbers 31 to 33; here 31 to 34 are
+// the rotary travel texts.
+const std::string_view kMessages5Axis[] = {
+    "",
+    "- SYNTAX, PARAMETER WORD EXPECTED - ",  //  1
+    "- INVALID SYNTAX, NUMBER EXPECTED - ",  //  2
+    "- INVALID COMMAND PARAMETER ====>   ",  //  3
+    "- UNRECOGNIZED COMMAND MINOR WORD - ",  //  4
+    "- INCORRECT NUMBER OF PARAMETERS -- ",  //  5
+    "- SPINDLE NOT ON FOR TAPPING CYCLE- ",  //  6
+    "- INVALID COMMAND SYNTAX ---------- ",  //  7
+    "- TOOL AXIS NOT NORMAL TO XY PLANE- ",  //  8
+    "- MACHINE IDENTIFIER NOT SUPPORTED- ",  //  9
+    "- MACHINE NAME UNKNOWN ------------ ",  // 10
+    "- RPM CAN NOT BE COMPUTED, CUTTER=0 ",  // 11
+    "- SPINDLE REQUESTED EXCEEDS MAXIMUM ",  // 12
+    "- SPINDLE REQUESTED BELOW MINIMUM - ",  // 13
+    "- END OF FILE BEFORE FINI SYNTAX -- ",  // 14
+    "- UNRECOGNIZED MAJOR WORD ========> ",  // 15
+    "- INVALID CIRCULAR SYNTAX --------- ",  // 16
+    "- INVALID CIRCULAR PLANE ---------- ",  // 17
+    "- TOOL AXIS INVALID --------------- ",  // 18
+    "- FEDRAT REQUESTED EXCEEDS MAXIMUM- ",  // 19
+    "- FEDRAT REQUESTED BELOW MINIMUM -- ",  // 20
+    "- MISSING FROM COMMAND ------------ ",  // 21
+    "- MISSING LOAD/TOOL COMMAND ------- ",  // 22
+    "- MISSING PARTNO COMMAND ---------- ",  // 23
+    "- CUTCOM NOT FOLLOWED BY XY MOVE -- ",  // 24
+    "- NO PROGRAM NUMBER IN PARTNO ----- ",  // 25
+    "- REMOVED CATIA TOOL CHANGE POINT - ",  // 26
+    "- START POINT OFF CIRCLE RADIUS --- ",  // 27
+    "- CIRCLE MOVE < (INTOL + OUTTOL) -- ",  // 28
+    "- MISSING MACHIN/ COMMAND --------- ",  // 29
+    "- TOOL NUMBER TO LARGE ------------ ",  // 30
+    "- B-AXIS OVER TRAVEL LIMIT -------- ",  // 31
+    "- B-AXIS UNDER TRAVEL LIMIT ------- ",  // 32
+    "- C-AXIS OVER TRAVEL LIMIT -------- ",  // 33
+    "- C-AXIS UNDER TRAVEL LIMIT ------- ",  // 34
+    "- MACHINING WITH SPINDLE OFF ------ ",  // 35
+    "- ATTEMPED READ PAST END OF FILE -- ",  // 36
+    "- NO MACHIN SYNTAX IN APT CLFILE -- ",  // 37
+    "- CRITICAL DATA INVALID ----------- ",  // 38
+    "- MACHINE UNABLE TO FEED ROTARY AXIS",  // 39
+    "- ROTARY AND LINEAR MOTION IN BLOCK ",  // 40
+    "- PARAMETER VALUE INVALID---------- ",  // 41
+    "- INVALID TOOL TYPE --------------- ",  // 42
+    "- BAXIS UNDEFINABLE. USING CURRENT B",  // 43
+    "- CAXIS UNDEFINABLE. USING CURRENT C",  // 44
+    "- UNITS NOT SAME AS MACHIN UNITS -- ",  // 45
+    "- DATA LESS THAN REGISTER LIMIT --- ",  // 46
+    "- DATA GREATER THAN REGISTER LIMIT- ",  // 47
+};
+const int kMessages5AxisCount = static_cast<int>(std::size(kMessages5Axis)) - 1;
+
+// Texts of the three-axis (1..37) and turning (1..38) programs.
+const std::string_view kMessagesShort[] = {
+    "",
+    "- SYNTAX, PARAMETER WORD EXPECTED - ",  //  1
+    "- INVALID SYNTAX, NUMBER EXPECTED - ",  //  2
+    "- INVALID COMMAND PARAMETER ====>   ",  //  3
+    "- UNRECOGNIZED COMMAND MINOR WORD - ",  //  4
+    "- INCORRECT NUMBER OF PARAMETERS -- ",  //  5
+    "- SPINDLE NOT ON FOR TAPPING CYCLE- ",  //  6
+    "- INVALID COMMAND SYNTAX ---------- ",  //  7
+    "- TOOL AXIS NOT NORMAL TO XY PLANE- ",  //  8
+    "- MACHINE IDENTIFIER NOT SUPPORTED- ",  //  9
+    "- MACHINE NAME UNKNOWN ------------ ",  // 10
+    "- RPM CAN NOT BE COMPUTED, CUTTER=0 ",  // 11
+    "- SPINDLE REQUESTED EXCEEDS MAXIMUM ",  // 12
+    "- SPINDLE REQUESTED BELOW MINIMUM - ",  // 13
+    "- END OF FILE BEFORE FINI SYNTAX -- ",  // 14
+    "- UNRECOGNIZED MAJOR WORD ========> ",  // 15
+    "- INVALID CIRCULAR SYNTAX --------- ",  // 16
+    "- INVALID CIRCULAR PLANE ---------- ",  // 17
+    "- TOOL AXIS INVALID --------------- ",  // 18
+    "- FEDRAT REQUESTED EXCEEDS MAXIMUM- ",  // 19
+    "- FEDRAT REQUESTED BELOW MINIMUM -- ",  // 20
+    "- MISSING FROM COMMAND ------------ ",  // 21
+    "- MISSING LOAD/TOOL COMMAND ------- ",  // 22
+    "- MISSING PARTNO COMMAND ---------- ",  // 23
+    "- CUTCOM NOT FOLLOWED BY XY MOVE -- ",  // 24
+    "- NO PROGRAM NUMBER IN PARTNO ----- ",  // 25
+    "- REMOVED CATIA TOOL CHANGE POINT - ",  // 26
+    "- START POINT OFF CIRCLE RADIUS --- ",  // 27
+    "- CIRCLE MOVE < (INTOL + OUTTOL) -- ",  // 28
+    "- MISSING MACHIN/ COMMAND --------- ",  // 29
+    "- TOOL NUMBER TO LARGE ------------ ",  // 30
+    "- UNITS NOT SAME AS MACHIN UNITS -- ",  // 31
+    "- DATA LESS THAN REGISTER LIMIT --- ",  // 32
+    "- DATA GREATER THAN REGISTER LIMIT- ",  // 33
+    "- TOOL REQUESTED ALREADY IN SPINDL- ",  // 34
+    "- MACHINING WITH SPINDLE OFF ------ ",  // 35
+    "- ATTEMPED READ PAST END OF FILE -- ",  // 36
+    "- NO MACHIN SYNTAX IN APT CLFILE -- ",  // 37
+    "- CHUCK SPINDLE HAS NO RANGES ----- ",  // 38
+};
+const int kMessagesShortCount = static_cast<int>(std::size(kMessagesShort)) - 1;
+
+static_assert(sizeof(kMessages5Axis) / sizeof(kMessages5Axis[0]) == 48);
+static_assert(sizeof(kMessagesShort) / sizeof(kMessagesShort[0]) == 39);
+
+std::string_view messageText(const Run& r, int n, char (&scratch)[64]) {
+  if (n >= 1 && n <= r.prog->nMessages) return r.prog->messages[n];
+  // A number without a text still tells the user which message it was.
+  std::snprintf(scratch, sizeof scratch, "- MESSAGE %-6d HAS NO TEXT ------ ", n);
+  return std::string_view(scratch, 36);
+}
+
+void ERRMSG(Run& r, int code, int isn, std::string_view word) {
+  int n = code < 0 ? -code : code;
+  char scratch[64];
+  Line l;
+  l.A(code > 0 ? "%%% WARNING " : "!!! ERROR!  ");
+  l.A(messageText(r, n, scratch));
+  if (n == 3 || n == 15) {
+    // Exactly six characters of the word, blank-padded like a 6-character field.
+    char w[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    for (std::size_t i = 0; i < word.size() && i < 6; ++i) w[i] = word[i];
+    l.A(std::string_view(w, 6));
+  }
+  l.A(" ISN = ").I(isn, r.prog->msgIsnWidth);
+  r.all3(l);
+  if (code > 0)
+    ++r.ctl.NWARN;
+  else
+    ++r.ctl.NERR;
+}
+
+}  // namespace zem

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "core/kernel/errmsg.h"
+#include "tests/support/test_run.h"
+
+namespace zem {
+namespace {
+
+using test::TestRun;
+
+struct MsgCase {
+  int code;
+  int isn;
+  std::string word;
+  std::string line;
+};
+
+TEST(Errmsg, WritesOneLineToListingStatusAndConsole) {
+  const MsgCase cases[] = {
+      {3, 7, "ZAXISX", "%%% WARNING - INVALID COMMAND PARAMETER ====>   ZAXISX ISN =         7"},
+      {3, 7, "ZAXISXYZ", "%%% WARNING - INVALID COMMAND PARAMETER ====>   ZAXISX ISN =         7"},
+      {-3, 8, "ON", "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   ON     ISN =         8"},
+      {14, 120, "FINI", "%%% WARNING - END OF FILE BEFORE FINI SYNTAX --  ISN =       120"},
+      {-15, 2, "SPLINE", "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> SPLINE ISN =         2"},
+      {0, 1, "", "!!! ERROR!  - MESSAGE 0      HAS NO TEXT ------  ISN =         1"},
+      {-39, 0, "", "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         0"},
+      {99, 5, "", "%%% WARNING - MESSAGE 99     HAS NO TEXT ------  ISN =         5"},
+  };
+  for (const MsgCase& c : cases) {
+    TestRun t;
+    ERRMSG(t.r, c.code, c.isn, c.word);
+    EXPECT_EQ(t.listing(), std::vector<std::string>{c.line}) << c.code;
+    EXPECT_EQ(t.status(), std::vector<std::string>{c.line}) << c.code;
+    EXPECT_EQ(t.con.out, c.line + "\n") << c.code;
+    EXPECT_EQ(t.r.ctl.NWARN, c.code > 0 ? 1 : 0) << c.code;
+    EXPECT_EQ(t.r.ctl.NERR, c.code > 0 ? 0 : 1) << c.code;
+  }
+}
+
+TEST(Errmsg, EveryReportCounts) {
+  TestRun t;
+  ERRMSG(t.r, -7, 1);
+  ERRMSG(t.r, -7, 1);
+  ERRMSG(t.r, 20, 1);
+  EXPECT_EQ(t.r.ctl.NERR, 2);
+  EXPECT_EQ(t.r.ctl.NWARN, 1);
+}
+
+TEST(Errmsg, ClosedListingStillCountsAndReports) {
+  TestRun t;
+  t.r.f.lst.close();
+  ERRMSG(t.r, -2, 4);
+  EXPECT_EQ(t.r.ctl.NERR, 1);
+  EXPECT_EQ(t.status().size(), 1u);
+}
+
+TEST(Errmsg, TextsAreThirtySixCharacters) {
+  for (int n = 1; n <= kMessages5AxisCount; ++n) EXPECT_EQ(kMessages5Axis[n].size(), 36u) << n;
+  for (int n = 1; n <= kMessagesShortCount; ++n) EXPECT_EQ(kMessagesShort[n].size(), 36u) << n;
+}
+
+}  // namespace
+}  // namespace zem

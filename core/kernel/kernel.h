@@ -1,0 +1,46 @@
+// Kernel routines: start-up, the statement reader, the main loop, defaults
+// and the end of run.
+#pragma once
+
+#include <string_view>
+
+#include "core/kernel/run.h"
+
+namespace zem {
+
+// Program entry: builds the banners, runs the postprocessor and returns the
+// exit status. Every way the run ends comes back here, so the open files are
+// always flushed and closed.
+int PPMAIN(int argc, char** argv, const Program& prog, Console& con);
+
+// Start-up: install folder, input name, file set. Ends the run (RunStop)
+// when it cannot go on.
+void FILOPN(Run& r, int argc, char** argv);
+// The pause before the process ends.
+void PAWS(Run& r);
+// Documentation of a topic (the characters after "?"); ends the run.
+[[noreturn]] void PPDOCU(Run& r, std::string_view topic);
+
+// Defaults of the shared records; PPINITX the rotary state.
+void PPINIT(Run& r);
+void PPINITX(Run& r);
+
+// Reads the next statement from `in` into the statement record. nw: the
+// words of the statement; nlines: physical lines read, -1 at end of file.
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines);
+
+// The main routine: opening steps, pre-passes, main pass, end of run.
+void PPMC(Run& r, int argc, char** argv);
+
+// Dispatches the statement record (the main loop's step after reading;
+// also used again when a handler asks for a re-dispatch).
+void DISPAT(Run& r);
+
+// End of run: PCUT warning, program end, counts and banner, closing, pause.
+[[noreturn]] void ENDRUN(Run& r);
+
+// Base name of a program path: the file name after the last "/" or "\",
+// without its extension.
+std::string_view baseName(std::string_view path);
+
+}  // namespace zem

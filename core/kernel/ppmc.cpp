@@ -1,0 +1,314 @@
+// The main routine: opening steps, pre-passes, the main statement loop with
+// its word dispatch, and the end of run.
+
+#include <array>
+#include <cmath>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+#include "core/kernel/stages.h"
+
+namespace zem {
+
+namespace {
+
+// ---------------------------------------------------------------- words the loop handles itself
+
+void doIntol(Run& r) { r.rs.INTOL = r.st.PARAM[2] * r.rs.UNITFC; }
+void doOuttol(Run& r) { r.rs.OUTTOL = r.st.PARAM[2] * r.rs.UNITFC; }
+void doMultax(Run& r) { r.fl.LMOVAR = true; }
+
+void doPplist(Run& r) {
+  if (r.st.NPARAM < 2) return;
+  const Text<16>& w = r.st.WORD[2];
+  if (w.starts("OFF")) {
+    r.f.lst.close();  // the listing stays closed for the rest of the run
+    r.is.LSTMOD = 0;
+    r.fl.LMIXED = false;
+  } else if (w.starts("FORMAT")) {
+    r.is.LSTMOD = 1;
+    r.fl.LMIXED = false;
+  } else if (w.starts("MIXED")) {
+    r.is.LSTMOD = 2;
+    r.fl.LMIXED = true;
+  }
+}
+
+void doDebug(Run& r) {
+  if (r.st.NPARAM < 3 || !r.st.WORD[2].starts("SEC4")) return;
+  if (r.st.WORD[3].starts("OFF")) {
+    r.is.DBGLVL = 0;
+  } else if (r.st.LNUM[3]) {
+    r.is.DBGLVL = static_cast<int>(std::trunc(r.st.PARAM[3]));
+  }
+}
+
+void doPcut(Run& r) { r.fl.LPCOFF = r.st.NPARAM >= 2 && r.st.WORD[2].starts("OFF"); }
+
+void doFini(Run& r) { ENDRUN(r); }
+
+// ---------------------------------------------------------------- the dispatch table
+
+enum class Act : unsigned char {
+  Ignore,  // nothing happens; next statement
+  Loop,    // handled by the loop itself; next statement
+  Motion,  // handled by the loop, then the re-dispatch test
+  Call,    // a word handler, then the re-dispatch test
+};
+
+// Dispatch entries that a program can leave out (Program::chainOmit).
+enum : unsigned { kOmitPitch = 1u << 0, kOmitReset = 1u << 1 };
+
+struct Entry {
+  std::string_view word;  // keyword
+  int n;                  // leading characters compared; 0: the whole word
+  Act act;
+  Handler fn;             // nullptr: the handler is not part of this build
+  unsigned omit;          // programs whose chainOmit has this bit skip the entry
+};
+
+// In the order the loop tests them; the first match wins, so a prefix entry
+// (LOAD, END) catches every longer word that begins with it. The words a
+// CAM system writes for its own use come first; then the words the loop
+// handles itself; then the handlers of the postprocessor words.
+// clang-format off
+constexpr Entry kDispatch[] = {
+  // word      n  act           handler   omit
+  {"COPY",     4, Act::Ignore,  nullptr,  0},
+  {"INDEX",    5, Act::Ignore,  nullptr,  0},
+  {"SYNCTR",   6, Act::Ignore,  nullptr,  0},
+  {"END-OF",   6, Act::Ignore,  nullptr,  0},
+  {"TOOLPA",   6, Act::Ignore,  nullptr,  0},
+  {"MSYS",     0, Act::Ignore,  nullptr,  0},
+  {"PAINT",    5, Act::Ignore,  nullptr,  0},
+  // handled by the loop
+  {"CUTTER",   6, Act::Loop,    nullptr,  0},
+  {"FROM",     4, Act::Loop,    nullptr,  0},
+  {"INTOL",    5, Act::Loop,    doIntol,  0},
+  {"OUTTOL",   6, Act::Loop,    doOuttol, 0},
+  {"INDIRV",   6, Act::Loop,    nullptr,  0},
+  {"AUTOPS",   6, Act::Ignore,  nullptr,  0},
+  {"MOVARC",   6, Act::Loop,    nullptr,  0},
+  {"MULTAX",   6, Act::Loop,    doMultax, 0},
+  {"GODLTA",   6, Act::Motion,  nullptr,  0},
+  {"GOTO",     4, Act::Motion,  nullptr,  0},
+  {"CIRCLE",   6, Act::Loop,    nullptr,  0},
+  {"TLON",     4, Act::Loop,    nullptr,  0},
+  {"GOFWD",    5, Act::Loop,    nullptr,  0},
+  {"PPLIST",   6, Act::Loop,    doPplist, 0},
+  {"DEBUG",    5, Act::Loop,    doDebug,  0},
+  {"PSIS",     0, Act::Ignore,  nullptr,  0},
+  {"PCUT",     4, Act::Loop,    doPcut,   0},
+  {"FINI",     4, Act::Loop,    doFini,   0},
+  // postprocessor words
+  {"AUXFUN",   6, Act::Call,    nullptr,  0},
+  {"CLAMP",    5, Act::Call,    nullptr,  0},
+  {"CLEARP",   6, Act::Call,    nullptr,  0},
+  {"COOLNT",   6, Act::Call,    nullptr,  0},
+  {"CUTCOM",   6, Act::Call,    nullptr,  0},
+  {"CYCLE",    5, Act::Call,    nullptr,  0},
+  {"DISPLY",   6, Act::Call,    nullptr,  0},
+  {"DWELL",    5, Act::Call,    nullptr,  0},
+  {"DELAY",    5, Act::Call,    nullptr,  0},
+  {"END",      3, Act::Call,    nullptr,  0},
+  {"FEDRAT",   6, Act::Call,    nullptr,  0},
+  {"GOHOME",   6, Act::Call,    nullptr,  0},
+  {"INSERT",   6, Act::Call,    nullptr,  0},
+  {"LIMITS",   6, Act::Call,    nullptr,  0},
+  {"LINTOL",   6, Act::Call,    nullptr,  0},
+  {"LOAD",     4, Act::Call,    nullptr,  0},
+  {"LOADTL",   6, Act::Call,    nullptr,  0},
+  {"MACHIN",   6, Act::Ignore,  nullptr,  0},
+  {"MCHTOL",   6, Act::Call,    nullptr,  0},
+  {"ORIGIN",   6, Act::Call,    nullptr,  0},
+  {"OPSTOP",   6, Act::Call,    nullptr,  0},
+  {"OPSKIP",   6, Act::Call,    nullptr,  0},
+  {"PARTNO",   6, Act::Ignore,  nullptr,  0},
+  {"PIVOTZ",   6, Act::Call,    nullptr,  0},
+  {"PLABEL",   6, Act::Call,    nullptr,  0},
+  {"PPRINT",   6, Act::Call,    nullptr,  0},
+  {"PREFUN",   6, Act::Call,    nullptr,  0},
+  {"PITCH",    0, Act::Call,    nullptr,  kOmitPitch},
+  {"PROBE",    5, Act::Call,    nullptr,  0},
+  {"DPRINT",   6, Act::Call,    nullptr,  0},
+  {"RAPID",    5, Act::Call,    nullptr,  0},
+  {"RELOAD",   6, Act::Call,    nullptr,  0},
+  {"RESTAR",   6, Act::Call,    nullptr,  0},
+  {"REWIND",   6, Act::Call,    nullptr,  0},
+  {"ROTATE",   6, Act::Call,    nullptr,  0},
+  {"ROTABL",   6, Act::Call,    nullptr,  0},
+  {"MODE",     4, Act::Call,    nullptr,  0},
+  {"NOCYCL",   6, Act::Call,    nullptr,  0},
+  {"RETRCT",   6, Act::Call,    nullptr,  0},
+  {"RESET",    5, Act::Call,    nullptr,  kOmitReset},
+  {"SELECT",   6, Act::Call,    nullptr,  0},
+  {"SEQNO",    5, Act::Call,    nullptr,  0},
+  {"SET",      3, Act::Call,    nullptr,  0},
+  {"SPINDL",   6, Act::Call,    nullptr,  0},
+  {"STOP",     4, Act::Call,    nullptr,  0},
+  {"TRANS",    5, Act::Call,    nullptr,  0},
+  {"TRACUT",   6, Act::Call,    nullptr,  0},
+  {"TLAXIS",   6, Act::Call,    nullptr,  0},
+  {"TLDATA",   6, Act::Call,    nullptr,  0},
+  {"TOOLNO",   6, Act::Ignore,  nullptr,  0},
+  {"TPRINT",   6, Act::Call,    nullptr,  0},
+  {"IPRINT",   6, Act::Ignore,  nullptr,  0},
+  {"UNITS",    5, Act::Call,    nullptr,  0},
+  {"ZHOME",    5, Act::Call,    nullptr,  0},
+};
+// clang-format on
+
+bool matches(const Entry& e, const Text<16>& w) { return e.n == 0 ? w == e.word : w.starts(e.word.substr(0, static_cast<std::size_t>(e.n))); }
+
+// The part of the loop that reports a word without a handler.
+void noHandler(Run& r) {
+  int result = 1;
+  if (r.prog->PPWORD) r.prog->PPWORD(r, result);
+  if (result != 0) ERRMSG(r, -15, r.st.ISN, r.st.WORD[1].sv());
+}
+
+}  // namespace
+
+void DISPAT(Run& r) {
+  for (;;) {
+    r.fl.LMCALL = false;
+    const Text<16>& w = r.st.WORD[1];
+    if (w.starts("CSYS")) return;
+    if (macroStage(r)) return;
+    if (r.st.NPARAM == 1 && w == ".") return;
+
+    const Entry* hit = nullptr;
+    for (const Entry& e : kDispatch) {
+      if ((e.omit & r.prog->chainOmit) != 0) continue;
+      if (matches(e, w)) {
+        hit = &e;
+        break;
+      }
+    }
+
+    if (hit && hit->act == Act::Ignore) return;
+    if (hit && hit->fn) {
+      hit->fn(r);
+      if (hit->act == Act::Loop) return;
+    } else {
+      // No entry, or its handler is not part of this build.
+      noHandler(r);
+    }
+    if (!r.fl.LMCALL) return;
+  }
+}
+
+void PPMC(Run& r, int argc, char** argv) {
+  r.fl.LHELP = false;
+
+  // No register is set; register 1 (the sequence number) is always marked.
+  r.reg.r[1].NCFLAG = true;
+  for (int k = 2; k <= kMaxRegs; ++k) {
+    r.reg.r[k].NCFLAG = false;
+    r.reg.r[k].VARNIC = kUnset;
+    r.reg.r[k].NCLAST = kUnset;
+  }
+
+  FILOPN(r, argc, argv);
+  PPINIT(r);
+  if (r.prog->fiveAxis) PPINITX(r);
+  r.f.src = &r.f.apt;
+  r.fl.LMIXED = false;
+
+  PREPAS(r);
+
+  // Main pass.
+  r.fl.LMIXED = !r.loop.echoOff;
+  r.st.ISN = 0;
+  r.f.src = &r.f.apt;
+  for (;;) {
+    ++r.st.ISN;
+    r.op.POSOUT[0] = r.reg.value(RN_X1);
+    r.op.POSOUT[1] = r.reg.value(RN_Y1);
+    r.op.POSOUT[2] = r.reg.value(RN_Z1);
+    r.op.POSOUT[3] = r.reg.value(RN_A1);
+    r.op.POSOUT[4] = r.reg.value(RN_Z2);
+    r.op.POSOUT[5] = r.reg.value(RN_R1);
+
+    int nw = 0, nlines = 0;
+    APTRX(r, *r.f.src, nw, nlines);
+    r.st.NAPTW = nlines;
+    if (nlines < 0) {
+      if (endOfSource(r)) continue;
+      ERRMSG(r, 14, r.st.ISN);
+      for (int k = 1; k < 36; ++k) r.st.WORD[k].set("FINI");
+    }
+    r.st.NPARAM = nw;
+    if (nlines >= 0 && nw == 1 && r.st.WORD[1].at(1) == '.') continue;
+
+    if (nlines >= 0 && r.st.badNumber) {
+      // A coordinate that cannot be read must not become a wrong position.
+      ERRMSG(r, -2, r.st.ISN);
+      continue;
+    }
+    if (nlines >= 0 && r.st.tooManyWords) ERRMSG(r, -5, r.st.ISN);
+    if (nlines < 0) r.st.NPARAM = 1;
+
+    DISPAT(r);
+  }
+}
+
+[[noreturn]] void ENDRUN(Run& r) {
+  if (r.fl.LPCOFF) {
+    Line l = freeForm(" %%% WARNING: END OF PROGRAM WITH PCUT/OFF");
+    r.f.nc.line(l);
+    r.lst(l);
+    r.sta(l);
+    r.con_(l);
+  }
+  finishProgram(r);
+
+  Line l;
+  if (r.ctl.NWARN > 0) {
+    r.con_("");
+    r.lst("");
+    l.clear();
+    l.I(r.ctl.NWARN, 4).A(" WARNINGS FOUND DURING POSTPROCESSING");
+    r.con_(l);
+    r.lstSta(l);
+  }
+  if (r.ctl.NERR == 0) {
+    r.con_("");
+    r.con_(freeForm(" ************************************************"));
+    r.con_(freeForm(" **  SUCCESSFUL TERMINATION OF POSTPROCESSING  **"));
+    r.con_(freeForm(" ************************************************"));
+    r.con_("");
+    r.lstSta("");
+    l.clear();
+    l.A(" TOTAL MACHINING TIME  = ", 25).G(r.rs.TOTTIM, 9, 3);
+    r.con_(l);
+    r.lstSta(l);
+    l.clear();
+    l.A(" PROGRAM SIZE IN BYTES = ", 25).I(r.ctl.NBYTES, 8);
+    r.con_(l);
+    r.lstSta(l);
+  } else {
+    l.clear();
+    l.I(r.ctl.NERR, 4).A(" ERRORS FOUND DURING POSTPROCESSING");
+    r.con_(l);
+    r.lstSta(l);
+    r.con_("");
+    r.con_(freeForm(" **************************************************"));
+    r.con_(freeForm(" ** UNSUCCESSFUL TERMINATION OF POSTPROCESSING !! *"));
+    r.con_(freeForm(" **************************************************"));
+    r.con_("");
+    r.con_(freeForm(" ---------------------------------------------"));
+    r.con_(freeForm(" Edit .NCStat file for ERROR & TRAVEL Summary "));
+    r.con_(freeForm(" Edit .NCList file for details using Find !!! "));
+    r.con_(freeForm(" ---------------------------------------------"));
+  }
+  r.f.apt.close();
+  r.f.nc.close();
+  r.f.lst.close();
+  r.f.sta.close();
+  PAWS(r);
+  throw RunStop{r.ctl.NERR == 0 ? kExitOk : kExitErrors};
+}
+
+}  // namespace zem

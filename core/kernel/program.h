@@ -1,0 +1,49 @@
+// The program table: one row per postprocessor. Everything in which the four
+// programs differ is a column of this row (banner, field widths, table
+// sizes, defaults, message texts, and the routines a machine module
+// replaces); the core reads the row and never asks which program it is.
+#pragma once
+
+#include <string_view>
+
+namespace zem {
+
+struct Run;
+
+enum class ProgId { Halvetor, Drunmere, Tovrick, Salquin };
+
+using Handler = void (*)(Run&);
+using HandlerR = void (*)(Run&, int& result);
+
+struct Program {
+  ProgId id;
+  std::string_view name;        // the program's name (the executable's default name)
+  // Banner: the first line is the base name in a field of `nameWidth`
+  // followed by `title`; programs without `title` show only the preparation
+  // line.
+  std::string_view title;
+  std::string_view prepLine;
+  int nameWidth;                // characters of the base name field EXENAM
+  bool nameInBanner;            // the entry puts the base name into the banner's name field
+  int echoIsnWidth;             // ISN field of the listing echo line
+  int msgIsnWidth;              // ISN field of warning and error lines
+  const std::string_view* messages;  // message texts, index 1..nMessages
+  int nMessages;
+  // Message numbers of the units and register-limit reports.
+  int msgUnits, msgRegLow, msgRegHigh;
+  int macroLines;               // lines of one block-sequence macro
+  int toolRows;                 // rows of the tool table
+  double fedmin;                // default smallest feed per minute
+  bool fiveAxis;                // rotary state and PPINITX
+  // Dispatch chain entries that this program leaves out (bit mask of
+  // DispatchMask values).
+  unsigned chainOmit;
+  // Routines the machine module supplies (nullptr: the core's own).
+  HandlerR PPWORD;              // major words no chain entry matched
+};
+
+// One row per program, indexed by ProgId (rows are added as machine
+// modules arrive).
+extern const Program kPrograms[];
+
+}  // namespace zem

@@ -1,0 +1,74 @@
+// The state of one postprocessor run: every shared record, the open files,
+// the console and the program's row. Every routine takes the run explicitly;
+// nothing of a run lives in file-level statics, so many runs can share one
+// test process.
+#pragma once
+
+#include <string_view>
+
+#include "core/kernel/platform.h"
+#include "core/kernel/program.h"
+#include "core/kernel/state.h"
+#include "core/output/output.h"
+#include "core/output/regs.h"
+
+namespace zem {
+
+// Exit status of the process.
+enum ExitCode : int {
+  kExitOk = 0,        // success banner
+  kExitErrors = 1,    // errors counted
+  kExitFatal = 2,     // fatal or configuration stop
+  kExitStartup = 3,   // no install folder, input file missing
+};
+
+// Thrown to end the run where the machine would have stopped the process.
+// The entry catches it, flushes and closes every open file, and exits with
+// the code.
+struct RunStop {
+  int code;
+};
+
+// State the main loop keeps for the whole main pass.
+struct LoopState {
+  int toolChanges = 0;   // tool changes counted by the pre-pass
+  bool noToolLoad = false;  // the part program holds no tool load
+  bool echoOff = false;     // second argument "off": no statement echo in the main pass
+};
+
+struct Run {
+  const Program* prog = nullptr;
+  Console* con = nullptr;
+  Files f;
+  Params st;
+  RunCtl ctl;
+  IState is;
+  RState rs;
+  Geom geo;
+  OutPos op;
+  RotSta rot;
+  Flags fl;
+  Chars ch;
+  GmCode gm{};
+  Tools tl;
+  Registers reg;
+  Block blk;
+  Macros mac;
+  LoopState loop;
+
+  // Output helpers: one line to the listing, the status file, the console.
+  void lst(std::string_view s) { f.lst.line(s); }
+  void sta(std::string_view s) { f.sta.line(s); }
+  void con_(std::string_view s) { con->line(s); }
+  void lstSta(std::string_view s) {
+    lst(s);
+    sta(s);
+  }
+  void all3(std::string_view s) {
+    lst(s);
+    sta(s);
+    con_(s);
+  }
+};
+
+}  // namespace zem

@@ -1,0 +1,26 @@
+// Stages of a run that the main routine calls and other parts of the core
+// carry out.
+#pragma once
+
+#include "core/kernel/run.h"
+
+namespace zem {
+
+// The pre-passes over the part program before the main pass: machine
+// configuration and NC file, tool changes, part number, start position,
+// set-up sheet, tool list. Leaves the input rewound.
+void PREPAS(Run& r);
+
+// Macro-file calls, macro default lines, parameter substitution and user
+// syntax, tried first for every statement. True when the statement has been
+// handled.
+bool macroStage(Run& r);
+
+// The end of the read source in the main pass: true when it was a macro
+// file whose call has ended (the loop reads on from the part program).
+bool endOfSource(Run& r);
+
+// The program end and the run summaries at FINI.
+void finishProgram(Run& r);
+
+}  // namespace zem

@@ -1,0 +1,12 @@
+// Stages whose routines are not part of this build yet: each does nothing,
+// so the run goes on as a run without them.
+#include "core/kernel/stages.h"
+
+namespace zem {
+
+void PREPAS(Run& r) { r.f.apt.rewind(); }
+bool macroStage(Run&) { return false; }
+bool endOfSource(Run&) { return false; }
+void finishProgram(Run&) {}
+
+}  // namespace zem

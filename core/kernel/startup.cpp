@@ -1,0 +1,170 @@
+// Program entry, start-up and the file set of a run, the pause before the
+// process ends, and the documentation run.
+
+#include <memory>
+#include <string>
+
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+
+namespace zem {
+
+namespace {
+
+constexpr std::string_view kFolderWords[] = {"Zemlot", "ZemLot", "zemlot", "ZEMLOT"};
+
+std::size_t lastSep(std::string_view s) {
+  std::size_t a = s.rfind('/');
+  std::size_t b = s.rfind('\\');
+  if (a == std::string_view::npos) return b;
+  if (b == std::string_view::npos) return a;
+  return a > b ? a : b;
+}
+
+// The given text in a field of w characters, left-aligned, blank-padded.
+std::string field(std::string_view s, std::size_t w) {
+  std::string out(s.substr(0, w));
+  out.resize(w, ' ');
+  return out;
+}
+
+void closeAll(Run& r) {
+  r.f.apt.close();
+  r.f.cfg.close();
+  r.f.nc.close();
+  r.f.lst.close();
+  r.f.sta.close();
+  if (r.con) r.con->flush();
+}
+
+}  // namespace
+
+std::string_view baseName(std::string_view path) {
+  // Only a "." in the file name itself ends the name: a folder such as
+  // "jobs.old" must not cut a program name that has no extension.
+  std::size_t sep = lastSep(path);
+  std::size_t from = sep == std::string_view::npos ? 0 : sep + 1;
+  std::string_view name = path.substr(from);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot >= 2) name = name.substr(0, dot);
+  return name;
+}
+
+void PAWS(Run& r) {
+  r.con->line("");
+  r.con->write(" ENTER ANY CHARACTER TO CLOSE WINDOW");
+  std::string answer;
+  r.con->readLine(answer);
+}
+
+void FILOPN(Run& r, int argc, char** argv) {
+  std::string path = exePath();
+  if (path.empty() && argc > 0) path = argv[0];
+  if (path.size() > 256) path.resize(256);
+  r.ch.EXENAM.set(baseName(path).substr(0, static_cast<std::size_t>(r.prog->nameWidth)));
+
+  std::size_t at = std::string::npos;
+  for (std::string_view w : kFolderWords) {
+    at = path.find(w);
+    if (at != std::string::npos) break;
+  }
+  if (at == std::string::npos) {
+    r.con->line(freeForm(" Zemlot folder not found in the executable path"));
+    r.con->line("FPATH:" + field(path, 256));
+    r.con->line(freeForm(" ERROR: TERMINATING POSTPROCESSOR"));
+    std::string answer;
+    r.con->readLine(answer);
+    throw RunStop{kExitStartup};
+  }
+  r.ch.INSDIR.set(std::string_view(path).substr(0, at));
+
+  std::string name;
+  if (argc > 1) {
+    name = argv[1];
+  } else {
+    if (r.prog->title.empty()) {
+      r.con->line(" " + std::string(r.ch.BANNR2.sv()));
+    } else {
+      r.con->line(" " + std::string(r.ch.BANNR1.sv()));
+      r.con->line(" " + std::string(r.ch.BANNR2.sv()));
+    }
+    Line prompt;
+    prompt.A("  Enter PARTNO ==> ", 20);
+    r.con->write(prompt);
+    r.con->readLine(name);  // end of input: an empty name
+  }
+  if (name.size() > 256) name.resize(256);
+
+  if (!name.empty() && name[0] == '?') PPDOCU(r, field(std::string_view(name).substr(1), 6));
+
+  if (argc > 2) {
+    std::string_view a2 = std::string_view(argv[2]).substr(0, 3);
+    if (a2 == "off" || a2 == "OFF") r.loop.echoOff = true;
+  }
+
+  // Stem: up to the last "." after the last folder separator; without one,
+  // up to the first blank after the separator.
+  std::size_t sep = lastSep(name);
+  std::size_t from = sep == std::string::npos ? 0 : sep + 1;
+  std::size_t dot = name.rfind('.');
+  std::string stem;
+  if (dot != std::string::npos && dot >= from) {
+    stem = name.substr(0, dot);
+  } else {
+    std::size_t blank = name.find(' ', from);
+    stem = name.substr(0, blank);
+  }
+  r.ch.FSTEM.set(stem);
+  std::string lstName = stem + ".NCList";
+  std::string staName = stem + ".NCStat";
+
+  std::size_t w = stem.size() + 12;
+  r.con->line("");
+  r.con->line("INPUT FILE  = " + field(name, w));
+  r.con->line("LIST FILE   = " + field(lstName, w));
+  r.con->line("STATUS FILE = " + field(staName, w));
+  r.con->line("");
+
+  if (!r.f.apt.open(name)) {
+    r.con->line(" ERROR: INPUT FILE NOT FOUND OR NOT READABLE: " + name);
+    throw RunStop{kExitStartup};
+  }
+  // An input named like one of the outputs would be overwritten by it.
+  if (lstName == name || staName == name) {
+    r.con->line(" ERROR: INPUT FILE HAS THE NAME OF AN OUTPUT FILE: " + name);
+    throw RunStop{kExitStartup};
+  }
+  if (!r.f.lst.open(lstName) || !r.f.sta.open(staName)) {
+    r.con->line(" ERROR: CANNOT WRITE THE LISTING OR STATUS FILE: " + stem);
+    throw RunStop{kExitStartup};
+  }
+}
+
+int PPMAIN(int argc, char** argv, const Program& prog, Console& con) {
+  auto run = std::make_unique<Run>();
+  Run& r = *run;
+  r.prog = &prog;
+  r.con = &con;
+
+  // Banner: the base name in its field, the machine title, the preparation line.
+  std::string path = exePath();
+  if (path.empty() && argc > 0) path = argv[0];
+  if (!prog.title.empty()) {
+    Text<12> name;
+    if (prog.nameInBanner) name.set(baseName(path).substr(0, static_cast<std::size_t>(prog.nameWidth)));
+    r.ch.BANNR1.set(std::string(name.sv()) + std::string(prog.title));
+  }
+  r.ch.BANNR2.set(prog.prepLine);
+
+  int code = kExitOk;
+  try {
+    PPMC(r, argc, argv);
+  } catch (const RunStop& stop) {
+    code = stop.code;
+  }
+  closeAll(r);
+  return code;
+}
+
+}  // namespace zem

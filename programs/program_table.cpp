@@ -1,0 +1,33 @@
+// The four postprocessors side by side: everything in which they differ.
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/program.h"
+
+namespace zem {
+
+// clang-format off
+const Program kPrograms[] = {
+  // Halvetor: 5-axis horizontal machining centre, B and C rotary tables.
+  {
+    /* id */           ProgId::Halvetor,
+    /* name */         "Halvetor",
+    /* title */        " 5-axis Horizontal Machining Center - Machine Kinematic Ortolan",
+    /* prepLine */     "prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018",
+    /* nameWidth */    12,
+    /* nameInBanner */ true,
+    /* echoIsnWidth */ 9,
+    /* msgIsnWidth */  9,
+    /* messages */     kMessages5Axis,
+    /* nMessages */    47,
+    /* msgUnits, msgRegLow, msgRegHigh */ 45, 46, 47,
+    /* macroLines */   31,
+    /* toolRows */     500,
+    /* fedmin */       1.0,
+    /* fiveAxis */     true,
+    /* chainOmit */    0,
+    /* PPWORD */       nullptr,
+  },
+};
+// clang-format on
+
+}  // namespace zem

@@ -1,0 +1,217 @@
+// Start-up, the statement loop and the end of run, through the real program.
+#include <gtest/gtest.h>
+
+#include "tests/support/install.h"
+
+namespace zem::test {
+namespace {
+
+std::string pad(const std::string& s, std::size_t n) {
+  std::string out = s;
+  out.resize(n, ' ');
+  return out;
+}
+
+const std::string kDash = std::string(67, '-');
+std::string echo(int isn) {
+  std::string n = std::to_string(isn);
+  return kDash + " ISN = " + std::string(9 - n.size(), ' ') + n;
+}
+
+const std::vector<std::string> kFileLines = {
+    "",
+    "INPUT FILE  = part.apt        ",
+    "LIST FILE   = part.NCList     ",
+    "STATUS FILE = part.NCStat     ",
+    "",
+};
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(Kernel, UnknownWordFailsTheRun) {
+  Install in;
+  in.put("part.apt", "$$ a comment\nSPLINE/1\nINTOL/0.001\n\nFINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 1);
+
+  const std::string err = "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> SPLINE ISN =         1";
+  EXPECT_EQ(lines(res.console),
+            concat(kFileLines, {
+                                   err,
+                                   "   1 ERRORS FOUND DURING POSTPROCESSING",
+                                   "",
+                                   "  **************************************************",
+                                   "  ** UNSUCCESSFUL TERMINATION OF POSTPROCESSING !! *",
+                                   "  **************************************************",
+                                   "",
+                                   "  ---------------------------------------------",
+                                   "  Edit .NCStat file for ERROR & TRAVEL Summary ",
+                                   "  Edit .NCList file for details using Find !!! ",
+                                   "  ---------------------------------------------",
+                                   "",
+                                   " ENTER ANY CHARACTER TO CLOSE WINDOW",
+                               }));
+  EXPECT_EQ(lines(in.get("part.NCList")), (std::vector<std::string>{
+                                              echo(1),
+                                              pad("$$ a comment", 120),
+                                              echo(1),
+                                              pad("SPLINE/1", 120),
+                                              err,
+                                              echo(2),
+                                              pad("INTOL/0.001", 120),
+                                              echo(3),
+                                              pad("", 120),
+                                              echo(4),
+                                              pad("FINI", 120),
+                                              "   1 ERRORS FOUND DURING POSTPROCESSING",
+                                          }));
+  EXPECT_EQ(lines(in.get("part.NCStat")), (std::vector<std::string>{
+                                              err,
+                                              "   1 ERRORS FOUND DURING POSTPROCESSING",
+                                          }));
+}
+
+TEST(Kernel, EndOfFileBeforeFiniIsAWarning) {
+  Install in;
+  in.put("part.apt", "INTOL/0.001\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 0);
+  const std::string warn = "%%% WARNING - END OF FILE BEFORE FINI SYNTAX --  ISN =         2";
+  EXPECT_EQ(lines(res.console), concat(kFileLines, {
+                                                       warn,
+                                                       "",
+                                                       "   1 WARNINGS FOUND DURING POSTPROCESSING",
+                                                       "",
+                                                       "  ************************************************",
+                                                       "  **  SUCCESSFUL TERMINATION OF POSTPROCESSING  **",
+                                                       "  ************************************************",
+                                                       "",
+                                                       " TOTAL MACHINING TIME  =  0.00    ",
+                                                       " PROGRAM SIZE IN BYTES =        0",
+                                                       "",
+                                                       " ENTER ANY CHARACTER TO CLOSE WINDOW",
+                                                   }));
+  EXPECT_EQ(lines(in.get("part.NCList")), (std::vector<std::string>{
+                                              echo(1),
+                                              pad("INTOL/0.001", 120),
+                                              warn,
+                                              "",
+                                              "   1 WARNINGS FOUND DURING POSTPROCESSING",
+                                              "",
+                                              " TOTAL MACHINING TIME  =  0.00    ",
+                                              " PROGRAM SIZE IN BYTES =        0",
+                                          }));
+  EXPECT_EQ(lines(in.get("part.NCStat")), (std::vector<std::string>{
+                                              warn,
+                                              "   1 WARNINGS FOUND DURING POSTPROCESSING",
+                                              "",
+                                              " TOTAL MACHINING TIME  =  0.00    ",
+                                              " PROGRAM SIZE IN BYTES =        0",
+                                          }));
+}
+
+TEST(Kernel, EchoOffArgument) {
+  struct Case {
+    std::string arg;
+    bool echo;
+  };
+  for (const Case& c : {Case{"off", false}, Case{"OFF", false}, Case{"offline", false}, Case{"Off", true},
+                        Case{"on", true}}) {
+    Install in;
+    in.put("part.apt", "INTOL/0.001\nFINI\n");
+    Result res = in.post("Halvetor", {"part.apt", c.arg});
+    EXPECT_EQ(res.exitCode, 0) << c.arg;
+    std::vector<std::string> lst = lines(in.get("part.NCList"));
+    ASSERT_FALSE(lst.empty()) << c.arg;
+    EXPECT_EQ(lst[0] == echo(1), c.echo) << c.arg;
+  }
+}
+
+TEST(Kernel, DocumentationRequest) {
+  struct Case {
+    std::string arg;
+    std::string line;
+  };
+  for (const Case& c : {Case{"?LOADTL", " LOADTL ON-LINE DOCUMENTATION UNAVAILABLE"},
+                        Case{"?", "        ON-LINE DOCUMENTATION UNAVAILABLE"},
+                        Case{"?level", " level  ON-LINE DOCUMENTATION UNAVAILABLE"}}) {
+    Install in;
+    Result res = in.post("Halvetor", {c.arg});
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(lines(res.console), (std::vector<std::string>{c.line, " Enter to close window.", "",
+                                                            " ENTER ANY CHARACTER TO CLOSE WINDOW"}));
+    EXPECT_TRUE(std::filesystem::is_empty(in.work())) << c.arg;
+  }
+}
+
+TEST(Kernel, PromptsForTheInputName) {
+  Install in;
+  in.put("part.apt", "FINI\n");
+  Result res = in.post("Halvetor", {}, "part.apt\n");
+  EXPECT_EQ(res.exitCode, 0);
+  std::vector<std::string> con = lines(res.console);
+  ASSERT_GE(con.size(), 4u);
+  EXPECT_EQ(con[0], " " + pad("Halvetor     5-axis Horizontal Machining Center - Machine Kinematic Ortolan", 80));
+  EXPECT_EQ(con[1], " " + pad("prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018", 80));
+  EXPECT_EQ(con[2], "   Enter PARTNO ==> ");
+  EXPECT_EQ(con[3], "INPUT FILE  = part.apt        ");
+  EXPECT_TRUE(in.has("part.NCList"));
+}
+
+TEST(Kernel, ClosedInputAtThePromptIsAMissingFile) {
+  Install in;
+  Result res = in.post("Halvetor", {}, "");
+  EXPECT_EQ(res.exitCode, 3);
+}
+
+TEST(Kernel, MissingInputFile) {
+  Install in;
+  Result res = in.post("Halvetor", {"nothere.apt"});
+  EXPECT_EQ(res.exitCode, 3);
+  EXPECT_NE(res.console.find("nothere.apt"), std::string::npos);
+  EXPECT_FALSE(in.has("nothere.NCList"));
+  EXPECT_FALSE(in.has("nothere.NCStat"));
+}
+
+TEST(Kernel, InputNamedLikeAnOutputIsRefused) {
+  Install in;
+  in.put("part.NCList", "FINI\n");
+  Result res = in.post("Halvetor", {"part.NCList"});
+  EXPECT_EQ(res.exitCode, 3);
+  EXPECT_EQ(in.get("part.NCList"), "FINI\n");
+}
+
+TEST(Kernel, StemOfTheInputName) {
+  Install in;
+  std::filesystem::create_directories(in.file("jobs.old"));
+  in.put("jobs.old/part", "FINI\n");
+  in.put("part.a.apt", "FINI\n");
+  EXPECT_EQ(in.post("Halvetor", {"jobs.old/part"}).exitCode, 0);
+  EXPECT_TRUE(in.has("jobs.old/part.NCList"));
+  EXPECT_EQ(in.post("Halvetor", {"part.a.apt"}).exitCode, 0);
+  EXPECT_TRUE(in.has("part.a.NCList"));
+  EXPECT_TRUE(in.has("part.a.NCStat"));
+}
+
+TEST(Kernel, NoInstallFolder) {
+  TempDir dir;
+  std::string exe = dir / "Halvetor";
+  std::filesystem::copy(std::string(ZEM_BUILD_ROOT) + "/bin/Halvetor", exe);
+  writeFile(dir / "stdin.txt", "\n");
+  std::string cmd = "cd '" + dir.path() + "' && '" + exe + "' part.apt <stdin.txt >out.txt 2>&1";
+  int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 3);
+  std::string real = std::filesystem::canonical(exe).string();
+  EXPECT_EQ(lines(readFile(dir / "out.txt")), (std::vector<std::string>{
+                                                  "  Zemlot folder not found in the executable path",
+                                                  "FPATH:" + pad(real, 256),
+                                                  "  ERROR: TERMINATING POSTPROCESSOR",
+                                              }));
+}
+
+}  // namespace
+}  // namespace zem::test
