@@ -145,6 +145,8 @@ void tiltedArc(Run& R, double r) {
   AVECTN(c, s, u);
   Vec3 d = VCROS3(u, a);
   if (R.st.code == 3) d = VNEG3(d);
+  // A component that is exactly zero is written without a sign.
+  for (double& v : d) v += 0.0;
 
   Line l;
   l.A("PSIS/(PLANE/(POINT/").F(c[0], 12, 5).A(",").F(c[1], 12, 5).A(",").F(c[2], 12, 5).A("),PERPTO,$");

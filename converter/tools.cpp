@@ -295,6 +295,8 @@ void REC1027(Run& R) {
   R.st.work = {P[1], P[2], P[3], P[4], P[5], P[6], P[7], P[8], P[9], P[10], P[11], P[12]};
   // A tool-plane point goes through the view first, then the work system.
   R.st.comb = MMATRX(R.st.work, R.st.view);
+  // An element that is exactly zero carries no sign into the output.
+  for (double& v : R.st.comb) v += 0.0;
 }
 
 // ---------------------------------------------------------------- 1020, 1050
