@@ -17,7 +17,8 @@ void check(bool ok) {
 }
 
 // Every logical line, read to the end: the word count stays within the
-// record, and the text of a line stays within its 180 columns.
+// record (a line that is all comment after a bracket has no word at all),
+// and a usable number is a numeric word.
 void readAll(const char* data, std::size_t size) {
   MemSource src(data, size);
   NullSink apt, sta;
@@ -31,7 +32,7 @@ void readAll(const char* data, std::size_t size) {
     ReadEnd end;
     const int nw = APTRX(R, end);
     if (end != ReadEnd::kLine) break;
-    check(nw >= 1 && nw <= kMaxWords && nw == R.rec.nw);
+    check(nw >= 0 && nw <= kMaxWords && nw == R.rec.nw);
     for (int k = 1; k <= nw; ++k)
       if (R.rec.ok[k]) check(R.rec.num[k]);
   }

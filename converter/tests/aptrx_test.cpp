@@ -89,6 +89,12 @@ TEST(Aptrx, WordsValuesAndFlags) {
   }
 }
 
+TEST(Aptrx, LineWithoutWords) {
+  // "(" is passed over and "$$" starts the comment: nothing is stored.
+  Reader r("($$ note\n");
+  EXPECT_EQ(r.read(), 0);
+}
+
 TEST(Aptrx, BlanksBecomeCommasUpToTheLastNonBlank) {
   Reader r(" 1  2   \n");
   r.read();

@@ -437,7 +437,7 @@ TEST(Records, EndRecordStopsReading) {
 }
 
 TEST(Records, InvalidCodeLineStops) {
-  const char* codes[] = {"1 2", "PPRINT HELLO", "ABC", "", "1-2", "."};
+  const char* codes[] = {"1 2", "PPRINT HELLO", "ABC", "", "1-2", ".", "($$ no word"};
   for (const char* code : codes) {
     const Result r = convert("0\n40 1 2 3\n" + std::string(code) + "\n0\n40 4 5 6\n" + kEnd);
     EXPECT_EQ(r.apt, "RAPID\n" + G123 + "\n$$ERROR - INVALID NCI GCODE RECORD\n") << code;
