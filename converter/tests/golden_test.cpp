@@ -2,6 +2,10 @@
 // converts a hand-made NCI file; the APT source, the status file and the
 // console must be exactly the texts worked out by hand from the record
 // rules, in configuration mode and in prompt mode.
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "converter/tests/testutil.h"
@@ -100,6 +104,71 @@ TEST(Program, StartUpFailures) {
   std::string console;
   EXPECT_EQ(in.run("missing.nci", "", console), 3);
   EXPECT_FALSE(fs::exists(in.job() / "missing.apt"));
+}
+
+}  // namespace
+}  // namespace zem::cnv::test
+
+namespace zem::cnv::test {
+namespace {
+
+// Peak memory of a running process so far (kB), -1 when it has none left.
+long highWater(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long kb = -1;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) kb = std::stol(line.substr(6));
+  return kb;
+}
+
+// Peak memory of one run of the real program, in kB, watched through
+// /proc while it runs (the rusage of a child counts the memory of the
+// test process that spawned it).
+long peakMemory(const Install& in, const std::string& nci) {
+  const std::string exe = in.exe().string();
+  char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(nci.c_str()), nullptr};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  const std::string cwd = in.job().string();
+  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+  pid_t pid;
+  const int err = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (err != 0) return -1;
+  long peak = -1;
+  int status = 0;
+  for (;;) {
+    peak = std::max(peak, highWater(pid));
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
+    ::usleep(200);
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return peak;
+}
+
+// An NCI file of n motion records: lines, quarter arcs and five-axis moves.
+std::string motionFile(int n) {
+  std::string s = "1001\n1 10 10 1 0 1 0 4000 0 1 0 0 50 0 0 100\n";
+  const char* lap[] = {"1\n41 10 0 -1 200\n",       "3\n0 41 0 10 0 0 -1 200\n", "3\n0 41 -10 0 0 0 -1 200\n",
+                       "3\n0 41 0 -10 0 0 -1 200\n", "3\n0 41 10 0 0 0 -1 200\n", "11\n10 0 -1 10 0.5 0 150\n"};
+  for (int i = 0; i < n; ++i) s += lap[i % 6];
+  return s + "1003\n0 0 100\n";
+}
+
+// The converter streams: ten times the records take no more memory.
+TEST(Program, MemoryDoesNotGrowWithTheFile) {
+  Install in("OFF\n", true);
+  writeFile(in.job() / "short.nci", motionFile(6000));
+  writeFile(in.job() / "long.nci", motionFile(60000));
+  const long small = peakMemory(in, "short.nci");
+  const long large = peakMemory(in, "long.nci");
+  ASSERT_GT(small, 0);
+  ASSERT_GT(large, 0);
+  RecordProperty("peak_kB", std::to_string(small) + " " + std::to_string(large));
+  EXPECT_LT(large, small + 1024) << "peak memory " << small << " kB and " << large << " kB";
 }
 
 }  // namespace
