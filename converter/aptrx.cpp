@@ -3,7 +3,6 @@
 // APTRX turns one logical line into words with their values; the text
 // records take their second line raw instead (RAWLIN).
 #include <array>
-#include <string>
 
 #include "converter/cnv.h"
 
@@ -103,8 +102,8 @@ void storeWord(NCIREC& r, WordBuf& b, bool cut) {
 // "$$" comment lines passed over. A text line is stored as two words at
 // once. Returns 0 for a line to split, 1 for a text line, -1 at the end of
 // the input. past is the character after column 180 of a longer line
-// (0 otherwise).
-int prepare(Run& R, char& past) {
+// (0 otherwise); last is the column of the last non-blank (0: none).
+int prepare(Run& R, char& past, int& last) {
   NCIREC& r = R.rec;
   char buf[kLineLen + 1];
   for (;;) {
@@ -115,7 +114,7 @@ int prepare(Run& R, char& past) {
     if (n > kLineLen) n = kLineLen;
     std::memcpy(r.line, buf, static_cast<std::size_t>(n));
     std::memset(r.line + n, ' ', static_cast<std::size_t>(kLineLen - n));
-    int last = kLineLen;
+    last = kLineLen;
     while (last > 0 && r.line[last - 1] == ' ') --last;
     for (int i = 0; i < last; ++i)
       if (r.line[i] == ' ') r.line[i] = ',';
@@ -145,7 +144,8 @@ int APTRX(Run& R, ReadEnd& end) {
   r.overflow = false;
   end = ReadEnd::kLine;
   char past = 0;
-  int kind = prepare(R, past);
+  int last = 0;
+  int kind = prepare(R, past, last);
   if (kind < 0) {
     end = ReadEnd::kBefore;
     return 0;
@@ -155,7 +155,9 @@ int APTRX(Run& R, ReadEnd& end) {
   WordBuf b;
   int pos = 0;
   for (;;) {
-    if (pos >= kLineLen) {
+    // Past the last non-blank the line holds only blanks, which are passed
+    // over: the scan may as well end there.
+    if (pos >= last) {
       // The scan passes column 180: the word in progress ends here.
       // It was cut when the line ran on past column 180 inside it.
       storeWord(r, b, isWordChar(r.line[kLineLen - 1]) && isWordChar(past));
@@ -172,7 +174,7 @@ int APTRX(Run& R, ReadEnd& end) {
       if (b.len > 0) storeWord(r, b, false);
       if (pos + 1 < kLineLen && r.line[pos + 1] == '$') break;  // "$$": the rest is a comment
       // "$": the line goes on on the next line.
-      kind = prepare(R, past);
+      kind = prepare(R, past, last);
       if (kind < 0) {
         end = ReadEnd::kInside;
         return 0;
@@ -241,16 +243,18 @@ bool NEED(Run& R, std::uint32_t mask) {
   const NCIREC& r = R.rec;
   for (int i = 1; i < 32; ++i) {
     if (!(mask & bit(i))) continue;
+    if (i <= r.nw && r.ok[i]) continue;
+    Line d;
+    d.A("P").I(i, i < 10 ? 1 : 2);
     if (i > r.nw) {
-      CNVERR(R, Err::kMissingValue, "P" + std::to_string(i));
-      return false;
-    }
-    if (!r.ok[i]) {
+      CNVERR(R, Err::kMissingValue, d.str());
+    } else {
       std::string_view w(r.w[i], kWordLen);
       while (!w.empty() && w.back() == ' ') w.remove_suffix(1);
-      CNVERR(R, Err::kBadValue, "P" + std::to_string(i) + " = " + std::string(w));
-      return false;
+      d.A(" = ").A(w);
+      CNVERR(R, Err::kBadValue, d.str());
     }
+    return false;
   }
   return true;
 }
