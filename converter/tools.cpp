@@ -3,6 +3,7 @@
 // manual load), the cutter diameter and tool-plane origin (1013), the
 // tool-plane view (1014) and work-coordinate (1027) matrices, the MATERIAL
 // (1020) and NCI file-name (1050) texts, and the records read only.
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
