@@ -2,9 +2,4 @@
 // so the run goes on as a run without them.
 #include "core/kernel/stages.h"
 
-namespace zem {
-
-bool macroStage(Run&) { return false; }
-bool endOfSource(Run&) { return false; }
-
-}  // namespace zem
+namespace zem {}  // namespace zem

@@ -173,7 +173,7 @@ void PPFEDR(Run& r) {
   switch (hit->key) {
     case FKey::PerMinute:
       // Compared with the feed after rounding to the feed's decimals.
-      ROUND(v, r.is.FEDTOL);
+      ROUND(r, v, r.is.FEDTOL);
       if (v == s.FEED) return;
       perMinute(r, v);
       return;

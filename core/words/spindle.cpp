@@ -49,23 +49,11 @@ constexpr std::array<std::string_view, 18> kHelp = {
     "",
 };
 
-// Writes the spindle block, except before the NC file is open (a
-// configuration line): the state is kept, the listing says so.
-void writeBlock(Run& r) {
-  if (!r.f.nc.isOpen()) {
-    unmark(r, RN_S1);
-    unmark(r, RN_M3);
-    r.lst(" %%% SPINDL IN CONFIGURATION: STATE SET, NO NC BLOCK WRITTEN");
-    return;
-  }
-  NCOUT(r);
-}
-
 // ON, OFF and LOCK: the spindle code alone, written at once.
 void switchSpindle(Run& r, int dir, double code) {
   r.is.ISPDIR = dir;
   mark(r, RN_M3, code);
-  writeBlock(r);
+  NCOUT(r);  // in a configuration file, before the NC file exists, this only sets state
 }
 
 // Word 3 as the value of RPM, SFM, SMM, SUM or MAXRPM; error 2 when the

@@ -111,13 +111,15 @@ TEST(Spindle, HeldForTheRestartBlock) {
 }
 
 TEST(Spindle, SwitchBeforeTheNcFileIsOpen) {
-  // SPINDL/ON in the configuration: the state is set, no block is written.
+  // SPINDL/ON in the configuration: the state is set, no block is written
+  // (block output says so in the listing).
   Spindle t;
   t.r.f.nc.close();
   t.run(PPSPIN, "SPINDL/ON");
   EXPECT_EQ(t.r.is.ISPDIR, 1);
+  EXPECT_EQ(t.value(RN_M3), 3);
   EXPECT_FALSE(t.marked(RN_M3));
-  EXPECT_EQ(t.listing(), std::vector<std::string>{" %%% SPINDL IN CONFIGURATION: STATE SET, NO NC BLOCK WRITTEN"});
+  EXPECT_EQ(t.listing(), std::vector<std::string>{" %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN"});
   EXPECT_EQ(t.r.ctl.NBYTES, 0);
 }
 

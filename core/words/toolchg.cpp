@@ -240,24 +240,6 @@ Text<kTextField> toolText(Run& r) {
   return field;
 }
 
-// Columns 8-9 of an LTRADR line as a register number 1 to 64; 0 when they
-// hold no such number.
-int ltradrRegister(const Text<80>& line) {
-  int v = 0;
-  bool digits = false;
-  for (int c = 8; c <= 9; ++c) {
-    char ch = line.at(c);
-    if (ch == ' ') {
-      if (digits) return 0;  // "5 " is no right-aligned number
-      continue;
-    }
-    if (ch < '0' || ch > '9') return 0;
-    v = v * 10 + (ch - '0');
-    digits = true;
-  }
-  return digits && v >= 1 && v <= kMaxRegs ? v : 0;
-}
-
 // The walk of TLCHG1 or TLCHG: each line is a control line of the tool
 // change or a line of registers that becomes one block.
 void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
@@ -275,24 +257,11 @@ void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
       continue;
     }
     if (line.starts("LTRADR")) {
-      int k = ltradrRegister(line);
-      if (k == 0) {
-        // A letter address can only go to a register that exists.
-        r.all3(" ### INVALID REGISTER NUMBER IN LTRADR: " + std::string(line.sub(8, 2)));
-        ERRMSG(r, -38, r.st.ISN);
-        continue;
-      }
-      Text<8> ltr(line.sub(11, 6));
-      r.reg.r[k].REGLTR = ltr;
+      macroLtradr(r, line);
       continue;
     }
-    if (r.prog->resetLine && line.starts("RESET")) {
-      for (RegName rn : {RN_B1, RN_C1}) {
-        int k = r.reg.idx(rn);
-        if (k > 0) r.reg.r[k].VARNIC = r.reg.r[k].NCLAST = 0.0;
-      }
-      r.rot.ROTA = r.rot.ROTB = r.rot.ROTC = r.rot.ROTBL = r.rot.ROTCL = 0.0;
-      r.lst("<<<<< RESET ROTARY AXIS >>>>>");
+    if (r.prog->macroReset && line.starts("RESET")) {
+      macroReset(r);
       continue;
     }
     if (line.starts("SEQNO/ON")) {

@@ -9,7 +9,10 @@
 
 namespace zem::test {
 
-inline std::vector<std::string> emptySummaries() {
+// `total`: the TOTAL row of the travel summary, the run-wide lowest and
+// highest X, Y and Z written.
+inline std::vector<std::string> emptySummaries(
+    const std::string& total = "       TOTAL     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000") {
   const std::string eq(80, '='), dash(80, '-');
   return {
       " ", " ", " ", " ",
@@ -21,7 +24,7 @@ inline std::vector<std::string> emptySummaries() {
       dash,
       "",
       dash,
-      "       TOTAL     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000",
+      total,
       eq,
       " ", " ", " ", " ",
       eq,
