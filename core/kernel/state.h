@@ -196,6 +196,9 @@ struct Flags {
   bool LFDOUT = false;  // feed to be written with the next motion
   bool LPPLST = false, LTLLST = false;  // set-up sheet and tool list pre-passes
   bool LRESTR = false;  // next motion writes the restart block
+  bool LCUTCM = false;  // cutter compensation change waiting for the next qualifying motion block
+  bool LCYCMV = false;  // a CYCLE statement armed a cycle: the next milling point is its first point
+  bool LCYCON = false;  // a canned cycle is active: points are cycle points
 };
 
 // Character state.
