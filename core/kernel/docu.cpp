@@ -4,6 +4,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
+#include "core/output/config.h"
 
 namespace zem {
 
@@ -20,8 +21,8 @@ constexpr Topic kTopics[] = {
   {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
   {"CLEARP", nullptr}, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  nullptr},
   {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
-  {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   PPGOTO },
-  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", nullptr}, {"MODE",   nullptr},
+  {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   PPGOTO},
+  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", PPMACH}, {"MODE",   nullptr},
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
   {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},
   {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},
