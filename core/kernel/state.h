@@ -185,6 +185,7 @@ struct Flags {
   bool LMCALL = false;  // re-dispatch request of a handler
   bool LPARTN = false, LFROM = false, LEND = false, LCUTTR = false;
   bool LOPSKP = false;  // optional skip in front of blocks
+  bool LEOB = false;    // the end-of-block character EOBCH ends every block
   bool LINCR = false;   // incremental mode
   bool LCLRP = false;   // clearance plane active
   bool LRETRC = false;  // automatic retract

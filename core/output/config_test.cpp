@@ -75,20 +75,24 @@ TEST(Config, SectionOneLines) {
                  "EOTX\n" +
                      kRegs + "EOT\nEOT\nEOF\n");
   t.machin("MACHIN/M\n");
+  t.r.fl.LSEQNO = false;
   EXPECT_EQ(t.read(), -1);
   const std::string bad1 = pad(" %%% INVALID SYNTAX - LIMIT/1,2", 62);
   const std::string bad2 = pad(" %%% INVALID SYNTAX - ", 62);
   const std::string bad3 = pad(" %%% INVALID SYNTAX -   $$ indented", 62);
   const std::string set = " ### NOT YET SUPPORTED IN THIS BUILD: SETX/TOOL,5";
-  const std::string seq = " ### NOT YET SUPPORTED IN THIS BUILD: SEQNOS/ON";
   std::vector<std::string> lst = t.listing();
   ASSERT_GE(lst.size(), 11u);
+  // SEQNOS/ON is the SEQNO statement (five characters compared): taken by
+  // its handler without a message.
   EXPECT_EQ(std::vector<std::string>(lst.begin() + 2, lst.begin() + 11),
-            (std::vector<std::string>{bad1, bad2, bad3, pad("SETX/TOOL,5", 120), set, pad("SEQNOS/ON", 120), seq,
+            (std::vector<std::string>{bad1, bad2, bad3, pad("SETX/TOOL,5", 120), set, pad("SEQNOS/ON", 120),
                                       "<<<<<< BEGIN SECTION TWO PROCESSING >>>>>>",
-                                      "<<<<<< BEGIN SECTION THREE PROCESSING >>>>>>"}));
+                                      "<<<<<< BEGIN SECTION THREE PROCESSING >>>>>>",
+                                      "<<<<< BEGIN SECTION FOUR PROCESSING >>>>>"}));
   EXPECT_EQ(t.status(), (std::vector<std::string>{"*** OPENED AND READING CONFIGURATION FILE: M.CFG           ", bad1,
-                                                  bad2, bad3, set, seq}));
+                                                  bad2, bad3, set}));
+  EXPECT_TRUE(t.r.fl.LSEQNO);
   EXPECT_EQ(t.r.ctl.NERR + t.r.ctl.NWARN, 0);
   EXPECT_EQ(t.r.reg.nregs, 7);
 }
