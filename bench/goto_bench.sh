@@ -28,16 +28,16 @@ cp "$build/Zemlot/bin/Halvetor" "$work/Zemlot/bin/"
 cp "$src/bench/BENCH5.CFG" "$work/Zemlot/cfg/"
 
 # n GOTO statements: the point runs round a helix of radius 4, the tool axis
-# tilts between 20 and 40 degrees and turns with the point, so B and C move
-# at every statement.
+# tilts between 20 and 40 degrees and swings between -69 and 69 degrees about
+# Z, so B and C move at every statement (angles written to 0.001 degree).
 generate() {
   awk -v n="$1" 'BEGIN {
     print "PARTNO/GOTO BENCHMARK"
-    print "MACHIN/BENCH5"
+    print "MACHIN/BENCH5,UNITS,INCHES,OUT,INCHES"
     for (i = 0; i < n; i++) {
       a = i * 0.002
       b = (30 + 10 * sin(i * 0.0007)) * 3.14159265358979 / 180
-      c = a + 0.3 * sin(i * 0.0011)
+      c = 1.2 * sin(i * 0.0005)
       printf "GOTO/%.4f,%.4f,%.4f,%.7f,%.7f,%.7f\n", 4 * cos(a), 4 * sin(a), 1 + (i % 20000) * 0.0001,
              sin(b) * cos(c), sin(b) * sin(c), cos(b)
     }

@@ -531,6 +531,9 @@ TEST_F(Goto, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_real_distribution<double> coord(-8.0, 8.0);
   r.fl.LFEDON = false;
+  // Travel wide enough for the turned points: no travel message.
+  r.rs.XMIN = r.rs.YMIN = r.rs.ZMIN = -100;
+  r.rs.XMAX = r.rs.YMAX = r.rs.ZMAX = 100;
   r.geo.ORIGIN = {1.5, -2.0, 0.25};
   r.geo.TRANS = {0.5, 0.75, -1.0};
   struct Prog {
