@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "core/motion/motion.h"
-#include "tests/support/reg_table.h"
+#include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 
 namespace zem::test {
@@ -40,21 +40,21 @@ class Goto : public ::testing::Test {
 
   void SetUp() override {
     r.f.nc.open(t.dir / "t.VRX");
-    defineRegisters(r, {
-                           {RN_N1, "N", 410, false},
-                           {RN_G3, "G", 220, true},
-                           {RN_G7, "G", 220, true},
-                           {RN_G1, "G", 220, true},
-                           {RN_X1, "X", 434, true},
-                           {RN_Y1, "Y", 434, true},
-                           {RN_Z1, "Z", 434, true},
-                           {RN_Z2, "Z", 434, false},
-                           {RN_R1, "R", 434, false},
-                           {RN_B1, "B", 333, true},
-                           {RN_C1, "C", 333, true},
-                           {RN_D1, "D", 220, false},
-                           {RN_F1, "F", 414, true},
-                           {RN_M0, "M", 220, false},
+    registerTable(r, {
+                           {RN_N1, "N", 410, false, -99999, 99999},
+                           {RN_G3, "G", 220, true, -99999, 99999},
+                           {RN_G7, "G", 220, true, -99999, 99999},
+                           {RN_G1, "G", 220, true, -99999, 99999},
+                           {RN_X1, "X", 434, true, -99999, 99999},
+                           {RN_Y1, "Y", 434, true, -99999, 99999},
+                           {RN_Z1, "Z", 434, true, -99999, 99999},
+                           {RN_Z2, "Z", 434, false, -99999, 99999},
+                           {RN_R1, "R", 434, false, -99999, 99999},
+                           {RN_B1, "B", 333, true, -99999, 99999},
+                           {RN_C1, "C", 333, true, -99999, 99999},
+                           {RN_D1, "D", 220, false, -99999, 99999},
+                           {RN_F1, "F", 414, true, -99999, 99999},
+                           {RN_M0, "M", 220, false, -99999, 99999},
                        });
     r.is.MCHTOL = 4;
     r.is.ANGTOL = 3;
@@ -249,21 +249,21 @@ class GotoRestart : public Goto {
  protected:
   void SetUp() override {
     Goto::SetUp();
-    defineRegisters(r, {
-                           {RN_N1, "N", 410, false},
-                           {RN_T2, "T", 220, false},
-                           {RN_G10, "G", 220, true},
-                           {RN_G8, "G", 220, true},
-                           {RN_G1, "G", 220, true},
-                           {RN_X1, "X", 434, true},
-                           {RN_Y1, "Y", 434, true},
-                           {RN_Z1, "Z", 434, true},
-                           {RN_B1, "B", 333, true},
-                           {RN_C1, "C", 333, true},
-                           {RN_F1, "F", 414, true},
-                           {RN_S1, "S", 410, true},
-                           {RN_M3, "M", 220, true},
-                           {RN_M2, "M", 220, true},
+    registerTable(r, {
+                           {RN_N1, "N", 410, false, -99999, 99999},
+                           {RN_T2, "T", 220, false, -99999, 99999},
+                           {RN_G10, "G", 220, true, -99999, 99999},
+                           {RN_G8, "G", 220, true, -99999, 99999},
+                           {RN_G1, "G", 220, true, -99999, 99999},
+                           {RN_X1, "X", 434, true, -99999, 99999},
+                           {RN_Y1, "Y", 434, true, -99999, 99999},
+                           {RN_Z1, "Z", 434, true, -99999, 99999},
+                           {RN_B1, "B", 333, true, -99999, 99999},
+                           {RN_C1, "C", 333, true, -99999, 99999},
+                           {RN_F1, "F", 414, true, -99999, 99999},
+                           {RN_S1, "S", 410, true, -99999, 99999},
+                           {RN_M3, "M", 220, true, -99999, 99999},
+                           {RN_M2, "M", 220, true, -99999, 99999},
                        });
     r.rs.TOOLNX = 3;
     r.is.ISPDIR = 1;
@@ -596,7 +596,7 @@ TEST_F(Goto, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
 // ---------------------------------------------------------------- listing
 
 TEST_F(Goto, DiagnosticLinesFollowTheDebugLevel) {
-  defineRegisters(r, {});  // no registers: nothing is written
+  registerTable(r, {});  // no registers: nothing is written
   r.fl.LFEDON = false;
   r.is.DBGLVL = 2;
   stmt("GOTO/1,2,3,0,0.5,0.8660254");

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/output/restar.h"
-#include "tests/support/reg_table.h"
+#include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 
 namespace zem::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+const Reg& reg(const zem::Run& r, RegName n) { return r.reg.r[r.reg.idx(n)]; }
 
 class Restart : public ::testing::Test {
  protected:
@@ -18,21 +20,21 @@ class Restart : public ::testing::Test {
 
   void SetUp() override {
     r.f.nc.open(t.dir / "t.VRX");
-    defineRegisters(r, {
-                           {RN_N1, "N", 410, false},
-                           {RN_T2, "T", 220, false},
-                           {RN_G10, "G", 220, true},
-                           {RN_P2, "P", 210, false},
-                           {RN_G8, "G", 220, true},
-                           {RN_X1, "X", 434, true},
-                           {RN_Y1, "Y", 434, true},
-                           {RN_Z1, "Z", 434, true},
-                           {RN_B1, "B", 333, true},
-                           {RN_C1, "C", 333, true},
-                           {RN_F1, "F", 414, true},
-                           {RN_S1, "S", 410, true},
-                           {RN_M3, "M", 220, true},
-                           {RN_M2, "M", 220, true},
+    registerTable(r, {
+                           {RN_N1, "N", 410, false, -99999, 99999},
+                           {RN_T2, "T", 220, false, -99999, 99999},
+                           {RN_G10, "G", 220, true, -99999, 99999},
+                           {RN_P2, "P", 210, false, -99999, 99999},
+                           {RN_G8, "G", 220, true, -99999, 99999},
+                           {RN_X1, "X", 434, true, -99999, 99999},
+                           {RN_Y1, "Y", 434, true, -99999, 99999},
+                           {RN_Z1, "Z", 434, true, -99999, 99999},
+                           {RN_B1, "B", 333, true, -99999, 99999},
+                           {RN_C1, "C", 333, true, -99999, 99999},
+                           {RN_F1, "F", 414, true, -99999, 99999},
+                           {RN_S1, "S", 410, true, -99999, 99999},
+                           {RN_M3, "M", 220, true, -99999, 99999},
+                           {RN_M2, "M", 220, true, -99999, 99999},
                        });
     r.is.MCHTOL = 4;
     r.is.ANGTOL = 3;
