@@ -3,6 +3,7 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/motion.h"
 #include "core/output/config.h"
 #include "core/words/words.h"
 
@@ -21,7 +22,7 @@ constexpr Topic kTopics[] = {
   {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
   {"CLEARP", nullptr}, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  nullptr},
   {"CUTCOM", nullptr}, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
-  {"FINI",   PPFINI}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   nullptr},
+  {"FINI",   PPFINI}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   PPGOTO},
   {"INSERT", nullptr}, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   nullptr},
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
   {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},

@@ -201,6 +201,9 @@ struct Flags {
   bool LRESTR = false;  // next motion writes the restart block
   bool LDATIM = false;  // PARTNO stamps the date and time of the run (SET/DATIME)
   bool LFOOTR = false;  // FINI writes machining time and size into the NC program (SET/FOOTER)
+  bool LCUTCM = false;  // cutter compensation change waiting for the next qualifying motion block
+  bool LCYCMV = false;  // a CYCLE statement armed a cycle: the next milling point is its first point
+  bool LCYCON = false;  // a canned cycle is active: points are cycle points
 };
 
 // Character state.
