@@ -25,7 +25,7 @@ using words::preset;
 using words::val;
 using words::word;
 
-// The tool-change M code and the rapid arming value of G1: -99.999 matches no
+// The value the change leaves in G1: -99.999 matches no
 // motion code, so the next move writes its own.
 constexpr double kG1Rearm = static_cast<double>(-99.999f);
 // One tenth of a minute charged to the first block the sequence writes.
@@ -240,6 +240,22 @@ Text<kTextField> toolText(Run& r) {
   return field;
 }
 
+// Control lines of the tool-change walk, by their leading columns, in the
+// order they are tested; every other line is a line of registers.
+enum class Walk { End, Text, Ltradr, Reset, SeqOn, SeqOff };
+struct WalkRow {
+  std::string_view key;
+  Walk act;
+};
+constexpr std::array<WalkRow, 6> kWalk = {{
+    {"END", Walk::End},
+    {"TPRINT", Walk::Text},      // ">" in column 7: the comment of the next block
+    {"LTRADR", Walk::Ltradr},
+    {"RESET", Walk::Reset},      // only where the program knows the line
+    {"SEQNO/ON", Walk::SeqOn},
+    {"SEQNO/OFF", Walk::SeqOff},
+}};
+
 // The walk of TLCHG1 or TLCHG: each line is a control line of the tool
 // change or a line of registers that becomes one block.
 void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
@@ -247,29 +263,35 @@ void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
   bool pending = false;
   for (int n = 1; n <= r.prog->macroLines && n <= kMacroLines; ++n) {
     const Text<80>& line = m.line[n];
-    if (line.starts("END")) break;
-    if (line.starts("TPRINT")) {
-      if (line.at(7) == '>') {
-        pending = true;  // the comment of the next block of this walk
-      } else {
-        r.f.nc.line(text.sv());
+    const WalkRow* hit = nullptr;
+    for (const WalkRow& w : kWalk)
+      if (line.starts(w.key) && (w.act != Walk::Reset || r.prog->macroReset)) {
+        hit = &w;
+        break;
       }
-      continue;
-    }
-    if (line.starts("LTRADR")) {
-      macroLtradr(r, line);
-      continue;
-    }
-    if (r.prog->macroReset && line.starts("RESET")) {
-      macroReset(r);
-      continue;
-    }
-    if (line.starts("SEQNO/ON")) {
-      r.fl.LSEQNO = true;
-      continue;
-    }
-    if (line.starts("SEQNO/OFF")) {
-      r.fl.LSEQNO = false;
+    if (hit) {
+      switch (hit->act) {
+        case Walk::End:
+          return;
+        case Walk::Text:
+          if (line.at(7) == '>')
+            pending = true;
+          else
+            r.f.nc.line(text.sv());  // a line of its own, as it stands
+          break;
+        case Walk::Ltradr:
+          macroLtradr(r, line);
+          break;
+        case Walk::Reset:
+          macroReset(r);
+          break;
+        case Walk::SeqOn:
+          r.fl.LSEQNO = true;
+          break;
+        case Walk::SeqOff:
+          r.fl.LSEQNO = false;
+          break;
+      }
       continue;
     }
     PAROUT(r, line);
@@ -281,7 +303,8 @@ void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
     } else {
       NCOUT(r);
     }
-    // A SEQNO/ON or SEQNO/OFF line governs only the next block.
+    // A SEQNO/ON or SEQNO/OFF line governs only the next block; a pending
+    // text goes with that block or not at all.
     r.fl.LSEQNO = savedSeq;
     pending = false;
   }
