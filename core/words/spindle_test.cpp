@@ -147,7 +147,7 @@ TEST(Spindle, HelpScreen) {
 
 struct Coolant : WordRun {
   Coolant(bool modal = false)
-      : WordRun({{RN_N1, "N", 410, false}, {RN_M2, "M", 210, modal}}) {}
+      : WordRun({{RN_N1, "N", 410, false, 0, 9999}, {RN_M2, "M", 210, modal, 0, 99}}) {}
 };
 
 TEST(Coolant, MinorWords) {

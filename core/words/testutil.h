@@ -10,29 +10,24 @@
 #include <vector>
 
 #include "core/words/words.h"
+#include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 
 namespace zem::test {
 
-struct RegDef {
-  RegName name;
-  std::string_view letter;
-  int format;
-  bool modal;
-};
-
 // N1 first, X, Y, Z on consecutive lines, as a configuration lays them out.
 inline const std::vector<RegDef> kIsoRegs = {
-    {RN_N1, "N", 410, false}, {RN_G1, "G", 210, true},  {RN_G3, "G", 210, true},  {RN_G10, "G", 210, true},
-    {RN_G8, "G", 210, true},  {RN_X1, "X", 414, true},  {RN_Y1, "Y", 414, true},  {RN_Z1, "Z", 414, true},
-    {RN_B1, "B", 313, true},  {RN_C1, "C", 313, true},  {RN_H1, "H", 210, true},  {RN_F1, "F", 412, true},
-    {RN_S1, "S", 510, true},  {RN_T1, "T", 210, false}, {RN_T2, "T", 210, false}, {RN_P1, "P", 413, false},
-    {RN_M3, "M", 210, false}, {RN_M2, "M", 210, false}, {RN_M1, "M", 210, false}, {RN_M5, "M", 210, false},
+    {RN_N1, "N", 410, false, 0, 9999},  {RN_G1, "G", 210, true, 0, 99},     {RN_G3, "G", 210, true, 0, 99},
+    {RN_G10, "G", 210, true, 0, 99},    {RN_G8, "G", 210, true, 0, 99},     {RN_X1, "X", 414, true, -9999, 9999},
+    {RN_Y1, "Y", 414, true, -9999, 9999}, {RN_Z1, "Z", 414, true, -9999, 9999}, {RN_B1, "B", 313, true, -360, 360},
+    {RN_C1, "C", 313, true, -9999, 9999}, {RN_H1, "H", 210, true, 0, 99},   {RN_F1, "F", 412, true, 0, 99999},
+    {RN_S1, "S", 510, true, 0, 99999},  {RN_T1, "T", 210, false, 0, 999},  {RN_T2, "T", 210, false, 0, 999},
+    {RN_P1, "P", 413, false, 0, 999},   {RN_M3, "M", 210, false, 0, 99},    {RN_M2, "M", 210, false, 0, 99},
+    {RN_M1, "M", 210, false, 0, 99},    {RN_M5, "M", 210, false, 0, 99},
 };
 
 struct WordRun : TestRun {
   explicit WordRun(const std::vector<RegDef>& regs = kIsoRegs) {
-    for (const RegDef& d : regs) defineRegister(d);
     // The register reset of the main loop: nothing set, the sequence word
     // marked for the next block.
     for (int k = 2; k <= kMaxRegs; ++k) {
@@ -40,22 +35,11 @@ struct WordRun : TestRun {
       r.reg.r[k].VARNIC = kUnset;
       r.reg.r[k].NCLAST = kUnset;
     }
+    for (const RegDef& d : regs) defineRegister(r, d);
     r.reg.r[1].VARNIC = 1;
     r.reg.r[1].NCFLAG = true;
     r.f.nc.open(dir / "t.VRX");
     r.fl.LMIXED = false;
-  }
-
-  void defineRegister(const RegDef& d) {
-    int n = ++r.reg.nregs;
-    Reg& g = r.reg.r[n];
-    g.REGNAM.set(kRegNames[d.name]);
-    g.REGLTR.set(d.letter);
-    g.REGFMI = g.REGFMM = g.REGFMT = d.format;
-    g.REGMOD = d.modal;
-    g.REGMIN = -100000;
-    g.REGMAX = 100000;
-    r.reg.REGIDX[d.name] = n;
   }
 
   // A configured block-sequence macro, ended by its "END" line.
