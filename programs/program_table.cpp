@@ -26,6 +26,10 @@ const Program kPrograms[] = {
     /* fiveAxis */     true,
     /* chainOmit */    0,
     /* PPWORD */       nullptr,
+    /* PPSETX */       nullptr,
+    /* PPMODEX */      nullptr,
+    /* setCirxym */    true,
+    /* setCutcomChecked */ false,
   },
 };
 // clang-format on

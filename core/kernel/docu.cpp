@@ -3,6 +3,8 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/setup.h"
+#include "core/output/mode.h"
 
 namespace zem {
 
@@ -17,15 +19,15 @@ struct Topic {
 // clang-format off
 constexpr Topic kTopics[] = {
   {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
-  {"CLEARP", nullptr}, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  nullptr},
+  {"CLEARP", PPCLEA }, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  nullptr},
   {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
-  {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   nullptr},
-  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", nullptr}, {"MODE",   nullptr},
+  {"FINI",   nullptr}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   nullptr},
+  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", nullptr}, {"MODE",   PPMODE },
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
-  {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},
+  {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", PPPPLI },
   {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},
   {"SELECT", nullptr}, {"SPINDL", nullptr}, {"STOP",   nullptr}, {"TRANS",  nullptr},
-  {"UNITS",  nullptr}, {"ZHOME",  nullptr},
+  {"UNITS",  PPUNIT }, {"ZHOME",  nullptr},
 };
 // clang-format on
 

@@ -196,6 +196,17 @@ struct Flags {
   bool LFDOUT = false;  // feed to be written with the next motion
   bool LPPLST = false, LTLLST = false;  // set-up sheet and tool list pre-passes
   bool LRESTR = false;  // next motion writes the restart block
+  // Options of the SET statement.
+  bool LEOB = false;    // an end-of-block character ends every block
+  bool LCXYM = false;   // CIRXYM switch of circular interpolation
+  bool LCQUAD = false;  // circles split at quadrant boundaries
+  bool LCRAD = false;   // circle centre written as a radius
+  bool LDATIM = false;  // date and time stamp in the program header
+  bool LFOOTR = false;  // machining time and program size at the program end
+  bool LFNAME = false;  // signature comment in the NC header
+  bool LTAMCL = false;  // TLAXIS rewritten as a cycle call
+  bool LSWPXY = false;  // X and Y swapped in that call
+  bool LLINT = false;   // circles linearised within LINTOL
 };
 
 // Character state.
