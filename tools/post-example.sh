@@ -3,12 +3,12 @@
 # Halvetor in out/example/, then shows the files the run wrote.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null || exit 1
-cmake --build build --target Halvetor -j "$(nproc)" >/dev/null || exit 1
+cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null || exit 1
+cmake --build build-example --target Halvetor -j "$(nproc)" >/dev/null || exit 1
 mkdir -p out/example
 cp examples/halvetor/bracket.apt out/example/
 cd out/example
-../../build/Zemlot/bin/Halvetor bracket.apt </dev/null
+../../build-example/Zemlot/bin/Halvetor bracket.apt </dev/null
 status=$?
 echo
 for f in bracket.VRX bracket.NCList bracket.NCStat; do

@@ -161,7 +161,7 @@ TEST(Reader, NoNumberIsFlagged) {
 TEST(Reader, WordsPastTheLastAreDropped) {
   TestRun t;
   std::string line = "GOTO";
-  for (int i = 1; i <= 40; ++i) line += "/" + std::to_string(i);
+  for (int i = 1; i <= 40; ++i) line.append("/").append(std::to_string(i));
   TextIn& in = t.input(line + "\n");
   int nw, nlines;
   APTRX(t.r, in, nw, nlines);

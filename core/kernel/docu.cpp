@@ -4,6 +4,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/setup.h"
+#include "core/output/config.h"
 #include "core/output/mode.h"
 
 namespace zem {
@@ -22,7 +23,7 @@ constexpr Topic kTopics[] = {
   {"CLEARP", PPCLEA }, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  nullptr},
   {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
   {"FINI",   nullptr}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   nullptr},
-  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", nullptr}, {"MODE",   PPMODE },
+  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", PPMACH }, {"MODE",   PPMODE },
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
   {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", PPPPLI },
   {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},

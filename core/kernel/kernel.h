@@ -29,6 +29,9 @@ void PPINITX(Run& r);
 // words of the statement; nlines: physical lines read, -1 at end of file.
 void APTRX(Run& r, TextIn& in, int& nw, int& nlines);
 
+// The run header: the banner lines framed in the listing and on the console.
+void PPHEDR(Run& r);
+
 // The main routine: opening steps, pre-passes, main pass, end of run.
 void PPMC(Run& r, int argc, char** argv);
 

@@ -59,6 +59,9 @@ std::string exePath();
 
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);
+// True when both names reach one existing file (the host file system decides
+// how names match).
+bool sameFile(const std::string& a, const std::string& b);
 
 // ---------------------------------------------------------------- clock
 

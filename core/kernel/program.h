@@ -32,6 +32,13 @@ struct Program {
   // Message numbers of the units and register-limit reports.
   int msgUnits, msgRegLow, msgRegHigh;
   int macroLines;               // lines of one block-sequence macro
+  // Machine configuration reader.
+  bool cfgListLines;            // section-one setting lines are copied to the listing before their handler
+  bool cfgPivotz;               // section one accepts PIVOTZ
+  bool cfgMode;                 // section one accepts MODE (PPMODE, then the program's PPMODEX)
+  bool regRotary3;              // REGDEF accepts the registers A3, B3 and C3
+  bool regM0Codes;              // M0 is the clamp code group (otherwise a value register)
+  bool unitsAngtol;             // MACHIN/ units set ANGTOL and list the three rounding decimals
   int toolRows;                 // rows of the tool table
   double fedmin;                // default smallest feed per minute
   bool fiveAxis;                // rotary state and PPINITX

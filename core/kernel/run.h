@@ -34,6 +34,7 @@ struct LoopState {
   int toolChanges = 0;   // tool changes counted by the pre-pass
   bool noToolLoad = false;  // the part program holds no tool load
   bool echoOff = false;     // second argument "off": no statement echo in the main pass
+  int machinLines = 0;      // physical lines of the MACHIN statement the first pre-pass found (0: none)
 };
 
 struct Run {

@@ -4,7 +4,6 @@
 
 namespace zem {
 
-void PREPAS(Run& r) { r.f.apt.rewind(); }
 bool macroStage(Run&) { return false; }
 bool endOfSource(Run&) { return false; }
 void finishProgram(Run&) {}

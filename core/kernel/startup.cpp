@@ -126,6 +126,7 @@ void FILOPN(Run& r, int argc, char** argv) {
   r.con->line("STATUS FILE = " + field(staName, w));
   r.con->line("");
 
+  r.f.aptName = name;
   if (!r.f.apt.open(name)) {
     r.con->line(" ERROR: INPUT FILE NOT FOUND OR NOT READABLE: " + name);
     throw RunStop{kExitStartup};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/kernel/platform.h"
 #include "core/kernel/text.h"
@@ -60,6 +61,7 @@ struct Files {
   TextOut sta;  // status file
   TextIn cfg;   // configuration file, then the macro file of a CALL/
   TextIn* src = nullptr;
+  std::string aptName;  // the part program's name as given (no output file may take it)
 };
 
 // 16-bit state.

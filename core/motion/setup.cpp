@@ -266,12 +266,19 @@ void PPCLEA(Run& r) {
   }
 }
 
-bool fromWords(Run& r) {
+int fromFault(const Run& r) {
   const int last = r.st.NPARAM > 4 ? 7 : 4;
-  double v = 0;
-  for (int k = 2; k <= last; ++k)
-    if (!numWord(r, k, v)) return false;
-  return true;
+  for (int k = 2; k <= last; ++k) {
+    if (k > r.st.NPARAM) return -5;
+    if (!r.st.LNUM[k]) return -2;
+  }
+  return 0;
+}
+
+bool fromWords(Run& r) {
+  const int fault = fromFault(r);
+  if (fault != 0) ERRMSG(r, fault, r.st.ISN);
+  return fault == 0;
 }
 
 void PPFROM(Run& r) {

@@ -20,9 +20,12 @@ void PPLIMI(Run& r);
 // LINTOL: chord tolerance and switch of circle linearisation.
 void PPLINT(Run& r);
 
-// True when the statement is a whole FROM/x,y,z[,i,j,k]: three numbers, and
-// when a tool vector follows, all three of its numbers. Otherwise reports
-// error 5 (words missing) or error 2 (a word where a number belongs).
+// Whether the statement is a whole FROM/x,y,z[,i,j,k]: three numbers, and
+// when a tool vector follows, all three of its numbers. 0 when it is;
+// otherwise the error to report: -5 (words missing) or -2 (a word where a
+// number belongs).
+int fromFault(const Run& r);
+// fromFault, reporting the fault; true when the statement is whole.
 bool fromWords(Run& r);
 
 }  // namespace zem

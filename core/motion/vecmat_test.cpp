@@ -26,7 +26,7 @@ struct BinCase {
   double dot, dist;
 };
 
-constexpr BinCase kBin[] = {
+const BinCase kBin[] = {
     //  name           a            b             a+b          a-b            a x b         a.b   |b-a|
     {"axes x,y", {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, -1, 0}, {0, 0, 1}, 0, std::numbers::sqrt2},
     {"axes y,x", {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, -1}, 0, std::numbers::sqrt2},

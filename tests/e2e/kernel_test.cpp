@@ -31,86 +31,145 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
+// The kernel's runs read a configuration of registers only, in place of the
+// shipped one, so that what they show does not change with it.
+const std::string kMinimalCfg = "EOT\nREGDEF/N1,N,410,410,F,1,9999\nEOT\nEOT\nEOF\n";
+void minimalCfg(const Install& in) { writeFile(in.cfg("Halvetor.CFG"), kMinimalCfg); }
+
+// What the pre-passes show for a part program without MACHIN, PARTNO and
+// FROM: warning 37 and the default configuration, the NC file, the header,
+// warnings 23 and 21.
+const std::string kW37 = "%%% WARNING - NO MACHIN SYNTAX IN APT CLFILE --  ISN =         0";
+const std::string kW23 = "%%% WARNING - MISSING PARTNO COMMAND ----------  ISN =         0";
+const std::string kW21 = "%%% WARNING - MISSING FROM COMMAND ------------  ISN =         0";
+const std::string kNoPart = " ### NOT YET SUPPORTED IN THIS BUILD: PARTNO";
+const std::string kBanner1 = pad("Halvetor     5-axis Horizontal Machining Center - Machine Kinematic Ortolan", 80);
+const std::string kBanner2 = pad("prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018", 80);
+const std::string kOpened = "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ";
+
+const std::vector<std::string> kPreConsole = {
+    kW37,
+    "** MACHIN/DUMMY CONFIGURATION NOT FOUND!",
+    "** LOOKING FOR Halvetor    .CFG AS DEFAULT",
+    " " + kOpened.substr(1),
+    "",
+    pad("DATA FILE   = part.VRX", 270),
+    kBanner1,
+    kBanner2,
+    kW23,
+    kNoPart,
+    kW21,
+};
+const std::vector<std::string> kPreListing = {
+    kW37,
+    kOpened,
+    "<<<<<< BEGIN SECTION ONE PROCESSING >>>>>>",
+    "<<<<<< BEGIN SECTION TWO PROCESSING >>>>>>",
+    "<<<<<< BEGIN SECTION THREE PROCESSING >>>>>>",
+    "<<<<< BEGIN SECTION FOUR PROCESSING >>>>>",
+    "**** FOUND END OF CONFIGURATION FILE ****",
+    std::string(64, '-'),
+    std::string(74, '-'),
+    kBanner1,
+    kBanner2,
+    std::string(74, '-'),
+    kW23,
+    kNoPart,
+    kW21,
+    " HOME /       0.0000      0.0000     10.0000",
+};
+const std::vector<std::string> kPreStatus = {kW37, kOpened, kW23, kNoPart, kW21};
+
 TEST(Kernel, UnknownWordFailsTheRun) {
   Install in;
+  minimalCfg(in);
   in.put("part.apt", "$$ a comment\nSPLINE/1\nINTOL/0.001\n\nFINI\n");
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 1);
 
   const std::string err = "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> SPLINE ISN =         1";
+  const std::string warns = "   3 WARNINGS FOUND DURING POSTPROCESSING";
   EXPECT_EQ(lines(res.console),
-            concat(kFileLines, {
-                                   err,
-                                   "   1 ERRORS FOUND DURING POSTPROCESSING",
-                                   "",
-                                   "  **************************************************",
-                                   "  ** UNSUCCESSFUL TERMINATION OF POSTPROCESSING !! *",
-                                   "  **************************************************",
-                                   "",
-                                   "  ---------------------------------------------",
-                                   "  Edit .NCStat file for ERROR & TRAVEL Summary ",
-                                   "  Edit .NCList file for details using Find !!! ",
-                                   "  ---------------------------------------------",
-                                   "",
-                                   " ENTER ANY CHARACTER TO CLOSE WINDOW",
-                               }));
-  EXPECT_EQ(lines(in.get("part.NCList")), (std::vector<std::string>{
-                                              echo(1),
-                                              pad("$$ a comment", 120),
-                                              echo(1),
-                                              pad("SPLINE/1", 120),
-                                              err,
-                                              echo(2),
-                                              pad("INTOL/0.001", 120),
-                                              echo(3),
-                                              pad("", 120),
-                                              echo(4),
-                                              pad("FINI", 120),
-                                              "   1 ERRORS FOUND DURING POSTPROCESSING",
-                                          }));
-  EXPECT_EQ(lines(in.get("part.NCStat")), (std::vector<std::string>{
-                                              err,
-                                              "   1 ERRORS FOUND DURING POSTPROCESSING",
-                                          }));
+            concat(concat(kFileLines, kPreConsole), {
+                                                        err,
+                                                        "",
+                                                        warns,
+                                                        "   1 ERRORS FOUND DURING POSTPROCESSING",
+                                                        "",
+                                                        "  **************************************************",
+                                                        "  ** UNSUCCESSFUL TERMINATION OF POSTPROCESSING !! *",
+                                                        "  **************************************************",
+                                                        "",
+                                                        "  ---------------------------------------------",
+                                                        "  Edit .NCStat file for ERROR & TRAVEL Summary ",
+                                                        "  Edit .NCList file for details using Find !!! ",
+                                                        "  ---------------------------------------------",
+                                                        "",
+                                                        " ENTER ANY CHARACTER TO CLOSE WINDOW",
+                                                    }));
+  EXPECT_EQ(lines(in.get("part.NCList")), concat(kPreListing, {
+                                                                  echo(1),
+                                                                  pad("$$ a comment", 120),
+                                                                  echo(1),
+                                                                  pad("SPLINE/1", 120),
+                                                                  err,
+                                                                  echo(2),
+                                                                  pad("INTOL/0.001", 120),
+                                                                  echo(3),
+                                                                  pad("", 120),
+                                                                  echo(4),
+                                                                  pad("FINI", 120),
+                                                                  "",
+                                                                  warns,
+                                                                  "   1 ERRORS FOUND DURING POSTPROCESSING",
+                                                              }));
+  EXPECT_EQ(lines(in.get("part.NCStat")), concat(kPreStatus, {
+                                                                 err,
+                                                                 warns,
+                                                                 "   1 ERRORS FOUND DURING POSTPROCESSING",
+                                                             }));
+  EXPECT_TRUE(in.has("part.VRX"));
 }
 
 TEST(Kernel, EndOfFileBeforeFiniIsAWarning) {
   Install in;
+  minimalCfg(in);
   in.put("part.apt", "INTOL/0.001\n");
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0);
   const std::string warn = "%%% WARNING - END OF FILE BEFORE FINI SYNTAX --  ISN =         2";
-  EXPECT_EQ(lines(res.console), concat(kFileLines, {
-                                                       warn,
-                                                       "",
-                                                       "   1 WARNINGS FOUND DURING POSTPROCESSING",
-                                                       "",
-                                                       "  ************************************************",
-                                                       "  **  SUCCESSFUL TERMINATION OF POSTPROCESSING  **",
-                                                       "  ************************************************",
-                                                       "",
-                                                       " TOTAL MACHINING TIME  =  0.00    ",
-                                                       " PROGRAM SIZE IN BYTES =        0",
-                                                       "",
-                                                       " ENTER ANY CHARACTER TO CLOSE WINDOW",
-                                                   }));
-  EXPECT_EQ(lines(in.get("part.NCList")), (std::vector<std::string>{
-                                              echo(1),
-                                              pad("INTOL/0.001", 120),
-                                              warn,
-                                              "",
-                                              "   1 WARNINGS FOUND DURING POSTPROCESSING",
-                                              "",
-                                              " TOTAL MACHINING TIME  =  0.00    ",
-                                              " PROGRAM SIZE IN BYTES =        0",
-                                          }));
-  EXPECT_EQ(lines(in.get("part.NCStat")), (std::vector<std::string>{
-                                              warn,
-                                              "   1 WARNINGS FOUND DURING POSTPROCESSING",
-                                              "",
-                                              " TOTAL MACHINING TIME  =  0.00    ",
-                                              " PROGRAM SIZE IN BYTES =        0",
-                                          }));
+  const std::string warns = "   4 WARNINGS FOUND DURING POSTPROCESSING";
+  EXPECT_EQ(lines(res.console), concat(concat(kFileLines, kPreConsole), {
+                                                                            warn,
+                                                                            "",
+                                                                            warns,
+                                                                            "",
+                                                                            "  ************************************************",
+                                                                            "  **  SUCCESSFUL TERMINATION OF POSTPROCESSING  **",
+                                                                            "  ************************************************",
+                                                                            "",
+                                                                            " TOTAL MACHINING TIME  =  0.00    ",
+                                                                            " PROGRAM SIZE IN BYTES =        0",
+                                                                            "",
+                                                                            " ENTER ANY CHARACTER TO CLOSE WINDOW",
+                                                                        }));
+  EXPECT_EQ(lines(in.get("part.NCList")), concat(kPreListing, {
+                                                                  echo(1),
+                                                                  pad("INTOL/0.001", 120),
+                                                                  warn,
+                                                                  "",
+                                                                  warns,
+                                                                  "",
+                                                                  " TOTAL MACHINING TIME  =  0.00    ",
+                                                                  " PROGRAM SIZE IN BYTES =        0",
+                                                              }));
+  EXPECT_EQ(lines(in.get("part.NCStat")), concat(kPreStatus, {
+                                                                 warn,
+                                                                 warns,
+                                                                 "",
+                                                                 " TOTAL MACHINING TIME  =  0.00    ",
+                                                                 " PROGRAM SIZE IN BYTES =        0",
+                                                             }));
 }
 
 TEST(Kernel, EchoOffArgument) {
@@ -121,12 +180,13 @@ TEST(Kernel, EchoOffArgument) {
   for (const Case& c : {Case{"off", false}, Case{"OFF", false}, Case{"offline", false}, Case{"Off", true},
                         Case{"on", true}}) {
     Install in;
+    minimalCfg(in);
     in.put("part.apt", "INTOL/0.001\nFINI\n");
     Result res = in.post("Halvetor", {"part.apt", c.arg});
     EXPECT_EQ(res.exitCode, 0) << c.arg;
     std::vector<std::string> lst = lines(in.get("part.NCList"));
-    ASSERT_FALSE(lst.empty()) << c.arg;
-    EXPECT_EQ(lst[0] == echo(1), c.echo) << c.arg;
+    ASSERT_GT(lst.size(), kPreListing.size()) << c.arg;
+    EXPECT_EQ(lst[kPreListing.size()] == echo(1), c.echo) << c.arg;
   }
 }
 

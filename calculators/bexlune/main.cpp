@@ -1,0 +1,11 @@
+// The Bexlune window as a program of its own; it ends when the window closes.
+#include <QApplication>
+
+#include "bexlune/form.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  zem::bexlune::Form1 form;
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,11 @@
+// The Rotate window as a program of its own; it ends when the window closes.
+#include <QApplication>
+
+#include "rotate/form.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  zem::rotate::Form1 form;
+  form.show();
+  return app.exec();
+}

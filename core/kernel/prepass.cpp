@@ -1,0 +1,296 @@
+// The pre-passes: statements that take effect before anything else of the
+// part program, wherever they stand in it. Each pass reads the part program
+// from the start and leaves it rewound: the machine configuration and the NC
+// file, the tool changes, the part number, the start position, and the
+// optional set-up sheet and tool list at the head of the NC program.
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+#include "core/kernel/stages.h"
+#include "core/motion/setup.h"
+#include "core/output/config.h"
+
+namespace zem {
+
+namespace {
+
+// Word handlers the passes hand a statement to. nullptr: the handler is not
+// part of this build; the pass then reports the statement it found.
+struct PassHandler {
+  std::string_view word;  // the statement's word, for the report
+  Handler fn;
+};
+constexpr PassHandler kPart = {"PARTNO", nullptr};  // PPPART: program header
+constexpr PassHandler kFrom = {"FROM", PPFROM};     // PPFROM: start position
+constexpr PassHandler kDisp = {"DISPLY", nullptr};  // PPDISP: set-up sheet texts
+
+void hand(Run& r, const PassHandler& h) {
+  if (h.fn)
+    h.fn(r);
+  else
+    notBuilt(r, h.word);
+}
+
+// Reads the next statement of the part program (NPARAM set). False at the
+// end of the file.
+bool next(Run& r, int* lines = nullptr) {
+  int nw = 0, nlines = 0;
+  APTRX(r, r.f.apt, nw, nlines);
+  if (nlines < 0) return false;
+  r.st.NPARAM = nw;
+  if (lines) *lines = nlines;
+  return true;
+}
+
+bool major(const Run& r, std::string_view w) { return r.st.WORD[1].starts(w); }
+
+// Value of word k when it is a number the statement holds, else 0: a missing
+// word must not bring in a value of an earlier statement.
+double value(const Run& r, int k) { return k <= r.st.NPARAM && r.st.LNUM[k] ? r.st.PARAM[k] : 0.0; }
+
+// ---------------------------------------------------------------- pass 1
+
+[[noreturn]] void ncStop(Run& r, std::string_view why, const std::string& name) {
+  r.all3(freeForm(std::string(why) + name));
+  PAWS(r);
+  throw RunStop{kExitFatal};
+}
+
+void machinePass(Run& r) {
+  r.loop.machinLines = 0;
+  for (;;) {
+    int lines = 0;
+    if (!next(r, &lines) || major(r, "FINI")) break;
+    if (major(r, "MACHIN")) {
+      r.loop.machinLines = lines;
+      break;
+    }
+  }
+  if (r.loop.machinLines == 0) {
+    ERRMSG(r, 37, r.st.ISN);
+    r.st.WORD[1].set("MACHIN");
+    r.st.WORD[2].set("DUMMY");
+    r.st.LNUM[2] = false;
+    r.st.NPARAM = 2;
+  }
+  PPMACH(r);
+
+  // The load point is where the first block starts from; nothing is marked.
+  constexpr RegName kLoad[] = {RN_X1, RN_Y1, RN_Z1, RN_A1};
+  for (int i = 0; i < 4; ++i) {
+    int k = r.reg.idx(kLoad[i]);
+    if (k > 0) r.reg.r[k].VARNIC = r.geo.LOADPT[static_cast<std::size_t>(i)];
+  }
+
+  std::string_view ext = r.ch.VRXEXT.trim();
+  std::string name = std::string(r.ch.FSTEM.trim()) + "." + std::string(ext);
+  r.con_("");
+  Line l;
+  l.A("DATA FILE   = ").A(Text<256>(name).sv());
+  r.con_(l);
+  // The extension comes from the configuration: it may not lead elsewhere,
+  // and the NC program may not take the part program's place.
+  bool safe = !ext.empty() && ext.find_first_of("/\\:") == std::string_view::npos && ext.find("..") == std::string_view::npos;
+  if (!safe) ncStop(r, " ERROR: INVALID NC FILE EXTENSION: ", std::string(ext));
+  if (name == r.f.aptName || sameFile(name, r.f.aptName))
+    ncStop(r, " ERROR: THE NC FILE WOULD REPLACE THE INPUT FILE: ", name);
+  if (!r.f.nc.open(name)) ncStop(r, " ERROR: CANNOT WRITE THE NC FILE: ", name);
+  r.f.apt.rewind();
+  PPHEDR(r);
+  r.loop.noToolLoad = true;
+}
+
+// ---------------------------------------------------------------- pass 2
+
+void toolPass(Run& r) {
+  int count = 0;
+  while (next(r) && !major(r, "FINI")) {
+    const Params& st = r.st;
+    // LOADTL/n,m is no tool change.
+    if (major(r, "LOADTL") && st.NPARAM == 3 && st.LNUM[2] && st.LNUM[3]) continue;
+    if (st.NPARAM < 2 || !major(r, "LOAD")) continue;
+    if (!(major(r, "LOADTL") || st.WORD[2].starts("TOOL") || st.WORD[2].starts("MILL") || st.WORD[2].starts("DRILL")))
+      continue;
+    if (++count > kMaxToolChanges) {
+      Line l;
+      l.A(" NUMER OF TOOL CHANGES ").I(count, 4).A(" EXCEEDS MAXIMUM OF 50");
+      r.lst(l);
+      r.con_(l);
+      r.lst(" POSTPROCESSING ABNORMALLY TERMINATED!!");
+      r.con_("POSTPROCESSING ABNORMALLY TERMINATED!!");
+      throw RunStop{kExitFatal};
+    }
+    // LOADTL/n names the tool in word 2, LOAD/TOOL,n (MILL, DRILL) in word 3.
+    r.tl.TLSEQ[count] = st.LNUM[2] ? value(r, 2) : value(r, 3);
+    r.loop.noToolLoad = false;
+  }
+  r.is.NTLSEQ = count;
+  r.loop.toolChanges = count;
+  r.f.apt.rewind();
+}
+
+// ---------------------------------------------------------------- pass 3
+
+void partPass(Run& r) {
+  bool found = false;
+  while (next(r) && !major(r, "FINI")) {
+    if (major(r, "PARTNO")) {
+      found = true;
+      break;
+    }
+  }
+  if (found) {
+    hand(r, kPart);
+  } else {
+    ERRMSG(r, 23, r.st.ISN);
+    std::string_view text = "0001 NO PARTNO DEFINED DEFAULT PART ID ";
+    for (int p = 1; p <= 120; ++p)
+      r.st.CARD.at(p) = p <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(p - 1)] : ' ';
+    hand(r, kPart);
+    r.fl.LPARTN = true;
+  }
+  r.f.apt.rewind();
+}
+
+// ---------------------------------------------------------------- pass 4
+
+void fromPass(Run& r) {
+  bool found = false;
+  // Statements after FINI are not part of the program.
+  while (next(r) && !major(r, "FINI") && !major(r, "LOAD")) {
+    if (major(r, "FROM")) {
+      // A FROM without a whole point is no start position: the run starts
+      // at the load point, and the main pass reports the statement.
+      found = fromFault(r) == 0;
+      break;
+    }
+  }
+  Params& st = r.st;
+  const std::array<double, 4>& load = r.geo.LOADPT;
+  if (found) {
+    for (int i = 0; i < 3; ++i) r.geo.CUTPT[static_cast<std::size_t>(i)] = value(r, i + 2) * r.rs.UNITFC;
+    hand(r, kFrom);
+  } else {
+    ERRMSG(r, 21, st.ISN);
+    Line l;
+    l.A(" HOME / ").F(load[0], 12, 4).F(load[1], 12, 4).F(load[2], 12, 4);
+    r.lst(l);
+    // A FROM at the load point, tool axis along Z.
+    const double v[8] = {0, 0, load[0], load[1], load[2], 0, 0, 1};
+    st.NPARAM = 7;
+    st.WORD[1].set("FROM");
+    for (int k = 2; k <= 7; ++k) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.4f", v[k]);
+      st.WORD[k].set(buf);
+      st.LNUM[k] = true;
+      st.PARAM[k] = v[k];
+    }
+    for (std::size_t i = 0; i < 3; ++i) r.geo.CUTPT[i] = load[i];
+    r.geo.TLVEC = {0, 0, 1};
+    hand(r, kFrom);
+    r.fl.LFROM = true;
+  }
+  r.f.apt.rewind();
+}
+
+// ---------------------------------------------------------------- pass 5
+
+void setupSheetPass(Run& r) {
+  while (next(r) && !major(r, "FINI") && !major(r, "LOAD") && !major(r, "CUTTER")) {
+    if (!major(r, "PPRINT")) continue;
+    r.st.WORD[1].set("DISPLY");
+    hand(r, kDisp);
+  }
+  r.f.apt.rewind();
+}
+
+// ---------------------------------------------------------------- pass 6
+
+// Characters of COMOPN before its first blank.
+int openLength(const Run& r) {
+  int n = 0;
+  while (n < 6 && r.ch.COMOPN.at(n + 1) != ' ') ++n;
+  return n;
+}
+
+// One tool list comment to the NC file: the opening characters, the text,
+// the closing field.
+void comment(Run& r, int open, std::string_view text) {
+  Line l;
+  l.A(r.ch.COMOPN.sub(1, open)).A(text).A(r.ch.COMCLS.sv());
+  r.f.nc.line(l);
+}
+
+// The statement up to its last non-blank character within `cols` columns,
+// parentheses turned into blanks (each reported in the listing). Returns the
+// length kept.
+int cleanText(Run& r, int cols) {
+  int last = 0;
+  for (int p = 1; p <= cols; ++p)
+    if (r.st.CARD.at(p) != ' ') last = p;
+  for (int p = 1; p <= last; ++p) {
+    char& c = r.st.CARD.at(p);
+    if (c == '(' || c == ')') {
+      c = ' ';
+      r.lst(freeForm("%%% WARNING: ILLEGAL CHARACTER IN COMMENT"));
+    }
+  }
+  return last;
+}
+
+void toolListPass(Run& r) {
+  const int open = openLength(r);
+  Chars& ch = r.ch;
+  Text<240>& card = r.st.CARD;
+  while (next(r) && !major(r, "FINI")) {
+    if (major(r, "TPRINT")) {
+      r.fl.LTPRNT = true;
+      std::string_view key = card.sub(2, 3);
+      for (int i = 0; i < ch.NTLTXT; ++i) {
+        if (ch.TLTEXT[i].sub(1, 3) == key) {
+          comment(r, open, std::string(key) + " -RECALL");
+          r.fl.LTPRNT = false;
+          break;
+        }
+      }
+      int last = cleanText(r, 120);
+      std::string_view text = last >= 2 ? card.sub(2, last - 1) : std::string_view();
+      // The list holds the first texts; a tool past them is listed as new.
+      if (ch.NTLTXT < kToolTexts) ch.TLTEXT[ch.NTLTXT++].set(text);
+      if (r.fl.LTPRNT) comment(r, open, std::string(text) + " ");
+    } else if (major(r, "IPRINT")) {
+      bool on = card.sub(2, 2) == "ON";
+      if (r.fl.LTPRNT && !on) {
+        int last = cleanText(r, 80);
+        if (last >= 2) {
+          for (int p = 2; p <= last; ++p)
+            if (card.at(p) == '_') card.at(p) = ' ';
+          comment(r, open, card.sub(2, last - 1));
+        }
+      } else if (on && !r.fl.LTPRNT) {
+        r.fl.LTPRNT = true;
+      }
+    }
+  }
+  r.f.apt.rewind();
+}
+
+}  // namespace
+
+void PREPAS(Run& r) {
+  r.f.apt.rewind();
+  machinePass(r);
+  toolPass(r);
+  partPass(r);
+  fromPass(r);
+  if (r.fl.LPPLST) setupSheetPass(r);
+  if (r.fl.LTLLST) toolListPass(r);
+}
+
+}  // namespace zem

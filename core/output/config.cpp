@@ -1,0 +1,508 @@
+// The machine configuration reader: finds the ".CFG" file that the MACHIN/
+// statement names (or the program's own, or one the operator types), reads
+// its settings, registers, block-sequence macros and user syntax, and then
+// applies the units that MACHIN/ asks for.
+
+#include "core/output/config.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+#include "core/motion/setup.h"
+#include "core/output/mode.h"
+#include "core/output/set.h"
+
+namespace zem {
+
+namespace {
+
+// Casings of the install folder word, in the order start-up looks for them.
+constexpr std::string_view kFolderWords[] = {"Zemlot", "ZemLot", "zemlot", "ZEMLOT"};
+
+constexpr std::string_view kDash64 = "----------------------------------------------------------------";
+static_assert(kDash64.size() == 64);
+
+// Single-precision 25.4: the factor the travel limits and the largest feed
+// are converted with when the output is metric.
+constexpr double kMetricLimits = static_cast<double>(25.4f);
+// Input to output factors of the units of MACHIN/.
+constexpr double kInToMm = 25.4;
+constexpr double kMmToIn = 1.0 / 25.4;
+
+// ---------------------------------------------------------------- section one
+
+enum class S1 : unsigned char {
+  Note,    // UPDATE: the note goes to the listing and the console
+  Call,    // a setting statement for its word handler
+  Eot,     // end of section one; section two starts at the next statement
+  Regdef,  // end of section one; this line is the first register
+};
+
+enum class Need : unsigned char { All, Pivotz, Mode };  // which programs know the keyword
+
+struct S1Row {
+  std::string_view word;  // keyword, compared on its own length
+  S1 act;
+  Handler fn;             // nullptr: the handler is not part of this build
+  Need need;
+};
+
+// Setting statements of section one, in the order they are tested; the
+// first match wins. SET takes PPSET(result) and, when the result is 0,
+// PPSETX; MODE takes PPMODE(result) and then the program's PPMODEX: their
+// rows get a small wrapper that does that.
+// clang-format off
+constexpr S1Row kSectionOne[] = {
+  // word      act         handler   programs
+  {"UPDATE",   S1::Note,   nullptr,  Need::All},
+  {"INCLUD",   S1::Call,   PPINCL,   Need::All},     // PPINCL: folder of the macro files
+  {"LIMITS",   S1::Call,   PPLIMI,   Need::All},     // PPLIMI: travel limits
+  {"PIVOTZ",   S1::Call,   nullptr,  Need::Pivotz},  // PPPIVZ: pivot distances
+  {"FEDRAT",   S1::Call,   nullptr,  Need::All},     // PPFEDR: feed limits and settings
+  {"DISPLY",   S1::Call,   nullptr,  Need::All},     // PPDISP
+  {"SPINDL",   S1::Call,   nullptr,  Need::All},     // PPSPIN: spindle settings
+  {"CLEARP",   S1::Call,   PPCLEA,   Need::All},     // PPCLEA: clearance planes
+  {"SEQNO",    S1::Call,   nullptr,  Need::All},     // PPSEQN: sequence numbering
+  {"MCHTOL",   S1::Call,   nullptr,  Need::All},     // PPMCHT: angular rounding
+  {"SELECT",   S1::Call,   nullptr,  Need::All},     // PPSELE: tool selection mode
+  {"SET",      S1::Call,   doSet,    Need::All},     // PPSET, then PPSETX
+  {"MODE",     S1::Call,   doMode,   Need::Mode},    // PPMODE, then PPMODEX
+  {"EOT",      S1::Eot,    nullptr,  Need::All},
+  {"REGDEF",   S1::Regdef, nullptr,  Need::All},
+};
+// clang-format on
+
+bool known(const Program& p, Need n) {
+  switch (n) {
+    case Need::Pivotz: return p.cfgPivotz;
+    case Need::Mode: return p.cfgMode;
+    case Need::All: break;
+  }
+  return true;
+}
+
+// Section one: setting statements up to "EOT" or the first REGDEF line.
+// Returns true when a REGDEF line ended it (that line is in the record).
+bool readSettings(Run& r) {
+  for (;;) {
+    if (!readConfigStatement(r)) configEof(r, 1);
+    const Text<16>& w = r.st.WORD[1];
+    const S1Row* hit = nullptr;
+    for (const S1Row& row : kSectionOne) {
+      if (known(*r.prog, row.need) && w.starts(row.word)) {
+        hit = &row;
+        break;
+      }
+    }
+    Line l;
+    if (!hit) {
+      // Skipped, not counted: the run goes on without the line.
+      l.A(" %%% INVALID SYNTAX - ").A(r.st.CARD.sub(1, 40));
+      r.all3(l);
+      continue;
+    }
+    switch (hit->act) {
+      case S1::Note:
+        l.A(r.st.CARD.sub(8, 73));
+        r.lst(l);
+        r.con_(l);
+        break;
+      case S1::Call:
+        if (r.prog->cfgListLines) r.lst(r.st.CARD.sub(1, 120));
+        if (hit->fn) {
+          hit->fn(r);
+        } else {
+          Text<40> what(r.st.CARD.sub(1, 40));
+          notBuilt(r, what.trim());
+        }
+        break;
+      case S1::Eot:
+      case S1::Regdef:
+        r.lst("<<<<<< BEGIN SECTION TWO PROCESSING >>>>>>");
+        return hit->act == S1::Regdef;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- sections three and four
+
+// Reads one raw line of the configuration into CARD (blank-padded). False at
+// the end of the file.
+bool readRawCard(Run& r) {
+  char* c = r.st.CARD.c;
+  int n = r.f.cfg.readLine(c, 120);
+  if (n < 0) return false;
+  for (int i = n; i < Text<240>::size(); ++i) c[i] = ' ';
+  return true;
+}
+
+// One macro body: raw lines up to its "END" line. A body needs its "END"
+// within the program's macro length; anything else is a configuration
+// error, so no body runs on into the next section unseen.
+void readBody(Run& r, MacroBody& body) {
+  Text<16> name = r.st.WORD[2];
+  int lines = r.prog->macroLines;
+  if (lines > kMacroLines) lines = kMacroLines;
+  char buf[80];
+  for (int i = 1; i <= lines; ++i) {
+    int n = r.f.cfg.readLine(buf, 80);
+    if (n < 0) {
+      Line l;
+      l.A(" ### END OF FILE INSIDE SEQUENCE MACRO=").A(name.sv());
+      configError(r, l);
+    }
+    body.line[i].set(std::string_view(buf, static_cast<std::size_t>(n)));
+    if (body.line[i].starts("END")) return;
+  }
+  Line l;
+  l.A(" ### NO END LINE WITHIN ").A(std::to_string(lines)).A(" LINES OF SEQUENCE MACRO=").A(name.sv());
+  configError(r, l);
+}
+
+// Section three: MACRO/ statements with their bodies. `eot`: section two
+// ended on "EOT", so the first statement is still to be read.
+void readMacros(Run& r, bool eot) {
+  if (eot && !readConfigStatement(r)) configEof(r, 3);
+  while (r.st.WORD[1].starts("MACRO")) {
+    const MacroName* hit = nullptr;
+    for (const MacroName& m : kMacroNames) {
+      if (r.st.WORD[2].starts(m.word)) {
+        hit = &m;
+        break;
+      }
+    }
+    if (!hit) {
+      Line l;
+      l.A(" ### UNKNOWN SEQUENCE MACRO=").A(r.st.WORD[2].sv());
+      configError(r, l);
+    }
+    readBody(r, r.mac.body[hit->id]);
+    if (!readConfigStatement(r)) configEof(r, 3);
+  }
+}
+
+// Position of the first "$" of CARD's first 120 columns, or of its last
+// non-blank character (0 for a blank line).
+int syntaxEnd(const Text<240>& card) {
+  int last = 0;
+  for (int p = 1; p <= 120; ++p) {
+    char c = card.at(p);
+    if (c == '$') return p;
+    if (c != ' ') last = p;
+  }
+  return last;
+}
+
+[[noreturn]] void endInSectionFour(Run& r) {
+  configError(r, " ### END OF FILE IN SECTION FOUR: NO EOF LINE");
+}
+
+// Section four: SYNDEF pairs up to the "EOF" line.
+void readSyntax(Run& r) {
+  if (r.st.WORD[1].starts("EOT")) {
+    r.lst("<<<<< BEGIN SECTION FOUR PROCESSING >>>>>");
+    if (!readRawCard(r)) endInSectionFour(r);
+  } else {
+    // The statement that ended section three is the first line here.
+    r.lst("<<<<<< BEGIN SECTION FOUR PROCESSING >>>>>");
+  }
+  for (;;) {
+    const Text<240>& card = r.st.CARD;
+    if (card.sub(1, 6) == "SYNDEF") {
+      if (++r.is.NSYN > kMaxSyntax) {
+        r.is.NSYN = kMaxSyntax;
+        r.lst("%%%ERROR! EXCEEDED SYNDEF COUNT");
+        configStop(r);
+      }
+      int n = r.is.NSYN;
+      // Pattern: column 8 (after "SYNDEF/") to one past the line's end, so a
+      // closing "$$" stays with it.
+      int c = syntaxEnd(card);
+      r.mac.SYNFRM[n].set(card.sub(8, c + 1 - 7));
+      if (!readRawCard(r)) endInSectionFour(r);
+      c = syntaxEnd(card);
+      r.mac.SYNTO[n].set(card.sub(1, c + 1));
+    } else if (card.sub(1, 3) == "EOF") {
+      r.lst("**** FOUND END OF CONFIGURATION FILE ****");
+      r.lst(kDash64);
+      return;
+    } else {
+      Line l;
+      l.A(" ### INVALID CONFIGURATION PARAMETER=").A(card.sub(1, 16));
+      configError(r, l);
+    }
+    if (!readRawCard(r)) endInSectionFour(r);
+  }
+}
+
+// ---------------------------------------------------------------- units of MACHIN/
+
+// Word k of the statement; blank past its last word, so no word of an
+// earlier statement is taken for this one.
+Text<16> word(const Run& r, int k) { return k <= r.st.NPARAM ? r.st.WORD[k] : Text<16>(); }
+
+// Decimals digit of a register's inch or metric format code; `keep` when
+// the configuration did not define the register.
+int decimals(const Run& r, RegName n, bool metric, int keep) {
+  int k = r.reg.idx(n);
+  if (k <= 0) return keep;
+  int code = metric ? r.reg.r[k].REGFMM : r.reg.r[k].REGFMI;
+  return code % 10;
+}
+
+void applyUnits(Run& r) {
+  // The MACHIN/ statement is read again, all of its lines.
+  if (r.loop.machinLines <= 0 || !r.f.apt.backspace(r.loop.machinLines)) return;
+  int nw = 0, nlines = 0;
+  APTRX(r, r.f.apt, nw, nlines);
+  if (nlines < 0) return;
+  r.st.NPARAM = nw;
+  if (nw <= 2) return;
+
+  int w = 3;
+  if (!word(r, w).is("UNITS", 6)) {
+    ERRMSG(r, -4, r.st.ISN);
+    if (!word(r, w + 1).is("UNITS", 6)) return;
+    ++w;
+  }
+  Text<16> in = word(r, w + 1);
+  if (in.starts("INCHES")) {
+    r.ch.UNITIN.set("IN");
+  } else if (in.starts("MM")) {
+    r.ch.UNITIN.set("MM");
+  } else {
+    ERRMSG(r, -4, r.st.ISN);
+    return;
+  }
+  if (!word(r, w + 2).starts("OUT")) {
+    ERRMSG(r, -3, r.st.ISN, word(r, w + 2).sv());
+    return;
+  }
+  Text<16> out = word(r, w + 3);
+  if (w + 3 <= r.st.NPARAM && r.st.LNUM[w + 3]) {
+    // A plain factor: formats and rounding stay as they are.
+    r.rs.UNITFC = r.st.PARAM[w + 3];
+    r.ch.UNITOT.set("NA");
+    return;
+  }
+  if (out.starts("INCHES")) {
+    r.ch.UNITOT.set("IN");
+  } else if (out.starts("MM")) {
+    r.ch.UNITOT.set("MM");
+  } else {
+    ERRMSG(r, -3, r.st.ISN, out.sv());
+    return;
+  }
+  bool inMm = r.ch.UNITIN == "MM";
+  bool outMm = r.ch.UNITOT == "MM";
+  r.rs.UNITFC = inMm == outMm ? 1.0 : (outMm ? kInToMm : kMmToIn);
+
+  IState& s = r.is;
+  s.MCHTOL = decimals(r, RN_X1, outMm, s.MCHTOL);
+  if (r.prog->unitsAngtol) s.ANGTOL = decimals(r, RN_B1, outMm, s.ANGTOL);
+  s.FEDTOL = decimals(r, RN_F1, outMm, s.FEDTOL);
+  if (!outMm && r.prog->unitsAngtol) {
+    Line l;
+    r.lst(l.A(" MCHTOL = ").I(s.MCHTOL, 2));
+    l.clear();
+    r.lst(l.A(" ANGTOL = ").I(s.ANGTOL, 2));
+    l.clear();
+    r.lst(l.A(" FEDTOL = ").I(s.FEDTOL, 2));
+  }
+  for (int k = 1; k <= kMaxRegs; ++k) r.reg.r[k].REGFMT = outMm ? r.reg.r[k].REGFMM : r.reg.r[k].REGFMI;
+
+  if (outMm) {
+    RState& t = r.rs;
+    r.lst("****** SETTING LIMITS METRIC ******");
+    for (double* v : {&t.XMIN, &t.XMAX, &t.YMIN, &t.YMAX, &t.ZMIN, &t.ZMAX, &t.FEDMAX}) *v *= kMetricLimits;
+    Line l;
+    r.lst(l.A(" XAXIS  ").F(t.XMIN, 9, 3).F(t.XMAX, 9, 3));
+    l.clear();
+    r.lst(l.A(" YAXIS  ").F(t.YMIN, 9, 3).F(t.YMAX, 9, 3));
+    l.clear();
+    r.lst(l.A(" ZAXIS  ").F(t.ZMIN, 9, 3).F(t.ZMAX, 9, 3));
+    l.clear();
+    r.lst(l.A(" MAXUPM ").F(t.FEDMAX, 9, 3));
+  }
+}
+
+// ---------------------------------------------------------------- finding the file
+
+// A configuration name that would reach outside the cfg folder is no name.
+bool safeName(std::string_view name) {
+  return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+// The cfg folder: the install root followed by the install folder word as
+// the file system has it.
+std::string cfgFolder(const Run& r) {
+  std::string_view ins = r.ch.INSDIR.trim();
+  std::size_t sep = ins.find_last_of("/\\");
+  std::string root(sep == std::string_view::npos ? std::string_view() : ins.substr(0, sep + 1));
+  for (std::string_view w : kFolderWords) {
+    std::string dir = root + std::string(w) + "/cfg";
+    if (dirExists(dir)) return dir + "/";
+  }
+  return root + "Zemlot/cfg/";
+}
+
+// The file name field of the messages: name + ".CFG", blank-padded.
+std::string fileField(const Run& r, std::string_view name) {
+  std::string f = std::string(name) + ".CFG";
+  f.resize(static_cast<std::size_t>(r.prog->nameWidth) + 4, ' ');
+  return f;
+}
+
+bool lookFor(const std::string& folder, std::string_view name, std::string& path) {
+  path = folder + std::string(name) + ".CFG";
+  return safeName(name) && fileExists(path);
+}
+
+// The first `w` characters of a text, without trailing blanks.
+std::string_view head(std::string_view s, int w) {
+  s = s.substr(0, static_cast<std::size_t>(w));
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Finds the configuration file and opens it: the MACHIN/ name, then the
+// program's own name, then the operator's answers.
+void openConfig(Run& r) {
+  const int width = r.prog->nameWidth;
+  std::string folder = cfgFolder(r);
+  std::string name(r.st.NPARAM >= 2 ? head(r.st.WORD[2].sv(), width) : std::string_view());
+  // A number carries the point the reader appends: MACHIN/5100 is 5100.CFG.
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  r.ch.CFGNAM.set(name);
+
+  std::string path;
+  if (!lookFor(folder, name, path)) {
+    r.con_("** MACHIN/" + name + " CONFIGURATION NOT FOUND!");
+    r.con_("** LOOKING FOR " + std::string(r.ch.EXENAM.sub(1, width)) + ".CFG AS DEFAULT");
+    r.ch.CFGNAM = r.ch.EXENAM;
+    name = std::string(r.ch.EXENAM.sub(1, width));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (!lookFor(folder, name, path)) {
+      r.con_("** DEFAULT CONFIGURATION FILE " + fileField(r, name) + " NOT FOUND!");
+      for (;;) {
+        r.con->write("** Enter machine configuration file name: ");
+        std::string answer;
+        bool got = r.con->readLine(answer);
+        if (!got || (!answer.empty() && answer[0] == 'q')) {
+          // Quit: a closed input can answer nothing else.
+          r.f.apt.close();
+          r.f.lst.close();
+          r.f.sta.close();
+          r.con_("*** TERMINATING POSTPROCESSING ***");
+          throw RunStop{kExitFatal};
+        }
+        r.ch.CFGNAM.set(std::string_view(answer).substr(0, std::min<std::size_t>(answer.size(), static_cast<std::size_t>(width))));
+        name = std::string(head(answer, width));
+        if (lookFor(folder, name, path)) break;
+        r.con_("** Try again, or quit ...");
+      }
+    }
+  }
+
+  std::string field = fileField(r, name);
+  if (!r.f.cfg.open(path)) configError(r, " ### CANNOT READ CONFIGURATION FILE: " + field);
+  r.fl.LMIXED = false;
+  r.lstSta("*** OPENED AND READING CONFIGURATION FILE: " + field);
+  r.con_(" ** OPENED AND READING CONFIGURATION FILE: " + field);
+  r.lst("<<<<<< BEGIN SECTION ONE PROCESSING >>>>>>");
+}
+
+// Help screen of MACHIN: 15 lines.
+constexpr std::string_view kHelp[] = {
+    "MACHIN statement.",
+    "-----------------",
+    "",
+    "MACHIN/name [,UNITS,INCHES|MM ,OUT,INCHES|MM|factor] [,limits] [,ON|OFF]",
+    "   name    machine configuration file name.CFG in the install's cfg folder;",
+    "           without such a file the program's own name.CFG is read, and",
+    "           without that the name is asked for",
+    "   UNITS   units of the part program: INCHES or MM",
+    "   OUT     units of the NC program: INCHES, MM, or a scale factor",
+    "   limits, ON|OFF  axis limit words are accepted and not read",
+    "",
+    "Example:",
+    "-----------",
+    "MACHIN / Merrowin, UNITS,INCHES, OUT,INCHES, OFF",
+    "",
+};
+static_assert(std::size(kHelp) == 15);
+
+void help(Run& r) {
+  for (std::string_view h : kHelp) {
+    Line l;
+    l.X(12).A(Text<80>(h).sv());
+    r.con_(l);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared with section two
+
+bool readConfigStatement(Run& r) {
+  int nw = 0, nlines = 0;
+  APTRX(r, r.f.cfg, nw, nlines);
+  if (nlines < 0) return false;
+  r.st.NPARAM = nw;
+  return true;
+}
+
+void notBuilt(Run& r, std::string_view what) {
+  Line l;
+  l.A(" ### NOT YET SUPPORTED IN THIS BUILD: ").A(what);
+  r.all3(l);
+}
+
+[[noreturn]] void configStop(Run& r) {
+  r.con_(freeForm("POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !"));
+  PAWS(r);
+  throw RunStop{kExitFatal};
+}
+
+[[noreturn]] void configError(Run& r, std::string_view message) {
+  r.all3(message);
+  configStop(r);
+}
+
+[[noreturn]] void configEof(Run& r, int section) {
+  ERRMSG(r, 36, r.st.ISN);
+  Line l;
+  l.A("*** ON CONFIGURATION FILE SECTION ").I(section, 1).A(" ***");
+  if (section == 2)
+    r.sta(l);
+  else
+    r.lst(l);
+  r.f.apt.close();
+  r.f.nc.close();
+  r.f.lst.close();
+  r.f.sta.close();
+  PAWS(r);
+  throw RunStop{kExitFatal};
+}
+
+// ---------------------------------------------------------------- PPMACH
+
+void PPMACH(Run& r) {
+  if (r.fl.LHELP) {
+    help(r);
+    return;
+  }
+  openConfig(r);
+  bool regdef = readSettings(r);
+  bool eot = readRegisters(r, regdef);
+  readMacros(r, eot);
+  readSyntax(r);
+  r.f.cfg.close();
+  applyUnits(r);
+}
+
+}  // namespace zem

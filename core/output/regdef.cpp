@@ -1,0 +1,183 @@
+// Section two of the machine configuration: one REGDEF line per output
+// register, in the order the words stand in a block. A value register takes
+// its allowed range; a code group register takes the G or M code numbers
+// that the handlers put into it.
+
+#include <array>
+#include <cmath>
+
+#include "core/kernel/fmt.h"
+#include "core/kernel/run.h"
+#include "core/output/config.h"
+
+namespace zem {
+
+namespace {
+
+using Code = double GmCode::*;
+
+// A code group: the exact word count of its REGDEF line and the code table
+// entries that words 7, 8, ... go into. G1's words 12 and 13 must be there
+// and are not used.
+struct Group {
+  RegName name;
+  int words;
+  int ncodes;
+  std::array<Code, 14> codes;
+};
+
+// clang-format off
+constexpr Group kGroups[] = {
+  {RN_G0,  8,  2, {&GmCode::GRTINI, &GmCode::GRTRPL}},
+  {RN_G1,  13, 5, {&GmCode::GRAPID, &GmCode::GLINR, &GmCode::GCIRCW, &GmCode::GCIRCC, &GmCode::GDWELL}},
+  {RN_G2,  9,  3, {&GmCode::GPLNXY, &GmCode::GPLNZX, &GmCode::GPLNYZ}},
+  {RN_G3,  8,  2, {&GmCode::GABSOL, &GmCode::GINCRM}},
+  {RN_G4,  8,  2, {&GmCode::GCSS, &GmCode::GRPM}},
+  {RN_G5,  9,  3, {&GmCode::GINVTM, &GmCode::GFPMIN, &GmCode::GFPREV}},
+  {RN_G6,  8,  2, {&GmCode::GINCH, &GmCode::GMETRC}},
+  {RN_G7,  9,  3, {&GmCode::GCCOFF, &GmCode::GCCLFT, &GmCode::GCCRGT}},
+  {RN_G8,  9,  3, {&GmCode::GTLCP, &GmCode::GTLCM, &GmCode::GTLCOF}},
+  {RN_G9,  20, 14, {&GmCode::GCYOFF, &GmCode::GCYC73, &GmCode::GCYC74, &GmCode::GCYC75, &GmCode::GCYC76,
+                    &GmCode::GCYC81, &GmCode::GCYC82, &GmCode::GCYC83, &GmCode::GCYC84, &GmCode::GCYC85,
+                    &GmCode::GCYC86, &GmCode::GCYC87, &GmCode::GCYC88, &GmCode::GCYC89}},
+  {RN_G10, 15, 9, {&GmCode::GLOCAL, &GmCode::GMACHC, &GmCode::GWORK1, &GmCode::GWORK2, &GmCode::GWORK3,
+                   &GmCode::GWORK4, &GmCode::GWORK5, &GmCode::GWORK6, &GmCode::GSETPO}},
+  {RN_M0,  10, 4, {&GmCode::MBCLMP, &GmCode::MBUNCL, &GmCode::MCCLMP, &GmCode::MCUNCL}},
+  {RN_M1,  7,  1, {&GmCode::MTLCHG}},
+  {RN_M2,  13, 7, {&GmCode::MCLOFF, &GmCode::MCLFLD, &GmCode::MCLMST, &GmCode::MCOOL4, &GmCode::MCOOL5,
+                   &GmCode::MCOOL6, &GmCode::MCOOL7}},
+  {RN_M3,  14, 8, {&GmCode::MSPOFF, &GmCode::MSPCW, &GmCode::MSPCCW, &GmCode::MSPORI, &GmCode::MSP21,
+                   &GmCode::MSP22, &GmCode::MGEAR1, &GmCode::MGEAR2}},
+  {RN_M4,  9,  3, {&GmCode::MSUBEN, &GmCode::MSUBCL, &GmCode::MSUBRT}},
+  {RN_M5,  10, 4, {&GmCode::MSTOP, &GmCode::MOPSTP, &GmCode::MPGEND, &GmCode::MREWND}},
+};
+// clang-format on
+
+constexpr bool groupsConsistent() {
+  for (const Group& g : kGroups) {
+    if (g.ncodes > static_cast<int>(g.codes.size()) || 6 + g.ncodes > g.words) return false;
+    for (int i = 0; i < g.ncodes; ++i)
+      if (g.codes[static_cast<std::size_t>(i)] == nullptr) return false;
+    // Every group but G1 stores one code per word after the sixth.
+    if (g.name != RN_G1 && 6 + g.ncodes != g.words) return false;
+  }
+  return true;
+}
+static_assert(groupsConsistent());
+
+const Group* groupOf(const Run& r, RegName n) {
+  if (n == RN_M0 && !r.prog->regM0Codes) return nullptr;
+  for (const Group& g : kGroups)
+    if (g.name == n) return &g;
+  return nullptr;
+}
+
+bool accepted(const Run& r, RegName n) {
+  if (r.prog->regRotary3) return true;
+  return n != RN_A3 && n != RN_B3 && n != RN_C3;
+}
+
+// Word k holds a number (and the statement has that word).
+bool number(const Run& r, int k) { return k <= r.st.NPARAM && r.st.LNUM[k]; }
+
+[[noreturn]] void stopOn(Run& r, std::string_view what, const Text<3>& name) {
+  Line l;
+  l.A(what).A(name.sv());
+  configError(r, l);
+}
+
+// One REGDEF line: the next register of the table.
+void defineRegister(Run& r) {
+  Params& st = r.st;
+  const int n = r.reg.nregs + 1;
+  if (n > kMaxRegs) {
+    Line l;
+    l.A(" ### MORE THAN 64 REGISTERS, REGISTER=").A(st.WORD[2].sv());
+    configError(r, l);
+  }
+  r.reg.nregs = n;
+
+  int found = -1;
+  for (int i = 0; i < RN_COUNT; ++i) {
+    if (accepted(r, static_cast<RegName>(i)) && st.WORD[2].starts(kRegNames[static_cast<std::size_t>(i)])) {
+      found = i;
+      break;
+    }
+  }
+  if (found < 0) {
+    Line l;
+    l.A(" ### INVALID REGISTER:").A(st.WORD[2].sv());
+    configError(r, l);
+  }
+  const RegName name = static_cast<RegName>(found);
+  Reg& g = r.reg.r[n];
+  g.REGNAM.set(kRegNames[static_cast<std::size_t>(found)]);
+  r.reg.REGIDX[found] = n;
+
+  // Every number the line holds must be one: a word such as 1-2 that reads
+  // as no number, or a missing word, would leave a value of an earlier line.
+  const char* params = " ### INVALID # PARAMETERS REGISTER=";
+  if (st.badNumber || st.NPARAM < 6 || !number(r, 4) || !number(r, 5)) stopOn(r, params, g.REGNAM);
+
+  if (const Group* grp = groupOf(r, name)) {
+    if (st.NPARAM != grp->words) stopOn(r, params, g.REGNAM);
+    for (int i = 0; i < grp->ncodes; ++i)
+      if (!number(r, 7 + i)) stopOn(r, params, g.REGNAM);
+    for (int i = 0; i < grp->ncodes; ++i) r.gm.*(grp->codes[static_cast<std::size_t>(i)]) = st.PARAM[7 + i];
+  } else {
+    // A value register needs its range: no range is no limit the block
+    // output could check against.
+    bool exact = name == RN_G11 || name == RN_G12;
+    if ((exact && st.NPARAM != 8) || st.NPARAM < 8 || !number(r, 7) || !number(r, 8))
+      stopOn(r, params, g.REGNAM);
+    g.REGMIN = st.PARAM[7];
+    g.REGMAX = st.PARAM[8];
+  }
+
+  // Letter address: a word (its first 7 characters), or a character code.
+  if (st.LNUM[3]) {
+    double code = std::trunc(st.PARAM[3]);
+    if (!(code >= 1 && code <= 255)) stopOn(r, params, g.REGNAM);
+    char c = static_cast<char>(static_cast<unsigned char>(static_cast<int>(code)));
+    g.REGLTR.set(std::string_view(&c, 1));
+  } else {
+    g.REGLTR.set(st.WORD[3].sub(1, 7));
+  }
+
+  // Formats: three digits each (integer digits, style, decimals).
+  double fi = std::trunc(st.PARAM[4]);
+  double fm = std::trunc(st.PARAM[5]);
+  if (!(fi >= 0 && fi <= 999 && fm >= 0 && fm <= 999)) stopOn(r, " ### INVALID FORMAT REGISTER=", g.REGNAM);
+  g.REGFMI = g.REGFMT = static_cast<int>(fi);
+  g.REGFMM = static_cast<int>(fm);
+
+  char modal = st.WORD[6].at(1);
+  if (modal == 'T') {
+    g.REGMOD = true;
+  } else if (modal == 'F') {
+    g.REGMOD = false;
+  } else {
+    stopOn(r, " ### INVALID MODALITY REGISTER=", g.REGNAM);
+  }
+}
+
+}  // namespace
+
+bool readRegisters(Run& r, bool haveLine) {
+  r.reg.nregs = 0;
+  if (!haveLine && !readConfigStatement(r)) configEof(r, 2);
+  while (r.st.WORD[1].starts("REGDEF")) {
+    defineRegister(r);
+    if (!readConfigStatement(r)) configEof(r, 2);
+  }
+  r.lst("<<<<<< BEGIN SECTION THREE PROCESSING >>>>>>");
+  if (!r.st.WORD[1].starts("EOT")) return false;
+  // End mark: a blank entry after the last register (a full table has none).
+  if (r.reg.nregs < kMaxRegs) {
+    r.reg.r[r.reg.nregs + 1].REGLTR.clear();
+    r.reg.r[r.reg.nregs + 1].REGNAM.clear();
+  }
+  return true;
+}
+
+}  // namespace zem
