@@ -197,5 +197,19 @@ TEST(Prepass, ToolList) {
   EXPECT_EQ(t.r.ctl.NWARN, 2);  // no PARTNO, no FROM
 }
 
+// A first FROM without a whole point is no start position: the run starts at
+// the load point (the main pass reports the statement itself).
+TEST(Prepass, FromWithoutAWholePointIsNoStart) {
+  for (const char* from : {"FROM/4,5", "FROM/4,5,SIX", "FROM/4,5,6,0,0"}) {
+    Prepass t(std::string("MACHIN/M\nPARTNO/A\n") + from + "\nFINI\n");
+    ASSERT_EQ(t.run(), -1) << from;
+    EXPECT_EQ(t.r.geo.CUTPT, (Vec3{0, 0, 10})) << from;
+    EXPECT_EQ(t.r.geo.LOADPT, (std::array<double, 4>{0, 0, 10, 0})) << from;
+    EXPECT_EQ(t.r.ctl.NWARN, 1) << from;  // warning 21
+    EXPECT_EQ(t.r.ctl.NERR, 0) << from;
+    EXPECT_TRUE(t.r.fl.LFROM) << from;
+  }
+}
+
 }  // namespace
 }  // namespace zem
