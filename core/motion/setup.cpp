@@ -119,6 +119,13 @@ void preset(Run& r, RegName n, double v) {
   if (k > 0) r.reg.r[k].VARNIC = v;
 }
 
+// The units the numbers of the NC program are written in: the output units,
+// or, when a factor stands in their place, the input units.
+bool metricBlocks(const Run& r) {
+  if (r.ch.UNITOT == "NA") return r.ch.UNITIN == "MM";
+  return r.ch.UNITOT == "MM";
+}
+
 // ---------------------------------------------------------------- CLEARP
 
 struct ClearAxis {
@@ -294,7 +301,7 @@ void PPFROM(Run& r) {
   const Vec3& p = r.geo.CUTPT;
   const bool withAxis = r.st.NPARAM > 4 || r.fl.LMOVAR;
   preset(r, RN_N1, r.rs.SEQNO);
-  preset(r, RN_G6, r.ch.UNITIN == "MM" ? r.gm.GMETRC : r.gm.GINCH);
+  preset(r, RN_G6, metricBlocks(r) ? r.gm.GMETRC : r.gm.GINCH);
   preset(r, RN_G3, r.fl.LINCR ? r.gm.GINCRM : r.gm.GABSOL);
   if (withAxis) preset(r, RN_A1, 0.0);
   preset(r, RN_X1, p[0]);

@@ -254,15 +254,36 @@ TEST(From, PresetsTheRegistersAndTakesThePointOnce) {
   EXPECT_EQ(t.con.out, "");
 }
 
-TEST(From, MetricIncrementalWithToolAxis) {
+TEST(From, UnitsCodeOfTheOutputUnits) {
+  struct C {
+    const char* in;
+    const char* out;
+    double code;
+  } cases[] = {
+      {"", "IN", 70.0}, {"IN", "IN", 70.0}, {"MM", "MM", 71.0},
+      // The numbers of the blocks are in the output units.
+      {"IN", "MM", 71.0}, {"MM", "IN", 70.0},
+      // A factor in place of the output units: the input units.
+      {"MM", "NA", 71.0}, {"IN", "NA", 70.0},
+  };
+  for (const C& c : cases) {
+    TestRun t;
+    defineRegisters(t.r);
+    t.r.ch.UNITIN.set(c.in);
+    t.r.ch.UNITOT.set(c.out);
+    test::statement(t, "FROM/1,2,3");
+    PPFROM(t.r);
+    EXPECT_EQ(t.r.reg.value(RN_G6), c.code) << c.in << " " << c.out;
+  }
+}
+
+TEST(From, IncrementalWithToolAxis) {
   TestRun t;
   defineRegisters(t.r);
-  t.r.ch.UNITIN.set("MM");
   t.r.fl.LINCR = true;
   test::statement(t, "FROM/1,2,3,0,0,1");
   t.r.geo.CUTPT = {1, 2, 3};
   PPFROM(t.r);
-  EXPECT_EQ(t.r.reg.value(RN_G6), 71.0);
   EXPECT_EQ(t.r.reg.value(RN_G3), 91.0);
   EXPECT_EQ(t.r.reg.value(RN_A1), 0.0);
 }

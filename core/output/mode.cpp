@@ -122,8 +122,14 @@ void plane(Run& r, double code) {
 void modeXy(Run& r) { plane(r, r.gm.GPLNXY); }
 void modeZx(Run& r) { plane(r, r.gm.GPLNZX); }
 void modeYz(Run& r) { plane(r, r.gm.GPLNYZ); }
-void modeAbsol(Run& r) { r.fl.LINCR = false; }
-void modeIncr(Run& r) { r.fl.LINCR = true; }
+// Absolute or incremental output. The positioning code goes out with the
+// next block, so the control reads the words the way they are written.
+void positioning(Run& r, bool incr) {
+  r.fl.LINCR = incr;
+  r.reg.set(RN_G3, incr ? r.gm.GINCRM : r.gm.GABSOL);
+}
+void modeAbsol(Run& r) { positioning(r, false); }
+void modeIncr(Run& r) { positioning(r, true); }
 void modeInches(Run& r) { outputUnits(r, false); }
 void modeMm(Run& r) { outputUnits(r, true); }
 

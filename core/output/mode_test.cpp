@@ -64,20 +64,23 @@ TEST(Mode, OutputUnitsChangeTheLinearAndFeedFormatsOnly) {
 
 TEST(Mode, PositioningAndPlanes) {
   TestRun t;
-  defineRegisters(t.r, {RN_N1, RN_G2, RN_X1});
+  defineRegisters(t.r, {RN_N1, RN_G2, RN_G3, RN_X1});
   t.r.gm.GPLNZX = 118;  // as a configuration's G2 line may set it
   struct C {
     const char* stmt;
     bool incr;
+    double positioning;  // the code the next block carries
     double plane;
   } cases[] = {
-      {"MODE/INCR", true, kUnset},   {"MODE/ABSOL", false, kUnset}, {"MODE/INCREMENTAL", true, kUnset},
-      {"MODE/XYPLAN", true, 17.0},   {"MODE/ZXPLAN", true, 118.0},  {"MODE/YZPLAN", true, 19.0},
+      {"MODE/INCR", true, 91.0, kUnset},   {"MODE/ABSOL", false, 90.0, kUnset},
+      {"MODE/INCREMENTAL", true, 91.0, kUnset}, {"MODE/XYPLAN", true, 91.0, 17.0},
+      {"MODE/ZXPLAN", true, 91.0, 118.0},  {"MODE/YZPLAN", true, 91.0, 19.0},
   };
   for (const C& c : cases) {
     test::statement(t, c.stmt);
     doMode(t.r);
     EXPECT_EQ(t.r.fl.LINCR, c.incr) << c.stmt;
+    EXPECT_EQ(t.r.reg.value(RN_G3), c.positioning) << c.stmt;
     EXPECT_EQ(t.r.reg.value(RN_G2), c.plane) << c.stmt;
   }
   EXPECT_EQ(t.con.out, "");
