@@ -288,6 +288,32 @@ TEST(From, IncrementalWithToolAxis) {
   EXPECT_EQ(t.r.reg.value(RN_A1), 0.0);
 }
 
+// FROM in the main pass: the point (scaled) and the tool axis (as written,
+// or the stored one) become the motion values; the start position stays.
+TEST(From, MainPassTakesPointAndAxis) {
+  TestRun t;
+  defineRegisters(t.r);
+  t.r.fl.LFROM = true;  // the pre-pass took the start position
+  t.r.rs.UNITFC = 2.0;
+  t.r.geo.TLAXIS = {0, 0, 1};
+  test::statement(t, "FROM/1,2,3");
+  DISPAT(t.r);
+  EXPECT_EQ(t.r.geo.CUTPT, (Vec3{2, 4, 6}));
+  EXPECT_EQ(t.r.geo.TLVEC, (Vec3{0, 0, 1}));
+  EXPECT_EQ(t.r.st.NPARAM, 7);
+  EXPECT_TRUE(t.r.fl.LMOVAR);
+  test::statement(t, "FROM/1,2,3,0,.6,.8");
+  DISPAT(t.r);
+  EXPECT_EQ(t.r.geo.TLAXIS, (Vec3{0, 0.6, 0.8}));
+  EXPECT_EQ(t.r.geo.TLVEC, (Vec3{0, 0.6, 0.8}));
+  EXPECT_EQ(t.r.geo.LOADPT, (std::array<double, 4>{0, 0, 10, 0}));
+  // Cut short: reported, nothing taken.
+  test::statement(t, "FROM/5,6,7,1");
+  DISPAT(t.r);
+  EXPECT_EQ(t.r.geo.CUTPT, (Vec3{2, 4, 6}));
+  EXPECT_EQ(t.con.out, msgLine(-5, kTxt5, 3) + "\n");
+}
+
 TEST(From, WholeStatementsOnly) {
   struct C {
     const char* stmt;
