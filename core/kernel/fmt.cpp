@@ -53,7 +53,17 @@ bool halfway(double a, int p) {
 // would have had when cap is too small.
 int fixedText(char* out, int cap, double a, int d) {
   if (halfway(a, d)) a = std::nextafter(a, HUGE_VAL);
-  return std::snprintf(out, static_cast<std::size_t>(cap), "%#.*f", d, a);
+  // std::to_chars writes the same correctly rounded digits as printf's %f,
+  // several times faster; the point of "%#" is added for d == 0.
+  const auto res = std::to_chars(out, out + cap, a, std::chars_format::fixed, d);
+  if (res.ec != std::errc()) return cap + 1;
+  int n = static_cast<int>(res.ptr - out);
+  if (d == 0) {
+    if (n >= cap) return cap + 1;
+    out[n++] = '.';
+  }
+  if (n < cap) out[n] = '\0';
+  return n;
 }
 
 // a (finite, above zero) rounded to d significant digits (1 <= d <=

@@ -21,6 +21,9 @@ void PAWS(Run& r);
 // Documentation of a topic (the characters after "?"); ends the run.
 [[noreturn]] void PPDOCU(Run& r, std::string_view topic);
 
+// The column header of the column listing (TXTC).
+void LAYOUT(Run& r);
+
 // Defaults of the shared records; PPINITX the rotary state.
 void PPINIT(Run& r);
 void PPINITX(Run& r);

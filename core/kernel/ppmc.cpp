@@ -165,7 +165,7 @@ constexpr Entry kDispatch[] = {
   {"RETRCT",   6, Act::Call,    nullptr,  0},
   {"RESET",    5, Act::Call,    nullptr,  kOmitReset},
   {"SELECT",   6, Act::Call,    nullptr,  0},
-  {"SEQNO",    5, Act::Call,    nullptr,  0},
+  {"SEQNO",    5, Act::Call,    PPSEQN,   0},
   {"SET",      3, Act::Call,    doSet,    0},
   {"SPINDL",   6, Act::Call,    nullptr,  0},
   {"STOP",     4, Act::Call,    nullptr,  0},
@@ -223,6 +223,7 @@ void DISPAT(Run& r) {
 
 void PPMC(Run& r, int argc, char** argv) {
   r.fl.LHELP = false;
+  LAYOUT(r);
 
   // No register is set; register 1 (the sequence number) is always marked.
   r.reg.r[1].NCFLAG = true;
@@ -235,6 +236,8 @@ void PPMC(Run& r, int argc, char** argv) {
   FILOPN(r, argc, argv);
   PPINIT(r);
   if (r.prog->fiveAxis) PPINITX(r);
+  // The first block carries the first sequence number.
+  r.reg.r[1].VARNIC = r.rs.SEQNO;
   r.f.src = &r.f.apt;
   r.fl.LMIXED = false;
 

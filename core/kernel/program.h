@@ -12,6 +12,13 @@ struct Run;
 
 enum class ProgId { Halvetor, Drunmere, Tovrick, Salquin };
 
+// What ROUND adds to a value before it rounds it to n decimals.
+enum class RoundBias {
+  None,         // nothing
+  Fixed,        // 1.0E-5 (the single-precision constant)
+  NextDecimal,  // 10 to the power -(n+1)
+};
+
 using Handler = void (*)(Run&);
 using HandlerR = void (*)(Run&, int& result);
 
@@ -27,8 +34,9 @@ struct Program {
   bool nameInBanner;            // the entry puts the base name into the banner's name field
   int echoIsnWidth;             // ISN field of the listing echo line
   int msgIsnWidth;              // ISN field of warning and error lines
-  const std::string_view* messages;  // message texts, index 1..nMessages
-  int nMessages;
+  int nMessages;                // message numbers with a text (1..nMessages)
+  const struct MessageOverride* msgOverrides;  // texts in place of the shared table's
+  int nMsgOverrides;
   // Message numbers of the units and register-limit reports.
   int msgUnits, msgRegLow, msgRegHigh;
   int macroLines;               // lines of one block-sequence macro
@@ -42,6 +50,14 @@ struct Program {
   int toolRows;                 // rows of the tool table
   double fedmin;                // default smallest feed per minute
   bool fiveAxis;                // rotary state and PPINITX
+  // Block output.
+  RoundBias roundBias;          // ROUND's nudge before rounding
+  int putncDecimals;            // most decimals PUTNC writes (larger format digits write this many)
+  bool keepTrailingBlank;       // the NC line keeps the block's trailing blank when no text follows
+  bool tildeOutOfModalPass;     // "~" registers take no part in NCOUT's modal pass
+  bool timeLinesF10;            // listing time lines with both times F10.3 instead of F9.3/G9.3
+  bool editBlock;               // NCEDIT turns "_" into blanks and "'" into double quotes
+  bool macroReset;              // the RESET macro line zeroes the rotary axes
   // Dispatch chain entries that this program leaves out (bit mask of
   // DispatchMask values).
   unsigned chainOmit;

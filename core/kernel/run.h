@@ -4,6 +4,7 @@
 // test process.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/kernel/platform.h"
@@ -29,12 +30,32 @@ struct RunStop {
   int code;
 };
 
+// One parameter of a running macro-file call: a name of the CALL/ or of a
+// default line with its value.
+struct MacroParam {
+  Text<6> name;          // parameter name, first six characters of its word
+  Text<16> text;         // the value as a word
+  double value = 0;      // the value when it is a number
+  bool numeric = false;  // the value is a number
+};
+
+inline constexpr int kMacroParams = 16;  // parameters of one macro-file call
+
+// A CALL/ in progress: the macro file is the read source until its TERMAC.
+struct MacroCall {
+  bool active = false;         // a macro file is being read
+  std::int32_t savedIsn = 0;   // statement number of the CALL/
+  int NMP = 0;                 // parameters in use
+  MacroParam p[kMacroParams + 1];  // 1-based
+};
+
 // State the main loop keeps for the whole main pass.
 struct LoopState {
   int toolChanges = 0;   // tool changes counted by the pre-pass
   bool noToolLoad = false;  // the part program holds no tool load
   bool echoOff = false;     // second argument "off": no statement echo in the main pass
   int machinLines = 0;      // physical lines of the MACHIN statement the first pre-pass found (0: none)
+  MacroCall mcall;          // the macro-file call in progress
 };
 
 struct Run {

@@ -4,8 +4,6 @@
 
 namespace zem {
 
-bool macroStage(Run&) { return false; }
-bool endOfSource(Run&) { return false; }
 void finishProgram(Run&) {}
 
 }  // namespace zem

@@ -185,6 +185,7 @@ struct Flags {
   bool LMCALL = false;  // re-dispatch request of a handler
   bool LPARTN = false, LFROM = false, LEND = false, LCUTTR = false;
   bool LOPSKP = false;  // optional skip in front of blocks
+  bool LEOB = false;    // the end-of-block character EOBCH ends every block
   bool LINCR = false;   // incremental mode
   bool LCLRP = false;   // clearance plane active
   bool LRETRC = false;  // automatic retract
@@ -199,7 +200,6 @@ struct Flags {
   bool LPPLST = false, LTLLST = false;  // set-up sheet and tool list pre-passes
   bool LRESTR = false;  // next motion writes the restart block
   // Options of the SET statement.
-  bool LEOB = false;    // an end-of-block character ends every block
   bool LCXYM = false;   // CIRXYM switch of circular interpolation
   bool LCQUAD = false;  // circles split at quadrant boundaries
   bool LCRAD = false;   // circle centre written as a radius

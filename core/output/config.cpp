@@ -66,7 +66,7 @@ constexpr S1Row kSectionOne[] = {
   {"DISPLY",   S1::Call,   nullptr,  Need::All},     // PPDISP
   {"SPINDL",   S1::Call,   nullptr,  Need::All},     // PPSPIN: spindle settings
   {"CLEARP",   S1::Call,   PPCLEA,   Need::All},     // PPCLEA: clearance planes
-  {"SEQNO",    S1::Call,   nullptr,  Need::All},     // PPSEQN: sequence numbering
+  {"SEQNO",    S1::Call,   PPSEQN,   Need::All},     // PPSEQN: sequence numbering
   {"MCHTOL",   S1::Call,   nullptr,  Need::All},     // PPMCHT: angular rounding
   {"SELECT",   S1::Call,   nullptr,  Need::All},     // PPSELE: tool selection mode
   {"SET",      S1::Call,   doSet,    Need::All},     // PPSET, then PPSETX

@@ -13,7 +13,11 @@ struct Run;
 
 inline constexpr int kMacroLines = 31;  // lines of one macro body (largest program)
 inline constexpr int kMaxSyntax = 20;   // user-syntax entries
-inline constexpr int kBlockLen = 80;    // characters of one NC block
+inline constexpr int kBlockLen = 80;    // characters of one NC line as the layouts show it
+// Characters the block buffer holds: every register of a full table with its
+// longest word (letter, sign, number, trailing zero and blank) fits, so a
+// block is never cut.
+inline constexpr int kBlockCap = 2048;
 
 // One block-sequence macro: up to 31 lines of 80 characters, ended by the
 // first line whose columns 1-3 are "END". A macro the configuration does not
@@ -39,18 +43,27 @@ struct Macros {
 
 // The NC block being assembled.
 struct Block {
-  char NCBUF[kBlockLen + 1] = {};  // 1-based characters of the block
+  char NCBUF[kBlockCap + 1] = {};  // 1-based characters of the block
 };
 
 // ---------------------------------------------------------------- numbers
 
 // Appends the value of register ip in its active format at NCBUF(NCP) and
-// stores the written value back into the register.
+// stores the written value back into the register. A value that does not
+// fit the format's field is an error: the word gets asterisks, never a cut
+// number.
 void PUTNC(Run& r, int ip);
-// Rounds v in place to n decimals (negative n: tens, hundreds ...).
+// Rounds v in place to n decimals (negative n: tens, hundreds ...), halves
+// away from zero, with the program's nudge (the form every routine of a run
+// uses).
+void ROUND(const Run& r, double& v, int n);
+// The same rounding without any nudge.
 void ROUND(double& v, int n);
-// A number as a 16-character text.
+// A number as a 16-character text: four decimals, trailing zeros dropped,
+// the point kept ("12.5", "10.", "-0.25").
 void CVR2C(double a, Text<16>& b);
+// The same, listing A, the work text and B.
+void CVR2C(Run& r, double a, Text<16>& b);
 
 // ---------------------------------------------------------------- blocks
 
@@ -61,6 +74,12 @@ void NCOUT(Run& r, std::string_view text = {});
 void FLUSH(Run& r);
 // "_" in the assembled block becomes a blank, "'" a double quote.
 void NCEDIT(Run& r);
+// The listing line of a block or text line written before the NC file is
+// open: it only sets state.
+extern const std::string_view kNotWritten;
+// Advances the sequence number after a block or text line (while sequence
+// numbers are on): the next number goes into the N1 register, marked.
+void nextSeqno(Run& r);
 
 // ---------------------------------------------------------------- text lines
 
@@ -77,5 +96,8 @@ void MACALL(Run& r, const MacroBody& m);
 // Interprets one macro line: sets registers, writes text lines, or applies
 // TRACUT; writes no register block.
 void PAROUT(Run& r, const Text<80>& line);
+// Splits a line (columns 1-72) into words at "/" and ",", up to "$$": nw
+// words, at most `cap`, into word[1..], lnum[1..] and param[1..].
+void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* param, int cap);
 
 }  // namespace zem

@@ -1,0 +1,188 @@
+// Record loop of the converter: a code line, the handler of its record
+// code, again, until a handler ends the run; then the ending and the
+// closing sequence. Also the error reporter and the console question.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "converter/cnv.h"
+
+namespace zem::cnv {
+
+// ---------------------------------------------------------------- messages
+
+namespace {
+
+struct ErrRow {
+  Err err;
+  const char* text;
+  bool withCode;  // the report names the record code
+};
+
+// ORDER: Err
+constexpr std::array<ErrRow, static_cast<int>(Err::kCount)> kErrText = {{
+    {Err::kBadValue, "VALUE IS NOT A NUMBER:", true},
+    {Err::kMissingValue, "VALUE MISSING ON THE PARAMETER LINE:", true},
+    {Err::kTooManyWords, "MORE THAN 100 WORDS ON ONE NCI LINE, THE REST IS DROPPED", true},
+    {Err::kArcRadius, "START POINT NOT ON THE CIRCLE, ARC DROPPED", true},
+    {Err::kArcZero, "ARC OF RADIUS ZERO, ARC DROPPED", true},
+    {Err::kFiveAxisZero, "FIVE-AXIS MOVE OF ZERO LENGTH, MOVE DROPPED", true},
+    {Err::kDrillNoAxis, "HOLE WITHOUT DRILLING AXIS, HOLE DROPPED", true},
+    {Err::kCycleType, "DRILL CYCLE TYPE NOT KNOWN, HOLE DROPPED", true},
+    {Err::kInvalidCode, "INVALID NCI GCODE RECORD", false},
+    {Err::kEndInside, "NCI FILE ENDS INSIDE A RECORD", true},
+    {Err::kEndBefore, "NCI FILE ENDS BEFORE ITS END RECORD 1003", false},
+    {Err::kToolLenEnd, "CONSOLE INPUT ENDED WITHOUT A TOOL LENGTH", true},
+}};
+
+constexpr bool errTableInOrder() {
+  for (std::size_t i = 0; i < kErrText.size(); ++i)
+    if (static_cast<std::size_t>(kErrText[i].err) != i) return false;
+  return true;
+}
+static_assert(errTableInOrder(), "kErrText rows must follow the order of Err");
+
+// An integer at its own width.
+Line& putInt(Line& l, long long v) {
+  int w = v < 0 ? 2 : 1;
+  for (long long a = v < 0 ? -(v / 10) : v / 10; a > 0; a /= 10) ++w;
+  return l.I(v, w);
+}
+
+void report(Run& R, Err e, std::string_view detail, bool toApt) {
+  const ErrRow& row = kErrText[static_cast<std::size_t>(e)];
+  ++R.errors;
+  Line msg;
+  msg.A(row.text);
+  if (!detail.empty()) msg.A(" ").A(detail);
+  if (toApt) {
+    Line a;
+    a.A("$$ERROR - ").A(msg.str());
+    R.apt->line(a);
+  }
+  msg.A(" (");
+  if (row.withCode) putInt(msg.A("GCODE "), R.st.code).A(", ");
+  putInt(msg.A("NCI LINE "), R.rec.lineNo).A(")");
+  Line s;
+  s.A("ERROR *** ").A(msg.str());
+  R.sta->line(s);
+  R.con->line(freeForm(s.str()));
+}
+
+}  // namespace
+
+void CNVERR(Run& R, Err e, std::string_view detail) { report(R, e, detail, true); }
+
+void CNVERR_NOAPT(Run& R, Err e, std::string_view detail) { report(R, e, detail, false); }
+
+bool ASK(Run& R, std::string_view prompt, std::string& answer) {
+  R.con->write(prompt);
+  if (R.con->readLine(answer)) return true;
+  answer.clear();
+  return false;
+}
+
+// ---------------------------------------------------------------- dispatch
+
+namespace {
+
+struct Handler {
+  std::int32_t code;
+  void (*run)(Run&);
+};
+
+// The records the converter knows. The motion records come first: they
+// are most of any NCI file. A code not in the table goes to RECUNDF.
+constexpr std::array<Handler, 44> kDispatch = {{
+    {1, REC001},       {0, REC000},       {2, REC002},       {3, REC002},
+    {11, REC011},      {4, REC004},       {100, REC100},     {81, REC081},
+    {80, REC080},      {82, REC082},      {83, REC082},      {1000, REC1000},
+    {1001, REC1001},   {1002, REC1002},   {1003, REC1003},   {1004, RECREAD},
+    {1005, RECTEXT},   {1006, RECTEXT},   {1007, RECTEXT},   {1008, REC1008},
+    {1011, RECREAD},   {1012, RECREAD},   {1013, REC1013},   {1014, REC1014},
+    {1016, RECREAD},   {1017, RECREAD},   {1020, REC1020},   {1025, RECREAD},
+    {1027, REC1027},   {1028, RECREAD},   {1029, RECREAD},   {1050, REC1050},
+    {1051, RECNOTE},   {1052, RECTEXT},   {1053, RECNOTE},   {20001, REC20001},
+    {20002, RECRAW},   {20003, RECRAW},   {20004, RECRAW},   {20005, RECRAW},
+    {20006, RECRAW},   {20007, RECRAW},   {20008, RECRAW},   {20016, RECRAW},
+}};
+
+constexpr bool codesUnique() {
+  for (std::size_t i = 0; i < kDispatch.size(); ++i)
+    for (std::size_t j = i + 1; j < kDispatch.size(); ++j)
+      if (kDispatch[i].code == kDispatch[j].code) return false;
+  return true;
+}
+static_assert(codesUnique(), "a record code has one handler");
+
+}  // namespace
+
+void CLOSEUP(Run& R, bool pause) {
+  if (R.cfg.prompt && pause) {
+    R.con->line(freeForm("ENTER TO CLOSE WINDOW"));
+    std::string answer;
+    R.con->readLine(answer);
+  }
+  R.nci->close();
+  R.sta->close();
+  R.apt->close();
+  R.con->flush();
+}
+
+int RUNLOOP(Run& R) {
+  while (R.stop == Stop::kRunning) {
+    ReadEnd end;
+    const int nw = APTRX(R, end);
+    if (end != ReadEnd::kLine) {
+      CNVERR(R, end == ReadEnd::kBefore ? Err::kEndBefore : Err::kEndInside);
+      R.stop = Stop::kCutOff;
+      break;
+    }
+    ECHO(R);
+    // A code line is one number; anything else means the file is not an
+    // NCI file or has lost its pairing of code and parameter lines.
+    if (nw != 1 || !R.rec.ok[1]) {
+      CNVERR(R, Err::kInvalidCode);
+      R.stop = Stop::kFatal;
+      break;
+    }
+    // The value of a code line is below 1E10 in magnitude, so it fits.
+    R.st.code = static_cast<std::int32_t>(std::trunc(R.rec.p[1]));
+    void (*run)(Run&) = RECUNDF;
+    for (const Handler& h : kDispatch) {
+      if (h.code == R.st.code) {
+        run = h.run;
+        break;
+      }
+    }
+    run(R);
+  }
+
+  switch (R.stop) {
+    case Stop::kDone:
+      if (R.errors == 0) {
+        R.con->line(freeForm(" SUCCESSFUL TERMINATION OF CONVERSION"));
+      } else {
+        Line c;
+        c.A(" CONVERSION ENDED WITH ERRORS:").I(R.errors, 6);
+        R.con->line(freeForm(c.str()));
+        Line s;
+        s.A("ERRORS COUNTED:").I(R.errors, 6);
+        R.sta->line(s);
+      }
+      R.sta->line("**** END PROCESSING NCI FILE ****");
+      CLOSEUP(R, true);
+      return R.errors == 0 ? kExitOk : kExitErrors;
+    case Stop::kCutOff:
+      // The NCI file ended early: stop at once, without the pause.
+      CLOSEUP(R, false);
+      return kExitFatal;
+    case Stop::kFatal:
+    case Stop::kRunning:
+      break;
+  }
+  CLOSEUP(R, true);
+  return kExitFatal;
+}
+
+}  // namespace zem::cnv

@@ -1,0 +1,125 @@
+// Drilling records: the first hole of a cycle (81) writes the CYCLE/
+// statement and the hole's GOTO/, every further hole (100) one more GOTO/,
+// the end of the cycle (80) "CYCLE/ OFF". Records 82 and 83 are read only.
+#include <array>
+#include <cmath>
+
+#include "converter/cnv.h"
+
+namespace zem::cnv {
+
+namespace {
+
+// Cycle names by the NCI cycle type; ORDER: type 0 to 7.
+constexpr std::array<std::string_view, 8> kCycleName = {
+    "DRILL ",  // 0 drill
+    "DEEP  ",  // 1 peck drill
+    "BRKCHP",  // 2 chip break
+    "TAP   ",  // 3 tap
+    "CBORE ",  // 4 bore, feed out
+    "BOREOS",  // 5 bore, spindle stop
+    "CSINK ",  // 6 counter-sink
+    "REAM  ",  // 7 ream
+};
+
+// A drilled hole: retract level, depth and the point the cycle starts from.
+struct Hole {
+  double retract;  // retract level above the reference level
+  double clear;    // clearance level above the reference level
+  Vec3 axis;       // drilling axis, from the hole point towards the second point
+  double depth;    // length of the hole less the retract level
+  Vec3 at;         // the hole point moved up the axis by the depth
+};
+
+// Works out a hole from its hole point p, a second point q on the drilling
+// axis and the three levels; false when q is p (no drilling axis).
+bool hole(const Vec3& p, const Vec3& q, double retract, double clear, double ref, Hole& h) {
+  h.retract = retract - ref;
+  h.clear = clear - ref;
+  const Vec3 d = VSUB3(q, p);
+  const double len = std::sqrt(VDOT3(d, d));
+  if (len < 1.0E-6) return false;
+  h.axis = {d[0] / len, d[1] / len, d[2] / len};
+  h.depth = len - h.retract;
+  h.at = VADD3(p, VMULT3(h.axis, h.depth));
+  return true;
+}
+
+// The tool plane is the machine's XY plane (its Z axis exactly +Z, the
+// single-precision 5E-6 on the others).
+bool flatPlane(const CNVSTA& s) {
+  constexpr double kOff = 4.999999873689376E-6;
+  return s.comb[8] == 1.0 && std::fabs(s.comb[6]) < kOff && std::fabs(s.comb[7]) < kOff;
+}
+
+}  // namespace
+
+void REC080(Run& R) {
+  if (!READP(R)) return;
+  R.apt->line("CYCLE/ OFF");
+}
+
+void REC082(Run& R) { READP(R); }
+
+void REC081(Run& R) {
+  if (!READP(R) || !NEED(R, bit(1))) return;
+  const double* P = R.rec.p;
+  const bool peck = P[1] == 1.0 || P[1] == 2.0;
+  std::uint32_t need = bits(2, 4) | bit(6) | bits(11, 13) | bits(15, 17);
+  if (peck) need |= bit(8);
+  if (!NEED(R, need)) return;
+  Hole h;
+  if (!hole({P[2], P[3], P[4]}, {P[15], P[16], P[17]}, P[11], P[12], P[13], h)) {
+    CNVERR(R, Err::kDrillNoAxis);
+    return;
+  }
+  // A type outside the table keeps the cycle of the last drilling record;
+  // with none before it there is no cycle to drill with.
+  Text<6> name = R.st.cycle;
+  for (std::size_t k = 0; k < kCycleName.size(); ++k)
+    if (P[1] == static_cast<double>(k)) name.set(kCycleName[k]);
+  if (name.blank()) {
+    CNVERR(R, Err::kCycleType);
+    return;
+  }
+  R.st.cycle = name;
+  R.st.axis = h.axis;
+
+  Line l;
+  l.A("CYCLE/ ").A(name.view()).A(",DEPTH,").F(h.depth, 8, 4).A(",CLEAR,").F(h.clear, 8, 4);
+  l.A(",IPM,").F(P[6], 8, 4);
+  if (peck) {
+    l.A(",STEP,").F(P[8], 8, 4).A(",$");
+    R.apt->line(l);
+    l.clear();
+    l.A("RTRCTO,").F(h.retract, 8, 4);
+  } else {
+    l.A(",RTRCTO,").F(h.retract, 8, 4);
+  }
+  R.apt->line(l);
+  // The first hole goes out as computed, in a tilted plane as well.
+  GOTO3(R, h.at);
+  if (!flatPlane(R.st)) R.st.outPt = h.at;
+  R.st.lastPos = h.at;
+}
+
+void REC100(Run& R) {
+  if (!READP(R) || !NEED(R, bits(2, 5) | bits(9, 11) | bit(14))) return;
+  const double* P = R.rec.p;
+  Hole h;
+  if (!hole({P[2], P[3], P[4]}, {P[9], P[10], P[11]}, P[5], P[6], P[14], h)) {
+    CNVERR(R, Err::kDrillNoAxis);
+    return;
+  }
+  R.st.axis = h.axis;
+  if (flatPlane(R.st)) {
+    GOTO3(R, h.at);
+  } else {
+    R.st.axis = {R.st.comb[6], R.st.comb[7], R.st.comb[8]};
+    R.st.outPt = TRANSF(h.at, R.st.comb);
+    GOTO6(R, R.st.outPt, R.st.axis);
+  }
+  R.st.lastPos = h.at;
+}
+
+}  // namespace zem::cnv

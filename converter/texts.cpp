@@ -1,0 +1,88 @@
+// Text records, the end-of-program record 1003 and the report of record
+// codes the converter does not know. The text records read their second
+// line raw: it is copied, not split.
+#include <string>
+
+#include "converter/cnv.h"
+
+namespace zem::cnv {
+
+namespace {
+
+std::string_view rawText(const Run& R) { return {R.raw, static_cast<std::size_t>(R.rawLen)}; }
+
+}  // namespace
+
+// 1005, 1006, 1007, 1052: the text is an APT line of its own (a blank line
+// gives an empty APT line).
+void RECTEXT(Run& R) {
+  if (!READRAW(R)) return;
+  R.apt->line(rawText(R));
+}
+
+void REC1008(Run& R) {
+  if (!READRAW(R)) return;
+  Line l;
+  l.A("DISPLY/").A(rawText(R));
+  R.apt->line(l);
+}
+
+// 1051, 1053: the text as an APT comment.
+void RECNOTE(Run& R) {
+  if (!READRAW(R)) return;
+  Line l;
+  l.A("$$").A(rawText(R));
+  R.apt->line(l);
+}
+
+// 20001: the text of the next TPRINT/, commas turned into blanks.
+void REC20001(Run& R) {
+  if (!READRAW(R)) return;
+  char text[kLineLen];
+  for (int i = 0; i < kLineLen; ++i) text[i] = R.raw[i] == ',' ? ' ' : R.raw[i];
+  R.st.tprint.set(std::string_view(text, kTextLen));
+}
+
+void RECRAW(Run& R) { READRAW(R); }
+
+// 1003: optional return home, END and FINI; the run ends here and the rest
+// of the NCI file is not read.
+void REC1003(Run& R) {
+  if (!READP(R)) return;
+  if (R.cfg.prompt) {
+    R.con->line("");
+    std::string answer;
+    ASK(R, " Return tool to Home position (Y/N):", answer);
+    R.cfg.goHome = !answer.empty() && answer[0] == 'Y';
+  }
+  if (R.cfg.goHome && NEED(R, bits(1, 3))) {
+    const double* P = R.rec.p;
+    R.st.axis = {R.st.comb[6], R.st.comb[7], R.st.comb[8]};
+    R.st.outPt = TRANSF({P[1], P[2], P[3]}, R.st.comb);
+    R.apt->line("RAPID");
+    GOTO3(R, R.st.outPt);
+    R.st.lastPos = {P[1], P[2], P[3]};
+  }
+  R.apt->line("END");
+  R.apt->line("FINI");
+  R.stop = Stop::kDone;
+}
+
+// A record code without a handler: its line is shown in the status file
+// and counted as an error; the run goes on.
+void RECUNDF(Run& R) {
+  if (!READRAW(R)) return;
+  Line l;
+  for (int i = 0; i < 72; ++i) l.A("-");
+  R.sta->line(l);
+  l.clear();
+  l.A("GCODE: ").I(R.st.code, 6);
+  R.sta->line(l);
+  l.clear();
+  l.A("DATA: ").A(std::string_view(R.raw, kLineLen));
+  R.sta->line(l);
+  R.sta->line("ERROR *** UNDEFINED NCI GCODE ");
+  ++R.errors;
+}
+
+}  // namespace zem::cnv

@@ -1,0 +1,271 @@
+// Statements the part program brings with it: CALL/ reads a macro file of
+// APT statements in place of the part program until its TERMAC, with the
+// call's parameters put into its statements; user syntax turns a statement
+// that matches a configured pattern into the configured output line.
+
+#include <cstring>
+#include <string>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+#include "core/kernel/stages.h"
+#include "core/output/config.h"
+
+namespace zem {
+
+namespace {
+
+constexpr int kNameChars = 8;    // characters of a macro file name taken from CALL/
+constexpr int kPathChars = 256;  // characters of a macro file path
+constexpr int kCardText = 120;   // positions of CARD a statement fills
+
+// A name that would reach outside the macro folder is no macro name.
+bool safeName(std::string_view n) {
+  return n.find('/') == std::string_view::npos && n.find('\\') == std::string_view::npos &&
+         n.find(':') == std::string_view::npos && n.find("..") == std::string_view::npos;
+}
+
+// ---------------------------------------------------------------- parameters
+
+// Appends the name/value pairs from word 3 on to the parameter table; with
+// `list`, each goes to the listing.
+void addPairs(Run& r, bool list) {
+  Params& st = r.st;
+  MacroCall& mc = r.loop.mcall;
+  const int pairs = (st.NPARAM - 2) / 2;
+  bool dropped = false;
+  for (int i = 0; i < pairs; ++i) {
+    const int wn = 3 + 2 * i, wv = wn + 1;
+    if (mc.NMP >= kMacroParams) {
+      dropped = true;
+      break;
+    }
+    MacroParam& p = mc.p[++mc.NMP];
+    p.name.set(st.WORD[wn].sub(1, 6));
+    p.text = st.WORD[wv];
+    p.numeric = st.LNUM[wv];
+    p.value = p.numeric ? st.PARAM[wv] : 0.0;
+    if (!list) continue;
+    Line l;
+    l.A(p.name.sv()).A(" = ");
+    if (p.numeric)
+      l.F(p.value, 10, 4);
+    else
+      l.A(p.text.trim());  // a word value is listed as it stands
+    r.lst(l);
+  }
+  // The table holds 16 parameters; the rest of the statement is dropped.
+  if (dropped) ERRMSG(r, -5, st.ISN);
+}
+
+// The parameter's value as text: no trailing blanks and no final point
+// (the number 2. is written 2).
+std::string_view valueText(const MacroParam& p) {
+  std::string_view t = p.text.trim();
+  if (!t.empty() && t.back() == '.') t.remove_suffix(1);
+  return t;
+}
+
+// A PLABEL text: the first occurrence of each name in CARD becomes its value;
+// after a replacement the text's apostrophes become double quotes.
+void substituteText(Run& r) {
+  MacroCall& mc = r.loop.mcall;
+  char* card = r.st.CARD.c;
+  for (int i = 1; i <= mc.NMP; ++i) {
+    const std::string_view name = mc.p[i].name.trim();
+    if (name.empty()) continue;
+    const std::string_view text(card, kCardText);
+    const std::size_t at = text.find(name);
+    if (at == std::string_view::npos) continue;
+    const std::string_view value = valueText(mc.p[i]);
+    char rest[kCardText];
+    const std::size_t restFrom = at + name.size();
+    const std::size_t restLen = kCardText - restFrom;
+    std::memcpy(rest, card + restFrom, restLen);
+    std::size_t p = at;
+    for (char c : value)
+      if (p < kCardText) card[p++] = c;
+    for (std::size_t k = 0; k < restLen && p < kCardText; ++k) card[p++] = rest[k];
+    while (p < kCardText) card[p++] = ' ';
+    for (int k = 0; k < 80; ++k)
+      if (card[k] == '\'') card[k] = '"';
+  }
+}
+
+// Every word that is a parameter name becomes the parameter's value.
+void substituteWords(Run& r) {
+  Params& st = r.st;
+  MacroCall& mc = r.loop.mcall;
+  for (int k = 1; k <= st.NPARAM && k <= kMaxWords; ++k) {
+    if (st.LNUM[k]) continue;
+    for (int i = 1; i <= mc.NMP; ++i) {
+      const MacroParam& p = mc.p[i];
+      if (p.name.blank() || !(st.WORD[k] == p.name.sv())) continue;
+      st.WORD[k] = p.text;
+      st.LNUM[k] = p.numeric;
+      if (p.numeric) st.PARAM[k] = p.value;
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- CALL/ and TERMAC
+
+void endCall(Run& r) {
+  MacroCall& mc = r.loop.mcall;
+  r.st.ISN = mc.savedIsn;
+  r.f.cfg.close();
+  r.f.src = &r.f.apt;
+  mc.active = false;
+}
+
+[[noreturn]] void macroNotFound(Run& r, std::string_view path) {
+  Line l;
+  l.A(Text<kPathChars>(path).sv()).A(" NOT FOUND!");
+  r.all3(l);
+  r.con_(" POSTPROCESSING ABORTED!");
+  PAWS(r);
+  throw RunStop{kExitFatal};
+}
+
+void callMacro(Run& r) {
+  Params& st = r.st;
+  MacroCall& mc = r.loop.mcall;
+  if (mc.active) {
+    // Calls do not nest: the running macro file is read on.
+    ERRMSG(r, -7, st.ISN);
+    r.lstSta(" ### CALL/ INSIDE A MACRO FILE IS NOT ALLOWED");
+    return;
+  }
+
+  // The folder of the macro files ends with its separator.
+  std::string folder;
+  std::string_view dir = r.ch.MACDIR.trim();
+  if (dir.empty()) {
+    folder = std::string(r.ch.INSDIR.trim()) + "Zemlot/cfg/";
+  } else {
+    if (dir.back() != '/' && dir.back() != '\\' && dir.size() < static_cast<std::size_t>(r.ch.MACDIR.size())) {
+      r.ch.MACDIR.at(static_cast<int>(dir.size()) + 1) = '/';
+      dir = r.ch.MACDIR.trim();
+    }
+    folder = std::string(dir);
+  }
+
+  std::string_view name = st.NPARAM >= 2 ? st.WORD[2].sub(1, kNameChars) : std::string_view{};
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string path = folder + std::string(name) + ".MAC";
+  if (path.size() > static_cast<std::size_t>(kPathChars)) path.resize(kPathChars);
+  if (name.empty() || !safeName(name) || !fileExists(path) || !r.f.cfg.open(path)) macroNotFound(r, path);
+
+  mc.savedIsn = st.ISN;
+  st.ISN = 0;
+  r.f.src = &r.f.cfg;
+  mc.active = true;
+  mc.NMP = 0;
+  addPairs(r, true);
+}
+
+// ---------------------------------------------------------------- user syntax
+
+// The capture number of a pattern word "&n" (1 to 12), or 0.
+int captureNumber(const Text<16>& w) {
+  std::string_view d = w.trim().substr(1);
+  if (d.empty() || d.size() > 2) return 0;
+  int n = 0;
+  for (char c : d) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= 12 ? n : 0;
+}
+
+bool userSyntax(Run& r) {
+  Params& st = r.st;
+  const int entries = r.is.NSYN < kMaxSyntax ? r.is.NSYN : kMaxSyntax;
+  for (int i = 1; i <= entries; ++i) {
+    const Text<80>& pattern = r.mac.SYNFRM[i];
+    int nw = 0;
+    bool lnum[kMaxWords + 1];
+    Text<16> word[kMaxWords + 1];
+    double param[kMaxWords + 1];
+    // The major word first: most statements stop here.
+    RCSV(pattern.sv(), nw, lnum, word, param, 1);
+    if (!(st.WORD[1] == word[1].sv())) continue;
+    RCSV(pattern.sv(), nw, lnum, word, param, kMaxWords);
+    // A statement with more words than its pattern has words no pattern
+    // position takes: no match.
+    if (st.NPARAM > nw) continue;
+
+    double captured[13];
+    bool taken[13] = {};
+    bool match = true;
+    for (int k = 2; k <= st.NPARAM && match; ++k) {
+      if (word[k].at(1) == '&') {
+        const int n = captureNumber(word[k]);
+        if (n == 0) {
+          Line l;
+          l.A(" ### INVALID PARAMETER IN SYNDEF: ").A(word[k].sv());
+          configError(r, l);
+        }
+        if (!st.LNUM[k]) match = false;
+        captured[n] = st.PARAM[k];
+        taken[n] = true;
+      } else if (!(st.WORD[k] == word[k].sv())) {
+        match = false;
+      }
+    }
+    if (!match) continue;
+    for (int n = 1; n <= 12; ++n)
+      if (taken[n]) r.geo.MACVAL[n] = captured[n];
+    PAROUT(r, r.mac.SYNTO[i]);
+    NCOUT(r);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool macroStage(Run& r) {
+  Params& st = r.st;
+  MacroCall& mc = r.loop.mcall;
+
+  // Inside a macro file the parameters are put in first.
+  if (mc.active && st.NPARAM >= 2) {
+    if (st.WORD[1].starts("PLABEL") && st.CARD.at(2) == '"')
+      substituteText(r);
+    else
+      substituteWords(r);
+  }
+
+  const Text<16>& w = st.WORD[1];
+  if (w.starts("CALL")) {
+    callMacro(r);
+    return true;
+  }
+  if (w.starts("TERMAC") && mc.active) {
+    endCall(r);
+    return true;
+  }
+  // A default line: NAME = MACRO/ name, value, ...
+  if (st.NPARAM >= 2 && st.WORD[2].starts("MACRO")) {
+    addPairs(r, false);
+    return true;
+  }
+  // A coordinate-system statement is ignored, also when a parameter made it one.
+  if (w.starts("CSYS")) return true;
+  return userSyntax(r);
+}
+
+bool endOfSource(Run& r) {
+  if (!r.loop.mcall.active) return false;
+  // A macro file without TERMAC: its end ends the call, and the part program
+  // is read on rather than dropped.
+  ERRMSG(r, 36, r.st.ISN);
+  r.lstSta(" %%% MACRO FILE ENDED WITHOUT TERMAC");
+  endCall(r);
+  return true;
+}
+
+}  // namespace zem

@@ -1,0 +1,365 @@
+// The macro interpreter: the block-sequence macros of the configuration
+// (retract, home, restart, program end, FROM, tool change, cycles, header)
+// are lines of a small language run here, line by line. A line sets
+// registers from numbers or machine-state variables, writes a text line, or
+// applies a TRACUT transformation; control lines switch sequence numbers and
+// optional skip, change a letter address or reset the rotary axes.
+
+#include <cstring>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+#include "core/output/config.h"
+
+namespace zem {
+
+namespace {
+
+constexpr int kLine = 80;      // columns of a macro line
+constexpr int kRcsvCols = 72;  // columns RCSV reads
+constexpr int kValueText = 12; // characters kept of an item's value
+
+// Forced output: a last value no real value equals (99999.9 as the
+// single-precision constant).
+constexpr double kForced = static_cast<double>(99999.9f);
+
+// ---------------------------------------------------------------- macro variables
+
+// Values a register item may name instead of a number, in the order they
+// are tested: a value text is the variable whose name it begins with, so
+// "&10" comes before "&1" and "FEEDS" reads FEED.
+struct MacroVar {
+  std::string_view name;
+  double (*value)(const Run&);
+};
+// clang-format off
+constexpr MacroVar kMacroVars[] = {
+  {"SEQN",   [](const Run& r) { return r.rs.SEQNO; }},
+  {"CURTL",  [](const Run& r) { return r.rs.TOOLNO; }},
+  {"NEXTL",  [](const Run& r) { return r.rs.TOOLNX; }},
+  {"GAGEZ",  [](const Run& r) { return r.rs.TLLEN; }},
+  {"PIVOTZ", [](const Run&) { return 0.0; }},   // pivot length: only a head-head machine has one
+  {"CLEARZ", [](const Run&) { return 0.0; }},   // no machine state behind it
+  {"CLEARW", [](const Run&) { return 0.0; }},   // no machine state behind it
+  {"CLEARP", [](const Run& r) { return r.rs.CLRPLN; }},
+  {"CURX",   [](const Run& r) { return r.geo.FROMPT[0]; }},
+  {"CURY",   [](const Run& r) { return r.geo.FROMPT[1]; }},
+  {"CURZ",   [](const Run& r) { return r.geo.FROMPT[2]; }},
+  {"HOMEX",  [](const Run& r) { return r.geo.LOADPT[0]; }},
+  {"HOMEY",  [](const Run& r) { return r.geo.LOADPT[1]; }},
+  {"HOMEZ",  [](const Run& r) { return r.geo.LOADPT[2]; }},
+  {"FEED",   [](const Run& r) { return r.rs.FEED; }},
+  {"RPM",    [](const Run& r) { return r.rs.SPDRPM; }},
+  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }},
+  {"COOLNT", [](const Run& r) { return r.rs.COOLST; }},
+  {"CDC",    [](const Run& r) { return r.rs.CUTRAD; }},
+  {"TLC",    [](const Run& r) { return r.rs.TLOFNO; }},
+  {"&10",    [](const Run& r) { return r.geo.MACVAL[10]; }},
+  {"&11",    [](const Run& r) { return r.geo.MACVAL[11]; }},
+  {"&12",    [](const Run& r) { return r.geo.MACVAL[12]; }},
+  {"&1",     [](const Run& r) { return r.geo.MACVAL[1]; }},
+  {"&2",     [](const Run& r) { return r.geo.MACVAL[2]; }},
+  {"&3",     [](const Run& r) { return r.geo.MACVAL[3]; }},
+  {"&4",     [](const Run& r) { return r.geo.MACVAL[4]; }},
+  {"&5",     [](const Run& r) { return r.geo.MACVAL[5]; }},
+  {"&6",     [](const Run& r) { return r.geo.MACVAL[6]; }},
+  {"&7",     [](const Run& r) { return r.geo.MACVAL[7]; }},
+  {"&8",     [](const Run& r) { return r.geo.MACVAL[8]; }},
+  {"&9",     [](const Run& r) { return r.geo.MACVAL[9]; }},
+};
+// clang-format on
+static_assert(sizeof kMacroVars / sizeof kMacroVars[0] == 32);
+
+// Values a TRACUT line may name: the current rotary angles and position, or
+// their negation.
+struct TracutVar {
+  std::string_view name;
+  double (*value)(const Run&);
+};
+// clang-format off
+constexpr TracutVar kTracutAngles[] = {
+  {"CURAA",  [](const Run&) { return 0.0; }},
+  {"-CURAA", [](const Run&) { return 0.0; }},
+  {"CURBA",  [](const Run& r) { return r.rot.ROTA; }},
+  {"-CURBA", [](const Run& r) { return -r.rot.ROTA; }},
+  {"CURCA",  [](const Run& r) { return r.rot.ROTB; }},
+  {"-CURCA", [](const Run& r) { return -r.rot.ROTB; }},
+};
+// clang-format on
+
+// The words of a TRACUT/TRANSL line that may name the current position: word
+// 3, 4 and 5 against X, Y and Z.
+struct TracutPos {
+  std::string_view name, negated;
+  int axis;  // index into FROMPT
+};
+constexpr TracutPos kTracutPos[] = {{"CURX", "-CURX", 0}, {"CURY", "-CURY", 1}, {"CURZ", "-CURZ", 2}};
+
+// ---------------------------------------------------------------- failures
+
+[[noreturn]] void macroFailure(Run& r, std::string_view head, std::string_view what) {
+  Line l;
+  l.A(head).A(what);
+  configError(r, l);
+}
+
+// ---------------------------------------------------------------- the three kinds of line
+
+// A TRACUT line: the line becomes the statement record, the current values
+// are put in, and the transformation is applied.
+void tracutLine(Run& r, const Text<80>& line) {
+  Params& st = r.st;
+  RCSV(line.sv(), st.NPARAM, st.LNUM, st.WORD, st.PARAM, kMaxWords);
+  if (st.NPARAM == 3) {
+    for (const TracutVar& v : kTracutAngles) {
+      if (st.WORD[3].starts(v.name)) {
+        st.PARAM[3] = v.value(r);
+        break;
+      }
+    }
+  } else if (st.NPARAM == 5) {
+    for (int i = 0; i < 3; ++i) {
+      const TracutPos& p = kTracutPos[i];
+      const Text<16>& w = st.WORD[3 + i];
+      const double cur = r.geo.FROMPT[static_cast<std::size_t>(p.axis)];
+      if (w.starts(p.name))
+        st.PARAM[3 + i] = cur;
+      else if (w.starts(p.negated))
+        st.PARAM[3 + i] = -cur;
+    }
+  }
+  // The cutter-path transformation is not part of this build: the line is
+  // reported like a statement whose handler is missing, so the run does not
+  // end as a success without it.
+  ERRMSG(r, -15, st.ISN, "TRACUT");
+}
+
+// Register items: NAME(value) separated by one character, up to "$" or
+// column 80.
+void registerItems(Run& r, const Text<80>& line, int j) {
+  int c = j - 1;
+  for (;;) {
+    ++c;
+    if (c > kLine || line.at(c) == '$') return;
+    if (line.at(c) != '(') continue;
+
+    Text<3> name(line.sub(j, c - j));
+    const int open = c;
+    int close = open + 1;
+    while (close <= kLine && line.at(close) != ')') ++close;
+    // The value text between the parentheses, as stored: 12 characters.
+    const std::string_view v = line.sub(open + 1, close - open - 1).substr(0, kValueText);
+    const Text<kValueText> value(v);
+    // A value whose ")" never comes has no end.
+    if (close > kLine) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+
+    int k = 0;
+    for (int i = 1; i <= kMaxRegs; ++i) {
+      const Text<3>& n = r.reg.r[i].REGNAM;
+      if (n.blank()) break;
+      if (n.sv() == name.sv()) {
+        k = i;
+        break;
+      }
+    }
+    if (k == 0) macroFailure(r, " ### INVALID REGISTER IN MACRO: ", name.sv());
+    Reg& g = r.reg.r[k];
+
+    if (!v.empty()) {
+      bool numeric = true, point = false;
+      for (char ch : v) {
+        if (ch == '.') point = true;
+        else if (!(ch >= '0' && ch <= '9') && ch != '-') numeric = false;
+      }
+      if (numeric) {
+        // Read as the statement reader reads a number: the first ten
+        // characters, a point appended when the text has none.
+        char t[kValueText + 1];
+        std::memcpy(t, v.data(), v.size());
+        std::size_t n = v.size();
+        if (!point) t[n++] = '.';
+        double x = 0;
+        if (!readF105(std::string_view(t, n), x)) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+        g.VARNIC = x;
+      } else {
+        const MacroVar* hit = nullptr;
+        for (const MacroVar& mv : kMacroVars) {
+          if (value.starts(mv.name)) {
+            hit = &mv;
+            break;
+          }
+        }
+        if (!hit) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+        g.VARNIC = hit->value(r);
+      }
+    }
+    if (name == "N1") r.fl.LSEQNO = true;
+    g.NCLAST = kForced;
+    g.NCFLAG = true;
+
+    // One separator character; the next name starts after it.
+    c = close + 1;
+    if (c > kLine || line.at(c) == '$') return;
+    j = close + 2;
+  }
+}
+
+// ---------------------------------------------------------------- control lines of MACALL
+
+enum class Next { Stop, Done, Run };
+
+Next ltradr(Run& r, const Text<80>& line) {
+  // Register number in columns 8-9, read as an integer; blanks are ignored.
+  const std::string_view num = line.sub(8, 2);
+  int k = 0, digits = 0;
+  bool bad = false, neg = false;
+  for (char c : num) {
+    if (c == ' ') continue;
+    if (c == '-' && digits == 0 && !neg) neg = true;
+    else if (c >= '0' && c <= '9') k = k * 10 + (c - '0'), ++digits;
+    else bad = true;
+  }
+  if (neg) k = -k;
+  if (bad || digits == 0 || k < 1 || k > kMaxRegs || r.reg.r[k].REGNAM.blank())
+    macroFailure(r, " ### INVALID REGISTER IN MACRO: ", line.sub(8, 3));
+  const std::string_view letter = line.sub(11, 6);
+  // A blank letter would end the register table at this register.
+  if (letter == "      ") macroFailure(r, " ### INVALID LETTER ADDRESS IN MACRO: ", line.sub(8, 3));
+  r.reg.r[k].REGLTR.set(letter);
+  return Next::Done;
+}
+
+Next resetRotary(Run& r, const Text<80>&) {
+  for (RegName n : {RN_B1, RN_C1}) {
+    const int k = r.reg.idx(n);
+    if (k <= 0) continue;
+    r.reg.r[k].VARNIC = 0.0;
+    r.reg.r[k].NCLAST = 0.0;
+  }
+  r.rot.ROTA = r.rot.ROTB = r.rot.ROTC = 0.0;
+  r.rot.ROTBL = r.rot.ROTCL = 0.0;
+  r.lst("<<<<< RESET ROTARY AXIS >>>>>");
+  return Next::Done;
+}
+
+struct Control {
+  std::string_view key;  // leading columns of the line
+  bool resetLine;        // only where the program has the RESET line
+  Next (*act)(Run&, const Text<80>&);
+};
+// In the order they are tested; the first match decides.
+// clang-format off
+constexpr Control kControls[] = {
+  {"END",        false, [](Run&, const Text<80>&) { return Next::Stop; }},
+  {"LTRADR",     false, ltradr},
+  {"RESET",      true,  resetRotary},
+  {"SEQNO/ON",   false, [](Run& r, const Text<80>&) { r.fl.LSEQNO = true;  return Next::Done; }},
+  {"SEQNO/OFF",  false, [](Run& r, const Text<80>&) { r.fl.LSEQNO = false; return Next::Done; }},
+  {"OPSKIP/ON",  false, [](Run& r, const Text<80>&) { r.fl.LOPSKP = true;  return Next::Done; }},
+  {"OPSKIP/OFF", false, [](Run& r, const Text<80>&) { r.fl.LOPSKP = false; return Next::Done; }},
+  {"IF[ORIG1]",  false, [](Run& r, const Text<80>&) { return r.fl.LORGRP ? Next::Run : Next::Done; }},
+  {"IF[ORIG2]",  false, [](Run& r, const Text<80>&) { return r.fl.LORFIX ? Next::Run : Next::Done; }},
+};
+// clang-format on
+
+}  // namespace
+
+void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* param, int cap) {
+  nw = 0;
+  char w[kRcsvCols + 1];
+  int wlen = 0;
+  bool numeric = true, point = false;
+  const int cols = static_cast<int>(line.size() < static_cast<std::size_t>(kRcsvCols) ? line.size() : kRcsvCols);
+  auto endWord = [&]() {
+    if (nw < cap) {
+      ++nw;
+      lnum[nw] = numeric;
+      if (numeric && !point) w[wlen++] = '.';
+      word[nw].set(std::string_view(w, static_cast<std::size_t>(wlen)));
+    }
+    wlen = 0;
+    numeric = true;
+    point = false;
+  };
+  for (int c = 1;; ++c) {
+    if (c > cols) {
+      endWord();
+      break;
+    }
+    const char ch = line[static_cast<std::size_t>(c - 1)];
+    if (ch == '/' || ch == ',') {
+      endWord();
+      if (nw >= cap) break;
+      continue;
+    }
+    if (ch == '$' && c < cols && line[static_cast<std::size_t>(c)] == '$') {
+      endWord();
+      break;
+    }
+    if (ch == ' ' || ch == '(' || ch == ')') continue;
+    if (wlen < kRcsvCols) w[wlen++] = ch;
+    if (ch == '.')
+      point = true;
+    else if (!(ch >= '0' && ch <= '9') && ch != '-')
+      numeric = false;
+  }
+  for (int k = 1; k <= nw; ++k) {
+    if (!lnum[k]) continue;
+    double v = 0;
+    // A word of number characters that is no number is kept as a word.
+    if (readF105(word[k].sub(1, 10), v))
+      param[k] = v;
+    else
+      lnum[k] = false;
+  }
+}
+
+void PAROUT(Run& r, const Text<80>& line) {
+  if (line.starts("TRACUT")) {
+    tracutLine(r, line);
+    return;
+  }
+  if (line.at(1) == '\'') {
+    int close = 2;
+    while (close <= kLine && line.at(close) != '\'') ++close;
+    if (close > kLine) configError(r, " ### NO CLOSING QUOTES FOUND");
+    TXTOUT(r, 1, line.sub(2, close - 2));
+    return;
+  }
+  const int j = line.starts("IF[ORIG1]") || line.starts("IF[ORIG2]") ? 10 : 1;
+  if (line.at(j) == '"') {
+    int close = kLine;
+    while (close > j && line.at(close) != '"') --close;
+    const std::string_view text = close > j ? line.sub(j + 1, close - j - 1) : std::string_view{};
+    if (!r.f.nc.isOpen()) {
+      r.lst(kNotWritten);
+      return;
+    }
+    r.f.nc.line(text);
+    r.lst(text);
+    return;
+  }
+  registerItems(r, line, j);
+}
+
+void MACALL(Run& r, const MacroBody& m) {
+  const int lines = r.prog->macroLines < kMacroLines ? r.prog->macroLines : kMacroLines;
+  for (int n = 1; n <= lines; ++n) {
+    const Text<80>& line = m.line[n];
+    Next next = Next::Run;
+    for (const Control& c : kControls) {
+      if (c.resetLine && !r.prog->macroReset) continue;
+      if (line.starts(c.key)) {
+        next = c.act(r, line);
+        break;
+      }
+    }
+    if (next == Next::Stop) return;
+    if (next == Next::Done) continue;
+    PAROUT(r, line);
+    if (line.at(1) != '"' && line.at(1) != '\'') NCOUT(r);
+  }
+}
+
+}  // namespace zem

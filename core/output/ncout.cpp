@@ -1,0 +1,426 @@
+// NC block output: the register table becomes one numbered block. The walk
+// leaves out unset registers and modal words whose value has not changed,
+// checks travel and register limits, keeps the travel extremes, times the
+// move, counts the program size and writes the block to the NC program and
+// the listing.
+
+#include <cmath>
+#include <cstring>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/run.h"
+
+namespace zem {
+
+namespace {
+
+// The longest word one register can add to a block: a letter address of 7
+// characters, "+", the number (sign, "0", 9 digits, point, 6 decimals, or
+// 10 asterisks when it does not fit), a trailing "0" and a blank.
+constexpr int kLongestWord = 7 + 1 + 18 + 1 + 1;
+static_assert(kMaxRegs * kLongestWord + 2 <= kBlockCap, "a full block must fit the block buffer");
+
+constexpr int kColumns = 130;  // width of the column listing line
+
+}  // namespace
+
+// The listing line of output that finds no NC file open.
+extern const std::string_view kNotWritten = " %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN";
+
+namespace {
+
+// The linear axes whose travel is checked, in the order they are checked.
+struct AxisRow {
+  RegName reg;
+  char name;
+};
+constexpr AxisRow kAxes[] = {{RN_X1, 'X'}, {RN_Y1, 'Y'}, {RN_Z1, 'Z'}};
+
+// The registers that move with the tool: their increment from the start of
+// the statement times the move and, in incremental mode, replaces the
+// value. POSOUT holds X1, Y1, Z1, A1, Z2, R1.
+struct IncRow {
+  RegName reg;
+  int posout;  // index into POSOUT
+};
+constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}, {RN_Z2, 4}, {RN_R1, 5}};
+constexpr int kNInc = static_cast<int>(sizeof kIncRegs / sizeof kIncRegs[0]);
+
+// Registers that get a "+" in front of a positive value with SET/FORMAT,PLUS.
+constexpr std::string_view kPlusRegs[] = {"X1", "Y1", "Z1", "I1", "J1", "K1", "Z2", "R1", "Q1"};
+
+// A register takes part in a walk while its value is set.
+bool valueSet(const Reg& g) { return g.VARNIC > kUnset; }
+
+void put(Run& r, char c) {
+  if (r.is.NCP >= 1 && r.is.NCP <= kBlockCap) r.blk.NCBUF[r.is.NCP] = c;
+  if (r.is.NCP <= kBlockCap) ++r.is.NCP;
+}
+
+int decimalsOf(int code) { return code < 0 ? 0 : code % 10; }
+
+// The letter address up to its first blank.
+std::string_view letterOf(const Reg& g) {
+  std::string_view s = g.REGLTR.sv();
+  std::size_t n = s.find(' ');
+  return n == std::string_view::npos ? s : s.substr(0, n);
+}
+
+// ---------------------------------------------------------------- limits and extremes
+
+void axisLimits(Run& r, const AxisRow& a, double v) {
+  double lo = 0, hi = 0;
+  switch (a.name) {
+    case 'X': lo = r.rs.XMIN; hi = r.rs.XMAX; break;
+    case 'Y': lo = r.rs.YMIN; hi = r.rs.YMAX; break;
+    default: lo = r.rs.ZMIN; hi = r.rs.ZMAX; break;
+  }
+  const char axis[] = {a.name, '-', 'A', 'X', 'I', 'S'};
+  Line l;
+  if (v > hi) {
+    l.A("%%% WARNING - OVER  ").A(std::string_view(axis, 6)).A(" LIMIT OF ").F(hi, 8, 2);
+  } else if (v < lo) {
+    l.A("%%% WARNING - UNDER ").A(std::string_view(axis, 6)).A(" LIMIT OF ").F(lo, 8, 2);
+  } else {
+    return;
+  }
+  l.A(" AT SEQNO ").F(r.rs.SEQNO, 6, 0);
+  r.lstSta(l);
+  ++r.ctl.NWARN;
+}
+
+void axisExtremes(Run& r, const AxisRow& a, double v) {
+  const int col = a.name == 'X' ? 8 : a.name == 'Y' ? 10 : 12;  // tool row: lowest, then highest
+  const int row = r.is.NTLDAT;
+  if (row >= 1 && row <= r.prog->toolRows && row <= kToolRows) {
+    double* t = r.tl.TOOLTB[row];
+    if (v < t[col]) t[col] = v;
+    if (v > t[col + 1]) t[col + 1] = v;
+  }
+  double *low, *high, lo, hi;
+  switch (a.name) {
+    case 'X': low = &r.rs.XLOW; high = &r.rs.XHIGH; lo = r.rs.XMIN; hi = r.rs.XMAX; break;
+    case 'Y': low = &r.rs.YLOW; high = &r.rs.YHIGH; lo = r.rs.YMIN; hi = r.rs.YMAX; break;
+    default: low = &r.rs.ZLOW; high = &r.rs.ZHIGH; lo = r.rs.ZMIN; hi = r.rs.ZMAX; break;
+  }
+  if (v < *low) *low = v;
+  if (v > *high) *high = v;
+  if (*high - *low > hi - lo) {
+    const char head[] = {'%', '%', '%', ' ', 'E', 'X', 'C', 'E', 'E', 'D', 'E', 'D', ' ', a.name};
+    Line l;
+    l.A(std::string_view(head, sizeof head)).A("-AXIS TOTAL TRAVEL AT SEQNO ").F(r.rs.SEQNO, 6, 0);
+    r.lstSta(l);
+    ++r.ctl.NERR;
+  }
+}
+
+// ---------------------------------------------------------------- listing
+
+// The listing line of a block that takes time.
+void timeLine(Run& r, bool incremental, const double absXYZ[3]) {
+  Line l;
+  if (incremental) {
+    l.A(" ABSOLUTE = ", 12).F(absXYZ[0], 10, 4).F(absXYZ[1], 10, 4).F(absXYZ[2], 10, 4).A("    TIME = ", 15);
+    if (r.prog->timeLinesF10)
+      l.F(r.rs.BLKTIM, 10, 3).F(r.rs.TOTTIM, 10, 3);
+    else
+      l.F(r.rs.BLKTIM, 14, 3).F(r.rs.TOTTIM, 14, 3);
+  } else {
+    l.T(53).A(" TIME = ", 8);
+    if (r.prog->timeLinesF10)
+      l.F(r.rs.BLKTIM, 10, 3).F(r.rs.TOTTIM, 10, 3);
+    else
+      l.F(r.rs.BLKTIM, 9, 3).A("  ", 2).G(r.rs.TOTTIM, 9, 3);
+  }
+  r.lst(l);
+}
+
+// The print column of every register of the column listing, taken from the
+// column header: each letter of the header is the column of the registers
+// with that letter, a letter after "/" shares the column in front of the
+// "/", and a letter the header shows several times ("G--G--G--") gives its
+// columns to the registers of that letter in table order (the last column
+// takes the rest). A register whose letter the header does not show has
+// no column (0).
+void printColumns(const Run& r, int (&col)[kMaxRegs + 2]) {
+  const Text<124>& h = r.ch.TXTC;
+  int used[26] = {};  // columns of each letter handed out so far
+  for (int k = 1; k <= kMaxRegs; ++k) {
+    col[k] = 0;
+    const char c = r.reg.r[k].REGLTR.at(1);
+    if (c == ' ') break;
+    if (c < 'A' || c > 'Z') continue;
+    int found = 0, nth = 0;
+    for (int p = 1; p <= h.size(); ++p) {
+      if (h.at(p) != c) continue;
+      const int at = p >= 3 && h.at(p - 1) == '/' ? p - 2 : p;
+      found = at;
+      if (nth++ == used[c - 'A']) break;
+    }
+    if (found) ++used[c - 'A'];
+    col[k] = found;
+  }
+}
+
+// The column listing: the block's words under the column header.
+void columnListing(Run& r, int len) {
+  char line[kColumns];
+  std::memset(line, ' ', kColumns);
+  int col[kMaxRegs + 2];
+  printColumns(r, col);
+  const char* b = r.blk.NCBUF;
+  const char eob = r.fl.LEOB ? r.ch.EOBCH.at(1) : '\0';
+  int next = 1;   // registers before this one are used up
+  int at = 0;     // column of the next character of the current word (0: none)
+  int p = 1;
+  if (len >= 1 && b[1] == '/') {
+    line[0] = '/';
+    p = 2;
+  }
+  bool printable = true;
+  while (p <= len) {
+    const char c = b[p];
+    if (c == ' ') {
+      ++p;
+      continue;
+    }
+    if (c == eob) break;
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+' || c == '*') {
+      if (at >= 1 && at <= kColumns) line[at - 1] = c;
+      if (at) ++at;
+      ++p;
+      continue;
+    }
+    // A letter address: the next register in table order that has a print
+    // column and whose letter address stands here.
+    int k = next;
+    for (; k <= kMaxRegs && r.reg.r[k].REGLTR.at(1) != ' '; ++k) {
+      if (!col[k]) continue;
+      std::string_view a = letterOf(r.reg.r[k]);
+      if (p + static_cast<int>(a.size()) - 1 <= len && std::memcmp(b + p, a.data(), a.size()) == 0) break;
+    }
+    if (k > kMaxRegs || r.reg.r[k].REGLTR.at(1) == ' ') {
+      printable = false;
+      break;
+    }
+    std::string_view a = letterOf(r.reg.r[k]);
+    at = col[k];
+    for (char ch : a) {
+      if (at >= 1 && at <= kColumns) line[at - 1] = ch;
+      ++at;
+    }
+    p += static_cast<int>(a.size());
+    next = k + 1;
+  }
+  if (!printable) r.lst(" %%% WARNING, LETTER ADDRESS NOT PRINTABLE");
+  r.lst(std::string_view(line, kColumns));
+}
+
+}  // namespace
+
+void nextSeqno(Run& r) {
+  if (!r.fl.LSEQNO) return;
+  r.rs.SEQNO += r.rs.SEQINC;
+  if (r.rs.SEQNO > r.rs.SEQMAX) r.rs.SEQNO = r.rs.SEQINC;
+  r.reg.r[1].VARNIC = r.rs.SEQNO;
+  r.reg.r[1].NCFLAG = true;
+}
+
+void NCEDIT(Run& r) {
+  if (!r.prog->editBlock) return;
+  const int n = r.is.NCP < kBlockCap ? r.is.NCP : kBlockCap;
+  for (int i = 1; i <= n; ++i) {
+    char& c = r.blk.NCBUF[i];
+    if (c == '_') c = ' ';
+    else if (c == '\'') c = '"';
+  }
+}
+
+void FLUSH(Run& r) {
+  for (int k = 2; k <= 32; ++k) {
+    const Reg& g = r.reg.r[k];
+    if (g.REGLTR.at(1) == ' ') return;
+    if (g.NCFLAG) {
+      NCOUT(r);
+      return;
+    }
+  }
+}
+
+void NCOUT(Run& r, std::string_view text) {
+  if (std::size_t z = text.find('\0'); z != std::string_view::npos) text = text.substr(0, z);
+  if (text.size() > 72) text = text.substr(0, 72);
+  Registers& R = r.reg;
+
+  // 1. Travel limits of the linear axes, 2. travel extremes. A register
+  // marked without a value (or not defined) has no position to check.
+  for (const AxisRow& a : kAxes) {
+    const int k = R.idx(a.reg);
+    if (k <= 0 || !R.r[k].NCFLAG || !valueSet(R.r[k])) continue;
+    if (r.fl.LLIMIT) axisLimits(r, a, R.r[k].VARNIC);
+  }
+  for (const AxisRow& a : kAxes) {
+    const int k = R.idx(a.reg);
+    if (k <= 0 || !R.r[k].NCFLAG || !valueSet(R.r[k])) continue;
+    axisExtremes(r, a, R.r[k].VARNIC);
+  }
+
+  // 3. Increments from the position at the start of the statement; 4. in
+  // incremental mode they replace the values until the block is written. A
+  // start that was never set counts as 0.
+  double inc[kNInc] = {};
+  double absolute[kNInc] = {};
+  bool replaced[kNInc] = {};
+  for (int i = 0; i < kNInc; ++i) {
+    const int k = R.idx(kIncRegs[i].reg);
+    if (k <= 0) continue;
+    Reg& g = R.r[k];
+    absolute[i] = g.VARNIC;
+    if (!g.NCFLAG || !valueSet(g)) continue;
+    const double start = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
+    inc[i] = g.VARNIC - (start > kUnset ? start : 0.0);
+    if (r.fl.LINCR) {
+      g.VARNIC = inc[i];
+      replaced[i] = true;
+    }
+  }
+  auto restore = [&]() {
+    for (int i = 0; i < kNInc; ++i) {
+      if (!replaced[i]) continue;
+      R.r[R.idx(kIncRegs[i].reg)].VARNIC = absolute[i];
+    }
+  };
+
+  // 5. Modal pass: an unchanged modal word is not repeated.
+  bool anything = false;
+  for (int k = 1; k <= kMaxRegs; ++k) {
+    Reg& g = R.r[k];
+    if (g.REGLTR.at(1) == ' ') break;
+    if (r.prog->tildeOutOfModalPass && g.REGLTR.at(1) == '~') continue;
+    if (!g.NCFLAG || !valueSet(g)) continue;
+    if (g.REGMOD) {
+      ROUND(r, g.VARNIC, decimalsOf(g.REGFMT));
+      if (g.VARNIC == g.NCLAST) {
+        g.NCFLAG = false;
+        continue;
+      }
+    }
+    g.NCLAST = g.VARNIC;
+    if (k != 1) anything = true;
+  }
+  // 6. Nothing but the sequence number: no block.
+  if (!anything) {
+    restore();
+    return;
+  }
+
+  // 7. Assembly.
+  R.r[1].NCFLAG = r.fl.LSEQNO;
+  r.is.NCP = 1;
+  for (int k = 1; k <= kMaxRegs; ++k) {
+    Reg& g = R.r[k];
+    const char c0 = g.REGLTR.at(1);
+    if (c0 == ' ') break;
+    if (c0 == '~') g.NCFLAG = false;
+    if (c0 == 'N' && r.fl.LOPSKP) put(r, '/');
+    if (!valueSet(g)) {
+      g.NCFLAG = false;
+      continue;
+    }
+    if (!g.NCFLAG) continue;
+    if (c0 != 'G' && c0 != 'M' && c0 != 'E') {
+      const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
+      if (low || high) {
+        ERRMSG(r, low ? -r.prog->msgRegLow : -r.prog->msgRegHigh, r.st.ISN, " ");
+        Line l;
+        l.A(" ADDRESS ").A(g.REGLTR.sv()).A("   PROGRAMMED = ").F(g.VARNIC, 12, 4);
+        l.A(low ? "    MINIMUM = " : "    MAXIMUM = ").F(low ? g.REGMIN : g.REGMAX, 12, 4);
+        r.lst(l);
+      }
+    }
+    for (char c : letterOf(g)) put(r, c);
+    if (r.fl.LPLUS && g.VARNIC >= 0) {
+      for (std::string_view n : kPlusRegs) {
+        if (g.REGNAM == n) {
+          put(r, '+');
+          break;
+        }
+      }
+    }
+    if (g.REGFMT != 0) {
+      PUTNC(r, k);
+      if (r.fl.LZEROS && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+    }
+    if (r.fl.LBLANK) put(r, ' ');
+    g.NCFLAG = false;
+  }
+
+  // 8. End of block.
+  if (r.fl.LEOB) put(r, r.ch.EOBCH.at(1));
+  int len = r.is.NCP - 1;
+  if (len > kBlockCap) len = kBlockCap;
+  r.is.NCP = len;
+  char* b = r.blk.NCBUF;
+  auto blank = [&]() { std::memset(b + 1, ' ', static_cast<std::size_t>(len)); };
+  if (len == 0 || (r.fl.LEOB && len == 1)) {
+    // Nothing but the end of the block: dropped; its time stays for the next.
+    blank();
+    restore();
+    return;
+  }
+
+  // 9. Edit, 10. suspended output. Before the NC file is open (a setting
+  // line of the configuration) a block only sets state.
+  NCEDIT(r);
+  if (!r.f.nc.isOpen()) r.lst(kNotWritten);
+  if (r.fl.LPCOFF || !r.f.nc.isOpen()) {
+    restore();
+    r.rs.BLKTIM = 0;
+    blank();
+    return;
+  }
+
+  // 11. Program size and time. The move is measured from the position at
+  // the start of the statement; a rapid move runs at 200 units a minute.
+  r.ctl.NBYTES += len;
+  const double length = std::sqrt(inc[0] * inc[0] + inc[1] * inc[1] + inc[2] * inc[2]);
+  const double rate = R.value(RN_G1) == 0.0 ? 200.0 : static_cast<double>(static_cast<float>(r.rs.FEED));
+  if (length <= 100000.0 && rate > 0) r.rs.BLKTIM += length / rate;
+  r.rs.TOTTIM += r.rs.BLKTIM;
+
+  // 12. Listing.
+  if (r.is.LSTMOD == 2) {
+    r.lst(std::string_view(b + 1, static_cast<std::size_t>(len)));
+    if (r.rs.BLKTIM > 0) {
+      double xyz[3];
+      for (int i = 0; i < 3; ++i) {
+        const int k = R.idx(kIncRegs[i].reg);
+        xyz[i] = replaced[i] ? absolute[i] : k > 0 ? R.r[k].VARNIC : kUnset;
+      }
+      timeLine(r, r.fl.LINCR, xyz);
+    }
+  } else if (r.is.LSTMOD == 1) {
+    columnListing(r, len);
+  }
+
+  // 13. NC file: the trailing blank goes; with a text, an end-of-block
+  // character that now ends the line goes too and the text follows.
+  int n = len;
+  const bool hasText = !text.empty();
+  if (hasText || !r.prog->keepTrailingBlank) {
+    if (n > 0 && b[n] == ' ') --n;
+    if (hasText && r.fl.LEOB && n > 0 && b[n] == r.ch.EOBCH.at(1)) --n;
+  }
+  r.f.nc.write(std::string_view(b + 1, static_cast<std::size_t>(n)));
+  r.f.nc.write(text);
+  r.f.nc.write("\n");
+  nextSeqno(r);
+
+  // 14. Absolute values back, the block buffer clear for the next block.
+  restore();
+  r.rs.BLKTIM = 0;
+  blank();
+}
+
+}  // namespace zem

@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/registers.h"
+#include "tests/support/test_run.h"
+
+namespace zem {
+namespace {
+
+using test::TestRun;
+
+// A run with the milling registers and an NC file.
+struct Out {
+  TestRun t;
+  Run& r = t.r;
+  Out() {
+    test::millRegisters(r);
+    r.f.nc.open(t.dir / "t.VRX");
+    r.is.LSTMOD = 0;  // only the tests of the listing look at it
+  }
+  void set(RegName n, double v) { r.reg.set(n, v); }
+  std::vector<std::string> nc() {
+    r.f.nc.close();
+    return test::lines(test::readFile(t.dir / "t.VRX"));
+  }
+};
+
+std::string col(int c, const std::string& s) { return std::string(static_cast<std::size_t>(c - 1), ' ') + s; }
+
+TEST(Ncout, BlockWithDefaults) {
+  Out o;
+  o.r.is.LSTMOD = 2;
+  o.r.rs.SEQNO = 10;
+  o.r.reg.r[1].VARNIC = 10;
+  o.set(RN_G1, 1);
+  o.set(RN_X1, 1.5);
+  o.set(RN_Y1, 2.0);
+  NCOUT(o.r);
+  EXPECT_EQ(o.r.ctl.NBYTES, 17);
+  EXPECT_DOUBLE_EQ(o.r.rs.BLKTIM, 0.0);       // cleared after the block
+  EXPECT_DOUBLE_EQ(o.r.rs.TOTTIM, 0.5);       // 2.5 units at feed 5
+  EXPECT_EQ(o.r.rs.SEQNO, 11);
+  EXPECT_EQ(o.r.reg.r[1].VARNIC, 11);
+  EXPECT_TRUE(o.r.reg.r[1].NCFLAG);
+  for (int k = 2; k <= 8; ++k) EXPECT_FALSE(o.r.reg.r[k].NCFLAG) << k;
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N10 G01 X1.5 Y2."}));
+  EXPECT_EQ(o.t.listing(), (std::vector<std::string>{"N10 G01 X1.5 Y2. ", col(53, " TIME =     0.500  0.500    ")}));
+}
+
+TEST(Ncout, ModalWordsAreNotRepeated) {
+  Out o;
+  o.set(RN_G1, 1);
+  o.set(RN_X1, 1.0);
+  o.set(RN_S1, 1200);
+  NCOUT(o.r);
+  // X within the rounding of its format, G unchanged: only Y and the S word
+  // (not modal) go out.
+  o.set(RN_G1, 1);
+  o.set(RN_X1, 1.00004);
+  o.set(RN_Y1, 2.0);
+  o.set(RN_S1, 1200);
+  NCOUT(o.r);
+  // A forced word: its last value changed although the value did not.
+  o.set(RN_X1, 1.0);
+  o.r.reg.r[o.r.reg.idx(RN_X1)].NCLAST = 99999.0;
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 G01 X1. S1200", "N2 Y2. S1200", "N3 X1."}));
+  EXPECT_EQ(o.r.reg.value(RN_X1), 1.0);  // rounded in place
+}
+
+TEST(Ncout, OnlyTheSequenceNumberWritesNothing) {
+  Out o;
+  o.r.rs.BLKTIM = 0.25;
+  o.set(RN_X1, 1.0);
+  NCOUT(o.r);
+  o.r.rs.BLKTIM = 0.25;
+  o.set(RN_X1, 1.0);  // unchanged: suppressed
+  NCOUT(o.r);
+  EXPECT_EQ(o.r.rs.SEQNO, 2);
+  EXPECT_DOUBLE_EQ(o.r.rs.BLKTIM, 0.25);  // kept for the next block
+  EXPECT_TRUE(o.r.reg.r[1].NCFLAG);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 X1."}));
+}
+
+TEST(Ncout, UnsetValueIsNotWritten) {
+  Out o;
+  o.set(RN_X1, kUnset);
+  o.set(RN_Y1, 1.0);
+  NCOUT(o.r);
+  EXPECT_FALSE(o.r.reg.r[o.r.reg.idx(RN_X1)].NCFLAG);
+  EXPECT_EQ(o.r.ctl.NERR, 0);  // and no travel checked for it
+  EXPECT_EQ(o.r.rs.XLOW, 0.0);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 Y1."}));
+}
+
+TEST(Ncout, TildeRegisterIsNeverWritten) {
+  Out o;
+  test::defineRegister(o.r, {RN_O1, "~", 410, true, 0, 9999});
+  o.set(RN_O1, 5);
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1"}));
+}
+
+TEST(Ncout, TextFollowsTheBlock) {
+  struct Case {
+    bool eob;
+    std::string text;
+    std::string line;
+    int bytes;
+  };
+  const Case cases[] = {
+      {false, "(AUTOMATIC TOOL RETRACT)", "N20 G00 Z10.(AUTOMATIC TOOL RETRACT)", 13},
+      {true, "(AUTOMATIC TOOL RETRACT)", "N20 G00 Z10. (AUTOMATIC TOOL RETRACT)", 14},
+      {true, "", "N20 G00 Z10. ;", 14},
+      {false, std::string("(CUT") + '\0' + "OFF)", "N20 G00 Z10.(CUT", 13},
+  };
+  for (const Case& c : cases) {
+    Out o;
+    o.r.fl.LEOB = c.eob;
+    o.r.ch.EOBCH.set(";");
+    o.r.rs.SEQNO = 20;
+    o.r.reg.r[1].VARNIC = 20;
+    o.set(RN_G1, 0);
+    o.set(RN_Z1, 10);
+    NCOUT(o.r, c.text);
+    EXPECT_EQ(o.r.ctl.NBYTES, c.bytes) << c.line;
+    EXPECT_EQ(o.nc(), (std::vector<std::string>{c.line}));
+  }
+}
+
+TEST(Ncout, OptionalSkipComesFirst) {
+  Out o;
+  o.r.fl.LOPSKP = true;
+  o.set(RN_X1, 1.5);
+  NCOUT(o.r);
+  o.r.fl.LSEQNO = false;
+  o.set(RN_X1, 2.5);
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"/N1 X1.5", "/X2.5"}));
+}
+
+TEST(Ncout, SwitchesOfTheWordFormat) {
+  Out o;
+  o.r.fl.LPLUS = true;
+  o.r.fl.LZEROS = true;
+  o.r.fl.LBLANK = false;
+  o.set(RN_X1, 1.5);
+  o.set(RN_Y1, -2.0);
+  o.set(RN_Z1, 3.0);
+  o.set(RN_S1, 100);  // no "+" for a spindle speed
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1X+1.5Y-2.0Z+3.0S100"}));
+}
+
+TEST(Ncout, MachiningTime) {
+  struct Case {
+    double g, feed, x;
+    double time;
+  };
+  const Case cases[] = {
+      {0, 5, 10, 0.05},         // rapid at 200 units a minute
+      {1, 0, 10, 0.0},          // no feed: no time
+      {1, 10, 10, 1.0},         // feed move
+      {0, 5, 200000, 0.0},      // longer than 100000: not timed
+  };
+  for (const Case& c : cases) {
+    Out o;
+    o.r.rs.XMIN = -1e6;
+    o.r.rs.XMAX = 1e6;
+    o.r.reg.r[o.r.reg.idx(RN_X1)].REGMAX = 1e6;
+    o.r.reg.r[o.r.reg.idx(RN_X1)].REGFMT = 612;
+    o.r.rs.FEED = c.feed;
+    o.set(RN_G1, c.g);
+    o.set(RN_X1, c.x);
+    NCOUT(o.r);
+    EXPECT_DOUBLE_EQ(o.r.rs.TOTTIM, c.time) << c.g << " " << c.feed << " " << c.x;
+  }
+}
+
+TEST(Ncout, LengthIsMeasuredFromTheStartOfTheStatement) {
+  Out o;
+  o.r.rs.FEED = 10;
+  o.r.op.POSOUT = {0, 0, 0, 0, 0, 0};
+  o.set(RN_G1, 1);
+  o.set(RN_X1, 3);
+  NCOUT(o.r);
+  o.set(RN_X1, 3);
+  o.set(RN_Y1, 4);
+  NCOUT(o.r);  // the second block of the statement: 5 units from the start
+  EXPECT_DOUBLE_EQ(o.r.rs.TOTTIM, 0.3 + 0.5);
+}
+
+TEST(Ncout, TravelLimitsAndTotalTravel) {
+  Out o;
+  o.r.fl.LLIMIT = true;
+  o.set(RN_X1, 12);
+  NCOUT(o.r);
+  o.set(RN_X1, -9);  // inside the limits, but 21 from 12: over the 20 of travel
+  NCOUT(o.r);
+  o.set(RN_Z1, -31);
+  NCOUT(o.r);
+  EXPECT_EQ(o.r.ctl.NWARN, 2);
+  EXPECT_EQ(o.r.ctl.NERR, 1);
+  const std::vector<std::string> want = {
+      "%%% WARNING - OVER  X-AXIS LIMIT OF    10.00 AT SEQNO     1.",
+      "%%% EXCEEDED X-AXIS TOTAL TRAVEL AT SEQNO     2.",
+      "%%% WARNING - UNDER Z-AXIS LIMIT OF   -30.00 AT SEQNO     3.",
+  };
+  EXPECT_EQ(o.t.status(), want);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 X12.", "N2 X-9.", "N3 Z-31."}));  // written all the same
+}
+
+TEST(Ncout, FirstXBeyondTheTotalTravel) {
+  Out o;
+  o.set(RN_X1, 25);
+  NCOUT(o.r);
+  EXPECT_EQ(o.r.ctl.NERR, 1);
+  EXPECT_EQ(o.t.status(), (std::vector<std::string>{"%%% EXCEEDED X-AXIS TOTAL TRAVEL AT SEQNO     1."}));
+}
+
+TEST(Ncout, TravelExtremesPerTool) {
+  Out o;
+  o.r.is.NTLDAT = 2;
+  o.set(RN_X1, 3);
+  o.set(RN_Z1, 5);
+  NCOUT(o.r);
+  o.set(RN_X1, -2);
+  o.set(RN_Y1, 7);
+  NCOUT(o.r);
+  const double* row = o.r.tl.TOOLTB[2];
+  EXPECT_EQ(row[8], -2);
+  EXPECT_EQ(row[9], 3);
+  EXPECT_EQ(row[10], 0);
+  EXPECT_EQ(row[11], 7);
+  EXPECT_EQ(row[12], 0);
+  EXPECT_EQ(row[13], 5);
+  EXPECT_EQ(o.r.tl.TOOLTB[1][9], 0);
+  EXPECT_EQ(o.r.rs.XLOW, -2);
+  EXPECT_EQ(o.r.rs.XHIGH, 3);
+  EXPECT_EQ(o.r.rs.ZHIGH, 5);
+}
+
+TEST(Ncout, RegisterRangeIsReported) {
+  Out o;
+  o.r.is.LSTMOD = 2;
+  o.set(RN_F1, 600);
+  o.set(RN_M3, 300);  // M words are not range-checked
+  NCOUT(o.r);
+  o.set(RN_S1, -5);
+  NCOUT(o.r);
+  EXPECT_EQ(o.r.ctl.NERR, 2);
+  const std::string high = "!!! ERROR!  - DATA GREATER THAN REGISTER LIMIT-  ISN =         0";
+  const std::string low = "!!! ERROR!  - DATA LESS THAN REGISTER LIMIT ---  ISN =         0";
+  EXPECT_EQ(o.t.listing(), (std::vector<std::string>{
+                               high,
+                               " ADDRESS F          PROGRAMMED =     600.0000    MAXIMUM =     500.0000",
+                               "N1 F600. M300 ",
+                               low,
+                               " ADDRESS S          PROGRAMMED =      -5.0000    MINIMUM =       0.0000",
+                               "N2 S-5 ",
+                           }));
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 F600. M300", "N2 S-5"}));
+}
+
+TEST(Ncout, IncrementalMode) {
+  Out o;
+  o.r.is.LSTMOD = 2;
+  o.r.fl.LINCR = true;
+  o.r.rs.FEED = 10;
+  o.r.op.POSOUT = {1, 1, 1, 0, 0, 0};
+  o.r.reg.r[o.r.reg.idx(RN_Y1)].VARNIC = 1;
+  o.r.reg.r[o.r.reg.idx(RN_Z1)].VARNIC = 1;
+  o.set(RN_G1, 1);
+  o.set(RN_X1, 4);
+  o.set(RN_Y1, 5);
+  NCOUT(o.r);
+  EXPECT_EQ(o.r.reg.value(RN_X1), 4);  // absolute again after the block
+  EXPECT_EQ(o.r.reg.value(RN_Y1), 5);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 G01 X3. Y4."}));
+  EXPECT_EQ(o.t.listing(),
+            (std::vector<std::string>{"N1 G01 X3. Y4. ",
+                                      " ABSOLUTE =     4.0000    5.0000    1.0000        TIME =          0.500         0.500"}));
+}
+
+TEST(Ncout, SequenceNumbersWrap) {
+  Out o;
+  o.r.rs.SEQNO = 9990;
+  o.r.rs.SEQINC = 10;
+  o.r.reg.r[1].VARNIC = 9990;
+  o.set(RN_X1, 1);
+  NCOUT(o.r);
+  o.set(RN_X1, 2);
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N9990 X1.", "N10 X2."}));
+}
+
+TEST(Ncout, SuspendedOutputWritesAndCountsNothing) {
+  Out o;
+  o.r.is.LSTMOD = 2;
+  o.r.fl.LPCOFF = true;
+  o.r.rs.BLKTIM = 0.5;
+  o.set(RN_X1, 1);
+  NCOUT(o.r);
+  EXPECT_EQ(o.r.ctl.NBYTES, 0);
+  EXPECT_EQ(o.r.rs.TOTTIM, 0);
+  EXPECT_EQ(o.r.rs.BLKTIM, 0);
+  EXPECT_EQ(o.r.rs.SEQNO, 1);
+  EXPECT_EQ(o.r.reg.r[o.r.reg.idx(RN_X1)].NCLAST, 1);  // but the word counts as written
+  EXPECT_TRUE(o.nc().empty());
+  EXPECT_TRUE(o.t.listing().empty());
+}
+
+// A setting line of the configuration, read before the NC file is open:
+// the block only sets state.
+TEST(Ncout, BeforeTheNcFileIsOpen) {
+  TestRun t;
+  test::millRegisters(t.r);
+  t.r.reg.set(RN_S1, 1200);
+  t.r.reg.set(RN_M3, 3);
+  NCOUT(t.r);
+  TXTOUT(t.r, 1, "(TEXT)");
+  EXPECT_EQ(t.r.ctl.NBYTES, 0);
+  EXPECT_EQ(t.r.rs.SEQNO, 1);
+  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_S1)].NCLAST, 1200);
+  EXPECT_FALSE(t.r.reg.r[t.r.reg.idx(RN_S1)].NCFLAG);
+  EXPECT_EQ(t.listing(), (std::vector<std::string>{" %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN",
+                                                   " %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN"}));
+}
+
+TEST(Ncout, EditTurnsUnderscoreAndApostrophe) {
+  Out o;
+  test::defineRegister(o.r, {RN_M10, "M_'", 210, false, 0, 99});
+  o.set(RN_M10, 5);
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 M \"5"}));
+}
+
+TEST(Ncout, EndOfBlockAloneIsDropped) {
+  Out o;
+  test::defineRegister(o.r, {RN_O1, "~", 410, true, 0, 9999});
+  o.r.fl.LSEQNO = false;
+  o.r.fl.LEOB = true;
+  o.r.ch.EOBCH.set(";");
+  o.r.rs.BLKTIM = 0.2;
+  o.set(RN_O1, 5);
+  NCOUT(o.r);
+  EXPECT_EQ(o.r.ctl.NBYTES, 0);
+  EXPECT_DOUBLE_EQ(o.r.rs.BLKTIM, 0.2);
+  EXPECT_TRUE(o.nc().empty());
+}
+
+TEST(Ncout, TheTableEndsAtTheFirstBlankLetter) {
+  Out o;
+  Reg& past = o.r.reg.r[10];  // after the end mark (register 9 has no letter)
+  past.REGLTR.set("Q");
+  past.REGFMT = 410;
+  past.VARNIC = 5;
+  past.NCFLAG = true;
+  o.set(RN_X1, 1);
+  NCOUT(o.r);
+  EXPECT_TRUE(past.NCFLAG);  // never reached
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 X1."}));
+}
+
+TEST(Ncout, LongBlockIsWrittenWhole) {
+  Out o;
+  const RegName more[] = {RN_M10, RN_M11, RN_M12, RN_M13, RN_M14, RN_M15, RN_M16, RN_M17, RN_M18, RN_M19, RN_M20};
+  for (RegName n : more) {
+    test::defineRegister(o.r, {n, "M", 510, false, 0, 99999});
+    o.set(n, 12345);
+  }
+  o.set(RN_X1, 1.2345);
+  NCOUT(o.r);
+  std::string want = "N1 X1.2345";
+  for (int i = 0; i < 11; ++i) want += " M12345";
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{want}));
+  EXPECT_EQ(o.r.ctl.NBYTES, static_cast<int>(want.size()) + 1);
+}
+
+TEST(Ncout, ColumnListing) {
+  Out o;
+  LAYOUT(o.r);
+  o.r.is.LSTMOD = 1;
+  test::defineRegister(o.r, {RN_B1, "B", 434, true, -360, 360});
+  o.r.fl.LOPSKP = true;
+  o.set(RN_G1, 1);
+  o.set(RN_X1, -1.5);
+  o.set(RN_F1, 20);
+  NCOUT(o.r);
+  o.set(RN_B1, 90);
+  o.set(RN_S1, 1000);
+  NCOUT(o.r);
+  std::string first(130, ' ');
+  first.replace(0, 3, "/N1");
+  first.replace(8, 3, "G01");
+  first.replace(21, 5, "X-1.5");
+  first.replace(91, 4, "F20.");
+  std::string second(130, ' ');
+  second.replace(0, 3, "/N2");
+  second.replace(100, 5, "S1000");  // B comes after S in the table
+  EXPECT_EQ(o.t.listing(), (std::vector<std::string>{first, " %%% WARNING, LETTER ADDRESS NOT PRINTABLE", second}));
+  EXPECT_EQ(o.r.ctl.NWARN, 0);
+}
+
+TEST(Ncout, ColumnHeader) {
+  TestRun t;
+  LAYOUT(t.r);
+  EXPECT_EQ(t.r.ch.TXTC.sv(),
+            " N----- G--G--G--G-- X+--.---- Y+--.---- Z+--.---- I/R-.---- J/Q-.---- K/P-.---- A/L--.--- F----.-- S----- "
+            "T---- D-- H-- M--");
+}
+
+TEST(Flush, WritesOnlyAPendingBlock) {
+  Out o;
+  FLUSH(o.r);
+  o.set(RN_Z1, 2);
+  FLUSH(o.r);
+  FLUSH(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 Z2."}));
+}
+
+}  // namespace
+}  // namespace zem

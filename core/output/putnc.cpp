@@ -1,0 +1,203 @@
+// Numbers into NC words: the register value in its format, the rounding
+// the control sees, and the short text of a number for statements the
+// program builds itself.
+
+#include <cmath>
+#include <cstring>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/run.h"
+
+namespace zem {
+
+namespace {
+
+constexpr int kField = 10;               // the work field: F10.d
+constexpr double kFixedNudge = static_cast<double>(1.0e-5f);
+
+// 10 to the power n by repeated multiplication; for negative n the
+// reciprocal of 10 to the power -n.
+double tenTo(int n) {
+  double f = 1.0;
+  const int m = n < 0 ? -n : n;
+  for (int i = 0; i < m; ++i) f *= 10.0;
+  return n < 0 ? 1.0 / f : f;
+}
+
+void roundBy(double& v, int n, double nudge) {
+  if (n > 22) n = 22;  // past the digits a double holds, rounding changes nothing
+  if (n < -22) n = -22;
+  const double f = tenTo(n);
+  const double scaled = (v + nudge) * f;
+  if (!std::isfinite(scaled)) return;  // no NaN or infinity made out of a number
+  v = std::round(scaled) / f;           // halves away from zero
+}
+
+// The digits of a format code: integer digits, style, decimals.
+struct Format {
+  int D, T, d;
+};
+
+Format splitFormat(int code, int maxDecimals) {
+  if (code < 0) code = 0;
+  Format f;
+  f.D = code / 100;
+  f.T = (code - f.D * 100) / 10;
+  f.d = code - f.D * 100 - f.T * 10;
+  if (f.D > 9) f.D = 9;
+  if (f.d > maxDecimals) f.d = maxDecimals;
+  return f;
+}
+
+void put(Run& r, char c) {
+  if (r.is.NCP >= 1 && r.is.NCP <= kBlockCap) r.blk.NCBUF[r.is.NCP] = c;
+  if (r.is.NCP <= kBlockCap) ++r.is.NCP;
+}
+
+void putText(Run& r, std::string_view s) {
+  for (char c : s) put(r, c);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Styles that write a point, that write every decimal, that put a 0 in
+// front of a fraction, that end a whole number with ".0".
+constexpr bool kPoint[10] = {false, true, false, true, false, true, false, true, true, true};
+constexpr bool kAllDecimals[10] = {false, false, false, false, true, false, true, false, false, true};
+constexpr bool kZeroBeforeFraction[10] = {false, false, false, true, false, false, false, true, false, true};
+constexpr bool kDotZero[10] = {false, false, false, false, false, true, false, true, false, false};
+constexpr bool kLeadingZeros[10] = {false, false, true, false, false, false, true, false, false, false};
+
+// The text of zero in each style (styles 0 and 6 have none: they go the
+// general way). Style 1 and 9 are built from the switches and decimals.
+constexpr std::string_view kZeroForm[10] = {"", "0", "0", "0.", "0", ".0", "", "0.0", "0", "0."};
+
+// A value that does not fit its word: the error, a detail line naming the
+// word, and asterisks in place of digits so that no control reads a number.
+void overflow(Run& r, int ip, double v) {
+  const Reg& g = r.reg.r[ip];
+  ERRMSG(r, std::signbit(v) ? -r.prog->msgRegLow : -r.prog->msgRegHigh, r.st.ISN);
+  Line l;
+  l.A(" ADDRESS ").A(g.REGLTR.sv()).A("   PROGRAMMED = ").F(v, 12, 4).A(" DOES NOT FIT FORMAT ").I(g.REGFMT, 3);
+  r.lst(l);
+  putText(r, "**********");
+}
+
+}  // namespace
+
+void ROUND(double& v, int n) { roundBy(v, n, 0.0); }
+
+void ROUND(const Run& r, double& v, int n) {
+  switch (r.prog->roundBias) {
+    case RoundBias::None: roundBy(v, n, 0.0); break;
+    case RoundBias::Fixed: roundBy(v, n, kFixedNudge); break;
+    case RoundBias::NextDecimal: roundBy(v, n, tenTo(-(n + 1))); break;
+  }
+}
+
+void PUTNC(Run& r, int ip) {
+  if (ip < 1 || ip > kMaxRegs) return;
+  Reg& g = r.reg.r[ip];
+  const Format fm = splitFormat(g.REGFMT, r.prog->putncDecimals);
+  const double v = g.VARNIC;
+
+  // Fixed point with d decimals, right-justified in ten characters. A
+  // positive value must leave the first character blank, a negative one
+  // starts with its sign: otherwise the value is outside the field.
+  Line work;
+  work.F(v, kField, fm.d);
+  std::string_view w = work.str();
+  if (!std::isfinite(v) || w.size() != kField || !(w[0] == ' ' || w[0] == '-')) {
+    overflow(r, ip, v);
+    return;
+  }
+  char fld[kField];
+  std::memcpy(fld, w.data(), kField);
+
+  // The value as written is the register's value from now on.
+  double back = 0;
+  if (!readF105(std::string_view(fld, kField), back)) back = v;
+  g.VARNIC = back;
+
+  // Drop the lone zero in front of the point of a value below 1.
+  const int p = kField - 1 - fm.d;  // index of the point
+  if (!(fm.T == 1 && r.fl.LLZERO)) {
+    if (fld[p - 2] == '-' && fld[p - 1] == '0') {
+      fld[p - 2] = ' ';
+      fld[p - 1] = '-';
+    } else if (fld[p - 2] == ' ' && fld[p - 1] == '0') {
+      fld[p - 1] = ' ';
+    }
+  }
+
+  if (back == 0 && fm.T != 0 && fm.T != 6) {
+    if (fm.T == 1) {
+      putText(r, r.fl.LDECPT ? "0." : "0");
+    } else if (fm.T == 9) {
+      putText(r, "0.");
+      for (int i = 0; i < fm.d; ++i) put(r, '0');
+    } else {
+      putText(r, kZeroForm[fm.T]);
+    }
+    return;
+  }
+
+  // Sign and integer digits.
+  int i = p - 1;
+  while (i >= 0 && isDigit(fld[i])) --i;
+  if (i >= 0 && fld[i] == '-') put(r, '-');
+  const int intStart = i + 1;
+  const int nInt = p - intStart;
+  if (kZeroBeforeFraction[fm.T] && std::fabs(back) < 1.0) put(r, '0');
+  if (kLeadingZeros[fm.T])
+    for (int z = nInt; z < fm.D; ++z) put(r, '0');
+  for (int k = intStart; k < p; ++k) put(r, fld[k]);
+
+  // Decimals up to the last significant one (or all of them).
+  int last = p;
+  for (int k = kField - 1; k > p; --k) {
+    if (fld[k] != '0') {
+      last = k;
+      break;
+    }
+  }
+  if (last == p && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT))) return;
+  if (kPoint[fm.T]) put(r, '.');
+  const int end = kAllDecimals[fm.T] ? kField - 1 : last;
+  for (int k = p + 1; k <= end; ++k) put(r, fld[k]);
+  if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+}
+
+void CVR2C(double a, Text<16>& b) {
+  Line work;
+  work.F(a, 10, 4);
+  Text<16> t(work.str());
+  std::string_view s = t.sv();
+  std::size_t from = 0;
+  while (from < s.size() && s[from] == ' ') ++from;
+  b.set(s.substr(from));
+  for (int k = 16; k >= 1; --k) {
+    char& c = b.at(k);
+    if (c != '0' && c != ' ') break;
+    c = ' ';
+  }
+}
+
+void CVR2C(Run& r, double a, Text<16>& b) {
+  CVR2C(a, b);
+  Line work;
+  work.F(a, 10, 4);
+  Text<16> t(work.str());
+  Line l;
+  l.A(" A = ").F(a, 10, 5);
+  r.lst(l);
+  l.clear();
+  l.A(" C = ").A(t.sv());
+  r.lst(l);
+  l.clear();
+  l.A(" B = ").A(b.sv());
+  r.lst(l);
+}
+
+}  // namespace zem

@@ -1,0 +1,244 @@
+// NC block output through the real program: user syntax writing numbered
+// blocks, text lines, sequence numbers, register limits and macro-file calls,
+// with a small configuration written for these tests
+// (tests/e2e/fixtures/OUT1.CFG).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/install.h"
+
+namespace zem::test {
+namespace {
+
+std::string pad(const std::string& s, std::size_t n) {
+  std::string out = s;
+  out.resize(n, ' ');
+  return out;
+}
+
+std::string echo(int isn) {
+  std::string n = std::to_string(isn);
+  return std::string(67, '-') + " ISN = " + std::string(9 - n.size(), ' ') + n;
+}
+
+// The statement echo of a line: its ISN line, then the line in 120 columns.
+std::vector<std::string> stmt(int isn, const std::string& line) { return {echo(isn), pad(line, 120)}; }
+
+// The time line of a block: " TIME = " at column 53, the block's time and
+// the total.
+std::string timeLine(const std::string& block, const std::string& total) {
+  return std::string(52, ' ') + " TIME = " + block + "  " + total;
+}
+
+std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// The listing from the first statement of the main pass on.
+std::vector<std::string> mainPass(const std::string& listing) {
+  std::vector<std::string> l = lines(listing);
+  auto at = std::find(l.begin(), l.end(), echo(1));
+  return std::vector<std::string>(at, l.end());
+}
+
+// Lines of the status file, without those of handlers this build does not
+// have yet.
+std::vector<std::string> status(const std::string& text) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines(text))
+    if (l.find("NOT YET SUPPORTED") == std::string::npos) out.push_back(l);
+  return out;
+}
+
+void install(const Install& in, const std::string& name) {
+  std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + name, in.cfg(name));
+}
+
+const std::string kOpened = "*** OPENED AND READING CONFIGURATION FILE: OUT1.CFG        ";
+const std::string kNoFrom = "%%% WARNING - MISSING FROM COMMAND ------------  ISN =         0";
+const std::string kPause = " ENTER ANY CHARACTER TO CLOSE WINDOW";
+
+// A part program without MODE: user-syntax statements write numbered
+// blocks. The configuration starts the numbers at 9985 in steps of 5, so
+// they start again at 5 after 9995. Every word a macro item sets is
+// written, also when a modal register keeps its value; a register whose
+// letter is "~" is never written, so its block holds the number alone. A
+// double-quoted text goes out as it stands, an apostrophe text numbered. A
+// feed over the register's maximum is reported and written all the same.
+TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
+  Install in;
+  install(in, "OUT1.CFG");
+  in.put("part.apt",
+         "PARTNO/OUTPUT TEST\n"
+         "MACHIN/OUT1\n"
+         "COOLNT/THRU\n"
+         "MOVE/1,2,3\n"
+         "MOVE/1,2,3\n"
+         "MARK/7\n"
+         "NOTE\n"
+         "TEXT\n"
+         "MOVE/1,2.5,3\n"
+         "FEED/600\n"
+         "SEQNO/OFF\n"
+         "FEED/400\n"
+         "SEQNO/ON\n"
+         "FEED/300\n"
+         "FINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+
+  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+                                           "N9985 M8",
+                                           "N9990 G01 X1. Y2. Z3.",
+                                           "N9995 G01 X1. Y2. Z3.",
+                                           "N5",
+                                           "(SETUP CHECKED)",
+                                           "N10 (NUMBERED NOTE)",
+                                           "N15 G01 X1. Y2.5 Z3.",
+                                           "N20 F600.",
+                                           "F400.",
+                                           "N25 F300.",
+                                       }));
+
+  const std::string over = "!!! ERROR!  - DATA GREATER THAN REGISTER LIMIT-  ISN =        10";
+  // From the load point (0, 0, 10) to (1, 2, 3): 7.348 units at the default
+  // feed 5; then 0.5 units.
+  EXPECT_EQ(mainPass(in.get("part.NCList")),
+            join({
+                stmt(1, "PARTNO/OUTPUT TEST"),
+                {pad("PARTNO/OUTPUT TEST", 120)},
+                stmt(2, "MACHIN/OUT1"),
+                stmt(3, "COOLNT/THRU"),
+                {"N9985 M8 "},
+                stmt(4, "MOVE/1,2,3"),
+                {"N9990 G01 X1. Y2. Z3. ", timeLine("    1.470", " 1.47    ")},
+                stmt(5, "MOVE/1,2,3"),
+                {"N9995 G01 X1. Y2. Z3. "},
+                stmt(6, "MARK/7"),
+                {"N5 "},
+                stmt(7, "NOTE"),
+                {"(SETUP CHECKED)"},
+                stmt(8, "TEXT"),
+                stmt(9, "MOVE/1,2.5,3"),
+                {"N15 G01 X1. Y2.5 Z3. ", timeLine("    0.100", " 1.57    ")},
+                stmt(10, "FEED/600"),
+                {over, " ADDRESS F          PROGRAMMED =     600.0000    MAXIMUM =     500.0000", "N20 F600. "},
+                stmt(11, "SEQNO/OFF"),
+                stmt(12, "FEED/400"),
+                {"F400. "},
+                stmt(13, "SEQNO/ON"),
+                stmt(14, "FEED/300"),
+                {"N25 F300. "},
+                stmt(15, "FINI"),
+                {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"},
+            }));
+  EXPECT_EQ(status(in.get("part.NCStat")),
+            (std::vector<std::string>{kOpened, kNoFrom, over, "   1 WARNINGS FOUND DURING POSTPROCESSING",
+                                      "   1 ERRORS FOUND DURING POSTPROCESSING"}));
+}
+
+// A macro file called with parameters: its statements take the call's
+// values (a default line adds CLEAR and leaves DEPTH as called), it numbers
+// its own statements from 1, and the statement after TERMAC continues the
+// part program's numbers.
+TEST(BlockOutput, MacroFileCallWithParameters) {
+  Install in;
+  install(in, "OUT1.CFG");
+  install(in, "DRILL1.MAC");
+  in.put("part.apt",
+         "PARTNO/MACRO CALL\n"
+         "MACHIN/OUT1\n"
+         "CALL/DRILL1,XPOS,1,YPOS,2,DEPTH,-0.5,RATE,250\n"
+         "MARK/1\n"
+         "FINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+
+  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+                                           "N9985 G01 X1. Y2. Z0.5",
+                                           "N9990 F250.",
+                                           "N9995 G01 X1. Y2. Z-0.5",
+                                           "N5 G01 X1. Y2. Z0.5",
+                                           "N10",
+                                       }));
+  // (0, 0, 10) to (1, 2, 0.5) is 9.760 units at feed 5; then 1 unit twice.
+  EXPECT_EQ(mainPass(in.get("part.NCList")),
+            join({
+                stmt(1, "PARTNO/MACRO CALL"),
+                {pad("PARTNO/MACRO CALL", 120)},
+                stmt(2, "MACHIN/OUT1"),
+                stmt(3, "CALL/DRILL1,XPOS,1,YPOS,2,DEPTH,-0.5,RATE,250"),
+                {"XPOS   =     1.0000", "YPOS   =     2.0000", "DEPTH  =    -0.5000", "RATE   =   250.0000"},
+                stmt(1, "DRILL1 = MACRO/ DEPTH=1, CLEAR=0.5"),
+                stmt(2, "$$ One hole at XPOS, YPOS: down from the clearance to DEPTH and back."),
+                stmt(2, "MOVE/XPOS,YPOS,CLEAR"),
+                {"N9985 G01 X1. Y2. Z0.5 ", timeLine("    1.952", " 1.95    ")},
+                stmt(3, "FEED/RATE"),
+                {"N9990 F250. "},
+                stmt(4, "MOVE/XPOS,YPOS,DEPTH"),
+                {"N9995 G01 X1. Y2. Z-0.5 ", timeLine("    0.200", " 2.15    ")},
+                stmt(5, "MOVE/XPOS,YPOS,CLEAR"),
+                {"N5 G01 X1. Y2. Z0.5 ", timeLine("    0.200", " 2.35    ")},
+                stmt(6, "TERMAC"),
+                stmt(4, "MARK/1"),
+                {"N10 "},
+                stmt(5, "FINI"),
+                {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
+                 " PROGRAM SIZE IN BYTES =       83"},
+            }));
+  EXPECT_EQ(status(in.get("part.NCStat")),
+            (std::vector<std::string>{kOpened, kNoFrom, "   1 WARNINGS FOUND DURING POSTPROCESSING", "",
+                                      " TOTAL MACHINING TIME  =  2.35    ", " PROGRAM SIZE IN BYTES =       83"}));
+}
+
+// A CALL/ of a macro file that is not there ends the run after the pause;
+// what was written before is in the files.
+TEST(BlockOutput, MissingMacroFileEndsTheRun) {
+  Install in;
+  install(in, "OUT1.CFG");
+  in.put("part.apt", "MACHIN/OUT1\nCOOLNT/THRU\nCALL/NOSUCH,A,1\nMARK/1\nFINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 2);
+  const std::string missing = pad(in.cfg("NOSUCH.MAC"), 256) + " NOT FOUND!";
+  std::vector<std::string> con = lines(res.console);
+  ASSERT_GE(con.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end()),
+            (std::vector<std::string>{missing, " POSTPROCESSING ABORTED!", "", kPause}));
+  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{"N9985 M8"}));
+  EXPECT_EQ(mainPass(in.get("part.NCList")),
+            join({stmt(1, "MACHIN/OUT1"), stmt(2, "COOLNT/THRU"), {"N9985 M8 "},
+                  stmt(3, "CALL/NOSUCH,A,1"), {missing}}));
+  // No PARTNO in this program: warning 23 of the part-number pre-pass.
+  const std::string noPartno = "%%% WARNING - MISSING PARTNO COMMAND ----------  ISN =         0";
+  EXPECT_EQ(status(in.get("part.NCStat")), (std::vector<std::string>{kOpened, noPartno, kNoFrom, missing}));
+}
+
+// A macro name that reaches outside the macro folder is not looked for.
+TEST(BlockOutput, MacroNameWithAPathIsNotFound) {
+  Install in;
+  install(in, "OUT1.CFG");
+  install(in, "DRILL1.MAC");
+  in.put("part.apt", "MACHIN/OUT1\nCALL/..\\cfg\\DRILL1\nFINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 2);
+  EXPECT_NE(res.console.find("..\\cfg\\D.MAC"), std::string::npos) << res.console;
+  EXPECT_NE(res.console.find(" NOT FOUND!"), std::string::npos);
+}
+
+// The shipped example writes an NC program with the shipped configuration.
+TEST(BlockOutput, ShippedExampleWritesAnNcProgram) {
+  Install in;
+  std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/examples/halvetor/bracket.apt", in.file("bracket.apt"));
+  Result res = in.post("Halvetor", {"bracket.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  // Without FROM the run starts at the load point: the configuration's FROM4
+  // macro writes the positioning and the (metric) units codes first.
+  EXPECT_EQ(lines(in.get("bracket.VRX")), (std::vector<std::string>{"N1 G90 G21", "N2 G54", "N3 M19", "N4 M8"}));
+}
+
+}  // namespace
+}  // namespace zem::test

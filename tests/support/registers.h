@@ -1,0 +1,52 @@
+// A register table built by hand for unit tests of block output: what the
+// configuration's register definitions would leave.
+#pragma once
+
+#include <string_view>
+
+#include "core/kernel/run.h"
+
+namespace zem::test {
+
+struct RegDef {
+  RegName name;
+  std::string_view letter;
+  int format;
+  bool modal;
+  double min, max;
+};
+
+// Appends one register after the last one defined; returns its number.
+inline int defineRegister(Run& r, const RegDef& d) {
+  const int k = ++r.reg.nregs;
+  Reg& g = r.reg.r[k];
+  g.REGNAM.set(kRegNames[d.name]);
+  g.REGLTR.set(d.letter);
+  g.REGFMI = g.REGFMM = g.REGFMT = d.format;
+  g.REGMOD = d.modal;
+  g.REGMIN = d.min;
+  g.REGMAX = d.max;
+  if (k >= 2) {
+    g.VARNIC = kUnset;
+    g.NCLAST = kUnset;
+    g.NCFLAG = false;
+  }
+  r.reg.REGIDX[d.name] = k;
+  return k;
+}
+
+// A milling control: N, G (interpolation), X, Y, Z, F, S, M.
+inline void millRegisters(Run& r) {
+  defineRegister(r, {RN_N1, "N", 410, false, 0, 9999});
+  defineRegister(r, {RN_G1, "G", 260, true, 0, 99});
+  defineRegister(r, {RN_X1, "X", 434, true, -9999, 9999});
+  defineRegister(r, {RN_Y1, "Y", 434, true, -9999, 9999});
+  defineRegister(r, {RN_Z1, "Z", 434, true, -9999, 9999});
+  defineRegister(r, {RN_F1, "F", 434, true, 0, 500});
+  defineRegister(r, {RN_S1, "S", 510, false, 0, 20000});
+  defineRegister(r, {RN_M3, "M", 220, false, 0, 99});
+  r.reg.r[1].VARNIC = r.rs.SEQNO;
+  r.reg.r[1].NCFLAG = true;
+}
+
+}  // namespace zem::test
