@@ -3,6 +3,7 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/motion.h"
 #include "core/motion/setup.h"
 #include "core/output/config.h"
 #include "core/output/mode.h"
@@ -22,7 +23,7 @@ constexpr Topic kTopics[] = {
   {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
   {"CLEARP", PPCLEA }, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  nullptr},
   {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
-  {"FINI",   nullptr}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   nullptr},
+  {"FINI",   nullptr}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   PPGOTO },
   {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", PPMACH }, {"MODE",   PPMODE },
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
   {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", PPPPLI },

@@ -10,6 +10,7 @@
 #include "core/kernel/platform.h"
 #include "core/kernel/program.h"
 #include "core/kernel/state.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/output/regs.h"
 
@@ -76,6 +77,7 @@ struct Run {
   Registers reg;
   Block blk;
   Macros mac;
+  GotoState gt;
   LoopState loop;
 
   // Output helpers: one line to the listing, the status file, the console.

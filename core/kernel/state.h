@@ -209,6 +209,9 @@ struct Flags {
   bool LTAMCL = false;  // TLAXIS rewritten as a cycle call
   bool LSWPXY = false;  // X and Y swapped in that call
   bool LLINT = false;   // circles linearised within LINTOL
+  bool LCUTCM = false;  // cutter compensation change waiting for the next qualifying motion block
+  bool LCYCMV = false;  // a CYCLE statement armed a cycle: the next milling point is its first point
+  bool LCYCON = false;  // a canned cycle is active: points are cycle points
 };
 
 // Character state.
