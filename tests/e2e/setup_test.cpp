@@ -373,6 +373,48 @@ TEST(Setup, MacroFolder) {
   EXPECT_TRUE(p.consoleHas("   1 WARNINGS FOUND DURING POSTPROCESSING"));
 }
 
+// The rotary SET keywords steer the rotary-table solution and the table
+// rotation of the point; from section one (as SET or SETX) or from the part
+// program. Each run is one GOTO from the load point (0, 0, 10) with the tool
+// axis along -Y: B 90 and C -90 by default.
+TEST(Setup, RotaryBehaviour) {
+  struct Case {
+    std::string first;  // section one
+    std::string set;    // part program, before the GOTO
+    std::string go;
+    std::string block;
+  } cases[] = {
+      {"", "", "GOTO/0,0,0,0,-1,0", "N1 Z0. B90. C-90."},
+      // Signs of the B and the C solution.
+      {"SET/BAXIS,PLUS,CCLW\n", "", "GOTO/0,0,0,0,-1,0", "N1 Z0. B-90. C-90."},
+      {"", "SET/BAXIS,PLUS,CCLW\n", "GOTO/0,0,0,0,-1,0", "N1 Z0. B-90. C-90."},
+      {"SET/CAXIS,PLUS,CCLW\n", "", "GOTO/0,0,0,0,-1,0", "N1 Z0. B90. C90."},
+      {"SET/CAXIS,PLUS,CCLW\nSET/CAXIS,PLUS\n", "", "GOTO/0,0,0,0,-1,0", "N1 Z0. B90. C-90."},
+      // The single-solution type measures C from +Y, in 0 to 360.
+      {"SETX/ROTARY,TYPE,1\n", "", "GOTO/0,0,0,0,-1,0", "N1 Z0. B90. C180."},
+      {"SET/ROTARY,TYPE,2\n", "", "GOTO/0,0,0,0,-1,0", "N1 Z0. B90. C-90."},
+      // The point is turned by -C about Z, then by -B about Y.
+      {"", "", "GOTO/1,0,0,0,-1,0", "N1 Y1. Z0. B90. C-90."},
+      {"SET/XYROT,PLUS\n", "", "GOTO/1,0,0,0,-1,0", "N1 Y-1. Z0. B90. C-90."},
+      {"SET/XYROT,PLUS,CCLW\n", "", "GOTO/1,0,0,0,-1,0", "N1 Y1. Z0. B90. C-90."},
+      {"SET/XYROT,OFF\n", "", "GOTO/1,0,0,0,-1,0", "N1 X1. Z0. B90. C-90."},
+      {"", "", "GOTO/0,0,1,0,-1,0", "N1 X-1. Z0. B90. C-90."},
+      {"SET/ZXROT,PLUS\n", "", "GOTO/0,0,1,0,-1,0", "N1 X1. Z0. B90. C-90."},
+      // One switch serves both rotations.
+      {"SET/ZXROT,OFF\n", "", "GOTO/0,0,1,0,-1,0", "N1 Z1. B90. C-90."},
+      {"", "SET/XYROT,OFF\n", "GOTO/0,0,1,0,-1,0", "N1 Z1. B90. C-90."},
+  };
+  for (const Case& c : cases) {
+    Install in;
+    writeFile(in.cfg("ROT.CFG"), c.first + fixture("ROT.CFG"));
+    in.put("part.apt", "PARTNO/ROTARY\nMACHIN/ROT\nFROM/0,0,10\n" + c.set + c.go + "\nFINI\n");
+    Result res = in.post("Halvetor", {"part.apt"});
+    const std::string what = c.first + c.set + c.go;
+    EXPECT_EQ(res.exitCode, 0) << what << res.console;
+    EXPECT_EQ(lines(in.get("part.VRX")), std::vector<std::string>{c.block}) << what;
+  }
+}
+
 // The documentation screens of the set-up words.
 TEST(Setup, DocumentationScreens) {
   struct Case {
