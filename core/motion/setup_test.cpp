@@ -254,6 +254,19 @@ TEST(From, PresetsTheRegistersAndTakesThePointOnce) {
   EXPECT_EQ(t.con.out, "");
 }
 
+// With the column listing selected, the start position is headed by the
+// column header of the listing.
+TEST(From, ColumnListingHeader) {
+  TestRun t;
+  defineRegisters(t.r);
+  t.r.is.LSTMOD = 1;
+  const std::string header = " N----- G--G--G--G-- X+--.---- Y+--.----";
+  t.r.ch.TXTC.set(header);
+  test::statement(t, "FROM/1,2,3");
+  PPFROM(t.r);
+  EXPECT_EQ(t.listing(), std::vector<std::string>{test::pad(header, 124)});
+}
+
 TEST(From, UnitsCodeOfTheOutputUnits) {
   struct C {
     const char* in;
