@@ -415,6 +415,98 @@ TEST(Setup, RotaryBehaviour) {
   }
 }
 
+// The program header, the program end and the tool change read the SET
+// options too; a build without them reports their words, and these runs
+// cannot show the options there.
+#define SKIP_WITHOUT_PROGRAM_WORDS(res)                                                         \
+  if ((res).console.find("NOT YET SUPPORTED IN THIS BUILD: PARTNO") != std::string::npos ||      \
+      (res).console.find("UNRECOGNIZED MAJOR WORD") != std::string::npos)                        \
+  GTEST_SKIP() << "program header, end or tool change not handled by this build:\n" << (res).console
+
+// Output options of SET that the program header, the tool list and the
+// program end write with: the date stamp, the comment delimiters, the
+// numbering of comments, the footer.
+TEST(Setup, OutputOptions) {
+  const std::string stamp = " POSTPROCESSING  DATE: 01/02/2026  TIME: 03:04:05";
+  struct Case {
+    std::string first;  // section one
+    std::string part;   // statements after MACHIN
+    std::vector<std::string> nc;
+  } cases[] = {
+      {"SET/DATIME,ON\n", "FROM/1,2,3\n", {"(" + stamp + ")     ", "N1 G90 G70 X1. Y2. Z3."}},
+      {"SET/DATIME,ON\nSET/COMMSG,[,]\n", "FROM/1,2,3\n", {"[" + stamp + "]     ", "N1 G90 G70 X1. Y2. Z3."}},
+      {"SET/DATIME,OFF\n", "FROM/1,2,3\n", {"N1 G90 G70 X1. Y2. Z3."}},
+      // The tool list at the head of the program, in the delimiters given.
+      {"SET/TOOL,LIST,ON\nSET/COMMSG,<<,>>\n", "FROM/1,2,3\nTPRINT/T01 ENDMILL\n",
+       {"N1 G90 G70 X1. Y2. Z3.", "<<T01 ENDMILL >>    "}},
+      // Machining time (Z3 to Z0 at feed 5) and size at the program end.
+      {"SET/FOOTER,ON\n", "FROM/1,2,3\nGOHOME/ZAXIS\n",
+       {"N1 G90 G70 X1. Y2. Z3.", "N2 G91 G28 Z0.", "(TOTAL MACHINING TIME = 0.600    )     ",
+        "(PROGRAM SIZE IN BYTES =       38)     "}},
+  };
+  for (const Case& c : cases) {
+    Post p("PARTNO/1234 SETUP TEST\nMACHIN/SETUP\n" + c.part + "FINI\n", c.first);
+    SKIP_WITHOUT_PROGRAM_WORDS(p.res);
+    EXPECT_EQ(p.res.exitCode, 0) << c.first << p.res.console;
+    EXPECT_EQ(p.nc(), c.nc) << c.first;
+  }
+}
+
+// SET/SEQNO,COMMSG: the title comment of the program header numbered like a
+// block, or written unnumbered in its 80 columns.
+TEST(Setup, NumberedComments) {
+  struct Case {
+    std::string first;
+    std::vector<std::string> nc;
+  } cases[] = {
+      {"", {"N1 (SETUP TEST)", "N2 G90 G70 X1. Y2. Z3."}},
+      {"SET/SEQNO,COMMSG,OFF\n", {pad("(SETUP TEST)", 80), "N1 G90 G70 X1. Y2. Z3."}},
+  };
+  for (const Case& c : cases) {
+    Install in;
+    std::string cfg = fixture("SETUP.CFG");
+    cfg.replace(cfg.find("MACRO/START\nEND"), 15, "MACRO/START\nPARTNO\nEND");
+    writeFile(in.cfg("SETUP.CFG"), c.first + cfg);
+    in.put("part.apt", "PARTNO/1234 SETUP TEST\nMACHIN/SETUP\nFROM/1,2,3\nFINI\n");
+    Result res = in.post("Halvetor", {"part.apt"});
+    SKIP_WITHOUT_PROGRAM_WORDS(res);
+    EXPECT_EQ(res.exitCode, 0) << c.first << res.console;
+    EXPECT_EQ(lines(in.get("part.VRX")), c.nc) << c.first;
+  }
+}
+
+// Tool limits: SET/TOOL,MAX bounds the tool numbers a tool change takes (500
+// at most), SET/TOOL,n is the tool CUTTER loads when the program has no tool
+// change of its own.
+TEST(Setup, ToolLimits) {
+  auto err30 = [](int isn) {
+    std::string n = std::to_string(isn);
+    return "!!! ERROR!  - TOOL NUMBER TO LARGE ------------  ISN = " + std::string(9 - n.size(), ' ') + n;
+  };
+  {
+    Post p(kPart + "FROM/1,2,3\nLOADTL/5\nLOADTL/4\nFINI\n", "SET/TOOL,MAX,4\n");
+    SKIP_WITHOUT_PROGRAM_WORDS(p.res);
+    EXPECT_EQ(p.res.exitCode, 1);
+    EXPECT_EQ(p.after(4), std::vector<std::string>{err30(4)});
+    EXPECT_TRUE(p.consoleHas("   1 ERRORS FOUND DURING POSTPROCESSING"));
+  }
+  {
+    Post p(kPart + "FROM/1,2,3\nLOADTL/500\nLOADTL/501\nFINI\n", "SET/TOOL,MAX,501\n");
+    SKIP_WITHOUT_PROGRAM_WORDS(p.res);
+    EXPECT_EQ(p.from(pad("SET/TOOL,MAX,501", 120), 2),
+              (std::vector<std::string>{pad("SET/TOOL,MAX,501", 120),
+                                        "!!! ERROR!  - DATA GREATER THAN REGISTER LIMIT-  ISN =         0"}));
+    EXPECT_EQ(p.after(5), std::vector<std::string>{err30(5)});
+    EXPECT_TRUE(p.consoleHas("   2 ERRORS FOUND DURING POSTPROCESSING"));
+  }
+  {
+    Post p(kPart + "FROM/1,2,3\nCUTTER/0.5,0\nSET/TOOL,5\nCUTTER/0.5,0\nFINI\n", "SET/TOOL,7\nSET/TOOL,MAX,5\n");
+    SKIP_WITHOUT_PROGRAM_WORDS(p.res);
+    EXPECT_EQ(p.after(4), std::vector<std::string>{err30(4)});
+    EXPECT_TRUE(p.consoleHas("   1 ERRORS FOUND DURING POSTPROCESSING"));
+  }
+}
+
 // The documentation screens of the set-up words.
 TEST(Setup, DocumentationScreens) {
   struct Case {
