@@ -43,6 +43,10 @@ const Program kPrograms[] = {
     /* macroReset */   true,
     /* chainOmit */    0,
     /* PPWORD */       nullptr,
+    /* PPSETX */       nullptr,
+    /* PPMODEX */      nullptr,
+    /* setCirxym */    true,
+    /* setCutcomChecked */ false,
   },
 };
 // clang-format on

@@ -4,7 +4,9 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
+#include "core/motion/setup.h"
 #include "core/output/config.h"
+#include "core/output/mode.h"
 #include "core/words/words.h"
 
 namespace zem {
@@ -20,15 +22,15 @@ struct Topic {
 // clang-format off
 constexpr Topic kTopics[] = {
   {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
-  {"CLEARP", nullptr}, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  nullptr},
+  {"CLEARP", PPCLEA }, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  nullptr},
   {"CUTCOM", nullptr}, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
-  {"FINI",   PPFINI}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   PPGOTO},
-  {"INSERT", nullptr}, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   nullptr},
+  {"FINI",   PPFINI}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   PPGOTO},
+  {"INSERT", nullptr}, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   PPMODE },
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
-  {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},
+  {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", PPPPLI },
   {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},
   {"SELECT", nullptr}, {"SPINDL", PPSPIN}, {"STOP",   nullptr}, {"TRANS",  nullptr},
-  {"UNITS",  nullptr}, {"ZHOME",  nullptr},
+  {"UNITS",  PPUNIT }, {"ZHOME",  nullptr},
 };
 // clang-format on
 

@@ -9,6 +9,9 @@
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
 #include "core/motion/motion.h"
+#include "core/motion/setup.h"
+#include "core/output/mode.h"
+#include "core/output/set.h"
 #include "core/words/words.h"
 
 namespace zem {
@@ -55,6 +58,25 @@ void doCutter(Run& r) {
 void doIntol(Run& r) { r.rs.INTOL = r.st.PARAM[2] * r.rs.UNITFC; }
 void doOuttol(Run& r) { r.rs.OUTTOL = r.st.PARAM[2] * r.rs.UNITFC; }
 void doMultax(Run& r) { r.fl.LMOVAR = true; }
+
+// FROM in the main pass: the point (scaled) and the tool axis (not scaled;
+// the stored one when none is given) become the current motion values. The
+// start position itself was taken by the pre-pass, so PPFROM changes nothing
+// more. A statement that does not give a whole point and axis is reported and
+// changes nothing.
+void doFrom(Run& r) {
+  if (!fromWords(r)) return;
+  const Params& st = r.st;
+  for (int i = 0; i < 3; ++i) r.geo.CUTPT[static_cast<std::size_t>(i)] = st.PARAM[2 + i] * r.rs.UNITFC;
+  if (st.NPARAM < 5) {
+    r.st.NPARAM = 7;
+  } else {
+    for (int i = 0; i < 3; ++i) r.geo.TLAXIS[static_cast<std::size_t>(i)] = st.PARAM[5 + i];
+  }
+  r.fl.LMOVAR = true;
+  r.geo.TLVEC = r.geo.TLAXIS;
+  PPFROM(r);
+}
 
 void doPplist(Run& r) {
   if (r.st.NPARAM < 2) return;
@@ -171,7 +193,7 @@ constexpr Entry kDispatch[] = {
   {"PAINT",    5, Act::Ignore,  nullptr,  0},
   // handled by the loop
   {"CUTTER",   6, Act::Loop,    doCutter, 0},
-  {"FROM",     4, Act::Loop,    nullptr,  0},
+  {"FROM",     4, Act::Loop,    doFrom,   0},
   {"INTOL",    5, Act::Loop,    doIntol,  0},
   {"OUTTOL",   6, Act::Loop,    doOuttol, 0},
   {"INDIRV",   6, Act::Loop,    nullptr,  0},
@@ -191,7 +213,7 @@ constexpr Entry kDispatch[] = {
   // postprocessor words
   {"AUXFUN",   6, Act::Call,    nullptr,  0},
   {"CLAMP",    5, Act::Call,    nullptr,  0},
-  {"CLEARP",   6, Act::Call,    nullptr,  0},
+  {"CLEARP",   6, Act::Call,    PPCLEA,   0},
   {"COOLNT",   6, Act::Call,    PPCOOL,   0},
   {"CUTCOM",   6, Act::Call,    nullptr,  0},
   {"CYCLE",    5, Act::Call,    nullptr,  0},
@@ -200,10 +222,10 @@ constexpr Entry kDispatch[] = {
   {"DELAY",    5, Act::Call,    PPDWEL,   0},
   {"END",      3, Act::Call,    PPEND,    0},
   {"FEDRAT",   6, Act::Call,    PPFEDR,   0},
-  {"GOHOME",   6, Act::Call,    nullptr,  0},
+  {"GOHOME",   6, Act::Call,    PPGOHO,   0},
   {"INSERT",   6, Act::Call,    nullptr,  0},
-  {"LIMITS",   6, Act::Call,    nullptr,  0},
-  {"LINTOL",   6, Act::Call,    nullptr,  0},
+  {"LIMITS",   6, Act::Call,    PPLIMI,   0},
+  {"LINTOL",   6, Act::Call,    PPLINT,   0},
   {"LOAD",     4, Act::Call,    PPLOAD,   0},
   {"LOADTL",   6, Act::Call,    PPLOAD,   0},
   {"MACHIN",   6, Act::Ignore,  nullptr,  0},
@@ -216,7 +238,7 @@ constexpr Entry kDispatch[] = {
   {"PLABEL",   6, Act::Call,    nullptr,  0},
   {"PPRINT",   6, Act::Call,    nullptr,  0},
   {"PREFUN",   6, Act::Call,    nullptr,  0},
-  {"PITCH",    0, Act::Call,    nullptr,  kOmitPitch},
+  {"PITCH",    0, Act::Call,    PPPITC,   kOmitPitch},
   {"PROBE",    5, Act::Call,    nullptr,  0},
   {"DPRINT",   6, Act::Call,    nullptr,  0},
   {"RAPID",    5, Act::Call,    nullptr,  0},
@@ -225,13 +247,13 @@ constexpr Entry kDispatch[] = {
   {"REWIND",   6, Act::Call,    PPREWI,   0},
   {"ROTATE",   6, Act::Call,    nullptr,  0},
   {"ROTABL",   6, Act::Call,    nullptr,  0},
-  {"MODE",     4, Act::Call,    nullptr,  0},
+  {"MODE",     4, Act::Call,    doMode,   0},
   {"NOCYCL",   6, Act::Call,    nullptr,  0},
   {"RETRCT",   6, Act::Call,    nullptr,  0},
   {"RESET",    5, Act::Call,    nullptr,  kOmitReset},
   {"SELECT",   6, Act::Call,    nullptr,  0},
   {"SEQNO",    5, Act::Call,    PPSEQN,   0},
-  {"SET",      3, Act::Call,    nullptr,  0},
+  {"SET",      3, Act::Call,    doSet,    0},
   {"SPINDL",   6, Act::Call,    PPSPIN,   0},
   {"STOP",     4, Act::Call,    nullptr,  0},
   {"TRANS",    5, Act::Call,    nullptr,  0},
@@ -241,7 +263,7 @@ constexpr Entry kDispatch[] = {
   {"TOOLNO",   6, Act::Ignore,  nullptr,  0},
   {"TPRINT",   6, Act::Call,    PPTPRI,   0},
   {"IPRINT",   6, Act::Ignore,  nullptr,  0},
-  {"UNITS",    5, Act::Call,    nullptr,  0},
+  {"UNITS",    5, Act::Call,    PPUNIT,   0},
   {"ZHOME",    5, Act::Call,    nullptr,  0},
 };
 // clang-format on

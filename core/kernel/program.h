@@ -69,6 +69,17 @@ struct Program {
   unsigned chainOmit;
   // Routines the machine module supplies (nullptr: the core's own).
   HandlerR PPWORD;              // major words no chain entry matched
+  // SET: the keywords the rotary machine holds, asked when PPSET does not
+  // hold the keyword.
+  Handler PPSETX;
+  // MODE: the machine's own MODE words. With a module routine, PPMODE passes
+  // a word it does not hold on to it without an error; without one, the
+  // core's PPMODE reports it.
+  Handler PPMODEX;
+  bool setCirxym;               // SET/FORMAT,CIRXYM is a keyword (otherwise error 5)
+  // SET/CUTCOM checks its words: OFFSET needs a number, REGSTR must be
+  // followed by ZERO and ON or OFF.
+  bool setCutcomChecked;
 };
 
 // One row per program, indexed by ProgId (rows are added as machine

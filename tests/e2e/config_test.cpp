@@ -198,13 +198,11 @@ TEST(Configuration, InvalidSectionOneLines) {
                              "EOF\n");
   in.put("part.apt", "PARTNO/P\nMACHIN/M\nFROM/0,0,5\nFINI\n");
   Result res = in.post("Halvetor", {"part.apt"});
-  EXPECT_EQ(res.exitCode, 1);  // FROM has no handler in this build
+  EXPECT_EQ(res.exitCode, 0);
   const std::string bad1 = pad(" %%% INVALID SYNTAX - LIMIT/XAXIS,0,40", 62);
   const std::string bad2 = pad(" %%% INVALID SYNTAX - SPINDEL/MAXRPM,8000", 62);
-  const std::string set = " ### NOT YET SUPPORTED IN THIS BUILD: SET/TOOL,MAX,40";
   const std::string opened = "*** OPENED AND READING CONFIGURATION FILE: M.CFG           ";
   const std::string part = pad("PARTNO/P", 120);
-  const std::string noFrom = " ### NOT YET SUPPORTED IN THIS BUILD: FROM";
   EXPECT_EQ(lines(in.get("part.NCList")), (std::vector<std::string>{
                                               part,  // the first pre-pass reads the text statement
                                               opened,
@@ -212,7 +210,6 @@ TEST(Configuration, InvalidSectionOneLines) {
                                               bad1,
                                               bad2,
                                               pad("SET/TOOL,MAX,40", 120),
-                                              set,
                                               "<<<<<< BEGIN SECTION TWO PROCESSING >>>>>>",
                                               "<<<<<< BEGIN SECTION THREE PROCESSING >>>>>>",
                                               "<<<<< BEGIN SECTION FOUR PROCESSING >>>>>",
@@ -225,7 +222,6 @@ TEST(Configuration, InvalidSectionOneLines) {
                                               part,  // tool changes
                                               part,  // part number
                                               part,  // start position
-                                              noFrom,
                                               std::string(67, '-') + " ISN =         1",
                                               part,
                                               part,
@@ -233,19 +229,17 @@ TEST(Configuration, InvalidSectionOneLines) {
                                               pad("MACHIN/M", 120),
                                               std::string(67, '-') + " ISN =         3",
                                               pad("FROM/0,0,5", 120),
-                                              "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> FROM   ISN =         3",
                                               std::string(67, '-') + " ISN =         4",
                                               pad("FINI", 120),
-                                              "   1 ERRORS FOUND DURING POSTPROCESSING",
+                                              "",
+                                              " TOTAL MACHINING TIME  =  0.00    ",
+                                              " PROGRAM SIZE IN BYTES =        0",
                                           }))
       << in.get("part.NCList");
   EXPECT_EQ(lines(in.get("part.NCStat")),
-            concat(concat(std::vector<std::string>{opened, bad1, bad2, set,
-                                                   "",  // after the program header
-                                                   noFrom,
-                                                   "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> FROM   ISN =         3"},
+            concat(concat(std::vector<std::string>{opened, bad1, bad2, ""},  // "": after the program header
                           emptySummaries()),
-                   {"   1 ERRORS FOUND DURING POSTPROCESSING"}));
+                   {"", " TOTAL MACHINING TIME  =  0.00    ", " PROGRAM SIZE IN BYTES =        0"}));
 }
 
 // ---------------------------------------------------------------- the pre-passes

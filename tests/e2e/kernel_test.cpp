@@ -43,7 +43,6 @@ void minimalCfg(const Install& in) { writeFile(in.cfg("Halvetor.CFG"), kMinimalC
 const std::string kW37 = "%%% WARNING - NO MACHIN SYNTAX IN APT CLFILE --  ISN =         0";
 const std::string kW23 = "%%% WARNING - MISSING PARTNO COMMAND ----------  ISN =         0";
 const std::string kW21 = "%%% WARNING - MISSING FROM COMMAND ------------  ISN =         0";
-const std::string kNoFrom = " ### NOT YET SUPPORTED IN THIS BUILD: FROM";
 const std::string kBanner1 = pad("Halvetor     5-axis Horizontal Machining Center - Machine Kinematic Ortolan", 80);
 const std::string kBanner2 = pad("prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018", 80);
 const std::string kOpened = "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ";
@@ -60,7 +59,6 @@ const std::vector<std::string> kPreConsole = {
     kW23,
     "",  // after the program header
     kW21,
-    kNoFrom,
 };
 const std::vector<std::string> kPreListing = {
     kW37,
@@ -78,9 +76,8 @@ const std::vector<std::string> kPreListing = {
     kW23,
     kW21,
     " HOME /       0.0000      0.0000     10.0000",
-    kNoFrom,
 };
-const std::vector<std::string> kPreStatus = {kW37, kOpened, kW23, "", kW21, kNoFrom};
+const std::vector<std::string> kPreStatus = {kW37, kOpened, kW23, "", kW21};
 
 TEST(Kernel, UnknownWordFailsTheRun) {
   Install in;
