@@ -34,27 +34,15 @@ struct Example {
   std::vector<std::string> nc() const { return lines(in.get("bracket.VRX")); }
   std::vector<std::string> listing() const { return lines(in.get("bracket.NCList")); }
   std::vector<std::string> status() const { return lines(in.get("bracket.NCStat")); }
-  // The configuration and the part program use the set-up words (SET,
-  // LIMITS, FROM); a build that does not handle them yet cannot post the
-  // example as the Parts say.
-  bool setupMissing() const {
-    for (std::string_view w : {"UNRECOGNIZED MAJOR WORD", "NOT YET SUPPORTED IN THIS BUILD: SET/",
-                               "NOT YET SUPPORTED IN THIS BUILD: LIMITS", "NOT YET SUPPORTED IN THIS BUILD: FROM"})
-      if (res.console.find(w) != std::string::npos) return true;
-    return false;
-  }
 };
-
-#define SKIP_WITHOUT_SETUP_WORDS(ex) \
-  if ((ex).setupMissing()) GTEST_SKIP() << "set-up words are not handled by this build:\n" << (ex).res.console
 
 // A tool change block with the tool text of its TPRINT, a 64-character comment.
 std::string toolChange(const std::string& block, const std::string& text) { return block + " " + pad(text, 64); }
 
 const std::string kDate = " POSTPROCESSING  DATE: 01/02/2026  TIME: 03:04:05";
 
-// The NC program, block by block as the Parts build it from the part program
-// and the shipped configuration (metric formats, blanks between words,
+// The NC program, block by block as the postprocessor builds it from the part
+// program and the shipped configuration (metric formats, blanks between words,
 // sequence numbers from the title line on).
 const std::vector<std::string> kNc = {
     // START: the quoted line, the title line numbered 1, the safe start block;
@@ -129,14 +117,12 @@ const std::vector<std::string> kNc = {
 
 TEST(Example, NcProgram) {
   Example ex;
-  SKIP_WITHOUT_SETUP_WORDS(ex);
   EXPECT_EQ(ex.res.exitCode, 0) << ex.res.console;
   EXPECT_EQ(ex.nc(), kNc);
 }
 
 TEST(Example, StatusFile) {
   Example ex;
-  SKIP_WITHOUT_SETUP_WORDS(ex);
   const std::string eq(80, '='), dash(80, '-');
   EXPECT_EQ(ex.status(), (std::vector<std::string>{
                              "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ",
@@ -181,7 +167,6 @@ TEST(Example, StatusFile) {
 
 TEST(Example, ListingLines) {
   Example ex;
-  SKIP_WITHOUT_SETUP_WORDS(ex);
   const std::vector<std::string> lst = ex.listing();
   // Every block of the NC program stands in the listing as it was built, with
   // the blank after its last word and without its comment, in the same order.
@@ -255,7 +240,6 @@ TEST(Example, Rs274ReadsTheNcProgram) {
   ASSERT_EQ(WEXITSTATUS(st), 0) << readFile(dir + ".log");
 
   Example ex;
-  SKIP_WITHOUT_SETUP_WORDS(ex);
   ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
   // A tool table with every tool the program names, lengths 0, so that the
   // interpreter's positions are the programmed ones.
