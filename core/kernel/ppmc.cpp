@@ -8,6 +8,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
+#include "core/kernel/stmt.h"
 #include "core/motion/motion.h"
 #include "core/motion/setup.h"
 #include "core/output/mode.h"
@@ -55,8 +56,30 @@ void doCutter(Run& r) {
   PPLOAD(r);
 }
 
-void doIntol(Run& r) { r.rs.INTOL = r.st.PARAM[2] * r.rs.UNITFC; }
-void doOuttol(Run& r) { r.rs.OUTTOL = r.st.PARAM[2] * r.rs.UNITFC; }
+// Tolerances: a statement without its value changes nothing.
+void doIntol(Run& r) {
+  double v;
+  if (numWord(r, 2, v)) r.rs.INTOL = v * r.rs.UNITFC;
+}
+void doOuttol(Run& r) {
+  double v;
+  if (numWord(r, 2, v)) r.rs.OUTTOL = v * r.rs.UNITFC;
+}
+
+// Direction at the start of the next circle (not scaled: a direction). While
+// the part turns with the tables it turns the same way; a direction only
+// rotates, so the matrix's translation is left out.
+void doIndirv(Run& r) {
+  Vec3 v;
+  for (int k = 0; k < 3; ++k)
+    if (!numWord(r, k + 2, v[static_cast<std::size_t>(k)])) return;
+  if (r.fl.LROTCW) {
+    Mat34 rot = r.tl.CMPMAT;
+    rot[9] = rot[10] = rot[11] = 0.0;
+    v = TRANSF(v, rot);
+  }
+  r.geo.CIRVT = v;
+}
 void doMultax(Run& r) { r.fl.LMOVAR = true; }
 
 // FROM in the main pass: the point (scaled) and the tool axis (not scaled;
@@ -196,7 +219,7 @@ constexpr Entry kDispatch[] = {
   {"FROM",     4, Act::Loop,    doFrom,   0},
   {"INTOL",    5, Act::Loop,    doIntol,  0},
   {"OUTTOL",   6, Act::Loop,    doOuttol, 0},
-  {"INDIRV",   6, Act::Loop,    nullptr,  0},
+  {"INDIRV",   6, Act::Loop,    doIndirv, 0},
   {"AUTOPS",   6, Act::Ignore,  nullptr,  0},
   {"MOVARC",   6, Act::Loop,    nullptr,  0},
   {"MULTAX",   6, Act::Loop,    doMultax, 0},
