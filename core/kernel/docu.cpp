@@ -29,7 +29,7 @@ constexpr Topic kTopics[] = {
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
   {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", PPPPLI },
   {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},
-  {"SELECT", nullptr}, {"SPINDL", PPSPIN}, {"STOP",   nullptr}, {"TRANS",  nullptr},
+  {"SELECT", PPSELE}, {"SPINDL", PPSPIN}, {"STOP",   nullptr}, {"TRANS",  nullptr},
   {"UNITS",  PPUNIT }, {"ZHOME",  nullptr},
 };
 // clang-format on

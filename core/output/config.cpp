@@ -68,8 +68,8 @@ constexpr S1Row kSectionOne[] = {
   {"SPINDL",   S1::Call,   PPSPIN,   Need::All},     // spindle settings
   {"CLEARP",   S1::Call,   PPCLEA,   Need::All},     // PPCLEA: clearance planes
   {"SEQNO",    S1::Call,   PPSEQN,   Need::All},     // PPSEQN: sequence numbering
-  {"MCHTOL",   S1::Call,   nullptr,  Need::All},     // PPMCHT: angular rounding
-  {"SELECT",   S1::Call,   nullptr,  Need::All},     // PPSELE: tool selection mode
+  {"MCHTOL",   S1::Call,   PPMCHT,   Need::All},     // PPMCHT: angular rounding
+  {"SELECT",   S1::Call,   PPSELE,   Need::All},     // PPSELE: tool selection mode
   {"SET",      S1::Call,   doSet,    Need::All},     // PPSET, then PPSETX
   {"MODE",     S1::Call,   doMode,   Need::Mode},    // PPMODE, then PPMODEX
   {"EOT",      S1::Eot,    nullptr,  Need::All},

@@ -21,6 +21,12 @@ void PPCUTT(Run& r);
 void PPTLDA(Run& r);
 // TPRINT: the text that the next automatic tool change writes as its comment.
 void PPTPRI(Run& r);
+// SELECT/TOOL,t|NEXT|AUTO: preselect a tool in the changer (register T2).
+void PPSELE(Run& r);
+// RELOAD/TOOL: a tool-change block for the tool already in the spindle.
+void PPRELO(Run& r);
+// MCHTOL/AAXIS|BAXIS|CAXIS,n: decimals of the rotary angles.
+void PPMCHT(Run& r);
 
 // ---------------------------------------------------------------- spindle, coolant, feed
 

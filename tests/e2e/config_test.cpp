@@ -78,13 +78,9 @@ TEST(Configuration, ShippedFoundByMachinName) {
                                std::string(74, '-'),
                            }))
       << in.get("part.NCList");
-  // Nothing in the shipped file is faulty: no "###" line but the handlers
-  // this build does not have yet, and no counted message but the missing FROM.
-  for (const std::string& l : lst) {
-    if (l.find("###") != std::string::npos) {
-      EXPECT_NE(l.find("NOT YET SUPPORTED"), std::string::npos) << l;
-    }
-  }
+  // Nothing in the shipped file is faulty: no "###" line, and no counted
+  // message but the missing FROM.
+  for (const std::string& l : lst) EXPECT_EQ(l.find("###"), std::string::npos) << l;
   EXPECT_EQ(std::count_if(lst.begin(), lst.end(), [](const std::string& l) { return l.rfind("%%% WARNING -", 0) == 0; }),
             1);
   EXPECT_TRUE(in.has("part.VRX"));

@@ -126,10 +126,6 @@ TEST(Example, StatusFile) {
   const std::string eq(80, '='), dash(80, '-');
   EXPECT_EQ(ex.status(), (std::vector<std::string>{
                              "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ",
-                             // Statements of the configuration whose words no handler of
-                             // this build takes yet.
-                             " ### NOT YET SUPPORTED IN THIS BUILD: MCHTOL/BAXIS,3",
-                             " ### NOT YET SUPPORTED IN THIS BUILD: SELECT/TOOL,AUTO",
                              "",
                              pad(kDate, 55),
                              " ", " ", " ", " ",
