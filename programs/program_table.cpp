@@ -33,6 +33,8 @@ const Program kPrograms[] = {
     /* spindleLock */  false,
     /* prgend4 */      true,
     /* footerFixed */  false,
+    /* cutcomToolNo */ false,
+    /* probeSavedFeed */ false,
     /* fiveAxis */     true,
     /* roundBias */    RoundBias::None,
     /* putncDecimals */ 6,

@@ -55,6 +55,8 @@ struct Program {
   bool spindleLock;             // SPINDL/LOCK orients the spindle: no / no / yes / no
   bool prgend4;                 // END after motion ends through PRGEND4: yes / yes / yes / no
   bool footerFixed;             // machining-time footer in F10.2 instead of G9.3: no / no / yes / yes
+  bool cutcomToolNo;            // CUTCOM offset from the tool in the spindle, not from register T1: no / yes / no / no
+  bool probeSavedFeed;          // the probe retracts at the feed of its PROBE statement, not at rapid rate: no / no / yes / -
   bool fiveAxis;                // rotary state and PPINITX
   // Block output.
   RoundBias roundBias;          // ROUND's nudge before rounding

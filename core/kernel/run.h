@@ -13,6 +13,7 @@
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/output/regs.h"
+#include "core/words/wordstate.h"
 
 namespace zem {
 
@@ -78,6 +79,7 @@ struct Run {
   Block blk;
   Macros mac;
   GotoState gt;
+  WordState wd;
   LoopState loop;
 
   // Output helpers: one line to the listing, the status file, the console.
