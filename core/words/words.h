@@ -55,4 +55,63 @@ void PPREWI(Run& r);
 // summaries in the status file.
 void PPFINI(Run& r);
 
+// ---------------------------------------------------------------- compensation and rotary tables
+
+// CUTCOM/RIGHT|LEFT|OFF[,n]: the compensation code and offset number for
+// the next move.
+void PPCUTC(Run& r);
+// CLAMP/ON|OFF|AUTO, CLAMP/BAXIS|CAXIS,ON|OFF: clamp codes of the tables, or
+// clamping left to the moves.
+void PPCLAM(Run& r);
+// RESET: the tables' present positions become zero.
+void PPRESE(Run& r);
+
+// ---------------------------------------------------------------- retract
+
+// RETRCT, RETRCT/z, RETRCT/AUTO|TLLEN,ON|OFF.
+void PPRETR(Run& r);
+// ZHOME: Z home incrementally, spindle and coolant off, modal codes back.
+void PPZHOM(Run& r);
+
+// ---------------------------------------------------------------- single codes
+
+// STOP and OPSTOP: the program stop and optional stop codes (STOP writes any
+// pending block first).
+void PPSTOP(Run& r);
+void PPOPST(Run& r);
+// AUXFUN/n and PREFUN/g: an M code (register M0), a G code (register G1).
+void PPAUXF(Run& r);
+void PPPREF(Run& r);
+// NOCYCL: the next block carries L0 (no cycle at that point).
+void PPNOCY(Run& r);
+// OPSKIP/ON|OFF: block delete in front of every block.
+void PPOPSK(Run& r);
+// RAPID: the next move at rapid. RESTAR: the next move through the restart
+// block.
+void PPRAPI(Run& r);
+void PPREST(Run& r);
+// Major words no handler takes: result 1, not handled (the main loop
+// reports the word).
+void PPWORD(Run& r, int& result);
+
+// ---------------------------------------------------------------- texts
+
+// DISPLY: a comment, or ON/OFF for the comments of PPRINT.
+void PPDISP(Run& r);
+// PPRINT: an operator message, as a comment where it is wanted.
+void PPPPRI(Run& r);
+// DPRINT: the control's print-to-screen command.
+void PPDPRI(Run& r);
+// INSERT: a line of machine code as written; INSERT/ numbers it.
+void PPINSE(Run& r);
+// PLABEL: one block given as a macro line.
+void PPPLAB(Run& r);
+
+// ---------------------------------------------------------------- probing
+
+// PROBE: case 1 the statement (mode, measuring type and parameters, probe
+// on and off code); case 2 the measuring sequence at the current point
+// (X1, Y1, Z1 values and the tool vector TLVEC).
+void PPPROB(Run& r, int icase);
+
 }  // namespace zem
