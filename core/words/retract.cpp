@@ -1,0 +1,139 @@
+// Retract and Z home. RETRCT withdraws the tool through the configured
+// RETRCT sequence or moves Z to a given height, and sets the automatic
+// retract before rotary rapids and the tool-length correction of RETRCT/z.
+// ZHOME sends Z home incrementally with the spindle stopped, the coolant
+// off, and the standard modal codes restored.
+
+#include <array>
+
+#include "core/kernel/errmsg.h"
+#include "core/words/words.h"
+#include "core/words/wordutil.h"
+
+namespace zem {
+
+namespace {
+
+using words::isKey;
+using words::isNum;
+using words::word;
+
+constexpr auto kRetractHelp = std::to_array<std::string_view>({
+    "RETRCT Retract command",
+    "======================",
+    "",
+    "Syntax:",
+    "--------",
+    "RETRCT",
+    "RETRCT/z-value",
+    "RETRCT/AUTO,(ON,OFF)",
+    "RETRCT/TLLEN,(ON,OFF)",
+    "",
+});
+static_assert(kRetractHelp.size() == 10);
+
+constexpr auto kZhomeHelp = std::to_array<std::string_view>({
+    "ZHOME position function.",
+    "=========================",
+    "",
+    "Syntax:                         Varnic",
+    "-----------                     -----------",
+    "ZHOME                  ===>     N1234 G28 G91 Z0.",
+    "                                N1235 G49",
+    "",
+});
+static_assert(kZhomeHelp.size() == 8);
+
+// The switches RETRCT/word,ON|OFF sets.
+struct SwitchRow {
+  std::string_view word;
+  bool& (*flag)(Run&);  // the switch in the run
+};
+constexpr std::array<SwitchRow, 2> kSwitches = {{
+    {"AUTO", [](Run& r) -> bool& { return r.fl.LRETRC; }},
+    {"TLLEN", [](Run& r) -> bool& { return r.wd.retractTllen; }},
+}};
+
+}  // namespace
+
+void PPRETR(Run& r) {
+  if (r.fl.LHELP) {
+    words::showHelp(r, kRetractHelp);
+    return;
+  }
+  // The tool already stands at home: nothing to withdraw, nothing to set.
+  if (r.fl.LHOME) return;
+
+  const Params& st = r.st;
+  if (st.NPARAM == 1) {
+    MACALL(r, r.mac.body[MAC_RETRCT]);
+    r.fl.LHOME = true;
+    words::preset(r, RN_Z1, r.geo.LOADPT[2]);
+    return;
+  }
+  if (st.NPARAM == 2 && isNum(r, 2)) {
+    // The height as written (no unit factor), less the tool length while
+    // the tool-length correction is on.
+    double z = st.PARAM[2];
+    if (r.wd.retractTllen) z -= r.rs.TLLEN;
+    if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+    r.reg.set(RN_Z1, z);
+    NCOUT(r);
+    return;
+  }
+  if (st.NPARAM == 3) {
+    for (const SwitchRow& s : kSwitches) {
+      if (!isKey(r, 2, s.word)) continue;
+      if (isKey(r, 3, "ON")) {
+        s.flag(r) = true;
+      } else if (isKey(r, 3, "OFF")) {
+        s.flag(r) = false;
+      } else {
+        ERRMSG(r, -3, st.ISN, word(r, 3).sv());
+      }
+      return;
+    }
+  }
+  ERRMSG(r, -7, st.ISN);
+}
+
+void PPZHOM(Run& r) {
+  if (r.fl.LHELP) {
+    words::showHelp(r, kZhomeHelp);
+    return;
+  }
+  // The Z0 of the reference return is its intermediate point, relative to
+  // where the tool stands, not a position: it goes out even when the last Z
+  // written was 0.
+  const int z = r.reg.idx(RN_Z1);
+  if (z > 0) r.reg.r[z].NCLAST = kUnset;
+  r.reg.set(RN_G1, r.gm.GRAPID);
+  r.reg.set(RN_G2, r.gm.GHOME);
+  r.reg.set(RN_G3, r.gm.GINCRM);
+  r.reg.set(RN_Z1, 0.0);
+  r.reg.set(RN_M3, r.gm.MSPOFF);
+  // Relative to where the tool stands, also in incremental mode.
+  const bool incr = r.fl.LINCR;
+  r.fl.LINCR = false;
+  NCOUT(r);
+  r.fl.LINCR = incr;
+
+  // Z stands at home now, not at 0: the next move is measured from the load
+  // point's height (as after a plain RETRCT), and its Z word goes out even
+  // when it equals the incremental 0 written here.
+  if (z > 0) {
+    r.reg.r[z].VARNIC = r.geo.LOADPT[2];
+    r.reg.r[z].NCLAST = kUnset;
+  }
+
+  r.reg.set(RN_M2, r.gm.MCLOFF);
+  NCOUT(r);
+
+  r.reg.set(RN_G1, r.gm.GWORK1);
+  r.reg.set(RN_G2, r.gm.GCYOFF);
+  r.reg.set(RN_G3, r.gm.GABSOL);
+  r.reg.set(RN_G7, r.gm.GCCOFF);
+  NCOUT(r);
+}
+
+}  // namespace zem
