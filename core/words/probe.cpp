@@ -1,0 +1,204 @@
+// Spindle probing through the control's measuring programs, called with G65:
+// 9810 the protected positioning move, 9814 a bore or boss, 9821 a surface
+// point in XY. The PROBE statement switches the probe on or off, chooses the
+// measuring program and its parameters, or writes the probe on and off code
+// (case 1); while the probe is on, the milling move of a machine that probes
+// hands every point to the measuring sequence (case 2).
+
+#include <array>
+#include <cmath>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/words/words.h"
+#include "core/words/wordutil.h"
+
+namespace zem {
+
+namespace {
+
+using words::isKey;
+using words::isNum;
+using words::word;
+
+// "Not given": every PROBE statement starts its parameters from this
+// (the single-precision value).
+constexpr double kNotGiven = static_cast<double>(-9999.9f);
+
+constexpr double kProbeOnOff = 43.0;  // M code of the probe on and off
+constexpr double kMacroCall = 65.0;   // G code of a measuring program call
+
+// The keyword of each measuring parameter, compared on its own length.
+struct ParamRow {
+  std::string_view word;
+  double ProbeState::*value;
+  bool reset;  // set to "not given" by every PROBE statement
+};
+constexpr std::array<ParamRow, 9> kParams = {{
+    {"DIAMTR", &ProbeState::DIAMTR, true},
+    {"TRUEP", &ProbeState::TRUEP, true},
+    {"IPM", &ProbeState::IPM, true},
+    {"TOLER", &ProbeState::TOLER, true},
+    {"CLEAR", &ProbeState::CLEAR, true},
+    {"PRINT", &ProbeState::PRINT, true},
+    {"RTRCTO", &ProbeState::RTRCTO, true},
+    {"RAPTO", &ProbeState::RAPTO, true},
+    {"APROCH", &ProbeState::APROCH, false},
+}};
+
+// The measuring types of the command word.
+struct TypeRow {
+  std::string_view word;
+  int type;
+};
+constexpr std::array<TypeRow, 3> kTypes = {{
+    {"SURFPT", kProbeSurface},
+    {"BORE", kProbeBore},
+    {"BOSS", kProbeBore},
+}};
+
+// Registers whose modal flag the measuring sequence clears, so that every
+// word it marks goes out; restored at its end.
+constexpr std::array<RegName, 10> kUnmoded = {RN_G1, RN_G8, RN_X1, RN_Y1, RN_Z1,
+                                              RN_P2, RN_D2, RN_H2, RN_F1, RN_M0};
+
+void statement(Run& r) {
+  ProbeState& p = r.wd.probe;
+  const Params& st = r.st;
+  p.pointDone = false;
+  for (const ParamRow& row : kParams)
+    if (row.reset) p.*(row.value) = kNotGiven;
+  p.feed = r.rs.FEED;
+
+  // Keyword and number pairs from word 3 on. A known keyword without its
+  // number is reported and its parameter stays not given.
+  for (int k = 3; k <= st.NPARAM; k += 2) {
+    for (const ParamRow& row : kParams) {
+      if (!isKey(r, k, row.word)) continue;
+      if (isNum(r, k + 1))
+        p.*(row.value) = std::fabs(st.PARAM[k + 1]);
+      else
+        ERRMSG(r, -2, st.ISN);
+      break;
+    }
+  }
+
+  if (isKey(r, 2, "OFF")) {
+    p.LPROBE = false;
+    return;
+  }
+  if (isKey(r, 2, "ACTIVE")) {
+    const bool on = isKey(r, 3, "ON");
+    if (!on && !isKey(r, 3, "OFF")) {
+      ERRMSG(r, -7, st.ISN, " ");
+      return;
+    }
+    r.reg.set(RN_M1, kProbeOnOff);
+    NCOUT(r, on ? " (TURN PROBE ON)" : "(TURN PROBE OFF)");
+    return;
+  }
+  for (const TypeRow& t : kTypes) {
+    if (isKey(r, 2, t.word)) {
+      p.type = t.type;
+      p.LPROBE = true;
+      return;
+    }
+  }
+  ERRMSG(r, -7, st.ISN, " ");
+}
+
+void unmark(Run& r, RegName n) {
+  const int k = r.reg.idx(n);
+  if (k > 0) r.reg.r[k].NCFLAG = false;
+}
+
+// The measuring sequence at one point.
+void point(Run& r) {
+  ProbeState& p = r.wd.probe;
+  if (p.type != kProbeBore && p.type != kProbeSurface) {
+    // No measuring program: the point is not probed, which the run counts.
+    r.lst(" %%% ERROR, UNRECOGNIZED PROBE COMMAND");
+    ++r.ctl.NERR;
+    p.pointDone = true;
+    return;
+  }
+  const double x = r.reg.value(RN_X1), y = r.reg.value(RN_Y1), z = r.reg.value(RN_Z1);
+  const double print = p.pointDone ? 1.0 : 2.0;
+
+  bool modal[kUnmoded.size()] = {};
+  for (std::size_t i = 0; i < kUnmoded.size(); ++i) {
+    const int k = r.reg.idx(kUnmoded[i]);
+    if (k <= 0) continue;
+    modal[i] = r.reg.r[k].REGMOD;
+    r.reg.r[k].REGMOD = false;
+  }
+
+  // Positioning above the point; a surface point is approached from the
+  // side the tool vector points to.
+  r.reg.set(RN_G1, 0.0);
+  if (p.type == kProbeSurface) {
+    r.reg.set(RN_X1, x + p.APROCH * r.geo.TLVEC[0]);
+    r.reg.set(RN_Y1, y + p.APROCH * r.geo.TLVEC[1]);
+  } else {
+    r.reg.set(RN_X1, x);
+    r.reg.set(RN_Y1, y);
+  }
+  unmark(r, RN_Z1);
+  NCOUT(r);
+
+  r.reg.set(RN_G1, 0.0);
+  r.reg.set(RN_Z1, z + p.RAPTO);
+  NCOUT(r);
+
+  // Protected move down to the clearance distance.
+  if (const int k = r.reg.idx(RN_G1); k > 0) r.reg.r[k].REGMOD = true;
+  unmark(r, RN_G1);
+  r.reg.set(RN_G8, kMacroCall);
+  r.reg.set(RN_P2, kProbePosition);
+  r.reg.set(RN_Z1, z + p.CLEAR);
+  r.reg.set(RN_F1, p.IPM);
+  NCOUT(r);
+
+  // The measurement.
+  unmark(r, RN_G1);
+  r.reg.set(RN_G8, kMacroCall);
+  r.reg.set(RN_P2, p.type);
+  r.reg.set(RN_M0, p.TRUEP);
+  r.reg.set(RN_W1, print);
+  if (p.type == kProbeBore) {
+    r.reg.set(RN_D2, p.DIAMTR);
+    r.reg.set(RN_H2, p.TOLER);
+    Line c;
+    c.A("(PROBE ").F(p.DIAMTR, 7, 4).A(" DIA BORE)");
+    NCOUT(r, c);
+  } else {
+    r.reg.set(RN_X1, x);
+    r.reg.set(RN_Y1, y);
+    NCOUT(r, "(PROBE SURFACE POINT IN XY)");
+  }
+
+  // Retract.
+  unmark(r, RN_G1);
+  r.reg.set(RN_G8, kMacroCall);
+  r.reg.set(RN_P2, kProbePosition);
+  r.reg.set(RN_Z1, z + p.RTRCTO);
+  r.reg.set(RN_F1, r.prog->probeSavedFeed ? p.feed : r.rs.RAPRAT);
+  NCOUT(r);
+
+  p.pointDone = true;
+  for (std::size_t i = 0; i < kUnmoded.size(); ++i) {
+    const int k = r.reg.idx(kUnmoded[i]);
+    if (k > 0) r.reg.r[k].REGMOD = modal[i];
+  }
+}
+
+}  // namespace
+
+void PPPROB(Run& r, int icase) {
+  if (icase == 2)
+    point(r);
+  else
+    statement(r);
+}
+
+}  // namespace zem
