@@ -21,16 +21,16 @@ struct Topic {
 // In the order ALL shows them.
 // clang-format off
 constexpr Topic kTopics[] = {
-  {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
+  {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", PPAUXF }, {"CIRCLE", nullptr},
   {"CLEARP", PPCLEA }, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  nullptr},
-  {"CUTCOM", nullptr}, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
+  {"CUTCOM", PPCUTC }, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
   {"FINI",   PPFINI}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   PPGOTO},
-  {"INSERT", nullptr}, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   PPMODE },
-  {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
-  {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", PPPPLI },
-  {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},
-  {"SELECT", PPSELE}, {"SPINDL", PPSPIN}, {"STOP",   nullptr}, {"TRANS",  nullptr},
-  {"UNITS",  PPUNIT }, {"ZHOME",  nullptr},
+  {"INSERT", PPINSE }, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   PPMODE },
+  {"NOCYCL", PPNOCY }, {"OPSKIP", PPOPSK }, {"OPSTOP", PPOPST }, {"ORIGIN", nullptr},
+  {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", PPPPRI }, {"PPLIST", PPPPLI },
+  {"PREFUN", PPPREF }, {"RAPID",  PPRAPI }, {"RETRCT", PPRETR }, {"ROTATE", nullptr},
+  {"SELECT", PPSELE}, {"SPINDL", PPSPIN}, {"STOP",   PPSTOP }, {"TRANS",  nullptr},
+  {"UNITS",  PPUNIT }, {"ZHOME",  PPZHOM },
 };
 // clang-format on
 

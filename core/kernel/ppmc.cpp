@@ -180,6 +180,9 @@ void doGoto(Run& r) {
   PPGOTO(r);
 }
 
+// PROBE: the statement's case of the probing handler.
+void doProbe(Run& r) { PPPROB(r, 1); }
+
 // ---------------------------------------------------------------- the dispatch table
 
 enum class Act : unsigned char {
@@ -234,19 +237,19 @@ constexpr Entry kDispatch[] = {
   {"PCUT",     4, Act::Loop,    doPcut,   0},
   {"FINI",     4, Act::Loop,    doFini,   0},
   // postprocessor words
-  {"AUXFUN",   6, Act::Call,    nullptr,  0},
-  {"CLAMP",    5, Act::Call,    nullptr,  0},
+  {"AUXFUN",   6, Act::Call,    PPAUXF,   0},
+  {"CLAMP",    5, Act::Call,    PPCLAM,   0},
   {"CLEARP",   6, Act::Call,    PPCLEA,   0},
   {"COOLNT",   6, Act::Call,    PPCOOL,   0},
-  {"CUTCOM",   6, Act::Call,    nullptr,  0},
+  {"CUTCOM",   6, Act::Call,    PPCUTC,   0},
   {"CYCLE",    5, Act::Call,    nullptr,  0},
-  {"DISPLY",   6, Act::Call,    nullptr,  0},
+  {"DISPLY",   6, Act::Call,    PPDISP,   0},
   {"DWELL",    5, Act::Call,    PPDWEL,   0},
   {"DELAY",    5, Act::Call,    PPDWEL,   0},
   {"END",      3, Act::Call,    PPEND,    0},
   {"FEDRAT",   6, Act::Call,    PPFEDR,   0},
   {"GOHOME",   6, Act::Call,    PPGOHO,   0},
-  {"INSERT",   6, Act::Call,    nullptr,  0},
+  {"INSERT",   6, Act::Call,    PPINSE,   0},
   {"LIMITS",   6, Act::Call,    PPLIMI,   0},
   {"LINTOL",   6, Act::Call,    PPLINT,   0},
   {"LOAD",     4, Act::Call,    PPLOAD,   0},
@@ -254,31 +257,31 @@ constexpr Entry kDispatch[] = {
   {"MACHIN",   6, Act::Ignore,  nullptr,  0},
   {"MCHTOL",   6, Act::Call,    PPMCHT,   0},
   {"ORIGIN",   6, Act::Call,    nullptr,  0},
-  {"OPSTOP",   6, Act::Call,    nullptr,  0},
-  {"OPSKIP",   6, Act::Call,    nullptr,  0},
+  {"OPSTOP",   6, Act::Call,    PPOPST,   0},
+  {"OPSKIP",   6, Act::Call,    PPOPSK,   0},
   {"PARTNO",   6, Act::Ignore,  nullptr,  0},
   {"PIVOTZ",   6, Act::Call,    nullptr,  0},
-  {"PLABEL",   6, Act::Call,    nullptr,  0},
-  {"PPRINT",   6, Act::Call,    nullptr,  0},
-  {"PREFUN",   6, Act::Call,    nullptr,  0},
+  {"PLABEL",   6, Act::Call,    PPPLAB,   0},
+  {"PPRINT",   6, Act::Call,    PPPPRI,   0},
+  {"PREFUN",   6, Act::Call,    PPPREF,   0},
   {"PITCH",    0, Act::Call,    PPPITC,   kOmitPitch},
-  {"PROBE",    5, Act::Call,    nullptr,  0},
-  {"DPRINT",   6, Act::Call,    nullptr,  0},
-  {"RAPID",    5, Act::Call,    nullptr,  0},
+  {"PROBE",    5, Act::Call,    doProbe,  0},
+  {"DPRINT",   6, Act::Call,    PPDPRI,   0},
+  {"RAPID",    5, Act::Call,    PPRAPI,   0},
   {"RELOAD",   6, Act::Call,    PPRELO,   0},
-  {"RESTAR",   6, Act::Call,    nullptr,  0},
+  {"RESTAR",   6, Act::Call,    PPREST,   0},
   {"REWIND",   6, Act::Call,    PPREWI,   0},
   {"ROTATE",   6, Act::Call,    nullptr,  0},
   {"ROTABL",   6, Act::Call,    nullptr,  0},
   {"MODE",     4, Act::Call,    doMode,   0},
-  {"NOCYCL",   6, Act::Call,    nullptr,  0},
-  {"RETRCT",   6, Act::Call,    nullptr,  0},
-  {"RESET",    5, Act::Call,    nullptr,  kOmitReset},
+  {"NOCYCL",   6, Act::Call,    PPNOCY,   0},
+  {"RETRCT",   6, Act::Call,    PPRETR,   0},
+  {"RESET",    5, Act::Call,    PPRESE,   kOmitReset},
   {"SELECT",   6, Act::Call,    PPSELE,   0},
   {"SEQNO",    5, Act::Call,    PPSEQN,   0},
   {"SET",      3, Act::Call,    doSet,    0},
   {"SPINDL",   6, Act::Call,    PPSPIN,   0},
-  {"STOP",     4, Act::Call,    nullptr,  0},
+  {"STOP",     4, Act::Call,    PPSTOP,   0},
   {"TRANS",    5, Act::Call,    nullptr,  0},
   {"TRACUT",   6, Act::Call,    nullptr,  0},
   {"TLAXIS",   6, Act::Call,    nullptr,  0},
@@ -287,7 +290,7 @@ constexpr Entry kDispatch[] = {
   {"TPRINT",   6, Act::Call,    PPTPRI,   0},
   {"IPRINT",   6, Act::Ignore,  nullptr,  0},
   {"UNITS",    5, Act::Call,    PPUNIT,   0},
-  {"ZHOME",    5, Act::Call,    nullptr,  0},
+  {"ZHOME",    5, Act::Call,    PPZHOM,   0},
 };
 // clang-format on
 
@@ -296,7 +299,7 @@ bool matches(const Entry& e, const Text<16>& w) { return e.n == 0 ? w == e.word 
 // The part of the loop that reports a word without a handler.
 void noHandler(Run& r) {
   int result = 1;
-  if (r.prog->PPWORD) r.prog->PPWORD(r, result);
+  (r.prog->PPWORD ? r.prog->PPWORD : PPWORD)(r, result);
   if (result != 0) ERRMSG(r, -15, r.st.ISN, r.st.WORD[1].sv());
 }
 

@@ -28,7 +28,7 @@ struct PassHandler {
 };
 constexpr PassHandler kPart = {"PARTNO", PPPART};   // program header
 constexpr PassHandler kFrom = {"FROM", PPFROM};     // PPFROM: start position
-constexpr PassHandler kDisp = {"DISPLY", nullptr};  // PPDISP: set-up sheet texts
+constexpr PassHandler kDisp = {"DISPLY", PPDISP};   // set-up sheet texts
 
 void hand(Run& r, const PassHandler& h) {
   if (h.fn)

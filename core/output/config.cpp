@@ -64,7 +64,7 @@ constexpr S1Row kSectionOne[] = {
   {"LIMITS",   S1::Call,   PPLIMI,   Need::All},     // PPLIMI: travel limits
   {"PIVOTZ",   S1::Call,   nullptr,  Need::Pivotz},  // PPPIVZ: pivot distances
   {"FEDRAT",   S1::Call,   PPFEDR,   Need::All},     // feed limits and settings
-  {"DISPLY",   S1::Call,   nullptr,  Need::All},     // PPDISP
+  {"DISPLY",   S1::Call,   PPDISP,   Need::All},     // PPDISP: comments, the PPRINT comment switch
   {"SPINDL",   S1::Call,   PPSPIN,   Need::All},     // spindle settings
   {"CLEARP",   S1::Call,   PPCLEA,   Need::All},     // PPCLEA: clearance planes
   {"SEQNO",    S1::Call,   PPSEQN,   Need::All},     // PPSEQN: sequence numbering
