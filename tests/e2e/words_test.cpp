@@ -1,7 +1,12 @@
-// The tool words through the real program: tool changes with their retract
-// and the restart block of the move after them, and the documentation
-// screens of the words.
+// The postprocessor words through the real program: tool changes with their
+// retract and the restart block of the move after them; compensation, clamps,
+// stops, skips, codes, texts, retract, Z home and probing with the machine
+// configuration tests/e2e/fixtures/WORDS.CFG; and the documentation screens
+// of the words.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "tests/support/install.h"
 
@@ -107,6 +112,156 @@ TEST(ToolWords, ChangesRetractAndRestart) {
             }));
 }
 
+// A part program that uses every word of the set-up, text, stop and code
+// families once.
+const std::string kWordsPart =
+    "PARTNO/WORDS TEST\n"
+    "MACHIN/WORDS,UNITS,INCHES,OUT,INCHES\n"
+    "PPRINT/SETUP: VISE ON TABLE\n"
+    "FROM/0,0,10\n"
+    "LOADTL/1,LENGTH,4\n"
+    "SPINDL/RPM,1000,CLW\n"
+    "COOLNT/FLOOD\n"
+    "RAPID\n"
+    "GOTO/1,2,3,0,0,1\n"
+    "CLAMP/ON\n"
+    "CUTCOM/LEFT\n"
+    "FEDRAT/10\n"
+    "GOTO/2,2,3\n"
+    "CUTCOM/OFF\n"
+    "GOTO/3,2,3\n"
+    "OPSKIP/ON\n"
+    "GOTO/3,3,3\n"
+    "OPSKIP/OFF\n"
+    "AUXFUN/50\n"
+    "PPRINT(CHECK PART)\n"
+    "PPRINT/NOTE: HOLD TOLERANCE\n"
+    "PPRINT/NO COMMENT\n"
+    "DISPLY/SIDE 1 DONE\n"
+    "DPRINT/PART DONE\n"
+    "INSERT/G65P9000\n"
+    "INSERTM30\n"
+    "PLABEL/M2(9) M3(5)\n"
+    "NOCYCL\n"
+    "RAPID\n"
+    "GOTO/4,3,5\n"
+    "OPSTOP\n"
+    "PREFUN/17\n"
+    "RAPID\n"
+    "RETRCT/6\n"
+    "RETRCT\n"
+    "RETRCT\n"
+    "ZHOME\n"
+    "RESET\n"
+    "CLAMP/OFF\n"
+    "PROBE/ACTIVE,ON\n"
+    "STOP\n"
+    "END\n"
+    "FINI\n";
+
+TEST(Words, PartProgram) {
+  Install in;
+  std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/WORDS.CFG", in.cfg("WORDS.CFG"));
+  in.put("part.apt", kWordsPart);
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_EQ(lines(in.get("part.VRX")),
+            (std::vector<std::string>{
+                // The set-up sheet: the PPRINT texts before the first tool.
+                "N1 (SETUP: VISE ON TABLE)",
+                "N2 T1 M6",
+                // The restart at rapid, then the tables clamped.
+                "N3 G54 T1",
+                "N4 G0 X1. Y2. B0. C0.",
+                "N5 G43 Z3. S1000 H1 M3 M8",
+                "N6 M10",
+                "N7 M12",
+                // Compensation left with the offset of tool 1 on the first
+                // feed move, cancelled on the next one (no D word).
+                "N8 G94",
+                "N9 G01 G41 X2. F10 D1",
+                "N10 G40 X3.",
+                // A skipped block; after the skip the next block brings the
+                // length code and the offset back (X, Y, Z and the feed are
+                // unchanged).
+                "/N11 Y3.",
+                "N12 G43 H1 M50",
+                // Texts: PPRINT in parentheses, PPRINT with the key; DISPLY
+                // numbered; DPRINT; INSERT numbered and as written.
+                "(CHECK PART)     ",
+                "(/NOTE: HOLD TOLERANCE)     ",
+                "N13 (SIDE 1 DONE)",
+                "DPRNT[PART*DONE]",
+                "N0014 G65P9000",
+                "M30",
+                // PLABEL: one block in register order.
+                "N15 M5 M9",
+                // The rapid lifts Z first (with the L0 of NOCYCL), then X.
+                "N16 G0 Z5. L0",
+                "N17 X4.",
+                "N18 M1",
+                "N19 G17",
+                // RETRCT/z at rapid; RETRCT through its sequence (whose
+                // lines write every word they name), once.
+                "N20 G0 Z6.",
+                "N21 M5 M9",
+                "N22 G0 Z10.",
+                // ZHOME: the rapid code is in force; the cancel code too.
+                "N23 G28 G91 Z0. M5",
+                "N24 M9",
+                "N25 G54 G80 G90",
+                "N26 M11",
+                "N27 M13",
+                "N28 M43 (TURN PROBE ON)",
+                "N29 M0",
+            }));
+  std::vector<std::string> lst = lines(in.get("part.NCList"));
+  auto has = [&](const std::string& l) { return std::find(lst.begin(), lst.end(), l) != lst.end(); };
+  // The configuration's DISPLY comes before the NC file is open.
+  EXPECT_TRUE(has(" %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN"));
+  EXPECT_TRUE(has("  RESETTING ROTARY AXES TO ZERO"));
+  EXPECT_TRUE(has("  ENTER PPINSE"));
+  std::vector<std::string> con = lines(res.console);
+  auto onConsole = [&](const std::string& l) { return std::find(con.begin(), con.end(), l) != con.end(); };
+  // PPRINT texts go to the console whether or not they reach the NC program.
+  EXPECT_TRUE(onConsole("/SETUP: VISE ON TABLE"));
+  EXPECT_TRUE(onConsole("(CHECK PART"));
+  EXPECT_TRUE(onConsole("/NO COMMENT"));
+  EXPECT_TRUE(onConsole("DPRNT[PART*DONE]"));
+  EXPECT_EQ(res.console.find("UNRECOGNIZED"), std::string::npos);
+}
+
+// Faulty statements are reported, skipped, and fail the run.
+TEST(Words, FaultyStatements) {
+  Install in;
+  std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/WORDS.CFG", in.cfg("WORDS.CFG"));
+  in.put("part.apt",
+         "PARTNO/FAULTS\n"
+         "MACHIN/WORDS,UNITS,INCHES,OUT,INCHES\n"
+         "FROM/0,0,10\n"
+         "LOADTL/1\n"
+         "GOTO/1,2,3,0,0,1\n"
+         "CUTCOM/LEFT,D\n"
+         "AUXFUN\n"
+         "CLAMP/TIGHT\n"
+         "RETRCT/AUTO,YES\n"
+         "PROBE/ON\n"
+         "LOOP/START\n"
+         "FINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  std::vector<std::string> con = lines(res.console);
+  auto onConsole = [&](const std::string& l) { return std::find(con.begin(), con.end(), l) != con.end(); };
+  EXPECT_TRUE(onConsole("!!! ERROR!  - INVALID SYNTAX, NUMBER EXPECTED -  ISN =         6"));
+  EXPECT_TRUE(onConsole("!!! ERROR!  - INCORRECT NUMBER OF PARAMETERS --  ISN =         7"));
+  EXPECT_TRUE(onConsole("!!! ERROR!  - UNRECOGNIZED COMMAND MINOR WORD -  ISN =         8"));
+  EXPECT_TRUE(onConsole("!!! ERROR!  - INVALID COMMAND PARAMETER ====>   YES    ISN =         9"));
+  EXPECT_TRUE(onConsole("!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =        10"));
+  // The part-count loop is no word of this program.
+  EXPECT_TRUE(onConsole("!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> LOOP   ISN =        11"));
+  EXPECT_TRUE(onConsole("   6 ERRORS FOUND DURING POSTPROCESSING"));
+}
+
 TEST(ToolWords, DocumentationScreens) {
   struct Case {
     std::string topic;
@@ -121,7 +276,18 @@ TEST(ToolWords, DocumentationScreens) {
                         Case{"FINI", 11, "End postprocessing.", "==================="},
                         Case{"LOAD", 19, "LOADTL definition.", "=================="},
                         Case{"PARTNO", 11, "PARTNO definition.", "=================="},
-                        Case{"SPINDL", 18, "SPINDLE control definition.", "==========================="}}) {
+                        Case{"SPINDL", 18, "SPINDLE control definition.", "==========================="},
+                        Case{"AUXFUN", 20, "AUXFUN syntax", "============="},
+                        Case{"CUTCOM", 34, "CUTCOM syntax", "============="},
+                        Case{"INSERT", 15, "INSERT machine code function.", "============================="},
+                        Case{"NOCYCL", 12, "NOCYCL No CYCLE next point", "============================"},
+                        Case{"OPSKIP", 12, "OPSKIP function.", "================"},
+                        Case{"OPSTOP", 11, "Optional stop function.", "======================="},
+                        Case{"PPRINT", 12, "PPRINT message function.", "========================"},
+                        Case{"PREFUN", 13, "PREFUN preparatory functions", "============================"},
+                        Case{"RETRCT", 10, "RETRCT Retract command", "======================"},
+                        Case{"STOP", 11, "Stop function.", "=============="},
+                        Case{"ZHOME", 8, "ZHOME position function.", "========================="}}) {
     Install in;
     Result res = in.post("Halvetor", {"?" + c.topic});
     EXPECT_EQ(res.exitCode, 0) << c.topic;
@@ -133,6 +299,17 @@ TEST(ToolWords, DocumentationScreens) {
     EXPECT_EQ(con[c.lines + 5], "  ------ END OF DOCUMENTATION ----") << c.topic;
     EXPECT_TRUE(std::filesystem::is_empty(in.work())) << c.topic;
   }
+}
+
+// RAPID is a topic without a screen: found, and nothing shown.
+TEST(Words, RapidTopicShowsNothing) {
+  Install in;
+  Result res = in.post("Halvetor", {"?RAPID"});
+  EXPECT_EQ(res.exitCode, 0);
+  std::vector<std::string> con = lines(res.console);
+  ASSERT_GE(con.size(), 6u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(con[static_cast<std::size_t>(i)], "") << i;
+  EXPECT_EQ(con[5], "  ------ END OF DOCUMENTATION ----");
 }
 
 }  // namespace
