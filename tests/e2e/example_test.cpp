@@ -65,7 +65,8 @@ const std::vector<std::string> kNc = {
     "N11 X80. F600.",
     "N12 Y15.",
     "N13 X-80.",
-    "N14 Z50. F3000.",
+    // RAPID: the tool leaves at rapid.
+    "N14 G0 Z50.",
     // T2: retract, TLCHG, restart at B45 C-90.
     "N15 G40 M5 M9",
     "N16 G0 G49 G53 Z0.",
@@ -82,7 +83,7 @@ const std::vector<std::string> kNc = {
     "N26 X35.355 Y-20. Z35.355 C0. F180.",
     "N27 G94",
     "N28 Y35. F900.",
-    "N29 Z49.497 F3000.",
+    "N29 G0 Z49.497",
     // T3: the last change of the order names the first tool as the next.
     "N30 G40 M5 M9",
     "N31 G0 G49 G53 Z0.",
@@ -91,28 +92,30 @@ const std::vector<std::string> kNc = {
     "N34 S3000 M3",
     "N35 G0 X15. Y-20. B30. C-90.",
     "N36 G43 Z40. H3 M8",
+    // Approach, drill, dwell; out of the hole and over to the next at rapid.
     "N37 G1 Z15. F1500.",
     "N38 Z-5. F250.",
     "N39 G4 P1.5",
-    "N40 G94",
-    "N41 Z40. F3000.",
-    "N42 Y20.",
-    "N43 Z15.",
+    "N40 G0 Z40.",
+    "N41 Y20.",
+    // The dwell code left the feed-mode register: 94 again before the
+    // approach.
+    "N42 G94",
+    "N43 G1 Z15. F1500.",
     "N44 Z-5. F250.",
     "N45 G4 P1.5",
-    "N46 G94",
-    "N47 Z40. F3000.",
+    "N46 G0 Z40.",
     // SPINDL/OFF, COOLNT/OFF, END through PRGEND4 with the first tool and
     // the program-end code, then the footer of FINI.
-    "N48 M5",
-    "N49 M9",
-    "N50 G40 M5 M9",
-    "N51 G0 G49 G53 Z0.",
-    "N52 G0 B0. C0.",
-    "N53 T1 M6",
-    "N54 M2",
-    "(TOTAL MACHINING TIME =  6.86    )     ",
-    "(PROGRAM SIZE IN BYTES =      793)     ",
+    "N47 M5",
+    "N48 M9",
+    "N49 G40 M5 M9",
+    "N50 G0 G49 G53 Z0.",
+    "N51 G0 B0. C0.",
+    "N52 T1 M6",
+    "N53 M2",
+    "(TOTAL MACHINING TIME =  7.77    )     ",
+    "(PROGRAM SIZE IN BYTES =      779)     ",
 };
 
 TEST(Example, NcProgram) {
@@ -156,8 +159,8 @@ TEST(Example, StatusFile) {
                              eq,
                              " ", " ", " ", " ",
                              "",
-                             " TOTAL MACHINING TIME  =  6.86    ",
-                             " PROGRAM SIZE IN BYTES =      793",
+                             " TOTAL MACHINING TIME  =  7.77    ",
+                             " PROGRAM SIZE IN BYTES =      779",
                          }));
 }
 
@@ -189,7 +192,7 @@ TEST(Example, ListingLines) {
                     }));
   ASSERT_GE(lst.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(lst.end() - 3, lst.end()),
-            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  6.86    ", " PROGRAM SIZE IN BYTES =      793"}));
+            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  7.77    ", " PROGRAM SIZE IN BYTES =      779"}));
 }
 
 // ---------------------------------------------------------------- rs274
