@@ -8,6 +8,8 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
+#include "core/motion/circle.h"
+#include "core/motion/cycle.h"
 
 namespace zem {
 
@@ -18,6 +20,35 @@ namespace {
 void doIntol(Run& r) { r.rs.INTOL = r.st.PARAM[2] * r.rs.UNITFC; }
 void doOuttol(Run& r) { r.rs.OUTTOL = r.st.PARAM[2] * r.rs.UNITFC; }
 void doMultax(Run& r) { r.fl.LMOVAR = true; }
+
+// INDIRV: the direction of travel at the start of the next drive-statement
+// circle, unscaled, turned with the tables like the circle points.
+void doIndirv(Run& r) {
+  if (r.st.NPARAM < 4) {
+    ERRMSG(r, -5, r.st.ISN);
+    return;
+  }
+  for (int k = 2; k <= 4; ++k) {
+    if (!r.st.LNUM[k]) {
+      ERRMSG(r, -2, r.st.ISN);
+      return;
+    }
+  }
+  Vec3& v = r.geo.CIRVT;
+  v = {r.st.PARAM[2], r.st.PARAM[3], r.st.PARAM[4]};
+  if (r.fl.LROTCW) v = TRANSF(v, r.tl.CMPMAT);
+}
+
+// CIRCLE, MOVARC, GOFWD: the circle stage.
+void doCircle(Run& r) { circleStage(r); }
+
+// TLON alone says nothing about a circle; with a drive statement after it,
+// it is one.
+void doTlon(Run& r) {
+  if (r.st.NPARAM > 1) circleStage(r);
+}
+
+void doCycle(Run& r) { PPCYCL(r, 1); }
 
 void doPplist(Run& r) {
   if (r.st.NPARAM < 2) return;
@@ -87,15 +118,15 @@ constexpr Entry kDispatch[] = {
   {"FROM",     4, Act::Loop,    nullptr,  0},
   {"INTOL",    5, Act::Loop,    doIntol,  0},
   {"OUTTOL",   6, Act::Loop,    doOuttol, 0},
-  {"INDIRV",   6, Act::Loop,    nullptr,  0},
+  {"INDIRV",   6, Act::Loop,    doIndirv, 0},
   {"AUTOPS",   6, Act::Ignore,  nullptr,  0},
-  {"MOVARC",   6, Act::Loop,    nullptr,  0},
+  {"MOVARC",   6, Act::Loop,    doCircle, 0},
   {"MULTAX",   6, Act::Loop,    doMultax, 0},
   {"GODLTA",   6, Act::Motion,  nullptr,  0},
   {"GOTO",     4, Act::Motion,  nullptr,  0},
-  {"CIRCLE",   6, Act::Loop,    nullptr,  0},
-  {"TLON",     4, Act::Loop,    nullptr,  0},
-  {"GOFWD",    5, Act::Loop,    nullptr,  0},
+  {"CIRCLE",   6, Act::Loop,    doCircle, 0},
+  {"TLON",     4, Act::Loop,    doTlon,   0},
+  {"GOFWD",    5, Act::Loop,    doCircle, 0},
   {"PPLIST",   6, Act::Loop,    doPplist, 0},
   {"DEBUG",    5, Act::Loop,    doDebug,  0},
   {"PSIS",     0, Act::Ignore,  nullptr,  0},
@@ -107,7 +138,7 @@ constexpr Entry kDispatch[] = {
   {"CLEARP",   6, Act::Call,    nullptr,  0},
   {"COOLNT",   6, Act::Call,    nullptr,  0},
   {"CUTCOM",   6, Act::Call,    nullptr,  0},
-  {"CYCLE",    5, Act::Call,    nullptr,  0},
+  {"CYCLE",    5, Act::Call,    doCycle,  0},
   {"DISPLY",   6, Act::Call,    nullptr,  0},
   {"DWELL",    5, Act::Call,    nullptr,  0},
   {"DELAY",    5, Act::Call,    nullptr,  0},

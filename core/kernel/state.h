@@ -114,7 +114,6 @@ struct RState {
   double VTOLER = 0;             // SET/VTOLER
   double CUTDP = 0;              // SET/CUTDP
   double CIRAD = 0, CIRDIR = 0, NTURNS = 0;  // current circle record
-  double CYCCOD = 0, CYRETN = 0, ZDPTH = 0, ZCLR = 0, CYSTEP = 0, CYFEED = 0, CYDWEL = 0, CYPTCH = 0;
   double PITCH = 0;              // PITCH statement
 };
 
@@ -199,6 +198,11 @@ struct Flags {
   bool LFDOUT = false;  // feed to be written with the next motion
   bool LPPLST = false, LTLLST = false;  // set-up sheet and tool list pre-passes
   bool LRESTR = false;  // next motion writes the restart block
+  bool LCIRHL = false;  // circle record: true for every new record, false after a turn word above 1 (radius written negative)
+  // Circle output switches of SET/CIRCLE and SET/FORMAT,CIRXYM.
+  bool LCXYM = false;   // CIRXYM switch of circular interpolation
+  bool LCQUAD = false;  // circles split at quadrant boundaries
+  bool LCRAD = false;   // circle centre written as a radius
 };
 
 // Character state.
@@ -209,7 +213,6 @@ struct Chars {
   Text<12> CFGNAM;   // machine configuration name
   Text<6> MACTYP;    // machine type
   Text<6> MCTYPE, MCTYPL;  // machining type of the current cutter and the previous one
-  Text<6> CYCTYP;    // current cycle type word
   Text<6> COMOPN, COMCLS;  // comment delimiters
   Text<2> UNITIN;    // input units ("IN", "MM", empty)
   Text<2> UNITOT;    // output units ("IN", "MM", "NA")
