@@ -7,10 +7,11 @@
 
 namespace zem {
 
-// Texts of the 5-axis programs. 45 to 47 report the units check and the
-// register limits, which the short table numbers 31 to 33; here 31 to 34 are
-// the rotary travel texts.
-const std::string_view kMessages5Axis[] = {
+// Message texts by number. 31 to 34 are the rotary travel texts of the
+// 5-axis programs; 45 to 47 report the units check and the register limits
+// there. The three-axis and turning programs number those reports 31 to 33
+// and replace a few texts (kMessagesThreeAxis, kMessagesTurning).
+const std::string_view kMessageTexts[] = {
     "",
     "- SYNTAX, PARAMETER WORD EXPECTED - ",  //  1
     "- INVALID SYNTAX, NUMBER EXPECTED - ",  //  2
@@ -60,57 +61,32 @@ const std::string_view kMessages5Axis[] = {
     "- DATA LESS THAN REGISTER LIMIT --- ",  // 46
     "- DATA GREATER THAN REGISTER LIMIT- ",  // 47
 };
-const int kMessages5AxisCount = static_cast<int>(std::size(kMessages5Axis)) - 1;
+const int kMessageTextsCount = static_cast<int>(std::size(kMessageTexts)) - 1;
 
-// Texts of the three-axis (1..37) and turning (1..38) programs.
-const std::string_view kMessagesShort[] = {
-    "",
-    "- SYNTAX, PARAMETER WORD EXPECTED - ",  //  1
-    "- INVALID SYNTAX, NUMBER EXPECTED - ",  //  2
-    "- INVALID COMMAND PARAMETER ====>   ",  //  3
-    "- UNRECOGNIZED COMMAND MINOR WORD - ",  //  4
-    "- INCORRECT NUMBER OF PARAMETERS -- ",  //  5
-    "- SPINDLE NOT ON FOR TAPPING CYCLE- ",  //  6
-    "- INVALID COMMAND SYNTAX ---------- ",  //  7
-    "- TOOL AXIS NOT NORMAL TO XY PLANE- ",  //  8
-    "- MACHINE IDENTIFIER NOT SUPPORTED- ",  //  9
-    "- MACHINE NAME UNKNOWN ------------ ",  // 10
-    "- RPM CAN NOT BE COMPUTED, CUTTER=0 ",  // 11
-    "- SPINDLE REQUESTED EXCEEDS MAXIMUM ",  // 12
-    "- SPINDLE REQUESTED BELOW MINIMUM - ",  // 13
-    "- END OF FILE BEFORE FINI SYNTAX -- ",  // 14
-    "- UNRECOGNIZED MAJOR WORD ========> ",  // 15
-    "- INVALID CIRCULAR SYNTAX --------- ",  // 16
-    "- INVALID CIRCULAR PLANE ---------- ",  // 17
-    "- TOOL AXIS INVALID --------------- ",  // 18
-    "- FEDRAT REQUESTED EXCEEDS MAXIMUM- ",  // 19
-    "- FEDRAT REQUESTED BELOW MINIMUM -- ",  // 20
-    "- MISSING FROM COMMAND ------------ ",  // 21
-    "- MISSING LOAD/TOOL COMMAND ------- ",  // 22
-    "- MISSING PARTNO COMMAND ---------- ",  // 23
-    "- CUTCOM NOT FOLLOWED BY XY MOVE -- ",  // 24
-    "- NO PROGRAM NUMBER IN PARTNO ----- ",  // 25
-    "- REMOVED CATIA TOOL CHANGE POINT - ",  // 26
-    "- START POINT OFF CIRCLE RADIUS --- ",  // 27
-    "- CIRCLE MOVE < (INTOL + OUTTOL) -- ",  // 28
-    "- MISSING MACHIN/ COMMAND --------- ",  // 29
-    "- TOOL NUMBER TO LARGE ------------ ",  // 30
-    "- UNITS NOT SAME AS MACHIN UNITS -- ",  // 31
-    "- DATA LESS THAN REGISTER LIMIT --- ",  // 32
-    "- DATA GREATER THAN REGISTER LIMIT- ",  // 33
-    "- TOOL REQUESTED ALREADY IN SPINDL- ",  // 34
-    "- MACHINING WITH SPINDLE OFF ------ ",  // 35
-    "- ATTEMPED READ PAST END OF FILE -- ",  // 36
-    "- NO MACHIN SYNTAX IN APT CLFILE -- ",  // 37
-    "- CHUCK SPINDLE HAS NO RANGES ----- ",  // 38
+// Texts the three-axis program (numbers 1 to 37) puts in place of the table's.
+const MessageOverride kMessagesThreeAxis[] = {
+    {31, "- UNITS NOT SAME AS MACHIN UNITS -- "},
+    {32, "- DATA LESS THAN REGISTER LIMIT --- "},
+    {33, "- DATA GREATER THAN REGISTER LIMIT- "},
+    {34, "- TOOL REQUESTED ALREADY IN SPINDL- "},
 };
-const int kMessagesShortCount = static_cast<int>(std::size(kMessagesShort)) - 1;
+// The turning program (numbers 1 to 38): the three-axis texts and one more.
+const MessageOverride kMessagesTurning[] = {
+    {31, "- UNITS NOT SAME AS MACHIN UNITS -- "},
+    {32, "- DATA LESS THAN REGISTER LIMIT --- "},
+    {33, "- DATA GREATER THAN REGISTER LIMIT- "},
+    {34, "- TOOL REQUESTED ALREADY IN SPINDL- "},
+    {38, "- CHUCK SPINDLE HAS NO RANGES ----- "},
+};
 
-static_assert(sizeof(kMessages5Axis) / sizeof(kMessages5Axis[0]) == 48);
-static_assert(sizeof(kMessagesShort) / sizeof(kMessagesShort[0]) == 39);
+static_assert(sizeof(kMessageTexts) / sizeof(kMessageTexts[0]) == 48);
 
 std::string_view messageText(const Run& r, int n, char (&scratch)[64]) {
-  if (n >= 1 && n <= r.prog->nMessages) return r.prog->messages[n];
+  if (n >= 1 && n <= r.prog->nMessages) {
+    for (int i = 0; i < r.prog->nMsgOverrides; ++i)
+      if (r.prog->msgOverrides[i].n == n) return r.prog->msgOverrides[i].text;
+    if (n <= kMessageTextsCount) return kMessageTexts[n];
+  }
   // A number without a text still tells the user which message it was.
   std::snprintf(scratch, sizeof scratch, "- MESSAGE %-6d HAS NO TEXT ------ ", n);
   return std::string_view(scratch, 36);

@@ -8,11 +8,17 @@ namespace zem {
 
 struct Run;
 
-// Message tables: index 1..N holds the 36-character text of message N.
-extern const std::string_view kMessages5Axis[];  // Halvetor, Drunmere
-extern const int kMessages5AxisCount;
-extern const std::string_view kMessagesShort[];  // Tovrick (1..37), Salquin (1..38)
-extern const int kMessagesShortCount;
+// Message texts: index 1..N holds the 36-character text of message N.
+extern const std::string_view kMessageTexts[];
+extern const int kMessageTextsCount;
+
+// A text a program puts in place of the table's for one message number.
+struct MessageOverride {
+  int n;
+  std::string_view text;
+};
+extern const MessageOverride kMessagesThreeAxis[4];
+extern const MessageOverride kMessagesTurning[5];
 
 // Reports message |code|: a warning when code > 0, an error otherwise. The
 // word (its first six characters) is appended for codes 3 and 15. The code is

@@ -55,8 +55,28 @@ TEST(Errmsg, ClosedListingStillCountsAndReports) {
 }
 
 TEST(Errmsg, TextsAreThirtySixCharacters) {
-  for (int n = 1; n <= kMessages5AxisCount; ++n) EXPECT_EQ(kMessages5Axis[n].size(), 36u) << n;
-  for (int n = 1; n <= kMessagesShortCount; ++n) EXPECT_EQ(kMessagesShort[n].size(), 36u) << n;
+  for (int n = 1; n <= kMessageTextsCount; ++n) EXPECT_EQ(kMessageTexts[n].size(), 36u) << n;
+  for (const MessageOverride& m : kMessagesThreeAxis) EXPECT_EQ(m.text.size(), 36u) << m.n;
+  for (const MessageOverride& m : kMessagesTurning) EXPECT_EQ(m.text.size(), 36u) << m.n;
+}
+
+}  // namespace
+}  // namespace zem
+
+namespace zem {
+namespace {
+
+TEST(Errmsg, ProgramTextsReplaceTheSharedOnes) {
+  test::TestRun t;
+  Program three = *t.r.prog;
+  three.nMessages = 37;
+  three.msgOverrides = kMessagesThreeAxis;
+  three.nMsgOverrides = 4;
+  t.r.prog = &three;
+  char scratch[64];
+  EXPECT_EQ(messageText(t.r, 31, scratch), "- UNITS NOT SAME AS MACHIN UNITS -- ");
+  EXPECT_EQ(messageText(t.r, 35, scratch), "- MACHINING WITH SPINDLE OFF ------ ");
+  EXPECT_EQ(messageText(t.r, 38, scratch), "- MESSAGE 38     HAS NO TEXT ------ ");
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ struct Program {
   bool nameInBanner;            // the entry puts the base name into the banner's name field
   int echoIsnWidth;             // ISN field of the listing echo line
   int msgIsnWidth;              // ISN field of warning and error lines
-  const std::string_view* messages;  // message texts, index 1..nMessages
-  int nMessages;
+  int nMessages;                // message numbers with a text (1..nMessages)
+  const struct MessageOverride* msgOverrides;  // texts in place of the shared table's
+  int nMsgOverrides;
   // Message numbers of the units and register-limit reports.
   int msgUnits, msgRegLow, msgRegHigh;
   int macroLines;               // lines of one block-sequence macro
