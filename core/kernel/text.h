@@ -24,7 +24,7 @@ struct Text {
   // Assigns a text: cut to N characters or padded with blanks.
   void set(std::string_view s) {
     std::size_t n = std::min<std::size_t>(s.size(), N);
-    std::memcpy(c, s.data(), n);
+    if (n > 0) std::memcpy(c, s.data(), n);  // an empty view may have no data at all
     std::memset(c + n, ' ', N - n);
   }
   void clear() { std::memset(c, ' ', N); }
