@@ -3,11 +3,16 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/circle.h"
+#include "core/motion/cycle.h"
 #include "core/output/config.h"
 
 namespace zem {
 
 namespace {
+
+// The CYCLE screen belongs to the statement case of the cycle handler.
+void cycleStatement(Run& r) { PPCYCL(r, 1); }
 
 struct Topic {
   std::string_view word;  // compared as a 6-character field
@@ -17,8 +22,8 @@ struct Topic {
 // In the order ALL shows them.
 // clang-format off
 constexpr Topic kTopics[] = {
-  {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", nullptr},
-  {"CLEARP", nullptr}, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  nullptr},
+  {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", PPCIRC},
+  {"CLEARP", nullptr}, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  cycleStatement},
   {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
   {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   nullptr},
   {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", PPMACH}, {"MODE",   nullptr},

@@ -100,5 +100,32 @@ TEST(Circles, CircleWithoutEndPointStops) {
   EXPECT_TRUE(has(l, "!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =         5"));
 }
 
+// "?CIRCLE" and "?CYCLE" show the two screens and close as every
+// documentation run does; nothing is written to the work folder.
+TEST(Circles, Documentation) {
+  struct Topic {
+    const char* word;
+    std::size_t lines;
+    std::string title, underline;
+  };
+  for (const Topic& t : {Topic{"?CIRCLE", 56, "CIRCLE & CYLNDR syntax", "======================"},
+                         Topic{"?CYCLE", 86, "CYCLE syntax", "============"}}) {
+    Install in;
+    Result res = in.post("Halvetor", {t.word});
+    EXPECT_EQ(res.exitCode, 0);
+    const std::vector<std::string> con = lines(res.console);
+    ASSERT_EQ(con.size(), t.lines + 5 + 4) << t.word;
+    const std::string indent(12, ' ');
+    std::string title = t.title, underline = t.underline;
+    title.resize(80, ' ');
+    underline.resize(80, ' ');
+    EXPECT_EQ(con[0], indent + title);
+    EXPECT_EQ(con[1], indent + underline);
+    EXPECT_EQ(con[t.lines + 5], "  ------ END OF DOCUMENTATION ----");
+    EXPECT_EQ(con[t.lines + 6], " Enter to close window.");
+    EXPECT_TRUE(std::filesystem::is_empty(in.work()));
+  }
+}
+
 }  // namespace
 }  // namespace zem::test
