@@ -5,6 +5,7 @@
 #include "core/kernel/kernel.h"
 #include "core/motion/circle.h"
 #include "core/motion/cycle.h"
+#include "core/motion/motion.h"
 #include "core/output/config.h"
 
 namespace zem {
@@ -25,7 +26,7 @@ constexpr Topic kTopics[] = {
   {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", PPCIRC},
   {"CLEARP", nullptr}, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  cycleStatement},
   {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
-  {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   nullptr},
+  {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   PPGOTO},
   {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", PPMACH}, {"MODE",   nullptr},
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
   {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},

@@ -10,6 +10,7 @@
 #include "core/kernel/stages.h"
 #include "core/motion/circle.h"
 #include "core/motion/cycle.h"
+#include "core/motion/motion.h"
 
 namespace zem {
 
@@ -79,6 +80,56 @@ void doPcut(Run& r) { r.fl.LPCOFF = r.st.NPARAM >= 2 && r.st.WORD[2].starts("OFF
 
 void doFini(Run& r) { ENDRUN(r); }
 
+// Words from..to of the statement are numbers.
+bool numbers(const Params& st, int from, int to) {
+  for (int k = from; k <= to; ++k)
+    if (!st.LNUM[k]) return false;
+  return true;
+}
+
+// A motion statement whose coordinates are missing or are no numbers would
+// take values left over from an earlier statement: it is refused and makes
+// no move. GOTO takes x, y, z and optionally i, j, k (a tool axis of one or
+// two components is refused too); GODLTA takes dx, dy, dz.
+bool motionWords(Run& r, bool withAxis) {
+  const Params& st = r.st;
+  const int n = st.NPARAM;
+  if (n < 4 || (withAxis && (n == 5 || n == 6))) {
+    ERRMSG(r, -5, st.ISN);
+    return false;
+  }
+  if (!numbers(st, 2, 4) || (withAxis && n >= 7 && !numbers(st, 5, 7))) {
+    ERRMSG(r, -2, st.ISN);
+    return false;
+  }
+  return true;
+}
+
+void doGodlta(Run& r) {
+  if (!motionWords(r, false)) return;
+  for (std::size_t k = 0; k < 3; ++k) r.geo.CUTPT[k] = r.st.PARAM[k + 2] * r.rs.UNITFC + r.geo.CLAST[k];
+  PPGOTO(r);
+}
+
+void doGoto(Run& r) {
+  if (!motionWords(r, true)) return;
+  Geom& g = r.geo;
+  for (std::size_t k = 0; k < 3; ++k) g.CUTPT[k] = r.st.PARAM[k + 2] * r.rs.UNITFC;
+  if (r.st.NPARAM < 5) {
+    // The tool axis in force.
+    g.TLVEC = g.TLAXIS;
+    r.st.NPARAM = 7;
+    Line l;
+    l.A("<< TLAXIS = ").F(g.TLAXIS[0], 12, 6).F(g.TLAXIS[1], 12, 6).F(g.TLAXIS[2], 12, 6);
+    r.lst(l);
+  } else {
+    for (std::size_t k = 0; k < 3; ++k) g.TLAXIS[k] = r.st.PARAM[k + 5];
+    g.TLVEC = g.TLAXIS;
+  }
+  r.fl.LMOVAR = true;
+  PPGOTO(r);
+}
+
 // ---------------------------------------------------------------- the dispatch table
 
 enum class Act : unsigned char {
@@ -122,8 +173,8 @@ constexpr Entry kDispatch[] = {
   {"AUTOPS",   6, Act::Ignore,  nullptr,  0},
   {"MOVARC",   6, Act::Loop,    doCircle, 0},
   {"MULTAX",   6, Act::Loop,    doMultax, 0},
-  {"GODLTA",   6, Act::Motion,  nullptr,  0},
-  {"GOTO",     4, Act::Motion,  nullptr,  0},
+  {"GODLTA",   6, Act::Motion,  doGodlta, 0},
+  {"GOTO",     4, Act::Motion,  doGoto,   0},
   {"CIRCLE",   6, Act::Loop,    doCircle, 0},
   {"TLON",     4, Act::Loop,    doTlon,   0},
   {"GOFWD",    5, Act::Loop,    doCircle, 0},

@@ -11,6 +11,7 @@
 #include "core/kernel/program.h"
 #include "core/kernel/state.h"
 #include "core/motion/cycle.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/output/regs.h"
 
@@ -78,6 +79,7 @@ struct Run {
   Registers reg;
   Block blk;
   Macros mac;
+  GotoState gt;
   LoopState loop;
 
   // Output helpers: one line to the listing, the status file, the console.

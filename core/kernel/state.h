@@ -203,6 +203,7 @@ struct Flags {
   bool LCXYM = false;   // CIRXYM switch of circular interpolation
   bool LCQUAD = false;  // circles split at quadrant boundaries
   bool LCRAD = false;   // circle centre written as a radius
+  bool LCUTCM = false;  // cutter compensation change waiting for the next qualifying motion block
 };
 
 // Character state.

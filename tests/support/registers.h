@@ -2,6 +2,7 @@
 // configuration's register definitions would leave.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "core/kernel/run.h"
@@ -45,6 +46,15 @@ inline void millRegisters(Run& r) {
   defineRegister(r, {RN_F1, "F", 434, true, 0, 500});
   defineRegister(r, {RN_S1, "S", 510, false, 0, 20000});
   defineRegister(r, {RN_M3, "M", 220, false, 0, 99});
+  r.reg.r[1].VARNIC = r.rs.SEQNO;
+  r.reg.r[1].NCFLAG = true;
+}
+
+// A whole table from its definitions, in block order, replacing what was
+// there: nothing set, the sequence number marked.
+inline void registerTable(Run& r, std::initializer_list<RegDef> defs) {
+  r.reg = Registers{};
+  for (const RegDef& d : defs) defineRegister(r, d);
   r.reg.r[1].VARNIC = r.rs.SEQNO;
   r.reg.r[1].NCFLAG = true;
 }

@@ -1,0 +1,768 @@
+// The milling GOTO of a horizontal machining centre whose part sits on a B
+// tilting table carrying a C turning table.
+//
+// First half, the rotary solution: the tool axis (I, J, K) gives the B and C
+// table angles that bring it parallel to the spindle. The two-solution method
+// picks, of the two mirror solutions (B, C) and (-B, C +- 180), the one whose
+// C lies nearer the table's present position, keeps C continuous past 360
+// ("windup") and unwinds it at its travel limit; the single-solution type
+// writes B and C as positive values whose direction lives in the letter
+// address ("B-", "C-").
+//
+// Second half, the motion: the point is taken into the frame of the turned
+// tables (C about Z first, then B about Y), shifted by ORIGIN and TRANS, and
+// written as the blocks a horizontal machine needs: automatic retract before
+// a rapid rotary move, table clamps, the restart sequence after a tool
+// change, cycle points, rapids with Z first when the tool rises and last when
+// it falls, and feed moves with inverse-time feed while a table turns.
+//
+// Nothing here allocates: blocks go through the register table and NCOUT,
+// listing lines through fixed Line buffers.
+
+#include <cmath>
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/kernel.h"
+#include "core/motion/cycle.h"
+#include "core/motion/motion.h"
+#include "core/motion/vecmat.h"
+#include "core/output/restar.h"
+
+namespace zem {
+
+namespace {
+
+// The machine's arithmetic held pi in single precision; its degree factor and
+// the tool-axis tolerance come from there.
+constexpr double kPi = static_cast<double>(3.14159265358979f);  // 3.1415927410125732
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kRadDeg = 180.0 / kPi;                          // 57.29577791868205
+constexpr double kVtoler = static_cast<double>(0.9999f);         // 0.9998999834060669
+
+// A C limit at or beyond these values switches that side of the check off.
+constexpr double kCLimitOff = 9999.0;
+
+// Literal feed-mode codes of the motion block (not the configured table).
+constexpr double kInverseTime = 93.0;
+constexpr double kPerMinute = 94.0;
+
+// Working values of one GOTO.
+struct Move {
+  double BANG = 0, CANG = 0;  // angles the point is turned by (radians)
+  bool CHGX = false, CHGY = false, CHGZ = false;  // linear axes move
+  bool CHGB = false, CHGC = false;                // tables turn
+  bool ZUP = false;           // Z rises
+  bool LAXMOV = false;        // some axis moves
+  double XOUT = 0, YOUT = 0, ZOUT = 0;  // machine position of the point
+};
+
+// ---------------------------------------------------------------- registers
+
+double val(const Run& r, RegName n) { return r.reg.value(n); }
+double last(const Run& r, RegName n) {
+  int k = r.reg.idx(n);
+  return k > 0 ? r.reg.r[k].NCLAST : kUnset;
+}
+void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
+// Marks a register with the value it holds.
+void mark(Run& r, RegName n) {
+  int k = r.reg.idx(n);
+  if (k > 0) r.reg.r[k].NCFLAG = true;
+}
+// Value without the mark: it goes out only when something else writes it.
+void store(Run& r, RegName n, double v) {
+  int k = r.reg.idx(n);
+  if (k > 0) r.reg.r[k].VARNIC = v;
+}
+void letter(Run& r, RegName n, std::string_view s) {
+  int k = r.reg.idx(n);
+  if (k > 0) r.reg.r[k].REGLTR.set(s);
+}
+
+double rounded(double v, int decimals) {
+  ROUND(v, decimals);
+  return v;
+}
+
+// ---------------------------------------------------------------- listing lines
+
+void dbgF(Run& r, std::string_view label, double v, int w, int d) {
+  Line l;
+  l.A(label).F(v, w, d);
+  r.lst(l);
+}
+
+void dbg3(Run& r, std::string_view label, const Vec3& p) {
+  Line l;
+  l.A(label).F(p[0], 12, 4).F(p[1], 12, 4).F(p[2], 12, 4);
+  r.lst(l);
+}
+
+// The three rows of a matrix: rotation elements and translation.
+void dbgMatrix(Run& r, const Mat34& m) {
+  for (int row = 0; row < 3; ++row) {
+    Line l;
+    l.F(m[row], 10, 4).F(m[3 + row], 10, 4).F(m[6 + row], 10, 4).F(m[9 + row], 10, 4);
+    r.lst(l);
+  }
+}
+
+void enterLines(Run& r) {
+  r.lst("  ENTER PPGOTO");
+  r.lst(freeForm(" ----------------------------------------"));
+  const Vec3& p = r.geo.CUTPT;
+  const Vec3& t = r.geo.TLVEC;
+  dbgF(r, " CUTTER X-AXIS      = ", p[0], 8, 4);
+  dbgF(r, " CUTTER Y-AXIS      = ", p[1], 8, 4);
+  dbgF(r, " CUTTER Z-AXIS      = ", p[2], 8, 4);
+  dbgF(r, " TOOL VECTOR I-COMP = ", t[0], 8, 4);
+  dbgF(r, " TOOL VECTOR J-COMP = ", t[1], 8, 4);
+  dbgF(r, " TOOL VECTOR K-COMP = ", t[2], 8, 4);
+}
+
+// ---------------------------------------------------------------- help
+
+// clang-format off
+constexpr std::string_view kHelp[] = {
+  "GOTO motion definition.",
+  "=======================",
+  "",
+  "Syntax:",
+  "---------",
+  "GOTO / x, y, z [,i ,j ,k]",
+  "",
+  " where:  x, y, z = tool tip point in part coordinates",
+  "         i, j, k = tool axis vector (optional)",
+  "         without i, j, k the last tool axis stays in force",
+  "",
+  "RAPID, then GOTO / 0, 0, 99:  an ordinary rapid move to that point",
+  "RAPID, then GOTO / 0, 0, 98:  an ordinary rapid move to that point",
+  "",
+  "Example:                        Varnic",
+  "-----------                     -----------",
+  "GOTO/ 1,2,3         ===>        N1234 G01 X1. Y2. Z3.",
+  "GOTO/ 1,2,3,0,-1,0  ===>        N1235 X-3. Y1. Z-2. B90. C-90.",
+  "",
+};
+// clang-format on
+static_assert(std::size(kHelp) == 19);
+
+void helpScreen(Run& r) {
+  for (std::string_view s : kHelp) {
+    Line l;
+    l.X(12).A(s).X(80 - static_cast<int>(s.size()));  // the 80-character line, blank-padded
+    r.con_(l);
+  }
+}
+
+// ---------------------------------------------------------------- rotary solution
+
+// Tool-axis clean-up: an axis within the tolerance of a machine axis becomes
+// that axis exactly. First match wins; every comparison is strict.
+void cleanAxis(Vec3& t) {
+  if (t[0] > kVtoler) t = {1, 0, 0};
+  else if (t[0] < -kVtoler) t = {-1, 0, 0};
+  else if (t[1] > kVtoler) t = {0, 1, 0};
+  else if (t[1] < -kVtoler) t = {0, -1, 0};
+  else if (t[2] > kVtoler) t = {0, 0, 1};
+  else if (t[2] < -kVtoler) t = {0, 0, -1};
+}
+
+// A B solution (radians) within the B travel, as it will be written.
+bool bWithin(const Run& r, double brad) {
+  const double bdeg = rounded(brad * kRadDeg, r.is.ANGTOL);
+  return !(bdeg < r.rot.BMIN || bdeg > r.rot.BMAX);
+}
+
+bool cWithin(const Run& r, double cdeg) {
+  if (cdeg < r.rot.CMIN && r.rot.CMIN > -kCLimitOff) return false;
+  if (cdeg > r.rot.CMAX && r.rot.CMAX < kCLimitOff) return false;
+  return true;
+}
+
+// A B angle that no solution can bring within the B travel: the machine
+// cannot position the part. The run ends here.
+[[noreturn]] void bLimitStop(Run& r, double bdeg) {
+  const bool below = bdeg < r.rot.BMIN;
+  Line l;
+  l.A("(ERROR:").F(bdeg, 9, 3).A(below ? " B-AXIS BELOW MINIMUM)" : " B-AXIS ABOVE MAXIMUM)");
+  r.con_(l);
+  r.f.nc.line(l);
+  ERRMSG(r, below ? -32 : -31, r.st.ISN, " ");
+  r.con_("UNRESOLVABLE PROBLEM. PROCESSING TERMINATED !!");
+  PAWS(r);
+  throw RunStop{kExitFatal};
+}
+
+// C of one solution: its continuous position after windup, or, past the C
+// travel, the same table angle unwound to a position within the travel.
+struct CPlace {
+  double wound = 0;      // continuous position reached the shorter way, degrees
+  double place = 0;      // position written, degrees
+  bool unwound = false;  // the windup ran past the travel
+  bool reached = false;  // place lies within the C travel
+};
+
+CPlace placeC(Run& r, float cx) {
+  CPlace p;
+  double a = static_cast<double>(cx);
+  double cont = r.rot.ROTB;
+  int ierr = 0;
+  WINDUP(r, a, cont, ierr);
+  p.wound = rounded(a, r.is.ANGTOL);
+  p.place = p.wound;
+  if (cWithin(r, p.wound)) {
+    p.reached = true;
+    return p;
+  }
+  // Unwinding: the table angle itself (-180..180), or one turn either way
+  // when the travel does not hold that value.
+  p.unwound = true;
+  const double c0 = rounded(static_cast<double>(cx) * kRadDeg, r.is.ANGTOL);
+  p.place = c0;
+  for (double c : {c0, c0 + 360.0, c0 - 360.0}) {
+    if (cWithin(r, c)) {
+      p.place = c;
+      p.reached = true;
+      break;
+    }
+  }
+  return p;
+}
+
+void twoSolution(Run& r, Move& m) {
+  GotoState& g = r.gt;
+  const bool dbg = r.is.DBGLVL > 1;
+  const double I = r.geo.TLVEC[0], J = r.geo.TLVEC[1], K = r.geo.TLVEC[2];
+  const double b1 = std::acos(K);
+  if (dbg) dbgF(r, "BAXIS (ACOS(K)) = ", b1 * kRadDeg, 10, 4);
+
+  if (I == 0.0 && J == 0.0) {
+    if (dbg) r.lst(" ATAN(J/I) IS UNDEFINED FOR VERTICAL TOOL AXIS");
+    m.BANG = 0.0;
+    g.BOUT = 0.0;
+    if (K < 0.0) {
+      // The tool points down: the B table turns the part over (+180, or
+      // -180 when that is the side within the B travel).
+      const double over = b1 * r.rot.ROTPR2;
+      const double bsol = bWithin(r, over) ? over : 0.0 - over;
+      if (!bWithin(r, bsol)) bLimitStop(r, over * kRadDeg);
+      m.BANG = bsol;
+      g.BOUT = bsol * kRadDeg;
+    }
+    if (r.fl.LRAPID) {
+      // A rapid to a vertical axis brings the C table home.
+      m.CANG = 0.0;
+      g.COUT = 0.0;
+      r.rot.ROTB = 0.0;
+      r.rot.ROTC = 0.0;
+      if (dbg) r.lst(" RETURNING C-AXIS TO ZERO ");
+    } else {
+      // C stays where it is.
+      m.CANG = r.rot.ROTC;
+      g.COUT = r.rot.ROTC * kRadDeg;
+      if (dbg) dbgF(r, " USING LAST C-AXIS = ", g.COUT, 10, 3);
+    }
+    return;
+  }
+
+  const double c = std::atan2(J, I);
+  if (dbg) dbgF(r, "CAXIS (ATAN(J/I)) = ", c * kRadDeg, 10, 3);
+  float cx[3];
+  cx[1] = static_cast<float>(c * r.rot.ROTPR1);
+  const double cx1 = static_cast<double>(cx[1]);
+  cx[2] = static_cast<float>(cx1 >= 0.0 ? cx1 - kPi : cx1 + kPi);
+  const double bsol[3] = {0.0, b1 * r.rot.ROTPR2, 0.0 - b1 * r.rot.ROTPR2};
+  if (dbg) {
+    dbgF(r, " COMPUTED ANGLE B   = ", bsol[1] * kRadDeg, 10, 3);
+    dbgF(r, " ANGLE B SUPPLEMENT = ", bsol[2] * kRadDeg, 10, 3);
+    dbgF(r, " COMPUTED ANGLE C   = ", static_cast<double>(cx[1]) * kRadDeg, 10, 3);
+    dbgF(r, " ANGLE C SUPPLEMENT = ", static_cast<double>(cx[2]) * kRadDeg, 10, 3);
+  }
+
+  // Distances in degrees from the present C position to each candidate.
+  const double rc = std::fmod(r.rot.ROTC, kTwoPi);
+  double dist[3] = {0, 0, 0};
+  for (int s = 1; s <= 2; ++s) {
+    double d = std::fabs(rc - static_cast<double>(cx[s]));
+    if (d > kPi) d = kTwoPi - d;
+    dist[s] = rounded(std::fabs(d * kRadDeg), 5);
+  }
+  if (dbg) {
+    dbgF(r, " LAST C-AXIS        = ", r.rot.ROTC * kRadDeg, 10, 3);
+    dbgF(r, " DISTANCE FROM CX1  = ", dist[1], 10, 3);
+    dbgF(r, " DISTANCE FROM CX2  = ", dist[2], 10, 3);
+  }
+
+  // The nearer C wins, ties going to solution 1. A solution whose B lies
+  // outside the B travel, or whose C cannot be placed within the C travel,
+  // gives way to the other one when that one can be reached.
+  const int pref = dist[2] < dist[1] ? 2 : 1;
+  const int order[2] = {pref, 3 - pref};
+  int sol = 0;
+  CPlace cp;
+  for (int s : order) {
+    if (!bWithin(r, bsol[s])) continue;
+    CPlace p = placeC(r, cx[s]);
+    if (p.reached) {
+      sol = s;
+      cp = p;
+      break;
+    }
+  }
+  bool cUnreached = false;
+  if (sol == 0) {
+    for (int s : order) {
+      if (bWithin(r, bsol[s])) {
+        sol = s;
+        break;
+      }
+    }
+    if (sol == 0) bLimitStop(r, bsol[pref] * kRadDeg);
+    cp = placeC(r, cx[sol]);
+    cUnreached = true;
+  }
+
+  m.BANG = bsol[sol];
+  m.CANG = static_cast<double>(cx[sol]);
+  if (dbg) {
+    Line l;
+    l.A(" SELECTED SOLUTION  = ").I(sol, 3);
+    r.lst(l);
+    dbgF(r, " SELECTED ANGLE B   = ", bsol[sol] * kRadDeg, 10, 4);
+    dbgF(r, " SELECTED ANGLE C   = ", static_cast<double>(cx[sol]) * kRadDeg, 10, 4);
+    dbgF(r, " WINDUP TEMPC       = ", cp.wound, 10, 4);
+  }
+  if (cp.unwound) {
+    r.lstSta("%%% WARNING: EXCEEDED C-AXIS LIMITS");
+    r.lstSta("%%% UNWINDING C-AXIS");
+    ++r.ctl.NWARN;
+  }
+  if (cUnreached) {
+    // No winding of either solution lies within the C travel: the angle is
+    // written all the same and the run fails.
+    r.all3(" %%% ERROR - C-AXIS OUT OF LIMITS");
+    ++r.ctl.NERR;
+  }
+  g.COUT = cp.place;
+  r.rot.ROTB = cp.place;
+  g.BOUT = bsol[sol] * kRadDeg;
+}
+
+void singleSolution(Run& r, Move& m) {
+  GotoState& g = r.gt;
+  const bool dbg = r.is.DBGLVL > 1;
+  const double I = r.geo.TLVEC[0], J = r.geo.TLVEC[1];
+  // No tool axis given yet (0, 0, 0): the spindle axis, B 0.
+  const double K = (I == 0.0 && J == 0.0 && r.geo.TLVEC[2] == 0.0) ? 1.0 : r.geo.TLVEC[2];
+
+  const double b = std::acos(K);
+  m.BANG = b;
+  g.BOUT = b * r.rot.ROTPR2 * kRadDeg;
+  if (dbg) {
+    dbgF(r, " B-AXIS = ", b * kRadDeg, 10, 3);
+    dbgF(r, " TEMPB  = ", g.BOUT, 10, 3);
+  }
+  if (g.BOUT > r.rot.BMAX || g.BOUT < r.rot.BMIN) {
+    r.all3(" %%% ERROR - B-AXIS OUT OF LIMITS");
+    ++r.ctl.NERR;
+  }
+
+  double c;
+  if (I == 0.0 && J == 0.0) {
+    m.CANG = r.rot.ROTC;
+    c = r.rot.ROTC;
+  } else {
+    // Measured from +Y towards +X.
+    m.CANG = std::atan2(I, J);
+    c = m.CANG * r.rot.ROTPR1;
+  }
+  g.COUT = rounded(c < 0.0 ? (c + kTwoPi) * kRadDeg : c * kRadDeg, r.is.ANGTOL);
+  if (dbg) {
+    dbgF(r, " C-AXIS = ", m.CANG * kRadDeg, 10, 3);
+    dbgF(r, " TEMPC  = ", g.COUT, 10, 3);
+  }
+  if (g.COUT > r.rot.CMAX || g.COUT < r.rot.CMIN) {
+    r.all3(" %%% ERROR - C-AXIS OUT OF LIMITS");
+    ++r.ctl.NERR;
+  }
+
+  // Direction letters: the value is written positive, the sign of the turn
+  // lives in the letter address and stays there for later blocks. C turns
+  // the shorter way; a half turn goes the direct way.
+  letter(r, RN_B1, static_cast<double>(g.BPREV) > g.BOUT ? "B-" : "B");
+  g.BPREV = static_cast<float>(g.BOUT);
+  g.BOUT = std::fabs(g.BOUT);
+  const double cprev = static_cast<double>(g.CPREV);
+  if (cprev <= g.COUT)
+    letter(r, RN_C1, g.COUT - cprev > 180.0 ? "C-" : "C");
+  else
+    letter(r, RN_C1, cprev - g.COUT > 180.0 ? "C" : "C-");
+  g.CPREV = static_cast<float>(g.COUT);
+  g.COUT = std::fabs(g.COUT);
+  if (dbg) {
+    dbgF(r, " ABS TEMPB = ", g.BOUT, 10, 3);
+    dbgF(r, " ABS TEMPC = ", g.COUT, 10, 3);
+  }
+}
+
+// ---------------------------------------------------------------- motion blocks
+
+// The position in the frame of the turned tables.
+void transformPoint(Run& r, Move& m) {
+  const bool dbg = r.is.DBGLVL > 2;
+  r.tl.TRMAT = XYROT(m.CANG * r.rot.BDIRS);
+  const Mat34 mb = ZXROT(m.BANG * r.rot.CDIRS);
+  r.tl.CMPMAT = MMATRX(mb, r.tl.TRMAT);
+  if (dbg) {
+    Line l;
+    l.A(" ======= XYROT MATRIX (C-AXIS = ").F(m.CANG * r.rot.BDIRS * kRadDeg, 9, 3).A(")=======");
+    r.lst(l);
+    dbgMatrix(r, r.tl.TRMAT);
+    l.clear();
+    l.A(" ======= ZXROT MATRIX (B-AXIS = ").F(m.BANG * r.rot.CDIRS * kRadDeg, 9, 3).A(")=======");
+    r.lst(l);
+    dbgMatrix(r, mb);
+    r.lst(freeForm(" =========== COMPOSIT MATRIX ============="));
+    dbgMatrix(r, r.tl.CMPMAT);
+  }
+
+  Vec3 p = VSUB3(r.geo.CUTPT, r.geo.ORIGIN);
+  if (dbg) dbg3(r, "XYZ AFTER (ORIGIN) APPLIED:", p);
+  if (r.fl.LROTCW) p = TRANSF(p, r.tl.CMPMAT);
+  if (dbg) dbg3(r, "XYZ AFTER ROTATIONS APPLIED:", p);
+  p = VADD3(p, r.geo.TRANS);
+  if (dbg) dbg3(r, "XYZ AFTER (TRANS) APPLIED:", p);
+
+  m.XOUT = rounded(p[0], r.is.MCHTOL);
+  m.CHGX = m.XOUT != val(r, RN_X1);
+  m.YOUT = rounded(p[1], r.is.MCHTOL);
+  m.CHGY = m.YOUT != val(r, RN_Y1);
+  double z = p[2];
+  if (r.fl.LTLCMP) z += r.rs.TLLEN;
+  m.ZOUT = rounded(z, r.is.MCHTOL);
+  m.CHGZ = m.ZOUT != val(r, RN_Z1);
+  if (m.CHGZ && val(r, RN_Z1) < m.ZOUT) m.ZUP = true;
+  if (m.CHGX || m.CHGY || m.CHGZ) m.LAXMOV = true;
+}
+
+void setMoving(Run& r, const Move& m, bool x, bool y, bool z, bool b, bool c) {
+  const GotoState& g = r.gt;
+  if (x && m.CHGX) put(r, RN_X1, m.XOUT);
+  if (y && m.CHGY) put(r, RN_Y1, m.YOUT);
+  if (z && m.CHGZ) put(r, RN_Z1, m.ZOUT);
+  if (b && m.CHGB) put(r, RN_B1, g.BOUT);
+  if (c && m.CHGC) put(r, RN_C1, g.COUT);
+}
+
+// The cutter compensation code goes out with this block.
+void compensation(Run& r) {
+  put(r, RN_G7, r.rs.CUTRAD);
+  if (r.rs.CUTRAD != r.gm.GCCOFF) mark(r, RN_D1);
+  r.fl.LCUTCM = false;
+}
+
+void rapidCode(Run& r) {
+  if (val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
+}
+
+void clampBlocks(Run& r, const Move& m) {
+  RotSta& t = r.rot;
+  if (m.CHGB && t.LBCLMP) {
+    t.LBCLMP = false;
+    put(r, RN_M0, r.gm.MBUNCL);
+    NCOUT(r);
+  } else if (!m.CHGB && !t.LBCLMP) {
+    t.LBCLMP = true;
+    put(r, RN_M0, r.gm.MBCLMP);
+    NCOUT(r);
+  }
+  if (m.CHGC && t.LCCLMP) {
+    t.LCCLMP = false;
+    put(r, RN_M0, r.gm.MCUNCL);
+    NCOUT(r);
+  } else if (!m.CHGC && !t.LCCLMP) {
+    t.LCCLMP = true;
+    put(r, RN_M0, r.gm.MCCLMP);
+    NCOUT(r);
+  }
+}
+
+// The restart sequence, positioned at the target. What it did not bring the
+// machine to (an axis its macro does not write, or writes elsewhere) is moved
+// by the motion block that follows.
+void restart(Run& r, Move& m) {
+  GotoState& g = r.gt;
+  RESTAR(r, m.XOUT, m.YOUT, m.ZOUT, g.BOUT, g.COUT);
+  r.fl.LRESTR = false;
+  r.fl.LFDOUT = true;
+  m.LAXMOV = false;
+  auto again = [&](bool& chg, RegName n, double v) {
+    if (v != last(r, n)) {
+      chg = true;
+      m.LAXMOV = true;
+    }
+  };
+  again(m.CHGX, RN_X1, m.XOUT);
+  again(m.CHGY, RN_Y1, m.YOUT);
+  again(m.CHGZ, RN_Z1, m.ZOUT);
+  again(m.CHGB, RN_B1, g.BOUT);
+  again(m.CHGC, RN_C1, g.COUT);
+}
+
+void rapidBlocks(Run& r, const Move& m) {
+  const bool xy = m.CHGX || m.CHGY;
+  const bool xybc = xy || m.CHGB || m.CHGC;
+  if (m.CHGZ && m.ZUP) {
+    // The tool leaves first.
+    if (val(r, RN_G1) != 0.0) put(r, RN_G1, r.gm.GRAPID);
+    setMoving(r, m, false, false, true, false, false);
+    NCOUT(r);
+    if (xybc) {
+      rapidCode(r);
+      setMoving(r, m, true, true, false, true, true);
+      if (xy && r.fl.LCUTCM) compensation(r);
+      NCOUT(r);
+    }
+  } else if (m.CHGZ) {
+    // The tool plunges last.
+    if (xybc) {
+      if (val(r, RN_G1) != 0.0) put(r, RN_G1, r.gm.GRAPID);
+      setMoving(r, m, true, true, false, true, true);
+      if (xy && r.fl.LCUTCM) compensation(r);
+      NCOUT(r);
+    }
+    rapidCode(r);
+    setMoving(r, m, false, false, true, false, false);
+    NCOUT(r);
+  } else if (xybc) {
+    rapidCode(r);
+    setMoving(r, m, true, true, false, true, true);
+    if (r.fl.LCUTCM) compensation(r);
+    NCOUT(r);
+  }
+}
+
+void feedBlock(Run& r, const Move& m, double fval, double mode) {
+  if (val(r, RN_G3) != mode) {
+    put(r, RN_G3, mode);
+    NCOUT(r);
+  }
+  if (val(r, RN_G1) != r.gm.GLINR) put(r, RN_G1, r.gm.GLINR);
+  setMoving(r, m, true, true, true, true, true);
+
+  const int kf = r.reg.idx(RN_F1);
+  const bool modal = kf > 0 && r.reg.r[kf].REGMOD;
+  if (r.fl.LFDOUT) {
+    // The feed is written with this block even when unchanged.
+    put(r, RN_F1, fval);
+    if (kf > 0) r.reg.r[kf].REGMOD = false;
+  } else if (val(r, RN_F1) != fval) {
+    put(r, RN_F1, fval);
+  }
+  r.fl.LFDOUT = false;
+  if (r.fl.LCUTCM) compensation(r);
+  NCOUT(r);
+  if (kf > 0) r.reg.r[kf].REGMOD = modal;
+}
+
+// True when this GOTO ends in a feed move that is timed as inverse time.
+bool inverseTimeMove(const Run& r, const Move& m) {
+  return m.LAXMOV && !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON && r.fl.LFEDON &&
+         (m.CHGB || m.CHGC || r.fl.LFLOCK);
+}
+
+// What a skipped statement must leave as it found it.
+struct Undo {
+  GotoState gt;
+  double ROTB, ROTC;
+  Text<8> bLtr, cLtr;
+  Mat34 TRMAT, CMPMAT;
+};
+
+Undo snapshot(const Run& r) {
+  Undo u{r.gt, r.rot.ROTB, r.rot.ROTC, {}, {}, r.tl.TRMAT, r.tl.CMPMAT};
+  if (int k = r.reg.idx(RN_B1); k > 0) u.bLtr = r.reg.r[k].REGLTR;
+  if (int k = r.reg.idx(RN_C1); k > 0) u.cLtr = r.reg.r[k].REGLTR;
+  return u;
+}
+
+void restore(Run& r, const Undo& u) {
+  r.gt = u.gt;
+  r.rot.ROTB = u.ROTB;
+  r.rot.ROTC = u.ROTC;
+  if (int k = r.reg.idx(RN_B1); k > 0) r.reg.r[k].REGLTR = u.bLtr;
+  if (int k = r.reg.idx(RN_C1); k > 0) r.reg.r[k].REGLTR = u.cLtr;
+  r.tl.TRMAT = u.TRMAT;
+  r.tl.CMPMAT = u.CMPMAT;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- entry points
+
+void PPGOTO(Run& r) {
+  // The documentation shows the milling GOTO whatever the cutter would be.
+  if (r.fl.LHELP || r.ch.MCTYPE == "MILL") {
+    GTMILL(r);
+  } else if (r.ch.MCTYPE == "TURN") {
+    GTTURN(r);
+  } else {
+    ERRMSG(r, -42, r.st.ISN, " ");
+  }
+}
+
+void GTTURN(Run& r) {
+  r.all3("!!! ERROR: TURNING FEATURE UNAVAILABLE");
+  // The move is not made: the run must not end as a success.
+  ++r.ctl.NERR;
+}
+
+void WINDUP(Run& r, double& angle, double& last, int& ierr) {
+  ierr = 0;
+  angle = angle * 180.0 / kPi;
+  if (std::fabs(angle) > 180.001) {
+    ierr = 2;
+    Line l;
+    l.A(" WINDUP INPUT ANGLE OUT OF RANGE => ").F(angle, 9, 3);
+    r.lst(l);
+  }
+  if (angle < 0.0) angle += 360.0;
+  double rem = std::fmod(last, 360.0);
+  if (rem < 0.0) rem += 360.0;
+  if (angle > rem) {
+    const double d = angle - rem;
+    last = d > 180.0 ? last - (360.0 - d) : last + d;
+  } else {
+    const double d = rem - angle;
+    last = d > 180.0 ? last + (360.0 - d) : last - d;
+  }
+  angle = last;
+}
+
+void GTMILL(Run& r) {
+  if (r.fl.LHELP) {
+    helpScreen(r);
+    return;
+  }
+  GotoState& g = r.gt;
+  const Undo undo = snapshot(r);
+
+  r.rs.VTOLER = kVtoler;  // SET/VTOLER does not reach the GOTO
+  if (r.is.DBGLVL > 1) enterLines(r);
+  Move m;
+  cleanAxis(r.geo.TLVEC);
+
+  if (r.st.NPARAM > 4) {
+    const bool single = r.rot.ROTTYP % 2 != 0;
+    if (single)
+      singleSolution(r, m);
+    else
+      twoSolution(r, m);
+    g.BOUT = rounded(g.BOUT, r.is.ANGTOL);
+    if (g.BOUT != val(r, RN_B1)) m.CHGB = m.LAXMOV = true;
+    g.COUT = rounded(g.COUT, r.is.ANGTOL);
+    if (g.COUT != val(r, RN_C1)) m.CHGC = m.LAXMOV = true;
+    if (!single) {
+      // The tables stop at the angles as written: the point is turned by
+      // those, so the tool tip lands where the block says.
+      m.BANG = g.BOUT / kRadDeg;
+      m.CANG = g.COUT / kRadDeg;
+    }
+    g.lastBANG = m.BANG;
+    g.lastCANG = m.CANG;
+  } else {
+    // A move without a tool axis (GODLTA): the tables stay where they are
+    // and the point is taken in their frame.
+    m.BANG = g.lastBANG;
+    m.CANG = g.lastCANG;
+  }
+
+  // Automatic retract before a rapid that turns a table with the tool below
+  // the clearance plane.
+  if ((m.CHGB || m.CHGC) && r.geo.FROMPT[2] < r.rs.CLRPLN && r.fl.LRAPID && r.fl.LRETRC) {
+    if (val(r, RN_G1) != 0.0) put(r, RN_G1, 0.0);
+    put(r, RN_Z1, r.rs.CLRPLN);
+    NCOUT(r, "(AUTOMATIC TOOL RETRACT)");
+  }
+
+  transformPoint(r, m);
+
+  if (inverseTimeMove(r, m) && !(r.rs.FEED > 0.0)) {
+    // Inverse time needs a move time; without a feed there is none.
+    restore(r, undo);
+    ERRMSG(r, -39, r.st.ISN, " ");
+    return;
+  }
+
+  if (!r.fl.LRESTR && r.rot.LCLAUT) clampBlocks(r, m);
+
+  // Restart first; what it leaves to do, or else the move itself.
+  bool moved, reached;
+  if (r.fl.LRESTR) {
+    restart(r, m);
+    moved = m.LAXMOV || r.cyc.LCYCMV;
+    reached = true;
+  } else {
+    // Nothing moves and no cycle starts: the machine stays where it was.
+    moved = m.LAXMOV || r.cyc.LCYCMV;
+    reached = moved;
+  }
+
+  if (!moved) {
+    // no block
+  } else if (r.cyc.LCYCMV) {
+    setMoving(r, m, true, true, true, true, true);
+    PPCYCL(r, 2);
+    r.cyc.LCYCMV = false;
+    NCOUT(r);
+  } else if (r.cyc.LCYCON) {
+    setMoving(r, m, true, true, false, false, false);
+    if (m.CHGZ) {
+      put(r, RN_Z2, m.ZOUT - std::fabs(r.cyc.ZDPTH));
+      put(r, RN_R1, m.ZOUT + r.cyc.ZCLR);
+      store(r, RN_Z1, m.ZOUT);
+    }
+    setMoving(r, m, false, false, false, true, true);
+    NCOUT(r);
+  } else if (r.fl.LRAPID) {
+    rapidBlocks(r, m);
+  } else if (m.LAXMOV) {
+    double fval = r.rs.FEED;
+    double mode = kPerMinute;
+    bool timed = true;
+    if (r.fl.LFEDON && (m.CHGB || m.CHGC || r.fl.LFLOCK)) {
+      timed = IVFEED(r, fval);
+      r.fl.LFDOUT = true;
+      mode = kInverseTime;
+    }
+    if (timed) {
+      feedBlock(r, m, fval, mode);
+    } else {
+      ERRMSG(r, -39, r.st.ISN, " ");
+      reached = false;
+    }
+  }
+
+  if (reached) {
+    // The point is reached: last cutter location (input frame) and machine
+    // position.
+    for (std::size_t k = 0; k < 3; ++k) {
+      r.geo.CLAST[k] = r.geo.CUTPT[k];
+      r.geo.CLAST[k + 3] = r.geo.TLVEC[k];
+    }
+    r.geo.FROMPT[0] = val(r, RN_X1);
+    r.geo.FROMPT[1] = val(r, RN_Y1);
+    r.geo.FROMPT[2] = val(r, RN_Z1);
+    r.fl.LHOME = false;
+  }
+
+  r.rot.ROTC = g.COUT / kRadDeg;
+  if (r.is.DBGLVL > 1) r.lst("  EXIT GTMILL");
+  r.fl.LRESTR = false;
+  r.fl.LRAPID = false;
+}
+
+}  // namespace zem

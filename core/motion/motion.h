@@ -1,0 +1,47 @@
+// The milling GOTO of the table-table machine: the point and tool axis of a
+// motion statement become B and C table angles and X, Y, Z in the frame of
+// the turned tables, written as rapid, feed, clamp, retract, restart and
+// cycle blocks; inverse-time feed for moves that turn a table.
+#pragma once
+
+namespace zem {
+
+struct Run;
+
+// What the milling GOTO keeps from one statement to the next.
+struct GotoState {
+  double BOUT = 0;      // B of the last solution, degrees, as rounded for the block
+  double COUT = 0;      // C of the last solution, degrees (continuous position), as rounded
+  float BPREV = 0;      // last signed B of the single-solution type: its direction letter
+  float CPREV = 0;      // last C of the single-solution type: its direction letter
+  double lastBANG = 0;  // B angle (radians) the last solved point was turned by
+  double lastCANG = 0;  // C angle (radians) the last solved point was turned by
+};
+
+// Motion statement (GOTO, GODLTA): by the machining type of the cutter, the
+// milling GOTO, the turning message, or error 42. In help mode the help
+// screen of the milling GOTO.
+void PPGOTO(Run& r);
+
+// The milling GOTO: rotary solution, point transformation and the blocks of
+// the move. Reads CUTPT, TLVEC (cleaned in place) and NPARAM: a record of
+// four words or fewer (GODLTA) keeps the tables where they are.
+void GTMILL(Run& r);
+
+// The turning GOTO of this machine: there is none. Reports the move that
+// cannot be made and counts it as an error.
+void GTTURN(Run& r);
+
+// Continuous C position: angle in radians (within +-180 degrees) comes back
+// as the new continuous position in degrees, reached from `last` (degrees)
+// the shorter way; `last` becomes the same value. ierr is 2 (and a listing
+// line written) when the input lies beyond +-180.001 degrees.
+void WINDUP(Run& r, double& angle, double& last, int& ierr);
+
+// Inverse-time number for the move from the last cutter location CLAST to
+// CUTPT at the programmed feed: 1 / minutes, capped at 9999.0 with two
+// listing lines. Returns false, writing nothing, when the programmed feed is
+// not above zero (no move time can be derived from it).
+bool IVFEED(Run& r, double& ivt);
+
+}  // namespace zem
