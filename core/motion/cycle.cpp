@@ -448,8 +448,14 @@ void cancel(Run& r) {
   store(r, RN_G9, r.gm.GCYOFF);
   macroLine(r, 4);
   NCOUT(r);
-  store(r, RN_G1, r.gm.GCYOFF);
-  // The tool is left at the cycle's bottom level as far as Z is concerned.
+  // The cancel leaves the control without a motion mode: the next move
+  // must state its own, so the motion register counts as last written with
+  // the cancel code. And the tool is left at the cycle's bottom level as far
+  // as Z is concerned.
+  if (int k = reg(r, RN_G1); k > 0) {
+    r.reg.r[k].VARNIC = r.gm.GCYOFF;
+    r.reg.r[k].NCLAST = r.gm.GCYOFF;
+  }
   if (int k = reg(r, RN_Z1); k > 0) {
     r.reg.r[k].VARNIC = val(r, RN_Z2);
     r.reg.r[k].NCLAST = val(r, RN_Z2);

@@ -148,7 +148,10 @@ TEST(Cycle, CancelledAndResumed) {
   ASSERT_TRUE(t.next());  // OFF: the cancel block of line 4
   EXPECT_FALSE(t.r.cyc.LCYCON);
   EXPECT_FALSE(t.r.cyc.LCYCMV);
+  // The next move states its motion code: the cancel counts as the last
+  // one written.
   EXPECT_EQ(t.r.reg.value(RN_G1), 80.0);
+  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_G1)].NCLAST, 80.0);
   EXPECT_EQ(t.r.reg.value(RN_Z1), -1.0);  // the bottom level
   ASSERT_TRUE(t.next());  // ON: armed again with the same values
   EXPECT_TRUE(t.r.cyc.LCYCMV);
