@@ -218,6 +218,24 @@ TEST(Circle, PutBackStatementOfSeveralLines) {
   EXPECT_EQ(t.r.st.PARAM[4], 3.0);
 }
 
+// Far into a long program, more lines than the reader keeps for stepping
+// back lie behind; putting a statement back still steps over its own lines
+// only.
+TEST(Circle, PutBackDeepInALongProgram) {
+  std::string program;
+  for (int i = 0; i < 5000; ++i) program += "INTOL/0.01\n";
+  program += "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/-10,0,0\n";
+  MotionRun t(program);
+  t.at(10, 0, 0);
+  for (int i = 0; i < 5001; ++i) ASSERT_TRUE(t.next());
+  EXPECT_EQ(t.r.st.ISN, 5001);  // the CIRCLE; its GOTO and the next CIRCLE went back
+  ++t.r.st.ISN;
+  int nw = 0, nlines = 0;
+  APTRX(t.r, t.r.f.apt, nw, nlines);
+  EXPECT_EQ(t.r.st.WORD[1].trim(), "GOTO");
+  EXPECT_EQ(t.r.st.PARAM[3], 10.0);
+}
+
 // Blank lines between the record and its end point take numbers and are
 // passed over.
 TEST(Circle, BlankLineBeforeTheEndPoint) {
