@@ -29,6 +29,10 @@ const Program kPrograms[] = {
     /* unitsAngtol */  true,
     /* toolRows */     500,
     /* fedmin */       1.0,
+    /* tprintLen */    120,
+    /* spindleLock */  false,
+    /* prgend4 */      true,
+    /* footerFixed */  false,
     /* fiveAxis */     true,
     /* roundBias */    RoundBias::None,
     /* putncDecimals */ 6,
@@ -39,6 +43,10 @@ const Program kPrograms[] = {
     /* macroReset */   true,
     /* chainOmit */    0,
     /* PPWORD */       nullptr,
+    /* PPSETX */       nullptr,
+    /* PPMODEX */      nullptr,
+    /* setCirxym */    true,
+    /* setCutcomChecked */ false,
   },
 };
 // clang-format on

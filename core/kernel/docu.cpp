@@ -6,7 +6,10 @@
 #include "core/motion/circle.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/setup.h"
 #include "core/output/config.h"
+#include "core/output/mode.h"
+#include "core/words/words.h"
 
 namespace zem {
 
@@ -24,15 +27,15 @@ struct Topic {
 // clang-format off
 constexpr Topic kTopics[] = {
   {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", nullptr}, {"CIRCLE", PPCIRC},
-  {"CLEARP", nullptr}, {"COOLNT", nullptr}, {"CUTTER", nullptr}, {"CYCLE",  cycleStatement},
-  {"CUTCOM", nullptr}, {"DWELL",  nullptr}, {"END",    nullptr}, {"FEDRAT", nullptr},
-  {"FINI",   nullptr}, {"FROM",   nullptr}, {"GOHOME", nullptr}, {"GOTO",   PPGOTO},
-  {"INSERT", nullptr}, {"LOAD",   nullptr}, {"MACHIN", PPMACH}, {"MODE",   nullptr},
+  {"CLEARP", PPCLEA }, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  cycleStatement},
+  {"CUTCOM", nullptr}, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
+  {"FINI",   PPFINI}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   PPGOTO},
+  {"INSERT", nullptr}, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   PPMODE },
   {"NOCYCL", nullptr}, {"OPSKIP", nullptr}, {"OPSTOP", nullptr}, {"ORIGIN", nullptr},
-  {"PARTNO", nullptr}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", nullptr},
+  {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", nullptr}, {"PPLIST", PPPPLI },
   {"PREFUN", nullptr}, {"RAPID",  nullptr}, {"RETRCT", nullptr}, {"ROTATE", nullptr},
-  {"SELECT", nullptr}, {"SPINDL", nullptr}, {"STOP",   nullptr}, {"TRANS",  nullptr},
-  {"UNITS",  nullptr}, {"ZHOME",  nullptr},
+  {"SELECT", PPSELE}, {"SPINDL", PPSPIN}, {"STOP",   nullptr}, {"TRANS",  nullptr},
+  {"UNITS",  PPUNIT }, {"ZHOME",  nullptr},
 };
 // clang-format on
 

@@ -208,10 +208,10 @@ TEST(UserSyntax, Matching) {
   EXPECT_EQ(p.run("DRILL/5,10\nDRILL/6,X\nDRILL/7\nDRILL/1,2,3\nCOOLNT/THRU\nCOOLNT/THRUX\nFINI\n"), -1);
   // DRILL/6,X does not match (X is no number) and captures nothing; DRILL/7
   // keeps &2 from the first statement; a statement with more words than
-  // the pattern does not match.
+  // the pattern does not match; COOLNT/THRUX does not match either and goes
+  // to the coolant handler (no coolant register here: no block).
   EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G83 Z5. F10.", "N2 G83 Z7. F10.", "N3 M88"}));
-  EXPECT_EQ(p.messages(),
-            (std::vector<std::string>{err15("DRILL", 2), err15("DRILL", 4), err15("COOLNT", 6)}));
+  EXPECT_EQ(p.messages(), (std::vector<std::string>{err15("DRILL", 2), err15("DRILL", 4)}));
   EXPECT_EQ(p.r.geo.MACVAL[1], 7);
   EXPECT_EQ(p.r.geo.MACVAL[2], 10);
 }

@@ -8,9 +8,14 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
+#include "core/kernel/stmt.h"
 #include "core/motion/circle.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/setup.h"
+#include "core/output/mode.h"
+#include "core/output/set.h"
+#include "core/words/words.h"
 
 namespace zem {
 
@@ -18,27 +23,66 @@ namespace {
 
 // ---------------------------------------------------------------- words the loop handles itself
 
-void doIntol(Run& r) { r.rs.INTOL = r.st.PARAM[2] * r.rs.UNITFC; }
-void doOuttol(Run& r) { r.rs.OUTTOL = r.st.PARAM[2] * r.rs.UNITFC; }
-void doMultax(Run& r) { r.fl.LMOVAR = true; }
+// CUTTER: the machining type, the cutter diameter and a tool-table row; in a
+// part program without any tool load, each CUTTER also loads a tool
+// (LOAD/TOOL,n with the SET/TOOL,n value).
+void doCutter(Run& r) {
+  Params& st = r.st;
+  r.ch.MCTYPL = r.ch.MCTYPE;
+  r.ch.MCTYPE.set(st.NPARAM < 3 ? "TURN" : "MILL");
+  r.rs.CUTDIA = st.NPARAM >= 2 && st.LNUM[2] ? st.PARAM[2] * r.rs.UNITFC : 0.0;
+  PPCUTT(r);
+  if (!r.fl.LRESTR) r.fl.LCUTTR = true;
+  ++r.ctl.NCUTR;
+  if (!r.loop.noToolLoad) return;
 
-// INDIRV: the direction of travel at the start of the next drive-statement
-// circle, unscaled, turned with the tables like the circle points.
-void doIndirv(Run& r) {
-  if (r.st.NPARAM < 4) {
-    ERRMSG(r, -5, r.st.ISN);
-    return;
+  st.NPARAM = 3;
+  st.WORD[1].set("LOAD");
+  st.WORD[2].set("TOOL");
+  st.LNUM[1] = st.LNUM[2] = false;
+  st.PARAM[3] = r.rs.TLSET;
+  st.LNUM[3] = true;
+  Line n;
+  n.F(r.rs.TLSET, 16, 4);
+  st.WORD[3].set(std::string_view(n).substr(std::string_view(n).find_first_not_of(' ') % 16));
+  // The tool order grows with each implicit load as far as it has room; past
+  // that the loads still happen, and the order keeps its last entries.
+  ++r.loop.toolChanges;
+  const int room = r.prog->toolRows < kToolRows ? r.prog->toolRows : kToolRows;
+  if (r.loop.toolChanges <= room) {
+    r.is.NTLSEQ = r.loop.toolChanges;
+    r.tl.TLSEQ[r.is.NTLSEQ] = r.rs.TLSET;
+  } else if (r.loop.toolChanges == room + 1) {
+    ERRMSG(r, 38, st.ISN);
   }
-  for (int k = 2; k <= 4; ++k) {
-    if (!r.st.LNUM[k]) {
-      ERRMSG(r, -2, r.st.ISN);
-      return;
-    }
-  }
-  Vec3& v = r.geo.CIRVT;
-  v = {r.st.PARAM[2], r.st.PARAM[3], r.st.PARAM[4]};
-  if (r.fl.LROTCW) v = TRANSF(v, r.tl.CMPMAT);
+  PPLOAD(r);
 }
+
+// Tolerances: a statement without its value changes nothing.
+void doIntol(Run& r) {
+  double v;
+  if (numWord(r, 2, v)) r.rs.INTOL = v * r.rs.UNITFC;
+}
+void doOuttol(Run& r) {
+  double v;
+  if (numWord(r, 2, v)) r.rs.OUTTOL = v * r.rs.UNITFC;
+}
+
+// Direction at the start of the next circle (not scaled: a direction). While
+// the part turns with the tables it turns the same way; a direction only
+// rotates, so the matrix's translation is left out.
+void doIndirv(Run& r) {
+  Vec3 v;
+  for (int k = 0; k < 3; ++k)
+    if (!numWord(r, k + 2, v[static_cast<std::size_t>(k)])) return;
+  if (r.fl.LROTCW) {
+    Mat34 rot = r.tl.CMPMAT;
+    rot[9] = rot[10] = rot[11] = 0.0;
+    v = TRANSF(v, rot);
+  }
+  r.geo.CIRVT = v;
+}
+void doMultax(Run& r) { r.fl.LMOVAR = true; }
 
 // CIRCLE, MOVARC, GOFWD: the circle stage.
 void doCircle(Run& r) { circleStage(r); }
@@ -50,6 +94,25 @@ void doTlon(Run& r) {
 }
 
 void doCycle(Run& r) { PPCYCL(r, 1); }
+
+// FROM in the main pass: the point (scaled) and the tool axis (not scaled;
+// the stored one when none is given) become the current motion values. The
+// start position itself was taken by the pre-pass, so PPFROM changes nothing
+// more. A statement that does not give a whole point and axis is reported and
+// changes nothing.
+void doFrom(Run& r) {
+  if (!fromWords(r)) return;
+  const Params& st = r.st;
+  for (int i = 0; i < 3; ++i) r.geo.CUTPT[static_cast<std::size_t>(i)] = st.PARAM[2 + i] * r.rs.UNITFC;
+  if (st.NPARAM < 5) {
+    r.st.NPARAM = 7;
+  } else {
+    for (int i = 0; i < 3; ++i) r.geo.TLAXIS[static_cast<std::size_t>(i)] = st.PARAM[5 + i];
+  }
+  r.fl.LMOVAR = true;
+  r.geo.TLVEC = r.geo.TLAXIS;
+  PPFROM(r);
+}
 
 void doPplist(Run& r) {
   if (r.st.NPARAM < 2) return;
@@ -165,8 +228,8 @@ constexpr Entry kDispatch[] = {
   {"MSYS",     0, Act::Ignore,  nullptr,  0},
   {"PAINT",    5, Act::Ignore,  nullptr,  0},
   // handled by the loop
-  {"CUTTER",   6, Act::Loop,    nullptr,  0},
-  {"FROM",     4, Act::Loop,    nullptr,  0},
+  {"CUTTER",   6, Act::Loop,    doCutter, 0},
+  {"FROM",     4, Act::Loop,    doFrom,   0},
   {"INTOL",    5, Act::Loop,    doIntol,  0},
   {"OUTTOL",   6, Act::Loop,    doOuttol, 0},
   {"INDIRV",   6, Act::Loop,    doIndirv, 0},
@@ -186,23 +249,23 @@ constexpr Entry kDispatch[] = {
   // postprocessor words
   {"AUXFUN",   6, Act::Call,    nullptr,  0},
   {"CLAMP",    5, Act::Call,    nullptr,  0},
-  {"CLEARP",   6, Act::Call,    nullptr,  0},
-  {"COOLNT",   6, Act::Call,    nullptr,  0},
+  {"CLEARP",   6, Act::Call,    PPCLEA,   0},
+  {"COOLNT",   6, Act::Call,    PPCOOL,   0},
   {"CUTCOM",   6, Act::Call,    nullptr,  0},
   {"CYCLE",    5, Act::Call,    doCycle,  0},
   {"DISPLY",   6, Act::Call,    nullptr,  0},
-  {"DWELL",    5, Act::Call,    nullptr,  0},
-  {"DELAY",    5, Act::Call,    nullptr,  0},
-  {"END",      3, Act::Call,    nullptr,  0},
-  {"FEDRAT",   6, Act::Call,    nullptr,  0},
-  {"GOHOME",   6, Act::Call,    nullptr,  0},
+  {"DWELL",    5, Act::Call,    PPDWEL,   0},
+  {"DELAY",    5, Act::Call,    PPDWEL,   0},
+  {"END",      3, Act::Call,    PPEND,    0},
+  {"FEDRAT",   6, Act::Call,    PPFEDR,   0},
+  {"GOHOME",   6, Act::Call,    PPGOHO,   0},
   {"INSERT",   6, Act::Call,    nullptr,  0},
-  {"LIMITS",   6, Act::Call,    nullptr,  0},
-  {"LINTOL",   6, Act::Call,    nullptr,  0},
-  {"LOAD",     4, Act::Call,    nullptr,  0},
-  {"LOADTL",   6, Act::Call,    nullptr,  0},
+  {"LIMITS",   6, Act::Call,    PPLIMI,   0},
+  {"LINTOL",   6, Act::Call,    PPLINT,   0},
+  {"LOAD",     4, Act::Call,    PPLOAD,   0},
+  {"LOADTL",   6, Act::Call,    PPLOAD,   0},
   {"MACHIN",   6, Act::Ignore,  nullptr,  0},
-  {"MCHTOL",   6, Act::Call,    nullptr,  0},
+  {"MCHTOL",   6, Act::Call,    PPMCHT,   0},
   {"ORIGIN",   6, Act::Call,    nullptr,  0},
   {"OPSTOP",   6, Act::Call,    nullptr,  0},
   {"OPSKIP",   6, Act::Call,    nullptr,  0},
@@ -211,32 +274,32 @@ constexpr Entry kDispatch[] = {
   {"PLABEL",   6, Act::Call,    nullptr,  0},
   {"PPRINT",   6, Act::Call,    nullptr,  0},
   {"PREFUN",   6, Act::Call,    nullptr,  0},
-  {"PITCH",    0, Act::Call,    nullptr,  kOmitPitch},
+  {"PITCH",    0, Act::Call,    PPPITC,   kOmitPitch},
   {"PROBE",    5, Act::Call,    nullptr,  0},
   {"DPRINT",   6, Act::Call,    nullptr,  0},
   {"RAPID",    5, Act::Call,    nullptr,  0},
-  {"RELOAD",   6, Act::Call,    nullptr,  0},
+  {"RELOAD",   6, Act::Call,    PPRELO,   0},
   {"RESTAR",   6, Act::Call,    nullptr,  0},
-  {"REWIND",   6, Act::Call,    nullptr,  0},
+  {"REWIND",   6, Act::Call,    PPREWI,   0},
   {"ROTATE",   6, Act::Call,    nullptr,  0},
   {"ROTABL",   6, Act::Call,    nullptr,  0},
-  {"MODE",     4, Act::Call,    nullptr,  0},
+  {"MODE",     4, Act::Call,    doMode,   0},
   {"NOCYCL",   6, Act::Call,    nullptr,  0},
   {"RETRCT",   6, Act::Call,    nullptr,  0},
   {"RESET",    5, Act::Call,    nullptr,  kOmitReset},
-  {"SELECT",   6, Act::Call,    nullptr,  0},
+  {"SELECT",   6, Act::Call,    PPSELE,   0},
   {"SEQNO",    5, Act::Call,    PPSEQN,   0},
-  {"SET",      3, Act::Call,    nullptr,  0},
-  {"SPINDL",   6, Act::Call,    nullptr,  0},
+  {"SET",      3, Act::Call,    doSet,    0},
+  {"SPINDL",   6, Act::Call,    PPSPIN,   0},
   {"STOP",     4, Act::Call,    nullptr,  0},
   {"TRANS",    5, Act::Call,    nullptr,  0},
   {"TRACUT",   6, Act::Call,    nullptr,  0},
   {"TLAXIS",   6, Act::Call,    nullptr,  0},
-  {"TLDATA",   6, Act::Call,    nullptr,  0},
+  {"TLDATA",   6, Act::Call,    PPTLDA,   0},
   {"TOOLNO",   6, Act::Ignore,  nullptr,  0},
-  {"TPRINT",   6, Act::Call,    nullptr,  0},
+  {"TPRINT",   6, Act::Call,    PPTPRI,   0},
   {"IPRINT",   6, Act::Ignore,  nullptr,  0},
-  {"UNITS",    5, Act::Call,    nullptr,  0},
+  {"UNITS",    5, Act::Call,    PPUNIT,   0},
   {"ZHOME",    5, Act::Call,    nullptr,  0},
 };
 // clang-format on

@@ -12,7 +12,9 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
+#include "core/motion/setup.h"
 #include "core/output/config.h"
+#include "core/words/words.h"
 
 namespace zem {
 
@@ -24,8 +26,8 @@ struct PassHandler {
   std::string_view word;  // the statement's word, for the report
   Handler fn;
 };
-constexpr PassHandler kPart = {"PARTNO", nullptr};  // PPPART: program header
-constexpr PassHandler kFrom = {"FROM", nullptr};    // PPFROM: start position
+constexpr PassHandler kPart = {"PARTNO", PPPART};   // program header
+constexpr PassHandler kFrom = {"FROM", PPFROM};     // PPFROM: start position
 constexpr PassHandler kDisp = {"DISPLY", nullptr};  // PPDISP: set-up sheet texts
 
 void hand(Run& r, const PassHandler& h) {
@@ -163,7 +165,9 @@ void fromPass(Run& r) {
   // Statements after FINI are not part of the program.
   while (next(r) && !major(r, "FINI") && !major(r, "LOAD")) {
     if (major(r, "FROM")) {
-      found = true;
+      // A FROM without a whole point is no start position: the run starts
+      // at the load point, and the main pass reports the statement.
+      found = fromFault(r) == 0;
       break;
     }
   }

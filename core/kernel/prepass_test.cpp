@@ -94,8 +94,7 @@ TEST(Prepass, MachinePassAndHeader) {
                      pad("DATA FILE   = " + t.dir.path() + "/in.VRX", 270),
                      pad("", 80),  // the banner lines are empty in a test run
                      pad("", 80),
-                     " ### NOT YET SUPPORTED IN THIS BUILD: PARTNO",
-                     " ### NOT YET SUPPORTED IN THIS BUILD: FROM",
+                     "",  // after the program header
                  }));
   EXPECT_TRUE(t.r.f.nc.isOpen());
   EXPECT_EQ(t.nc(), "");
@@ -103,10 +102,13 @@ TEST(Prepass, MachinePassAndHeader) {
   // The start position of FROM, in output units.
   EXPECT_EQ(t.r.geo.CUTPT[0], 1.0);
   EXPECT_EQ(t.r.geo.CUTPT[2], 3.0);
-  // The load point is in the block registers, not marked.
+  // The start position is in the block registers, not marked, and it is the
+  // load point from now on.
   int z = t.r.reg.idx(RN_Z1);
-  EXPECT_EQ(t.r.reg.r[z].VARNIC, 10.0);
+  EXPECT_EQ(t.r.reg.r[z].VARNIC, 3.0);
   EXPECT_FALSE(t.r.reg.r[z].NCFLAG);
+  EXPECT_EQ(t.r.geo.LOADPT, (std::array<double, 4>{1, 2, 3, 0}));
+  EXPECT_TRUE(t.r.fl.LFROM);
   std::vector<std::string> lst = t.listing();
   const std::string frame(74, '-');
   auto at = std::find(lst.begin(), lst.end(), frame);
@@ -130,9 +132,7 @@ TEST(Prepass, NoMachinNoPartnoNoFrom) {
             (std::vector<std::string>{w37, "** MACHIN/DUMMY CONFIGURATION NOT FOUND!",
                                       "** LOOKING FOR Halvetor    .CFG AS DEFAULT",
                                       " ** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    "}));
-  EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end()),
-            (std::vector<std::string>{w23, " ### NOT YET SUPPORTED IN THIS BUILD: PARTNO", w21,
-                                      " ### NOT YET SUPPORTED IN THIS BUILD: FROM"}));
+  EXPECT_EQ(std::vector<std::string>(con.end() - 3, con.end()), (std::vector<std::string>{w23, "", w21}));
   EXPECT_EQ(t.r.ctl.NWARN, 3);
   EXPECT_EQ(t.r.ctl.NERR, 0);
   EXPECT_TRUE(t.r.fl.LPARTN);
@@ -145,10 +145,8 @@ TEST(Prepass, NoMachinNoPartnoNoFrom) {
   EXPECT_EQ(t.r.geo.CUTPT[2], 10.0);
   EXPECT_EQ(t.r.geo.TLVEC[2], 1.0);
   std::vector<std::string> lst = t.listing();
-  EXPECT_EQ(std::vector<std::string>(lst.end() - 5, lst.end()),
-            (std::vector<std::string>{w23, " ### NOT YET SUPPORTED IN THIS BUILD: PARTNO", w21,
-                                      " HOME /       0.0000      0.0000     10.0000",
-                                      " ### NOT YET SUPPORTED IN THIS BUILD: FROM"}));
+  EXPECT_EQ(std::vector<std::string>(lst.end() - 3, lst.end()),
+            (std::vector<std::string>{w23, w21, " HOME /       0.0000      0.0000     10.0000"}));
 }
 
 TEST(Prepass, FromAfterFiniIsNotTheStart) {
@@ -195,6 +193,20 @@ TEST(Prepass, ToolList) {
   EXPECT_EQ(std::count(lst.begin(), lst.end(), " %%% WARNING: ILLEGAL CHARACTER IN COMMENT"), 2);
   EXPECT_EQ(t.r.ch.NTLTXT, 3);
   EXPECT_EQ(t.r.ctl.NWARN, 2);  // no PARTNO, no FROM
+}
+
+// A first FROM without a whole point is no start position: the run starts at
+// the load point (the main pass reports the statement itself).
+TEST(Prepass, FromWithoutAWholePointIsNoStart) {
+  for (const char* from : {"FROM/4,5", "FROM/4,5,SIX", "FROM/4,5,6,0,0"}) {
+    Prepass t(std::string("MACHIN/M\nPARTNO/A\n") + from + "\nFINI\n");
+    ASSERT_EQ(t.run(), -1) << from;
+    EXPECT_EQ(t.r.geo.CUTPT, (Vec3{0, 0, 10})) << from;
+    EXPECT_EQ(t.r.geo.LOADPT, (std::array<double, 4>{0, 0, 10, 0})) << from;
+    EXPECT_EQ(t.r.ctl.NWARN, 1) << from;  // warning 21
+    EXPECT_EQ(t.r.ctl.NERR, 0) << from;
+    EXPECT_TRUE(t.r.fl.LFROM) << from;
+  }
 }
 
 }  // namespace

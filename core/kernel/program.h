@@ -49,6 +49,12 @@ struct Program {
   bool unitsAngtol;             // MACHIN/ units set ANGTOL and list the three rounding decimals
   int toolRows;                 // rows of the tool table
   double fedmin;                // default smallest feed per minute
+  // Postprocessor words. Values of the four programs, in the order
+  // Halvetor / Drunmere / Tovrick / Salquin, where a program has no row yet.
+  int tprintLen;                // characters of the stored TPRINT text: 120 / 120 / 72 / 120
+  bool spindleLock;             // SPINDL/LOCK orients the spindle: no / no / yes / no
+  bool prgend4;                 // END after motion ends through PRGEND4: yes / yes / yes / no
+  bool footerFixed;             // machining-time footer in F10.2 instead of G9.3: no / no / yes / yes
   bool fiveAxis;                // rotary state and PPINITX
   // Block output.
   RoundBias roundBias;          // ROUND's nudge before rounding
@@ -63,6 +69,17 @@ struct Program {
   unsigned chainOmit;
   // Routines the machine module supplies (nullptr: the core's own).
   HandlerR PPWORD;              // major words no chain entry matched
+  // SET: the keywords the rotary machine holds, asked when PPSET does not
+  // hold the keyword.
+  Handler PPSETX;
+  // MODE: the machine's own MODE words. With a module routine, PPMODE passes
+  // a word it does not hold on to it without an error; without one, the
+  // core's PPMODE reports it.
+  Handler PPMODEX;
+  bool setCirxym;               // SET/FORMAT,CIRXYM is a keyword (otherwise error 5)
+  // SET/CUTCOM checks its words: OFFSET needs a number, REGSTR must be
+  // followed by ZERO and ON or OFF.
+  bool setCutcomChecked;
 };
 
 // One row per program, indexed by ProgId (rows are added as machine

@@ -2,8 +2,4 @@
 // so the run goes on as a run without them.
 #include "core/kernel/stages.h"
 
-namespace zem {
-
-void finishProgram(Run&) {}
-
-}  // namespace zem
+namespace zem {}  // namespace zem

@@ -199,10 +199,16 @@ struct Flags {
   bool LPPLST = false, LTLLST = false;  // set-up sheet and tool list pre-passes
   bool LRESTR = false;  // next motion writes the restart block
   bool LCIRHL = false;  // circle record: true for every new record, false after a turn word above 1 (radius written negative)
-  // Circle output switches of SET/CIRCLE and SET/FORMAT,CIRXYM.
+  // Options of the SET statement.
   bool LCXYM = false;   // CIRXYM switch of circular interpolation
   bool LCQUAD = false;  // circles split at quadrant boundaries
   bool LCRAD = false;   // circle centre written as a radius
+  bool LDATIM = false;  // date and time stamp in the program header
+  bool LFOOTR = false;  // machining time and program size at the program end
+  bool LFNAME = false;  // signature comment in the NC header
+  bool LTAMCL = false;  // TLAXIS rewritten as a cycle call
+  bool LSWPXY = false;  // X and Y swapped in that call
+  bool LLINT = false;   // circles linearised within LINTOL
   bool LCUTCM = false;  // cutter compensation change waiting for the next qualifying motion block
 };
 

@@ -12,6 +12,10 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/setup.h"
+#include "core/output/mode.h"
+#include "core/output/set.h"
+#include "core/words/words.h"
 
 namespace zem {
 
@@ -56,18 +60,18 @@ struct S1Row {
 constexpr S1Row kSectionOne[] = {
   // word      act         handler   programs
   {"UPDATE",   S1::Note,   nullptr,  Need::All},
-  {"INCLUD",   S1::Call,   nullptr,  Need::All},     // PPINCL: folder of the macro files
-  {"LIMITS",   S1::Call,   nullptr,  Need::All},     // PPLIMI: travel limits
+  {"INCLUD",   S1::Call,   PPINCL,   Need::All},     // PPINCL: folder of the macro files
+  {"LIMITS",   S1::Call,   PPLIMI,   Need::All},     // PPLIMI: travel limits
   {"PIVOTZ",   S1::Call,   nullptr,  Need::Pivotz},  // PPPIVZ: pivot distances
-  {"FEDRAT",   S1::Call,   nullptr,  Need::All},     // PPFEDR: feed limits and settings
+  {"FEDRAT",   S1::Call,   PPFEDR,   Need::All},     // feed limits and settings
   {"DISPLY",   S1::Call,   nullptr,  Need::All},     // PPDISP
-  {"SPINDL",   S1::Call,   nullptr,  Need::All},     // PPSPIN: spindle settings
-  {"CLEARP",   S1::Call,   nullptr,  Need::All},     // PPCLEA: clearance planes
+  {"SPINDL",   S1::Call,   PPSPIN,   Need::All},     // spindle settings
+  {"CLEARP",   S1::Call,   PPCLEA,   Need::All},     // PPCLEA: clearance planes
   {"SEQNO",    S1::Call,   PPSEQN,   Need::All},     // PPSEQN: sequence numbering
-  {"MCHTOL",   S1::Call,   nullptr,  Need::All},     // PPMCHT: angular rounding
-  {"SELECT",   S1::Call,   nullptr,  Need::All},     // PPSELE: tool selection mode
-  {"SET",      S1::Call,   nullptr,  Need::All},     // PPSET, then PPSETX
-  {"MODE",     S1::Call,   nullptr,  Need::Mode},    // PPMODE, then PPMODEX
+  {"MCHTOL",   S1::Call,   PPMCHT,   Need::All},     // PPMCHT: angular rounding
+  {"SELECT",   S1::Call,   PPSELE,   Need::All},     // PPSELE: tool selection mode
+  {"SET",      S1::Call,   doSet,    Need::All},     // PPSET, then PPSETX
+  {"MODE",     S1::Call,   doMode,   Need::Mode},    // PPMODE, then PPMODEX
   {"EOT",      S1::Eot,    nullptr,  Need::All},
   {"REGDEF",   S1::Regdef, nullptr,  Need::All},
 };

@@ -80,20 +80,21 @@ TEST(Config, SectionOneLines) {
   const std::string bad1 = pad(" %%% INVALID SYNTAX - LIMIT/1,2", 62);
   const std::string bad2 = pad(" %%% INVALID SYNTAX - ", 62);
   const std::string bad3 = pad(" %%% INVALID SYNTAX -   $$ indented", 62);
-  const std::string set = " ### NOT YET SUPPORTED IN THIS BUILD: SETX/TOOL,5";
   std::vector<std::string> lst = t.listing();
-  ASSERT_GE(lst.size(), 11u);
+  ASSERT_GE(lst.size(), 10u);
   // SEQNOS/ON is the SEQNO statement (five characters compared): taken by
   // its handler without a message.
-  EXPECT_EQ(std::vector<std::string>(lst.begin() + 2, lst.begin() + 11),
-            (std::vector<std::string>{bad1, bad2, bad3, pad("SETX/TOOL,5", 120), set, pad("SEQNOS/ON", 120),
+  EXPECT_EQ(std::vector<std::string>(lst.begin() + 2, lst.begin() + 10),
+            (std::vector<std::string>{bad1, bad2, bad3, pad("SETX/TOOL,5", 120), pad("SEQNOS/ON", 120),
                                       "<<<<<< BEGIN SECTION TWO PROCESSING >>>>>>",
                                       "<<<<<< BEGIN SECTION THREE PROCESSING >>>>>>",
                                       "<<<<< BEGIN SECTION FOUR PROCESSING >>>>>"}));
   EXPECT_EQ(t.status(), (std::vector<std::string>{"*** OPENED AND READING CONFIGURATION FILE: M.CFG           ", bad1,
-                                                  bad2, bad3, set}));
+                                                  bad2, bad3}));
   EXPECT_TRUE(t.r.fl.LSEQNO);
   EXPECT_EQ(t.r.ctl.NERR + t.r.ctl.NWARN, 0);
+  // SETX/... reaches the SET statement: the tool of CUTTER's tool load.
+  EXPECT_EQ(t.r.rs.TLSET, 5.0);
   EXPECT_EQ(t.r.reg.nregs, 7);
 }
 

@@ -210,36 +210,12 @@ void registerItems(Run& r, const Text<80>& line, int j) {
 enum class Next { Stop, Done, Run };
 
 Next ltradr(Run& r, const Text<80>& line) {
-  // Register number in columns 8-9, read as an integer; blanks are ignored.
-  const std::string_view num = line.sub(8, 2);
-  int k = 0, digits = 0;
-  bool bad = false, neg = false;
-  for (char c : num) {
-    if (c == ' ') continue;
-    if (c == '-' && digits == 0 && !neg) neg = true;
-    else if (c >= '0' && c <= '9') k = k * 10 + (c - '0'), ++digits;
-    else bad = true;
-  }
-  if (neg) k = -k;
-  if (bad || digits == 0 || k < 1 || k > kMaxRegs || r.reg.r[k].REGNAM.blank())
-    macroFailure(r, " ### INVALID REGISTER IN MACRO: ", line.sub(8, 3));
-  const std::string_view letter = line.sub(11, 6);
-  // A blank letter would end the register table at this register.
-  if (letter == "      ") macroFailure(r, " ### INVALID LETTER ADDRESS IN MACRO: ", line.sub(8, 3));
-  r.reg.r[k].REGLTR.set(letter);
+  macroLtradr(r, line);
   return Next::Done;
 }
 
 Next resetRotary(Run& r, const Text<80>&) {
-  for (RegName n : {RN_B1, RN_C1}) {
-    const int k = r.reg.idx(n);
-    if (k <= 0) continue;
-    r.reg.r[k].VARNIC = 0.0;
-    r.reg.r[k].NCLAST = 0.0;
-  }
-  r.rot.ROTA = r.rot.ROTB = r.rot.ROTC = 0.0;
-  r.rot.ROTBL = r.rot.ROTCL = 0.0;
-  r.lst("<<<<< RESET ROTARY AXIS >>>>>");
+  macroReset(r);
   return Next::Done;
 }
 
@@ -264,6 +240,38 @@ constexpr Control kControls[] = {
 // clang-format on
 
 }  // namespace
+
+void macroLtradr(Run& r, const Text<80>& line) {
+  // Register number in columns 8-9, read as an integer; blanks are ignored.
+  const std::string_view num = line.sub(8, 2);
+  int k = 0, digits = 0;
+  bool bad = false, neg = false;
+  for (char c : num) {
+    if (c == ' ') continue;
+    if (c == '-' && digits == 0 && !neg) neg = true;
+    else if (c >= '0' && c <= '9') k = k * 10 + (c - '0'), ++digits;
+    else bad = true;
+  }
+  if (neg) k = -k;
+  if (bad || digits == 0 || k < 1 || k > kMaxRegs || r.reg.r[k].REGNAM.blank())
+    macroFailure(r, " ### INVALID REGISTER IN MACRO: ", line.sub(8, 3));
+  const std::string_view letter = line.sub(11, 6);
+  // A blank letter would end the register table at this register.
+  if (letter == "      ") macroFailure(r, " ### INVALID LETTER ADDRESS IN MACRO: ", line.sub(8, 3));
+  r.reg.r[k].REGLTR.set(letter);
+}
+
+void macroReset(Run& r) {
+  for (RegName n : {RN_B1, RN_C1}) {
+    const int k = r.reg.idx(n);
+    if (k <= 0) continue;
+    r.reg.r[k].VARNIC = 0.0;
+    r.reg.r[k].NCLAST = 0.0;
+  }
+  r.rot.ROTA = r.rot.ROTB = r.rot.ROTC = 0.0;
+  r.rot.ROTBL = r.rot.ROTCL = 0.0;
+  r.lst("<<<<< RESET ROTARY AXIS >>>>>");
+}
 
 void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* param, int cap) {
   nw = 0;

@@ -93,6 +93,13 @@ void PPSEQN(Run& r);
 
 // Runs a block-sequence macro line by line.
 void MACALL(Run& r, const MacroBody& m);
+// The LTRADR control line: columns 11-16 become the letter address of the
+// register numbered in columns 8-9 (a faulty number or an empty address is a
+// configuration stop). Also read by the tool change's own walk.
+void macroLtradr(Run& r, const Text<80>& line);
+// The RESET control line: B and C values and last values, and the rotary
+// angles, become 0; the listing says so.
+void macroReset(Run& r);
 // Interprets one macro line: sets registers, writes text lines, or applies
 // TRACUT; writes no register block.
 void PAROUT(Run& r, const Text<80>& line);

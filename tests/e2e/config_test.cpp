@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/support/install.h"
+#include "tests/support/summary.h"
 
 namespace zem::test {
 namespace {
@@ -77,13 +78,9 @@ TEST(Configuration, ShippedFoundByMachinName) {
                                std::string(74, '-'),
                            }))
       << in.get("part.NCList");
-  // Nothing in the shipped file is faulty: no "###" line but the handlers
-  // this build does not have yet, and no counted message but the missing FROM.
-  for (const std::string& l : lst) {
-    if (l.find("###") != std::string::npos) {
-      EXPECT_NE(l.find("NOT YET SUPPORTED"), std::string::npos) << l;
-    }
-  }
+  // Nothing in the shipped file is faulty: no "###" line, and no counted
+  // message but the missing FROM.
+  for (const std::string& l : lst) EXPECT_EQ(l.find("###"), std::string::npos) << l;
   EXPECT_EQ(std::count_if(lst.begin(), lst.end(), [](const std::string& l) { return l.rfind("%%% WARNING -", 0) == 0; }),
             1);
   EXPECT_TRUE(in.has("part.VRX"));
@@ -197,14 +194,11 @@ TEST(Configuration, InvalidSectionOneLines) {
                              "EOF\n");
   in.put("part.apt", "PARTNO/P\nMACHIN/M\nFROM/0,0,5\nFINI\n");
   Result res = in.post("Halvetor", {"part.apt"});
-  EXPECT_EQ(res.exitCode, 1);  // FROM has no handler in this build
+  EXPECT_EQ(res.exitCode, 0);
   const std::string bad1 = pad(" %%% INVALID SYNTAX - LIMIT/XAXIS,0,40", 62);
   const std::string bad2 = pad(" %%% INVALID SYNTAX - SPINDEL/MAXRPM,8000", 62);
-  const std::string set = " ### NOT YET SUPPORTED IN THIS BUILD: SET/TOOL,MAX,40";
   const std::string opened = "*** OPENED AND READING CONFIGURATION FILE: M.CFG           ";
   const std::string part = pad("PARTNO/P", 120);
-  const std::string noPart = " ### NOT YET SUPPORTED IN THIS BUILD: PARTNO";
-  const std::string noFrom = " ### NOT YET SUPPORTED IN THIS BUILD: FROM";
   EXPECT_EQ(lines(in.get("part.NCList")), (std::vector<std::string>{
                                               part,  // the first pre-pass reads the text statement
                                               opened,
@@ -212,7 +206,6 @@ TEST(Configuration, InvalidSectionOneLines) {
                                               bad1,
                                               bad2,
                                               pad("SET/TOOL,MAX,40", 120),
-                                              set,
                                               "<<<<<< BEGIN SECTION TWO PROCESSING >>>>>>",
                                               "<<<<<< BEGIN SECTION THREE PROCESSING >>>>>>",
                                               "<<<<< BEGIN SECTION FOUR PROCESSING >>>>>",
@@ -224,9 +217,7 @@ TEST(Configuration, InvalidSectionOneLines) {
                                               std::string(74, '-'),
                                               part,  // tool changes
                                               part,  // part number
-                                              noPart,
                                               part,  // start position
-                                              noFrom,
                                               std::string(67, '-') + " ISN =         1",
                                               part,
                                               part,
@@ -234,16 +225,17 @@ TEST(Configuration, InvalidSectionOneLines) {
                                               pad("MACHIN/M", 120),
                                               std::string(67, '-') + " ISN =         3",
                                               pad("FROM/0,0,5", 120),
-                                              "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> FROM   ISN =         3",
                                               std::string(67, '-') + " ISN =         4",
                                               pad("FINI", 120),
-                                              "   1 ERRORS FOUND DURING POSTPROCESSING",
+                                              "",
+                                              " TOTAL MACHINING TIME  =  0.00    ",
+                                              " PROGRAM SIZE IN BYTES =        0",
                                           }))
       << in.get("part.NCList");
   EXPECT_EQ(lines(in.get("part.NCStat")),
-            (std::vector<std::string>{opened, bad1, bad2, set, noPart, noFrom,
-                                      "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> FROM   ISN =         3",
-                                      "   1 ERRORS FOUND DURING POSTPROCESSING"}));
+            concat(concat(std::vector<std::string>{opened, bad1, bad2, ""},  // "": after the program header
+                          emptySummaries()),
+                   {"", " TOTAL MACHINING TIME  =  0.00    ", " PROGRAM SIZE IN BYTES =        0"}));
 }
 
 // ---------------------------------------------------------------- the pre-passes

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/install.h"
+#include "tests/support/summary.h"
 
 namespace zem::test {
 namespace {
@@ -42,8 +43,6 @@ void minimalCfg(const Install& in) { writeFile(in.cfg("Halvetor.CFG"), kMinimalC
 const std::string kW37 = "%%% WARNING - NO MACHIN SYNTAX IN APT CLFILE --  ISN =         0";
 const std::string kW23 = "%%% WARNING - MISSING PARTNO COMMAND ----------  ISN =         0";
 const std::string kW21 = "%%% WARNING - MISSING FROM COMMAND ------------  ISN =         0";
-const std::string kNoPart = " ### NOT YET SUPPORTED IN THIS BUILD: PARTNO";
-const std::string kNoFrom = " ### NOT YET SUPPORTED IN THIS BUILD: FROM";
 const std::string kBanner1 = pad("Halvetor     5-axis Horizontal Machining Center - Machine Kinematic Ortolan", 80);
 const std::string kBanner2 = pad("prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018", 80);
 const std::string kOpened = "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ";
@@ -58,9 +57,8 @@ const std::vector<std::string> kPreConsole = {
     kBanner1,
     kBanner2,
     kW23,
-    kNoPart,
+    "",  // after the program header
     kW21,
-    kNoFrom,
 };
 const std::vector<std::string> kPreListing = {
     kW37,
@@ -76,12 +74,10 @@ const std::vector<std::string> kPreListing = {
     kBanner2,
     std::string(74, '-'),
     kW23,
-    kNoPart,
     kW21,
     " HOME /       0.0000      0.0000     10.0000",
-    kNoFrom,
 };
-const std::vector<std::string> kPreStatus = {kW37, kOpened, kW23, kNoPart, kW21, kNoFrom};
+const std::vector<std::string> kPreStatus = {kW37, kOpened, kW23, "", kW21};
 
 TEST(Kernel, UnknownWordFailsTheRun) {
   Install in;
@@ -126,8 +122,7 @@ TEST(Kernel, UnknownWordFailsTheRun) {
                                                                   warns,
                                                                   "   1 ERRORS FOUND DURING POSTPROCESSING",
                                                               }));
-  EXPECT_EQ(lines(in.get("part.NCStat")), concat(kPreStatus, {
-                                                                 err,
+  EXPECT_EQ(lines(in.get("part.NCStat")), concat(concat(concat(kPreStatus, {err}), emptySummaries()), {
                                                                  warns,
                                                                  "   1 ERRORS FOUND DURING POSTPROCESSING",
                                                              }));
@@ -166,8 +161,7 @@ TEST(Kernel, EndOfFileBeforeFiniIsAWarning) {
                                                                   " TOTAL MACHINING TIME  =  0.00    ",
                                                                   " PROGRAM SIZE IN BYTES =        0",
                                                               }));
-  EXPECT_EQ(lines(in.get("part.NCStat")), concat(kPreStatus, {
-                                                                 warn,
+  EXPECT_EQ(lines(in.get("part.NCStat")), concat(concat(concat(kPreStatus, {warn}), emptySummaries()), {
                                                                  warns,
                                                                  "",
                                                                  " TOTAL MACHINING TIME  =  0.00    ",

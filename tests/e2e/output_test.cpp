@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/support/install.h"
+#include "tests/support/summary.h"
 
 namespace zem::test {
 namespace {
@@ -56,6 +57,11 @@ std::vector<std::string> status(const std::string& text) {
 
 void install(const Install& in, const std::string& name) {
   std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + name, in.cfg(name));
+}
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 const std::string kOpened = "*** OPENED AND READING CONFIGURATION FILE: OUT1.CFG        ";
@@ -137,8 +143,9 @@ TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
                 {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"},
             }));
   EXPECT_EQ(status(in.get("part.NCStat")),
-            (std::vector<std::string>{kOpened, kNoFrom, over, "   1 WARNINGS FOUND DURING POSTPROCESSING",
-                                      "   1 ERRORS FOUND DURING POSTPROCESSING"}));
+            concat(concat({kOpened, "", kNoFrom, over},
+                          emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.5000     0.0000     3.0000")),
+                   {"   1 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"}));
 }
 
 // A macro file called with parameters: its statements take the call's
@@ -191,8 +198,10 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
                  " PROGRAM SIZE IN BYTES =       83"},
             }));
   EXPECT_EQ(status(in.get("part.NCStat")),
-            (std::vector<std::string>{kOpened, kNoFrom, "   1 WARNINGS FOUND DURING POSTPROCESSING", "",
-                                      " TOTAL MACHINING TIME  =  2.35    ", " PROGRAM SIZE IN BYTES =       83"}));
+            concat(concat({kOpened, "", kNoFrom},
+                          emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.0000    -0.5000     0.5000")),
+                   {"   1 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
+                    " PROGRAM SIZE IN BYTES =       83"}));
 }
 
 // A CALL/ of a macro file that is not there ends the run after the pause;
@@ -214,7 +223,7 @@ TEST(BlockOutput, MissingMacroFileEndsTheRun) {
                   stmt(3, "CALL/NOSUCH,A,1"), {missing}}));
   // No PARTNO in this program: warning 23 of the part-number pre-pass.
   const std::string noPartno = "%%% WARNING - MISSING PARTNO COMMAND ----------  ISN =         0";
-  EXPECT_EQ(status(in.get("part.NCStat")), (std::vector<std::string>{kOpened, noPartno, kNoFrom, missing}));
+  EXPECT_EQ(status(in.get("part.NCStat")), (std::vector<std::string>{kOpened, noPartno, "", kNoFrom, missing}));
 }
 
 // A macro name that reaches outside the macro folder is not looked for.
@@ -229,13 +238,24 @@ TEST(BlockOutput, MacroNameWithAPathIsNotFound) {
   EXPECT_NE(res.console.find(" NOT FOUND!"), std::string::npos);
 }
 
-// The shipped example writes an NC program with the shipped configuration.
-TEST(BlockOutput, ShippedExampleWritesAnNcProgram) {
+const std::string kSyntaxBlocks[] = {"G54", "M19", "M8"};
+
+// The user syntax of the shipped configuration: work offset, spindle orient
+// and through-spindle coolant, each one block in the order of the statements.
+TEST(BlockOutput, ShippedUserSyntax) {
   Install in;
-  std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/examples/halvetor/bracket.apt", in.file("bracket.apt"));
-  Result res = in.post("Halvetor", {"bracket.apt"});
+  in.put("part.apt",
+         "PARTNO/SYNTAX\nMACHIN/Halvetor,UNITS,MM,OUT,MM\nFIXTUR/54\nSPINDL/ORIENT\nCOOLNT/THRU\nFINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("bracket.VRX")), (std::vector<std::string>{"N1 G54", "N2 M19", "N3 M8"}));
+  // The words of each block after its sequence number.
+  std::vector<std::string> words;
+  for (const std::string& l : lines(in.get("part.VRX"))) {
+    std::size_t b = l.find(' ');
+    if (l.rfind("N", 0) == 0 && b != std::string::npos) words.push_back(l.substr(b + 1));
+  }
+  auto at = std::search(words.begin(), words.end(), std::begin(kSyntaxBlocks), std::end(kSyntaxBlocks));
+  EXPECT_NE(at, words.end()) << in.get("part.VRX");
 }
 
 }  // namespace

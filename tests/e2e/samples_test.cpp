@@ -21,15 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // The fatal stops a part program can lead to with a sound configuration,
-// each with the listing line that names it.
+// each with the line (listing or console) that names it.
 const std::vector<std::string> kDocumentedStops = {
     "*** CIRCLE NOT FOLLOWED BY END POINT GOTO",
     "!!! ERROR: COMMENT IS INVALID IN CYCLE MACRO",
+    "UNRESOLVABLE PROBLEM. PROCESSING TERMINATED !!",  // a B position beyond both limits
+    " EXCEEDS MAXIMUM OF 50",                          // tool changes
+    " POSTPROCESSING ABORTED!",                        // a CALL/ of a missing macro file
 };
 
-bool stopDocumented(const std::string& listing) {
+bool stopDocumented(const std::string& text) {
   for (const std::string& s : kDocumentedStops)
-    if (listing.find(s) != std::string::npos) return true;
+    if (text.find(s) != std::string::npos) return true;
   return false;
 }
 
@@ -59,7 +62,7 @@ TEST(Samples, PostWithoutACrash) {
     const std::string stem = p.stem().string();
     const std::string listing = in.get(stem + ".NCList");
     if (res.exitCode == 2) {
-      EXPECT_TRUE(stopDocumented(listing)) << res.console;
+      EXPECT_TRUE(stopDocumented(listing + res.console)) << res.console;
       continue;
     }
     ASSERT_TRUE(res.exitCode == 0 || res.exitCode == 1) << "exit " << res.exitCode << "\n" << res.console;

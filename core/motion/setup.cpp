@@ -1,0 +1,435 @@
+// Reference positions and travel limits: CLEARP, FROM, GOHOME, LIMITS and
+// LINTOL. Values are taken as written: no unit factor applies to the
+// clearance planes or the limits (FROM's point comes scaled from its caller).
+
+#include "core/motion/setup.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/kernel/run.h"
+#include "core/kernel/stmt.h"
+#include "core/output/output.h"
+
+namespace zem {
+
+namespace {
+
+// ---------------------------------------------------------------- help screens
+
+constexpr std::string_view kClearpHelp[] = {
+    "CLEARP syntax",
+    "=============",
+    "",
+    "The clearance plane is a plane parallel to the XY plane of the part",
+    "origin. RETRCT, LOADTL and CYCLE bring the tool up to it before they",
+    "move across the part. CLEARP sets the macro variable CLEARP.",
+    "",
+    "Effect of configuration file on CLEARP output:",
+    "   None",
+    "",
+    "CLEARP effect on configuration file:",
+    "   Sets value of CLEARP variable for use in Macro section",
+    "",
+    "Syntax:",
+    "--------",
+    "CLEARP / d",
+    "         ON",
+    "         OFF",
+    "CLEARP / ZAXIS, low, high [, XAXIS, low, high] [, YAXIS, low, high]",
+    "",
+    "   d          height of the clearance plane along Z, as written",
+    "   ON, OFF    clearance plane active or not",
+    "   ZAXIS ...  clearance box (XYPLAN, YZPLAN, ZXPLAN name the same ranges);",
+    "              the high Z value becomes the clearance plane",
+    "",
+    "APT Example                           Example machine code",
+    "-----------                           --------------------",
+    "CLEARP / 5.5                     ===> No output",
+    "CYCLE/ DRILL,DEPTH,1.5,CLEAR,.06 ===> No output",
+    "GOTO/ 4.0, 6.0, 3.0              ===>  G00 X4. Y6. Z5.5",
+    "                                 ===>  G81 X4. Y6. Z.5 R3.06",
+    "",
+    "",
+    "",
+    "\f",
+};
+static_assert(std::size(kClearpHelp) == 35);
+
+constexpr std::string_view kFromHelp[] = {
+    "FROM initial position definition.",
+    "=================================",
+    "",
+    "Syntax:",
+    "--------",
+    "FROM / x, y, z [,i ,j ,k] ",
+    "",
+    "The first FROM writes the FROM macro of the configuration (FROM4 with",
+    "a tool axis); without FROM the tool load point is the start position.",
+    "",
+    "Example:",
+    "FROM / 0, 0, 10             ===>  N1 G90 G70 X0. Y0. Z10.",
+    "FROM / 0, 0, 10, 0, 0, 1    ===>  N1 G90 G70 A0. X0. Y0. Z10.",
+};
+static_assert(std::size(kFromHelp) == 13);
+
+constexpr std::string_view kGohomeHelp[] = {
+    "GOHOME position function.",
+    "=========================",
+    "",
+    "Syntax:",
+    "--------",
+    "GOHOME [/ XAXIS ][, YAXIS ][,ZAXIS ]",
+    "",
+    "GOHOME alone writes the GOHOME macro of the configuration; with axes",
+    "it returns those axes to the machine reference position.",
+    "",
+    "Example:",
+    "GOHOME / ZAXIS              ===>  G91 G28 Z0.",
+};
+static_assert(std::size(kGohomeHelp) == 12);
+
+constexpr std::string_view kLimitsHelp[] = {
+    "LIMITS statement.",
+    "=================",
+    "",
+    "Syntax:",
+    "--------",
+    "LIMITS / XAXIS, min, max [, YAXIS, min, max] [, ZAXIS, min, max]",
+    "         BAXIS, min, max [, CAXIS, min, max]",
+    "LIMITS / OFF",
+    "LIMITS / ON",
+    "LIMITS/ ADJUST, x-axis, y-axis, z-axis",
+    "",
+    "A block beyond a linear limit is written and reported as a warning.",
+    "",
+    "Example:",
+    "-----------",
+    "LIMITS / XAXIS,0,40, YAXIS,0,20, ZAXIS,0,30",
+};
+static_assert(std::size(kLimitsHelp) == 16);
+
+// Sets a register's value for the macro lines without putting it into the
+// block (an undefined name changes nothing).
+void preset(Run& r, RegName n, double v) {
+  const int k = r.reg.idx(n);
+  if (k > 0) r.reg.r[k].VARNIC = v;
+}
+
+// The units the numbers of the NC program are written in: the output units,
+// or, when a factor stands in their place, the input units.
+bool metricBlocks(const Run& r) {
+  if (r.ch.UNITOT == "NA") return r.ch.UNITIN == "MM";
+  return r.ch.UNITOT == "MM";
+}
+
+// ---------------------------------------------------------------- CLEARP
+
+struct ClearAxis {
+  std::string_view word;  // matched on its own length
+  double RState::*low;
+  double RState::*high;
+  bool plane;             // the high value is also the clearance plane
+};
+
+constexpr ClearAxis kClearAxes[] = {
+    {"ZAXIS", &RState::CLRXY1, &RState::CLRXY2, true},   {"XYPLAN", &RState::CLRXY1, &RState::CLRXY2, true},
+    {"XAXIS", &RState::CLRYZ1, &RState::CLRYZ2, false},  {"YZPLAN", &RState::CLRYZ1, &RState::CLRYZ2, false},
+    {"YAXIS", &RState::CLRZX1, &RState::CLRZX2, false},  {"ZXPLAN", &RState::CLRZX1, &RState::CLRZX2, false},
+};
+
+// ---------------------------------------------------------------- LIMITS
+
+struct Range {
+  double* lo;
+  double* hi;
+};
+
+struct LimitAxis {
+  std::string_view word;   // matched on its own length
+  std::string_view label;  // listing label, 21 characters
+  bool linear;             // ADJUST shifts it
+  Range (*range)(Run&);
+};
+
+// clang-format off
+constexpr LimitAxis kLimitAxes[] = {
+  {"XAXIS", "<<<< X-AXIS LIMITS = ", true,  [](Run& r) { return Range{&r.rs.XMIN, &r.rs.XMAX}; }},
+  {"YAXIS", "<<<< Y-AXIS LIMITS = ", true,  [](Run& r) { return Range{&r.rs.YMIN, &r.rs.YMAX}; }},
+  {"ZAXIS", "<<<< Z-AXIS LIMITS = ", true,  [](Run& r) { return Range{&r.rs.ZMIN, &r.rs.ZMAX}; }},
+  {"BAXIS", "<<<< B-AXIS LIMITS = ", false, [](Run& r) { return Range{&r.rot.BMIN, &r.rot.BMAX}; }},
+  {"CAXIS", "<<<< C-AXIS LIMITS = ", false, [](Run& r) { return Range{&r.rot.CMIN, &r.rot.CMAX}; }},
+};
+// clang-format on
+
+constexpr bool labelsWide() {
+  for (const LimitAxis& a : kLimitAxes)
+    if (a.label.size() != 21) return false;
+  return true;
+}
+static_assert(labelsWide());
+
+const LimitAxis* limitAxis(const Text<16>& w, bool linearOnly) {
+  for (const LimitAxis& a : kLimitAxes)
+    if ((a.linear || !linearOnly) && w.starts(a.word)) return &a;
+  return nullptr;
+}
+
+void listRange(Run& r, const LimitAxis& a) {
+  Range g = a.range(r);
+  Line l;
+  l.A(a.label).F(*g.lo, 12, 4).F(*g.hi, 12, 4);
+  r.lst(l);
+}
+
+// LIMITS/ADJUST: shifts the linear ranges by an offset.
+void adjust(Run& r) {
+  const int n = r.st.NPARAM;
+  if (n == 5 && r.st.LNUM[3]) {
+    double d[3];
+    for (int k = 3; k <= 5; ++k)
+      if (!numWord(r, k, d[k - 3])) return;
+    for (int i = 0; i < 3; ++i) {
+      Range g = kLimitAxes[i].range(r);
+      *g.lo -= d[i];
+      *g.hi -= d[i];
+    }
+    for (int i = 0; i < 3; ++i) listRange(r, kLimitAxes[i]);
+    r.fl.LLIMIT = true;
+    return;
+  }
+  // Pairs of an axis word and its offset; an axis it does not know is passed
+  // over with its value.
+  for (int k = 3; k <= n; k += 2) {
+    if (r.st.LNUM[k]) {
+      ERRMSG(r, -1, r.st.ISN);
+      return;
+    }
+    const LimitAxis* a = limitAxis(word(r, k), true);
+    if (!a) {
+      if (!hasWord(r, k + 1)) return;
+      continue;
+    }
+    double d = 0;
+    if (!numWord(r, k + 1, d)) return;
+    Range g = a->range(r);
+    *g.lo -= d;
+    *g.hi -= d;
+    listRange(r, *a);
+  }
+  r.fl.LLIMIT = true;
+}
+
+// Smallest chord tolerance of circle linearisation.
+constexpr double kMinLintol = 1.0e-4;
+
+}  // namespace
+
+void PPCLEA(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kClearpHelp);
+    return;
+  }
+  if (!hasWord(r, 2)) return;
+  if (r.st.LNUM[2]) {
+    r.rs.CLRPLN = r.st.PARAM[2];
+    r.fl.LCLRP = true;
+    return;
+  }
+  if (word(r, 2).starts("ON")) {
+    r.fl.LCLRP = true;
+    return;
+  }
+  if (word(r, 2).starts("OFF")) {
+    r.fl.LCLRP = false;
+    return;
+  }
+  // Triples of an axis (or plane) word and a low and a high value; triples
+  // taken before a faulty word keep their effect.
+  for (int k = 2; k <= r.st.NPARAM; k += 3) {
+    if (r.st.LNUM[k]) {
+      ERRMSG(r, -1, r.st.ISN);
+      return;
+    }
+    const ClearAxis* a = nullptr;
+    for (const ClearAxis& c : kClearAxes)
+      if (word(r, k).starts(c.word)) {
+        a = &c;
+        break;
+      }
+    if (!a) {
+      ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
+      return;
+    }
+    double low = 0, high = 0;
+    if (!numWord(r, k + 1, low) || !numWord(r, k + 2, high)) return;
+    r.rs.*a->low = low;
+    r.rs.*a->high = high;
+    if (a->plane) r.rs.CLRPLN = high;
+    r.fl.LCLRP = true;
+  }
+}
+
+int fromFault(const Run& r) {
+  const int last = r.st.NPARAM > 4 ? 7 : 4;
+  for (int k = 2; k <= last; ++k) {
+    if (k > r.st.NPARAM) return -5;
+    if (!r.st.LNUM[k]) return -2;
+  }
+  return 0;
+}
+
+bool fromWords(Run& r) {
+  const int fault = fromFault(r);
+  if (fault != 0) ERRMSG(r, fault, r.st.ISN);
+  return fault == 0;
+}
+
+void PPFROM(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kFromHelp);
+    return;
+  }
+  if (r.fl.LFROM) return;  // the start position is taken once per run
+  if (r.is.LSTMOD == 1) r.lst(r.ch.TXTC.sv());
+
+  // The FROM macro's items decide what is written; an item with an empty
+  // value writes what is preset here.
+  const Vec3& p = r.geo.CUTPT;
+  const bool withAxis = r.st.NPARAM > 4 || r.fl.LMOVAR;
+  preset(r, RN_N1, r.rs.SEQNO);
+  preset(r, RN_G6, metricBlocks(r) ? r.gm.GMETRC : r.gm.GINCH);
+  preset(r, RN_G3, r.fl.LINCR ? r.gm.GINCRM : r.gm.GABSOL);
+  if (withAxis) preset(r, RN_A1, 0.0);
+  preset(r, RN_X1, p[0]);
+  preset(r, RN_Y1, p[1]);
+  preset(r, RN_Z1, p[2]);
+
+  // The moves of the FROM macro start at the point: no length, no time, and
+  // incremental words from there (the cycle depth and level from its Z).
+  r.op.POSOUT = {p[0], p[1], p[2], 0.0, p[2], p[2]};
+
+  for (std::size_t i = 0; i < 3; ++i) {
+    r.geo.LOADPT[i] = p[i];
+    r.geo.FROMPT[i] = p[i];
+  }
+  MACALL(r, r.mac.body[withAxis ? MAC_FROM4 : MAC_FROM]);
+  r.fl.LFROM = true;
+}
+
+void PPGOHO(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kGohomeHelp);
+    return;
+  }
+  if (r.st.NPARAM <= 1) {
+    MACALL(r, r.mac.body[MAC_GOHOME]);
+    r.fl.LHOME = true;
+    return;
+  }
+  // Every word is checked before any register is set: a faulty statement
+  // moves nothing and leaves nothing behind for the next block.
+  constexpr struct {
+    std::string_view word;
+    RegName reg;
+  } kHomeAxes[] = {{"XAXIS", RN_X1}, {"YAXIS", RN_Y1}, {"ZAXIS", RN_Z1}};
+  RegName axes[kMaxWords + 1];
+  int na = 0;
+  for (int k = 2; k <= r.st.NPARAM; ++k) {
+    if (r.st.LNUM[k]) {
+      ERRMSG(r, -1, r.st.ISN);
+      return;
+    }
+    bool found = false;
+    for (const auto& h : kHomeAxes)
+      if (word(r, k).starts(h.word)) {
+        axes[na++] = h.reg;
+        found = true;
+        break;
+      }
+    if (!found) {
+      ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
+      return;
+    }
+  }
+  for (int i = 0; i < na; ++i) r.reg.set(axes[i], 0.0);
+  r.reg.set(RN_G3, r.gm.GINCRM);
+  r.reg.set(RN_G8, r.gm.GHOME);
+  // The axis words are the intermediate point of the reference return,
+  // relative to where the tool stands: zero, also in incremental mode.
+  const bool incr = r.fl.LINCR;
+  r.fl.LINCR = false;
+  NCOUT(r);
+  r.fl.LINCR = incr;
+  // The next block brings the control back to the positioning mode in force.
+  r.reg.set(RN_G3, incr ? r.gm.GINCRM : r.gm.GABSOL);
+  r.fl.LHOME = true;
+}
+
+void PPLIMI(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kLimitsHelp);
+    return;
+  }
+  if (r.st.NPARAM >= 2 && word(r, 2).starts("ADJUST")) {
+    adjust(r);
+    return;
+  }
+  for (int k = 2; k <= r.st.NPARAM;) {
+    const Text<16>& w = word(r, k);
+    if (r.st.LNUM[k]) {
+      ERRMSG(r, -1, r.st.ISN);
+      return;
+    }
+    if (const LimitAxis* a = limitAxis(w, false)) {
+      double lo = 0, hi = 0;
+      if (!numWord(r, k + 1, lo) || !numWord(r, k + 2, hi)) return;
+      Range g = a->range(r);
+      *g.lo = lo;
+      *g.hi = hi;
+      listRange(r, *a);
+      k += 3;
+    } else if (w.starts("ON")) {
+      r.fl.LLIMIT = true;
+      ++k;
+    } else if (w.starts("OFF")) {
+      r.fl.LLIMIT = false;
+      r.lst("<<<< LIMITS TURNED OFF >>>>");
+      return;
+    } else {
+      ERRMSG(r, -3, r.st.ISN, w.sv());
+      return;
+    }
+  }
+  r.fl.LLIMIT = true;
+}
+
+void PPLINT(Run& r) {
+  if (!hasWord(r, 2)) return;
+  const Text<16>& w = word(r, 2);
+  if (r.st.LNUM[2]) {
+    const double t = r.st.PARAM[2];
+    if (t >= kMinLintol) {
+      r.rs.LINTOL = t;
+      r.fl.LLINT = true;
+    } else {
+      r.fl.LLINT = false;
+    }
+  } else if (w == "OFF") {
+    r.fl.LLINT = false;
+  } else if (w == "ON") {
+    // Linearising without a chord tolerance would never end a circle.
+    if (r.rs.LINTOL >= kMinLintol) {
+      r.fl.LLINT = true;
+    } else {
+      ERRMSG(r, -41, r.st.ISN);
+    }
+  } else {
+    ERRMSG(r, 7, r.st.ISN);
+  }
+}
+
+}  // namespace zem

@@ -1,0 +1,239 @@
+// MODE, UNITS, PITCH and INCLUD: the working plane, absolute or incremental
+// output, inch or metric output formats, the units check, the helix pitch and
+// the macro folder.
+
+#include "core/output/mode.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/help.h"
+#include "core/kernel/run.h"
+#include "core/kernel/stmt.h"
+#include "core/output/output.h"
+
+namespace zem {
+
+namespace {
+
+constexpr std::string_view kModeHelp[] = {
+    "MODE specification.",
+    "===================",
+    "",
+    "Syntax:",
+    "--------",
+    "MODE/  INCHES        inch output formats",
+    "       MM            metric output formats",
+    "       XYPLAN        XY working plane, written at once",
+    "       YZPLAN        YZ working plane, written at once",
+    "       ZXPLAN        ZX working plane, written at once",
+    "       ABSOL         absolute output",
+    "       INCR          incremental output",
+    "",
+    "Example:",
+    "-----------",
+    "MODE / INCH     ===>            N11 G20",
+    "MODE / MM       ===>            N12 G21",
+};
+
+constexpr std::string_view kUnitsHelp[] = {
+    "MODE specification.",
+    "===================",
+    "",
+    "Syntax:",
+    "--------",
+    "UNITS/  INCHES",
+    "        MM",
+    "",
+    "The units must be the input units of MACHIN/ or SET/UNITS.",
+    "",
+    "Example:",
+    "-----------",
+    "UNITS / INCH",
+};
+
+constexpr std::string_view kPitchHelp[] = {
+    "MODE specification.",
+    "===================",
+    "",
+    "Syntax:",
+    "--------",
+    "PITCH/  p",
+    "",
+    "p is the lead of one turn of a helical circle.",
+    "",
+    "Example:",
+    "-----------",
+    "PITCH / .0625",
+};
+
+constexpr std::string_view kInclHelp[] = {
+    "INCLUD APTsource macro folder",
+    "=============================",
+    "",
+    "Syntax:",
+    "--------",
+    "INCLUD/folder_path",
+    "",
+    "Configuration file, section one, starting in column 1: CALL/ reads its",
+    "macro files (name.MAC) from this folder.",
+    "",
+    "Example:",
+    "-----------",
+    "INCLUD/C:\\APT\\MACRO",
+};
+
+constexpr std::string_view kPplistHelp[] = {
+    "PPLIST - Control listing ",
+    "========================",
+    "",
+    "Syntax:",
+    "--------",
+    "PPLIST/ OFF          turn off the listing",
+    "        MIXED        APT and NC data mixed in the listing",
+    "        FORMAT       classic column listing",
+};
+
+// Output format codes that MODE/INCHES and MODE/MM give the linear and the
+// feed registers.
+constexpr int kInchLinear = 214, kInchFeed = 312;
+constexpr int kMetricLinear = 313, kMetricFeed = 510;
+constexpr RegName kLinearRegs[] = {RN_X1, RN_Y1, RN_Z1, RN_Z2, RN_I1, RN_J1, RN_K1, RN_R1, RN_Q1};
+
+void setFormat(Run& r, RegName n, int code) {
+  const int k = r.reg.idx(n);
+  if (k > 0) r.reg.r[k].REGFMT = code;
+}
+
+void outputUnits(Run& r, bool metric) {
+  r.ch.UNITOT.set(metric ? "MM" : "IN");
+  r.is.MCHTOL = metric ? 3 : 4;
+  for (RegName n : kLinearRegs) setFormat(r, n, metric ? kMetricLinear : kInchLinear);
+  setFormat(r, RN_F1, metric ? kMetricFeed : kInchFeed);
+}
+
+// The plane code goes out in a block of its own at once.
+void plane(Run& r, double code) {
+  r.reg.set(RN_G2, code);
+  NCOUT(r);
+}
+
+void modeXy(Run& r) { plane(r, r.gm.GPLNXY); }
+void modeZx(Run& r) { plane(r, r.gm.GPLNZX); }
+void modeYz(Run& r) { plane(r, r.gm.GPLNYZ); }
+// Absolute or incremental output. The positioning code goes out with the
+// next block, so the control reads the words the way they are written.
+void positioning(Run& r, bool incr) {
+  r.fl.LINCR = incr;
+  r.reg.set(RN_G3, incr ? r.gm.GINCRM : r.gm.GABSOL);
+}
+void modeAbsol(Run& r) { positioning(r, false); }
+void modeIncr(Run& r) { positioning(r, true); }
+void modeInches(Run& r) { outputUnits(r, false); }
+void modeMm(Run& r) { outputUnits(r, true); }
+
+struct ModeWord {
+  std::string_view word;  // compared over its own length
+  void (*act)(Run&);
+};
+
+// In test order; the first match wins. INCHES is compared in full: IN and
+// INCH are no MODE words.
+constexpr ModeWord kModeWords[] = {
+    {"XYPLAN", modeXy}, {"ZXPLAN", modeZx}, {"YZPLAN", modeYz}, {"ABSOL", modeAbsol},
+    {"INCR", modeIncr}, {"INCHES", modeInches}, {"MM", modeMm},
+};
+
+// Takes the MODE word; false when it is none of this table.
+bool modeWord(Run& r) {
+  for (const ModeWord& m : kModeWords) {
+    if (r.st.WORD[2].starts(m.word)) {
+      m.act(r);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void PPMODE(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kModeHelp);
+    return;
+  }
+  if (!hasWord(r, 2)) return;
+  if (!modeWord(r)) ERRMSG(r, -4, r.st.ISN, word(r, 2).sv());
+}
+
+void PPMODE(Run& r, int& result) {
+  result = 0;
+  if (r.fl.LHELP) {
+    writeHelp(r, kModeHelp);
+    return;
+  }
+  result = 1;
+  if (!hasWord(r, 2)) return;
+  if (!modeWord(r)) result = 0;
+}
+
+void PPMODEX(Run& r) {
+  if (r.fl.LHELP) writeHelp(r, kModeHelp);
+}
+
+void doMode(Run& r) {
+  if (r.prog->PPMODEX) {
+    int result = 1;
+    PPMODE(r, result);
+    if (result == 0) r.prog->PPMODEX(r);
+    return;
+  }
+  PPMODE(r);
+  PPMODEX(r);
+}
+
+void PPUNIT(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kUnitsHelp);
+    return;
+  }
+  if (!hasWord(r, 2)) return;
+  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) ERRMSG(r, -r.prog->msgUnits, r.st.ISN);
+}
+
+void PPPITC(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kPitchHelp);
+    return;
+  }
+  double p = 0;
+  if (numWord(r, 2, p)) r.rs.PITCH = p;
+}
+
+void PPINCL(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kInclHelp);
+    return;
+  }
+  // The folder is the raw line from the column after "INCLUD/" to the first
+  // blank, so it may hold characters the statement reader would split on.
+  constexpr int kFirst = 8, kLast = 80;
+  int end = kFirst;
+  while (end <= kLast && r.st.CARD.at(end) != ' ') ++end;
+  r.ch.MACDIR.set(r.st.CARD.sub(kFirst, end - kFirst));
+
+  // A folder that is not there is told at once, not at the first CALL/.
+  const std::string dir = r.ch.MACDIR.str();
+  if (dir.empty() || !dirExists(dir)) {
+    const std::string msg = "%%% WARNING - MACRO FOLDER NOT FOUND: " + dir;
+    r.all3(msg);
+    ++r.ctl.NWARN;
+  }
+}
+
+void PPPPLI(Run& r) {
+  if (r.fl.LHELP) writeHelp(r, kPplistHelp);
+}
+
+}  // namespace zem

@@ -1,0 +1,226 @@
+#include "core/output/mode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/statement.h"
+
+namespace zem {
+namespace {
+
+using test::kTxt2;
+using test::kTxt4;
+using test::kTxt45;
+using test::kTxt5;
+using test::msgLine;
+using test::TestRun;
+
+// Defines the registers named, one after the other, each with the inch
+// format 244 and the metric format 243.
+void defineRegisters(zem::Run& r, std::initializer_list<RegName> names) {
+  int n = 0;
+  for (RegName name : names) {
+    ++n;
+    r.reg.r[n].REGNAM.set(kRegNames[name]);
+    r.reg.r[n].REGLTR.set(kRegNames[name].substr(0, 1));
+    r.reg.r[n].REGFMI = 244;
+    r.reg.r[n].REGFMM = 243;
+    r.reg.r[n].REGFMT = 244;
+    r.reg.r[n].VARNIC = kUnset;
+    r.reg.r[n].NCLAST = kUnset;
+    r.reg.REGIDX[name] = n;
+  }
+  r.reg.nregs = n;
+}
+
+int fmt(const zem::Run& r, RegName n) { return r.reg.r[r.reg.idx(n)].REGFMT; }
+
+constexpr RegName kLinear[] = {RN_X1, RN_Y1, RN_Z1, RN_Z2, RN_I1, RN_J1, RN_K1, RN_R1, RN_Q1};
+
+TEST(Mode, OutputUnitsChangeTheLinearAndFeedFormatsOnly) {
+  TestRun t;
+  defineRegisters(t.r, {RN_N1, RN_X1, RN_Y1, RN_Z1, RN_Z2, RN_I1, RN_J1, RN_K1, RN_R1, RN_Q1, RN_F1, RN_S1, RN_B1});
+  t.r.rs.UNITFC = 1.0;
+  test::statement(t, "MODE/MM");
+  doMode(t.r);
+  for (RegName n : kLinear) EXPECT_EQ(fmt(t.r, n), 313) << kRegNames[n];
+  EXPECT_EQ(fmt(t.r, RN_F1), 510);
+  EXPECT_EQ(fmt(t.r, RN_S1), 244);
+  EXPECT_EQ(fmt(t.r, RN_B1), 244);
+  EXPECT_EQ(fmt(t.r, RN_N1), 244);
+  EXPECT_TRUE(t.r.ch.UNITOT == "MM");
+  EXPECT_EQ(t.r.is.MCHTOL, 3);
+  EXPECT_EQ(t.r.rs.UNITFC, 1.0);
+
+  test::statement(t, "MODE/INCHES");
+  doMode(t.r);
+  for (RegName n : kLinear) EXPECT_EQ(fmt(t.r, n), 214) << kRegNames[n];
+  EXPECT_EQ(fmt(t.r, RN_F1), 312);
+  EXPECT_TRUE(t.r.ch.UNITOT == "IN");
+  EXPECT_EQ(t.r.is.MCHTOL, 4);
+  EXPECT_EQ(t.con.out, "");
+}
+
+TEST(Mode, PositioningAndPlanes) {
+  TestRun t;
+  defineRegisters(t.r, {RN_N1, RN_G2, RN_G3, RN_X1});
+  t.r.gm.GPLNZX = 118;  // as a configuration's G2 line may set it
+  struct C {
+    const char* stmt;
+    bool incr;
+    double positioning;  // the code the next block carries
+    double plane;
+  } cases[] = {
+      {"MODE/INCR", true, 91.0, kUnset},   {"MODE/ABSOL", false, 90.0, kUnset},
+      {"MODE/INCREMENTAL", true, 91.0, kUnset}, {"MODE/XYPLAN", true, 91.0, 17.0},
+      {"MODE/ZXPLAN", true, 91.0, 118.0},  {"MODE/YZPLAN", true, 91.0, 19.0},
+  };
+  for (const C& c : cases) {
+    test::statement(t, c.stmt);
+    doMode(t.r);
+    EXPECT_EQ(t.r.fl.LINCR, c.incr) << c.stmt;
+    EXPECT_EQ(t.r.reg.value(RN_G3), c.positioning) << c.stmt;
+    EXPECT_EQ(t.r.reg.value(RN_G2), c.plane) << c.stmt;
+  }
+  EXPECT_EQ(t.con.out, "");
+}
+
+TEST(Mode, UnknownWords) {
+  TestRun t;
+  defineRegisters(t.r, {RN_X1});
+  for (const char* s : {"MODE/IN", "MODE/INCH", "MODE/METRIC"}) {
+    test::statement(t, s);
+    doMode(t.r);
+  }
+  test::statement(t, "MODE");
+  doMode(t.r);
+  EXPECT_EQ(test::lines(t.con.out), (std::vector<std::string>{msgLine(-4, kTxt4, 1), msgLine(-4, kTxt4, 2),
+                                                              msgLine(-4, kTxt4, 3), msgLine(-5, kTxt5, 4)}));
+  EXPECT_EQ(fmt(t.r, RN_X1), 244);
+  EXPECT_TRUE(t.r.ch.UNITOT == "IN");
+}
+
+TEST(Mode, MachineModeWordsGoToTheMachineRoutine) {
+  Program drun = kPrograms[0];
+  static int calls = 0;
+  calls = 0;
+  drun.PPMODEX = [](zem::Run&) { ++calls; };
+  TestRun t;
+  t.r.prog = &drun;
+  test::statement(t, "MODE/BAXIS,PLUS");
+  doMode(t.r);
+  test::statement(t, "MODE/INCR");
+  doMode(t.r);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(t.r.fl.LINCR);
+  EXPECT_EQ(t.con.out, "");
+}
+
+TEST(Units, ComparesWithTheInputUnits) {
+  struct C {
+    const char* unitin;
+    const char* stmt;
+    bool ok;
+  } cases[] = {
+      {"MM", "UNITS/MMX", true},    {"MM", "UNITS/MM", true},     {"MM", "UNITS/INCHES", false},
+      {"IN", "UNITS/INCH", true},   {"IN", "UNITS/INCHES", true}, {"IN", "UNITS/MM", false},
+      {"", "UNITS/INCHES", false},  {"", "UNITS/MM", false},
+  };
+  for (const C& c : cases) {
+    TestRun t;
+    t.r.ch.UNITIN.set(c.unitin);
+    t.r.rs.UNITFC = 1.0;
+    test::statement(t, c.stmt);
+    PPUNIT(t.r);
+    EXPECT_EQ(t.con.out, c.ok ? "" : msgLine(-45, kTxt45, 1) + "\n") << c.stmt;
+    EXPECT_TRUE(t.r.ch.UNITIN == c.unitin);
+  }
+}
+
+TEST(Pitch, TakesTheValue) {
+  TestRun t;
+  test::statement(t, "PITCH/.0625");
+  PPPITC(t.r);
+  EXPECT_EQ(t.r.rs.PITCH, 0.0625);
+  test::statement(t, "PITCH/1");
+  PPPITC(t.r);
+  EXPECT_EQ(t.r.rs.PITCH, 1.0);
+  // No value, or a word: reported, the pitch stays.
+  test::statement(t, "PITCH");
+  PPPITC(t.r);
+  test::statement(t, "PITCH/FINE");
+  PPPITC(t.r);
+  EXPECT_EQ(t.r.rs.PITCH, 1.0);
+  EXPECT_EQ(test::lines(t.con.out), (std::vector<std::string>{msgLine(-5, kTxt5, 3), msgLine(-2, kTxt2, 4)}));
+}
+
+TEST(Includ, FolderFromTheRawLine) {
+  TestRun t;
+  const std::string dir = t.dir / "mac,ros";  // a comma the reader would split on
+  std::filesystem::create_directories(dir);
+  test::statement(t, "INCLUD/" + dir + " $$ macro folder");
+  PPINCL(t.r);
+  EXPECT_EQ(t.r.ch.MACDIR.str(), dir);
+  EXPECT_EQ(t.con.out, "");
+  EXPECT_EQ(t.r.ctl.NWARN, 0);
+}
+
+TEST(Includ, MissingFolderIsToldAtOnce) {
+  TestRun t;
+  test::statement(t, "INCLUD/C:\\MY MACROS");
+  PPINCL(t.r);
+  EXPECT_EQ(t.r.ch.MACDIR.str(), "C:\\MY");
+  const std::string line = "%%% WARNING - MACRO FOLDER NOT FOUND: C:\\MY";
+  EXPECT_EQ(t.con.out, line + "\n");
+  EXPECT_EQ(t.listing(), std::vector<std::string>{line});
+  EXPECT_EQ(t.status(), std::vector<std::string>{line});
+  EXPECT_EQ(t.r.ctl.NWARN, 1);
+}
+
+// Each help screen: title, underline, lines of 80 characters behind 12 blanks.
+void expectScreen(const std::string& out, const std::string& title, const std::vector<std::string>& holds) {
+  std::vector<std::string> screen = test::lines(out);
+  ASSERT_GE(screen.size(), 3u) << title;
+  for (const std::string& l : screen) EXPECT_EQ(l.size(), 92u) << l;
+  EXPECT_EQ(screen[0], std::string(12, ' ') + test::pad(title, 80));
+  EXPECT_EQ(screen[1], std::string(12, ' ') + test::pad(std::string(title.size() - (title.back() == ' '), '='), 80));
+  for (const std::string& h : holds) {
+    bool found = false;
+    for (const std::string& l : screen) found = found || l == std::string(12, ' ') + test::pad(h, 80);
+    EXPECT_TRUE(found) << title << ": " << h;
+  }
+}
+
+TEST(Mode, HelpScreens) {
+  struct C {
+    void (*fn)(zem::Run&);
+    std::string title;
+    std::vector<std::string> holds;
+  } cases[] = {
+      {[](zem::Run& r) { PPMODE(r); }, "MODE specification.",
+       {"MODE / INCH     ===>            N11 G20", "MODE / MM       ===>            N12 G21"}},
+      {PPMODEX, "MODE specification.", {"MODE / INCH     ===>            N11 G20"}},
+      {PPUNIT, "MODE specification.", {"UNITS/  INCHES", "        MM", "UNITS / INCH"}},
+      {PPPITC, "MODE specification.", {"PITCH/  p", "PITCH / .0625"}},
+      {PPINCL, "INCLUD APTsource macro folder", {"INCLUD/folder_path", "INCLUD/C:\\APT\\MACRO"}},
+      {PPPPLI, "PPLIST - Control listing ", {}},
+  };
+  for (const C& c : cases) {
+    TestRun t;
+    t.r.fl.LHELP = true;
+    t.r.st.NPARAM = 0;
+    c.fn(t.r);
+    expectScreen(t.con.out, c.title, c.holds);
+    EXPECT_EQ(t.r.ctl.NERR + t.r.ctl.NWARN, 0) << c.title;
+    EXPECT_EQ(t.listing(), std::vector<std::string>{}) << c.title;
+  }
+  // Outside help mode the PPLIST screen routine does nothing.
+  TestRun t;
+  PPPPLI(t.r);
+  PPMODEX(t.r);
+  EXPECT_EQ(t.con.out, "");
+}
+
+}  // namespace
+}  // namespace zem

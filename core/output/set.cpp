@@ -1,0 +1,580 @@
+// SET: the option statement. Each keyword sets one or a few switches or
+// values of the run state that other routines read; SET itself writes
+// nothing to the NC program. A SET in the configuration's first section
+// gives the run its starting value, a SET in the part program changes it
+// from there on.
+
+#include "core/output/set.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/help.h"
+#include "core/kernel/run.h"
+#include "core/kernel/stmt.h"
+
+namespace zem {
+
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "SET specification.",
+    "==================",
+    "",
+    "Syntax:",
+    "--------",
+    "SET / TOOL, n                     tool loaded for CUTTER without LOADTL",
+    "      TOOL, MAX, n                highest tool number LOADTL accepts",
+    "      TOOL, LIST, ON | OFF        tool list at the head of the program",
+    "SET / FORMAT, BLANKS | PLUS | ZEROS | LZERO | DECPNT | CIRXYM, ON | OFF",
+    "      FORMAT, EOB, c              character code c ends every block",
+    "SET / ORIGIN, n                   work offset: 1 gives G54, 54 gives G54",
+    "SET / CLIPZ, z",
+    "SET / LOADPT, x, y, z [,b]        tool load (home) point",
+    "SET / UNITS, INCHES | MM, OUT, INCHES | MM | factor",
+    "",
+    "Example:",
+    "-----------",
+    "SET / FORMAT, EOB, 59             ===>  N10 G01 X1.5 Y2.;",
+    "SET / UNITS, INCHES, OUT, MM      ===>  inch input, metric output",
+};
+
+// ---------------------------------------------------------------- helpers
+
+bool isOn(const Text<16>& w) { return w.starts("ON"); }
+bool isOff(const Text<16>& w) { return w.starts("OFF"); }
+
+// Error 3 with the offending word appended.
+void badWord(Run& r, const Text<16>& w) { ERRMSG(r, -3, r.st.ISN, w.sv()); }
+
+// Word k switches a flag: ON sets it, OFF clears it, any other word is
+// error 3 with word `errWord`.
+void onOff(Run& r, int k, bool& flag, int errWord) {
+  if (!hasWord(r, k)) return;
+  const Text<16>& w = word(r, k);
+  if (isOn(w)) {
+    flag = true;
+  } else if (isOff(w)) {
+    flag = false;
+  } else {
+    badWord(r, word(r, errWord));
+  }
+}
+
+// Active format of every register from the inch or the metric column.
+void useFormats(Run& r, bool metric) {
+  r.is.MCHTOL = metric ? 3 : 4;
+  for (int i = 1; i <= kMaxRegs; ++i) r.reg.r[i].REGFMT = metric ? r.reg.r[i].REGFMM : r.reg.r[i].REGFMI;
+}
+
+// ---------------------------------------------------------------- PPSET keywords
+
+// UNITS,u,OUT,v: input units u, output units or factor v.
+void setUnits(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& u = word(r, 3);
+  if (u.starts("INCHES")) {
+    r.ch.UNITIN.set("IN");
+  } else if (u.starts("MM")) {
+    r.ch.UNITIN.set("MM");
+  } else {
+    badWord(r, u);
+    return;
+  }
+  if (!hasWord(r, 4)) return;
+  if (!word(r, 4).starts("OUT")) {
+    badWord(r, word(r, 4));
+    return;
+  }
+  if (!hasWord(r, 5)) return;
+  const Text<16>& v = word(r, 5);
+  if (r.st.LNUM[5]) {
+    // A factor of zero or below would put every position on zero or mirror it.
+    if (!(r.st.PARAM[5] > 0.0)) {
+      ERRMSG(r, -41, r.st.ISN);
+      return;
+    }
+    r.ch.UNITOT.set("NA");
+    r.rs.UNITFC = r.st.PARAM[5];
+  } else {
+    if (v.starts("INCHES")) {
+      r.ch.UNITOT.set("IN");
+    } else if (v.starts("MM")) {
+      r.ch.UNITOT.set("MM");
+    } else {
+      badWord(r, v);
+      return;
+    }
+    if (r.ch.UNITIN == r.ch.UNITOT.sv()) {
+      r.rs.UNITFC = 1.0;
+    } else if (r.ch.UNITIN == "MM") {
+      r.rs.UNITFC = 1.0 / 25.4;
+    } else {
+      r.rs.UNITFC = 25.4;
+    }
+  }
+  useFormats(r, r.ch.UNITOT == "MM");
+}
+
+// TOOLPT,x,y,z: accepted, no effect.
+void setToolpt(Run& r) {
+  if (r.st.NPARAM != 5) ERRMSG(r, -5, r.st.ISN);
+}
+
+// Highest tool number a tool table entry can carry.
+constexpr double kToolMax = 500.0;
+
+// TOOL,n / TOOL,MAX,n / TOOL,LIST,ON|OFF.
+void setTool(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& w = word(r, 3);
+  if (r.st.LNUM[3]) {
+    r.rs.TLSET = r.st.PARAM[3];
+  } else if (w.starts("MAX")) {
+    double n = 0;
+    if (!numWord(r, 4, n)) return;
+    if (n > kToolMax) {
+      n = kToolMax;
+      ERRMSG(r, -r.prog->msgRegHigh, r.st.ISN);
+    }
+    r.rs.TLMAX = n;
+  } else if (w.starts("LIST")) {
+    if (!hasWord(r, 4)) return;
+    r.fl.LTLLST = isOn(word(r, 4));
+  } else {
+    ERRMSG(r, -5, r.st.ISN);
+  }
+}
+
+// FORMAT switches, in the order the third word is tested.
+struct FormatSwitch {
+  std::string_view word;
+  bool Flags::*flag;
+  bool cirxym;  // only in programs that hold FORMAT,CIRXYM
+};
+constexpr FormatSwitch kFormatSwitches[] = {
+    {"BLANKS", &Flags::LBLANK, false}, {"PLUS", &Flags::LPLUS, false},
+    {"ZEROS", &Flags::LZEROS, false},  {"LZERO", &Flags::LLZERO, false},
+    {"DECPNT", &Flags::LDECPT, false}, {"CIRXYM", &Flags::LCXYM, true},
+};
+
+// FORMAT,s,ON|other / FORMAT,EOB,c.
+void setFormat(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& w = word(r, 3);
+  for (const FormatSwitch& s : kFormatSwitches) {
+    if (!w.starts(s.word)) continue;
+    if (s.cirxym && !r.prog->setCirxym) break;
+    if (!hasWord(r, 4)) return;
+    r.fl.*s.flag = isOn(word(r, 4));
+    return;
+  }
+  if (w.starts("EOB")) {
+    double c = 0;
+    if (!numWord(r, 4, c)) return;
+    // The character ends the block text; a code that is no character (or the
+    // text end mark 0) cannot.
+    const double code = std::round(c);
+    if (!(code >= 1.0 && code <= 255.0)) {
+      ERRMSG(r, -41, r.st.ISN);
+      return;
+    }
+    const char ch = static_cast<char>(static_cast<unsigned char>(code));
+    r.ch.EOBCH.set(std::string_view(&ch, 1));
+    r.fl.LEOB = true;
+    return;
+  }
+  ERRMSG(r, -5, r.st.ISN);
+}
+
+// ORIGIN,n: work offset; 1 to 50 count from G54.
+void setOrigin(Run& r) {
+  double n = 0;
+  if (!numWord(r, 3, n)) return;
+  r.rs.FIXCOD = n > 50.0 ? n : n + 53.0;
+}
+
+// Keywords accepted without effect.
+void setAccept(Run&) {}
+
+// LOADPT,x,y,z[,b]: tool load point; the last cutter location starts there.
+void setLoadpt(Run& r) {
+  if (r.st.NPARAM < 5) {
+    ERRMSG(r, -5, r.st.ISN);
+    return;
+  }
+  const int last = r.st.NPARAM == 6 ? 6 : 5;
+  double v[4] = {};
+  for (int k = 3; k <= last; ++k)
+    if (!numWord(r, k, v[k - 3])) return;
+  for (int i = 0; i < 3; ++i) {
+    r.geo.LOADPT[static_cast<std::size_t>(i)] = v[i];
+    r.geo.CLAST[static_cast<std::size_t>(i)] = v[i];
+  }
+  if (last == 6) r.geo.LOADPT[3] = v[3];
+}
+
+// CIRCLE,FULL|QUADRT,OFFSET[,ABS|INCR] / CIRCLE,FULL|QUADRT,RADIUS.
+void setCircle(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& q = word(r, 3);
+  if (q.starts("FULL")) {
+    r.fl.LCQUAD = false;
+  } else if (q.starts("QUADRT")) {
+    r.fl.LCQUAD = true;
+  } else {
+    badWord(r, q);
+    return;
+  }
+  if (!hasWord(r, 4)) return;
+  const Text<16>& m = word(r, 4);
+  if (m.starts("OFFSET")) {
+    r.fl.LCRAD = false;
+    if (r.st.NPARAM >= 5) {
+      if (word(r, 5).starts("ABS")) {
+        r.fl.LCINCR = false;
+      } else if (word(r, 5).starts("INCR")) {
+        r.fl.LCINCR = true;
+      }
+    }
+  } else if (m.starts("RADIUS")) {
+    r.fl.LCRAD = true;
+  } else {
+    badWord(r, m);
+  }
+}
+
+// CYCLE,DEPTH,ABS|INCR / CYCLE,EXPAND,ON|OFF / CYCLE,MODAL,ON|OFF.
+void setCycle(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& w = word(r, 3);
+  if (w.starts("DEPTH")) {
+    if (!hasWord(r, 4)) return;
+    if (word(r, 4).starts("ABS")) {
+      r.fl.LCYDIN = false;
+    } else if (word(r, 4).starts("INCR")) {
+      r.fl.LCYDIN = true;
+    } else {
+      badWord(r, word(r, 4));
+    }
+  } else if (w.starts("EXPAND")) {
+    onOff(r, 4, r.fl.LCYEXP, 3);
+  } else if (w.starts("MODAL")) {
+    bool modal = false;  // taken, not used: cycles stay modal
+    onOff(r, 4, modal, 3);
+  } else {
+    badWord(r, w);
+  }
+}
+
+// PPRINT,LIST,ON|OFF / PPRINT,TXTKEY,text.
+void setPprint(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& w = word(r, 3);
+  if (w.starts("LIST")) {
+    onOff(r, 4, r.fl.LPPLST, 4);
+  } else if (w.starts("TXTKEY")) {
+    if (!hasWord(r, 4)) return;
+    r.ch.PPRKEY = word(r, 4);
+  } else {
+    badWord(r, w);
+  }
+}
+
+void setDatime(Run& r) { onOff(r, 3, r.fl.LDATIM, 3); }
+void setFooter(Run& r) { onOff(r, 3, r.fl.LFOOTR, 3); }
+void setTlcomp(Run& r) { onOff(r, 3, r.fl.LTLCMP, 3); }
+void setFname(Run& r) { onOff(r, 3, r.fl.LFNAME, 3); }
+void setCycmac(Run& r) { onOff(r, 3, r.fl.LCYMAC, 3); }
+
+// VRXEXT,ext: extension of the NC file (effective in the configuration,
+// which is read before the NC file is opened). An extension that would lead
+// the file into another folder is refused.
+void setVrxext(Run& r) {
+  if (!hasWord(r, 3)) return;
+  std::string_view ext = word(r, 3).sub(1, 3);
+  if (ext.find_first_of("/\\:.") != std::string_view::npos) {
+    badWord(r, word(r, 3));
+    return;
+  }
+  r.ch.VRXEXT.set(ext);
+}
+
+void setCutdp(Run& r) {
+  double d = 0;
+  if (numWord(r, 3, d)) r.rs.CUTDP = d;
+}
+
+// SEQNO,COMMSG,ON|OFF: sequence numbers on comment lines.
+void setSeqno(Run& r) {
+  if (!hasWord(r, 3)) return;
+  if (!word(r, 3).starts("COMMSG")) {
+    badWord(r, word(r, 3));
+    return;
+  }
+  onOff(r, 4, r.fl.LSQCOM, 4);
+}
+
+// COMMSG,open,close: the comment delimiters, taken from the raw line so that
+// characters the statement reader treats as separators can be delimiters:
+// the opening text lies between the first and the second comma, the closing
+// text runs from the second comma to the next blank.
+void setCommsg(Run& r) {
+  const Text<240>& card = r.st.CARD;
+  constexpr int kLast = 80;
+  int c1 = 0, c2 = 0;
+  for (int p = 1; p <= kLast; ++p) {
+    if (card.at(p) != ',') continue;
+    if (c1 == 0) {
+      c1 = p;
+    } else {
+      c2 = p;
+      break;
+    }
+  }
+  if (c2 == 0) {
+    ERRMSG(r, -5, r.st.ISN);
+    return;
+  }
+  int end = c2 + 1;
+  while (end <= kLast && card.at(end) != ' ') ++end;
+  r.ch.COMOPN.set(card.sub(c1 + 1, c2 - c1 - 1));
+  r.ch.COMCLS.set(card.sub(c2 + 1, end - c2 - 1));
+}
+
+// ZANAL,ON|OFF; any other word leaves the switch.
+void setZanal(Run& r) {
+  if (!hasWord(r, 3)) return;
+  if (isOn(word(r, 3))) {
+    r.fl.LZANAL = true;
+  } else if (isOff(word(r, 3))) {
+    r.fl.LZANAL = false;
+  }
+}
+
+// CUTCOM,REGSTR,ZERO,... / CUTCOM,OFFSET,n.
+void setCutcom(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& w = word(r, 3);
+  if (w.starts("REGSTR")) {
+    if (!r.prog->setCutcomChecked) return;
+    if (r.st.NPARAM < 4 || !word(r, 4).starts("ZERO")) {
+      badWord(r, w);
+      return;
+    }
+    if (!hasWord(r, 5)) return;
+    if (!isOn(word(r, 5)) && !isOff(word(r, 5))) badWord(r, word(r, 5));
+  } else if (w.starts("OFFSET")) {
+    double n = 0;
+    if (numWord(r, 4, n)) r.rs.CCOFST = n;
+  } else {
+    badWord(r, w);
+  }
+}
+
+// FEDRAT,MODE,...: accepted, no effect.
+void setFedrat(Run& r) {
+  if (!hasWord(r, 3)) return;
+  if (!word(r, 3).starts("MODE")) ERRMSG(r, -5, r.st.ISN);
+}
+
+// TLAXIS,MCALL,ON|OFF[,SWAPXY,ON|OFF]: TLAXIS rewritten as a cycle call.
+void setTlaxis(Run& r) {
+  if (!hasWord(r, 3)) return;
+  if (!word(r, 3).starts("MCALL")) {
+    ERRMSG(r, -5, r.st.ISN);
+    return;
+  }
+  if (!hasWord(r, 4)) return;
+  r.fl.LTAMCL = !isOff(word(r, 4));
+  if (r.st.NPARAM >= 5 && word(r, 5) == "SWAPXY") {
+    if (!hasWord(r, 6)) return;
+    r.fl.LSWPXY = !isOff(word(r, 6));
+  }
+}
+
+void setRapid(Run& r) {
+  double v = 0;
+  if (numWord(r, 3, v)) r.rs.RAPRAT = v;
+}
+
+// ---------------------------------------------------------------- PPSETX keywords
+
+// ROTARY,SIGN,ON|OFF / ROTARY,TYPE,d / ROTARY,SINGLE.
+void setRotary(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& w = word(r, 3);
+  if (w.starts("SIGN")) {
+    if (!hasWord(r, 4)) return;
+    if (!isOn(word(r, 4)) && !isOff(word(r, 4))) badWord(r, word(r, 4));
+  } else if (w.starts("TYPE")) {
+    if (!hasWord(r, 4)) return;
+    const char d = word(r, 4).at(1);
+    if (d >= '1' && d <= '3') {
+      r.rot.ROTTYP = d - '0';
+    } else {
+      ERRMSG(r, -5, r.st.ISN);
+    }
+  } else if (!w.starts("SINGLE")) {
+    ERRMSG(r, -5, r.st.ISN);
+  }
+}
+
+// Sign from an optional fourth word: -1 for CCLW, else +1.
+double plusSign(const Run& r) { return r.st.NPARAM >= 4 && word(r, 4).starts("CCLW") ? -1.0 : 1.0; }
+
+// XYROT and ZXROT: the sign of the table rotation of part coordinates about
+// Z (by the C angle) or about Y (by the B angle); OFF stops both rotations.
+void tableRotation(Run& r, double& sign) {
+  if (!hasWord(r, 3)) return;
+  if (word(r, 3).starts("PLUS")) {
+    sign = plusSign(r);
+    r.fl.LROTCW = true;
+  } else if (word(r, 3).starts("OFF")) {
+    r.fl.LROTCW = false;
+  } else {
+    ERRMSG(r, -5, r.st.ISN);
+  }
+}
+void setXyrot(Run& r) { tableRotation(r, r.rot.BDIRS); }
+void setZxrot(Run& r) { tableRotation(r, r.rot.CDIRS); }
+
+// BAXIS and CAXIS,PLUS[,CCLW]: the sign of the rotary solution; another
+// third word leaves it.
+void solutionSign(Run& r, double& sign) {
+  if (!hasWord(r, 3)) return;
+  if (word(r, 3).starts("PLUS")) sign = plusSign(r);
+}
+void setBaxis(Run& r) { solutionSign(r, r.rot.ROTPR2); }
+void setCaxis(Run& r) { solutionSign(r, r.rot.ROTPR1); }
+
+// PIVOTB and PIVOTC,x,y,z: accepted, no effect.
+void setPivot(Run& r) {
+  if (r.st.NPARAM != 5) ERRMSG(r, -7, r.st.ISN);
+}
+
+// ---------------------------------------------------------------- the keyword table
+
+enum class Owner : unsigned char { Set, SetX };
+
+struct SetKey {
+  std::string_view word;  // keyword
+  int n;                  // leading characters of the second word compared
+  Owner owner;            // PPSET or the rotary-table PPSETX
+  void (*act)(Run&);
+};
+
+// In test order; the first match wins, so a keyword that begins another
+// (TOOL, TOOLPT) comes after it.
+// clang-format off
+constexpr SetKey kSetKeys[] = {
+  // word      n  owner        action
+  {"UNITS",    5, Owner::Set,  setUnits},
+  {"TOOLPT",   6, Owner::Set,  setToolpt},
+  {"TOOL",     4, Owner::Set,  setTool},
+  {"FORMAT",   6, Owner::Set,  setFormat},
+  {"ORIGIN",   6, Owner::Set,  setOrigin},
+  {"CLIPZ",    5, Owner::Set,  setAccept},
+  {"LOADPT",   6, Owner::Set,  setLoadpt},
+  {"CIRCLE",   6, Owner::Set,  setCircle},
+  {"CYCLE",    5, Owner::Set,  setCycle},
+  {"PPRINT",   6, Owner::Set,  setPprint},
+  {"DATIME",   6, Owner::Set,  setDatime},
+  {"FOOTER",   6, Owner::Set,  setFooter},
+  {"VRXEXT",   6, Owner::Set,  setVrxext},
+  {"CUTDP",    5, Owner::Set,  setCutdp},
+  {"SEQNO",    5, Owner::Set,  setSeqno},
+  {"TLCOMP",   6, Owner::Set,  setTlcomp},
+  {"MAXIT",    5, Owner::Set,  setAccept},
+  {"COMMSG",   6, Owner::Set,  setCommsg},
+  {"ZANAL",    5, Owner::Set,  setZanal},
+  {"XYCOMP",   6, Owner::Set,  setAccept},
+  {"CUTCOM",   6, Owner::Set,  setCutcom},
+  {"CAT2PT",   6, Owner::Set,  setAccept},
+  {"FNAME",    5, Owner::Set,  setFname},
+  {"CYCMAC",   6, Owner::Set,  setCycmac},
+  {"FEDRAT",   6, Owner::Set,  setFedrat},
+  {"TLAXIS",   6, Owner::Set,  setTlaxis},
+  {"VTOLER",   6, Owner::Set,  setAccept},
+  {"RAPID",    5, Owner::Set,  setRapid},
+  // the rotary-table machine
+  {"MAXDPM",   6, Owner::SetX, setAccept},
+  {"ROTARY",   6, Owner::SetX, setRotary},
+  {"XYROT",    5, Owner::SetX, setXyrot},
+  {"ZXROT",    5, Owner::SetX, setZxrot},
+  {"BAXIS",    5, Owner::SetX, setBaxis},
+  {"CAXIS",    5, Owner::SetX, setCaxis},
+  {"PIVOTB",   6, Owner::SetX, setPivot},
+  {"PIVOTC",   6, Owner::SetX, setPivot},
+};
+// clang-format on
+
+constexpr bool keysWellFormed() {
+  for (const SetKey& k : kSetKeys)
+    if (k.n != static_cast<int>(k.word.size()) || k.act == nullptr) return false;
+  return true;
+}
+static_assert(keysWellFormed(), "each keyword is compared over its own length");
+
+// A keyword is tested before every longer keyword that begins with it would
+// be shadowed: the longer one must come first.
+constexpr bool noShadowedKey() {
+  for (std::size_t i = 0; i < std::size(kSetKeys); ++i)
+    for (std::size_t j = i + 1; j < std::size(kSetKeys); ++j)
+      if (kSetKeys[j].owner == kSetKeys[i].owner && kSetKeys[j].word.starts_with(kSetKeys[i].word)) return false;
+  return true;
+}
+static_assert(noShadowedKey(), "a keyword that begins a longer one must follow it");
+
+const SetKey* findKey(const Run& r, Owner owner) {
+  const Text<16>& w = r.st.WORD[2];
+  for (const SetKey& k : kSetKeys)
+    if (k.owner == owner && w.starts(k.word.substr(0, static_cast<std::size_t>(k.n)))) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+void PPSET(Run& r, int& result) {
+  result = 1;
+  if (r.fl.LHELP) {
+    writeHelp(r, kHelp);
+    return;
+  }
+  if (!hasWord(r, 2)) return;
+  const SetKey* k = findKey(r, Owner::Set);
+  if (!k) {
+    result = 0;
+    return;
+  }
+  k->act(r);
+}
+
+void PPSETX(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kHelp);
+    return;
+  }
+  if (!hasWord(r, 2)) return;
+  const SetKey* k = findKey(r, Owner::SetX);
+  if (!k) {
+    badWord(r, word(r, 2));
+    return;
+  }
+  k->act(r);
+}
+
+void doSet(Run& r) {
+  int result = 1;
+  PPSET(r, result);
+  if (result != 0) return;
+  if (r.prog->PPSETX) {
+    r.prog->PPSETX(r);
+  } else {
+    PPSETX(r);
+  }
+}
+
+}  // namespace zem

@@ -1,0 +1,234 @@
+// Feed rate and dwell.
+//
+// FEDRAT sets the feed per minute or per revolution, the feed limits, the
+// unit handling of feeds and the inverse-time switches. It writes no block:
+// the feed goes out with the next move (LFDOUT). DWELL and DELAY write one
+// dwell block whose time counts in the machining time.
+
+#include <array>
+#include <utility>
+
+#include "core/kernel/errmsg.h"
+#include "core/words/words.h"
+#include "core/words/wordutil.h"
+
+namespace zem {
+
+namespace {
+
+using words::isKey;
+using words::isNum;
+using words::mark;
+using words::val;
+using words::word;
+
+constexpr std::array<std::string_view, 19> kFeedHelp = {
+    "Machining Feedrate definition.",
+    "==============================",
+    "",
+    "Syntax:",
+    "-----------",
+    "FEDRAT / (UPM), f ",
+    "          UPR",
+    "          IPM",
+    "          IPR",
+    "         MMPM",
+    "         MMPR",
+    "",
+    " where:  f = feed rate value in the specified units",
+    "",
+    "Example:                      Varnic",
+    "-----------                   -----------",
+    "FEDRAT / 8, IPM        ===>",
+    "GOTO / 5.0, 6.0, 0.0   ===>   N1234 G01 X5. Y6. Z0. F8.",
+    "",
+};
+
+constexpr std::array<std::string_view, 14> kDwellHelp = {
+    "Machining DWELL definition.",
+    "===========================",
+    "",
+    "Syntax:                         Varnic:",
+    "------------                    -----------",
+    "DWELL / REV, r       ===>       Nnnnn G04 Pp",
+    "        s",
+    "",
+    " where:  s = Dwell in (SEConds or REVolutions)",
+    "",
+    "Example:                        Varnic",
+    "-----------                     -----------",
+    "DWELL / 2, SEC         ===>     N1234 G04 P2.0",
+    "",
+};
+
+// The FEDRAT keywords (word 2), each compared on its own length, in the order
+// they are tested.
+enum class FKey { PerMinute, PerRev, Max, Min, Scale, Accepted, Invers };
+struct FeedRow {
+  std::string_view word;
+  FKey key;
+};
+constexpr std::array<FeedRow, 13> kFeedKeys = {{
+    {"UPM", FKey::PerMinute},
+    {"IPM", FKey::PerMinute},
+    {"MMPM", FKey::PerMinute},
+    {"UPR", FKey::PerRev},
+    {"IPR", FKey::PerRev},
+    {"MMPR", FKey::PerRev},
+    {"MAXIPM", FKey::Max},
+    {"MAXUPM", FKey::Max},
+    {"MINIPM", FKey::Min},
+    {"MINUPM", FKey::Min},
+    {"SCALE", FKey::Scale},
+    {"MAXIVT", FKey::Accepted},
+    {"MAXDPM", FKey::Accepted},
+}};
+
+// Holds the feed within its limits.
+void feedLimits(Run& r) {
+  RState& s = r.rs;
+  if (s.FEED > s.FEDMAX) {
+    ERRMSG(r, 19, r.st.ISN);
+    s.FEED = s.FEDMAX;
+  } else if (s.FEED < s.FEDMIN) {
+    ERRMSG(r, 20, r.st.ISN);
+    s.FEED = s.FEDMIN;
+  }
+}
+
+// A new feed per minute, in input units: converted by the unit factor while
+// the feed scale is 1 (another scale leaves it unconverted), then limited.
+void perMinute(Run& r, double f) {
+  r.rs.FEED = r.rs.FEDSCL == 1.0 ? f * r.rs.UNITFC : f;
+  r.is.IFMODE = 1;
+  r.fl.LFDOUT = true;
+  feedLimits(r);
+}
+
+// The INVERS switch of word 3.
+void invers(Run& r) {
+  if (isKey(r, 3, "LOCK"))
+    r.fl.LFLOCK = true;
+  else if (isKey(r, 3, "UNLOCK"))
+    r.fl.LFLOCK = false;
+  else if (isKey(r, 3, "OFF"))
+    r.fl.LFEDON = false;
+  else if (isKey(r, 3, "ON"))
+    r.fl.LFEDON = true;
+  else
+    ERRMSG(r, -3, r.st.ISN, word(r, 3).sv());
+}
+
+}  // namespace
+
+void PPFEDR(Run& r) {
+  if (r.fl.LHELP) {
+    words::showHelp(r, kFeedHelp);
+    return;
+  }
+  Params& st = r.st;
+  RState& s = r.rs;
+  r.fl.LRAPID = false;  // a feed cancels a pending RAPID
+
+  // Value first: FEDRAT/8,IPM is taken as FEDRAT/IPM,8.
+  if (st.NPARAM == 3 && isNum(r, 2)) {
+    std::swap(st.WORD[2], st.WORD[3]);
+    std::swap(st.LNUM[2], st.LNUM[3]);
+    std::swap(st.PARAM[2], st.PARAM[3]);
+  }
+
+  if (st.NPARAM <= 2) {
+    // FEDRAT/f: a feed per minute as written.
+    if (!isNum(r, 2)) {
+      ERRMSG(r, -2, st.ISN);
+      return;
+    }
+    if (val(r, 2) == s.FEED) return;
+    perMinute(r, val(r, 2));
+    return;
+  }
+
+  if (isKey(r, 2, "INVERS")) {
+    invers(r);
+    feedLimits(r);
+    return;
+  }
+  const FeedRow* hit = nullptr;
+  for (const FeedRow& row : kFeedKeys)
+    if (isKey(r, 2, row.word)) {
+      hit = &row;
+      break;
+    }
+  if (!hit) {
+    ERRMSG(r, -3, st.ISN, word(r, 2).sv());
+    feedLimits(r);
+    return;
+  }
+  // Every keyword but INVERS takes the number after it.
+  if (!isNum(r, 3)) {
+    ERRMSG(r, -2, st.ISN);
+    return;
+  }
+  double v = val(r, 3);
+  switch (hit->key) {
+    case FKey::PerMinute:
+      // Compared with the feed after rounding to the feed's decimals.
+      ROUND(r, v, r.is.FEDTOL);
+      if (v == s.FEED) return;
+      perMinute(r, v);
+      return;
+    case FKey::PerRev:
+      s.FEEDPR = v;
+      if (s.SPDRPM * s.FEEDPR == s.FEED) return;
+      s.FEED = s.FEEDPR * s.UNITFC * s.SPDRPM;
+      r.is.IFMODE = -1;
+      r.fl.LFDOUT = true;
+      feedLimits(r);
+      return;
+    case FKey::Max:
+      s.FEDMAX = v;
+      s.RAPRAT = v;
+      return;
+    case FKey::Min:
+      s.FEDMIN = v;
+      return;
+    case FKey::Scale:
+      s.FEDSCL = v;
+      feedLimits(r);
+      return;
+    case FKey::Accepted:
+    case FKey::Invers:
+      return;
+  }
+}
+
+void PPDWEL(Run& r) {
+  if (r.fl.LHELP) {
+    words::showHelp(r, kDwellHelp);
+    return;
+  }
+  const Params& st = r.st;
+  double seconds = 0;
+  if (st.NPARAM == 2 && isNum(r, 2)) {
+    seconds = val(r, 2);
+  } else if (st.NPARAM == 3 && isKey(r, 2, "REV") && isNum(r, 3) && r.rs.SPDRPM > 0.0) {
+    seconds = val(r, 3) * 60.0 / r.rs.SPDRPM;  // r revolutions at the current speed
+  } else {
+    ERRMSG(r, -7, st.ISN);
+    return;
+  }
+  if (seconds < 0.0) {
+    // A negative dwell is no time a control can wait.
+    ERRMSG(r, -7, st.ISN);
+    return;
+  }
+  mark(r, RN_G3, r.gm.GDWELL);
+  // The dwell code goes out in every dwell block, also when the register is
+  // modal and the last block was a dwell too: a P word alone is no dwell.
+  if (int k = r.reg.idx(RN_G3); k > 0) r.reg.r[k].NCLAST = kUnset;
+  mark(r, RN_P1, seconds);
+  r.rs.BLKTIM = seconds / 60.0;
+  NCOUT(r);
+}
+
+}  // namespace zem

@@ -1,0 +1,397 @@
+// Tool change: LOAD and LOADTL.
+//
+// A tool change resets what belonged to the old tool (spindle, coolant, tool
+// length), retracts through the RETRCT sequence unless the tool is already
+// home, takes the new tool and its options from the statement, walks the
+// configured tool-change sequence (TLCHG1 the first time, TLCHG after) line
+// by line, and arms the restart block and a rapid, so that the first move
+// after the change brings the new tool in with spindle, coolant, work offset
+// and length compensation.
+
+#include <array>
+#include <cstring>
+
+#include "core/kernel/errmsg.h"
+#include "core/words/words.h"
+#include "core/words/wordutil.h"
+
+namespace zem {
+
+namespace {
+
+using words::isKey;
+using words::isNum;
+using words::preset;
+using words::val;
+using words::word;
+
+// The value the change leaves in G1: -99.999 matches no
+// motion code, so the next move writes its own.
+constexpr double kG1Rearm = static_cast<double>(-99.999f);
+// One tenth of a minute charged to the first block the sequence writes.
+constexpr double kToolChangeTime = static_cast<double>(0.1f);
+constexpr double kRestartRpm = 9000.0;
+
+constexpr int kTextField = 64;  // the tool-text comment of the sequence
+
+constexpr std::array<std::string_view, 19> kHelp = {
+    "LOADTL definition.",
+    "==================",
+    "Syntax:",
+    "---------",
+    "LOAD/type,t[,LENGTH,z][,ADJUST,h][,MANUAL][SETOOL,x,y,Z]",
+    "LOADTL/",
+    "",
+    " where:  type = tool type (MILL or DRILL)",
+    "         t    = tool number",
+    "         z    = set length of tool",
+    "         h    = length compensation register",
+    "         x    = tool offset length parallel to the X-axis",
+    "         y    = tool offset length parallel to the Y-axis",
+    "         z    = tool offset length parallel to the Z-axis",
+    "",
+    "Example:",
+    "-----------                     -----------",
+    "LOAD/ DRILL, 1        ===>      N10 T01 M06",
+    "",
+};
+
+// Keywords of the statement, each compared on its own length.
+enum class Key { Tool, Length, Offset, Manual, Setool };
+struct KeyRow {
+  std::string_view word;
+  Key key;
+};
+constexpr std::array<KeyRow, 8> kKeys = {{
+    {"MILL", Key::Tool},
+    {"DRIL", Key::Tool},
+    {"TOOL", Key::Tool},
+    {"LENGTH", Key::Length},
+    {"ADJUST", Key::Offset},
+    {"OSETNO", Key::Offset},
+    {"MANUAL", Key::Manual},
+    {"SETOOL", Key::Setool},
+}};
+
+// The current tool-table row, the one made by the latest CUTTER or TLDATA;
+// nullptr before the first of them (a tool change makes no row).
+double* currentRow(Run& r) {
+  int n = r.is.NTLDAT;
+  return n >= 1 && n <= r.prog->toolRows ? r.tl.TOOLTB[n] : nullptr;
+}
+
+void setColumn(Run& r, int col, double v) {
+  if (double* row = currentRow(r)) row[col] = v;
+}
+
+// A whole number with its decimal point in a 3-character field (" 5."); a
+// number too wide for it is three asterisks.
+void toolNumber3(Line& l, double v) { l.F(v, 3, 0); }
+
+// Work fields of one statement.
+struct Load {
+  bool manual = false;
+  bool offsetGiven = false;  // ADJUST or OSETNO named the length offset
+};
+
+// The tool number of a tool keyword or of LOADTL: false (error 30 reported)
+// when it is above the highest tool allowed.
+bool takeTool(Run& r, Load& ld, double t) {
+  r.rs.TOOLNO = t;
+  if (t > r.rs.TLMAX) {
+    ERRMSG(r, -30, r.st.ISN);
+    return false;
+  }
+  setColumn(r, 1, t);
+  // The length offset is the tool number unless ADJUST or OSETNO gives one,
+  // in whichever order they come.
+  if (!ld.offsetGiven) {
+    r.rs.TLOFNO = t;
+    preset(r, RN_H1, t);
+    setColumn(r, 7, t);
+  }
+  return true;
+}
+
+void takeSetool(Run& r, double x, double y) {
+  // The offsets are taken as written (no unit factor); the first non-zero
+  // one is negated.
+  double* s = r.tl.SETOOL;
+  s[1] = x;
+  s[2] = y;
+  if (x != 0.0)
+    s[1] = -x;
+  else if (y != 0.0)
+    s[2] = -y;
+  if (x != 0.0 && y != 0.0) r.lst("%%% ERROR: ONE SETOOL X&Y VALUE MUST BE 0.0");
+  if (x == 0.0 && y == 0.0) r.lst("%%% ERROR: BOTH SETOOL X&Y VALUES CAN NOT BE 0.0");
+}
+
+// The keywords from word k on. False when an error stopped the statement.
+bool takeKeywords(Run& r, Load& ld, int k) {
+  const int n = r.st.NPARAM;
+  while (k <= n) {
+    if (isNum(r, k)) {
+      ERRMSG(r, -1, r.st.ISN);
+      return false;
+    }
+    if (word(r, k).starts("MANUAL")) {
+      ld.manual = true;
+      ++k;
+      continue;
+    }
+    if (!isNum(r, k + 1)) {
+      ERRMSG(r, -2, r.st.ISN);
+      return false;
+    }
+    const KeyRow* hit = nullptr;
+    for (const KeyRow& row : kKeys)
+      if (word(r, k).starts(row.word)) {
+        hit = &row;
+        break;
+      }
+    if (!hit) {
+      ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
+      return false;
+    }
+    double v = val(r, k + 1);
+    switch (hit->key) {
+      case Key::Tool:
+        if (!takeTool(r, ld, v)) return false;
+        k += 2;
+        break;
+      case Key::Length:
+        r.rs.TLLEN = v * r.rs.UNITFC;
+        setColumn(r, 6, r.rs.TLLEN);
+        k += 2;
+        break;
+      case Key::Offset:
+        ld.offsetGiven = true;
+        r.rs.TLOFNO = v;
+        preset(r, RN_H1, v);
+        setColumn(r, 7, v);
+        k += 2;
+        break;
+      case Key::Setool:
+        // SETOOL,x,y[,z]: z is accepted and not used.
+        if (!isNum(r, k + 2)) {
+          ERRMSG(r, -2, r.st.ISN);
+          return false;
+        }
+        takeSetool(r, v, val(r, k + 2));
+        k += isNum(r, k + 3) ? 4 : 3;
+        break;
+      case Key::Manual:
+        break;  // handled above
+    }
+  }
+  return true;
+}
+
+// The next tool in the order of use; a tool used twice in a row is passed
+// over. After the last change of the list, the first tool of the program.
+void chooseNextTool(Run& r) {
+  const int i = r.is.ITLSEQ;
+  const int n = r.is.NTLSEQ < kToolRows ? r.is.NTLSEQ : kToolRows;
+  const double* seq = r.tl.TLSEQ;
+  if (i < n) {
+    double next = seq[i + 1];
+    if (next == r.rs.TOOLNO) next = i + 2 <= n ? seq[i + 2] : 0.0;
+    r.rs.TOOLNX = next;
+  } else {
+    r.rs.TOOLNX = seq[1];
+  }
+  if (r.fl.LSELAU) preset(r, RN_T2, r.rs.TOOLNX);
+  preset(r, RN_G10, r.rs.FIXCOD);
+}
+
+// The 64-character comment of the tool change: the stored TPRINT text when
+// there is one, otherwise the tool, diameter and length in their template.
+Text<kTextField> toolText(Run& r) {
+  Text<kTextField> field;
+  const Text<120>& tp = r.ch.TPRTXT;
+  if (tp.sub(1, 4) != "    ") {
+    // What lies between the first character and the last "_" marker.
+    std::string_view s = tp.sv();
+    std::size_t mark = s.rfind('_');
+    if (mark != std::string_view::npos && mark >= 1) field.set(s.substr(1, mark - 1));
+    return field;
+  }
+  // The template with the tool number in columns 7-9 (its point blanked, so
+  // the number stands right-aligned in columns 7-8), the diameter in 14-20
+  // and the length in 29-35.
+  Text<39> tmpl(" TOOL=   DIA=        LENGTH=       ");
+  auto put = [&tmpl](int col, const Line& f) {
+    std::memcpy(tmpl.c + col - 1, f.str().data(), static_cast<std::size_t>(f.size()));
+  };
+  Line f;
+  toolNumber3(f, r.rs.TOOLNO);
+  put(7, f);
+  if (tmpl.at(9) == '.') tmpl.at(9) = ' ';
+  f.clear();
+  f.F(r.rs.CUTDIA, 7, 4);
+  put(14, f);
+  f.clear();
+  f.F(r.rs.TLLEN, 7, 4);
+  put(29, f);
+  Line l;
+  l.A(words::commentOpen(r)).A(tmpl.sv()).A(r.ch.COMCLS.sv());
+  field.set(l.str());
+  return field;
+}
+
+// Control lines of the tool-change walk, by their leading columns, in the
+// order they are tested; every other line is a line of registers.
+enum class Walk { End, Text, Ltradr, Reset, SeqOn, SeqOff };
+struct WalkRow {
+  std::string_view key;
+  Walk act;
+};
+constexpr std::array<WalkRow, 6> kWalk = {{
+    {"END", Walk::End},
+    {"TPRINT", Walk::Text},      // ">" in column 7: the comment of the next block
+    {"LTRADR", Walk::Ltradr},
+    {"RESET", Walk::Reset},      // only where the program knows the line
+    {"SEQNO/ON", Walk::SeqOn},
+    {"SEQNO/OFF", Walk::SeqOff},
+}};
+
+// The walk of TLCHG1 or TLCHG: each line is a control line of the tool
+// change or a line of registers that becomes one block.
+void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
+  const bool savedSeq = r.fl.LSEQNO;
+  bool pending = false;
+  for (int n = 1; n <= r.prog->macroLines && n <= kMacroLines; ++n) {
+    const Text<80>& line = m.line[n];
+    const WalkRow* hit = nullptr;
+    for (const WalkRow& w : kWalk)
+      if (line.starts(w.key) && (w.act != Walk::Reset || r.prog->macroReset)) {
+        hit = &w;
+        break;
+      }
+    if (hit) {
+      switch (hit->act) {
+        case Walk::End:
+          return;
+        case Walk::Text:
+          if (line.at(7) == '>')
+            pending = true;
+          else
+            r.f.nc.line(text.sv());  // a line of its own, as it stands
+          break;
+        case Walk::Ltradr:
+          macroLtradr(r, line);
+          break;
+        case Walk::Reset:
+          macroReset(r);
+          break;
+        case Walk::SeqOn:
+          r.fl.LSEQNO = true;
+          break;
+        case Walk::SeqOff:
+          r.fl.LSEQNO = false;
+          break;
+      }
+      continue;
+    }
+    PAROUT(r, line);
+    if (pending) {
+      Line c;
+      if (r.fl.LBLANK) c.A(" ");
+      c.A(text.sv());
+      NCOUT(r, c.str());
+    } else {
+      NCOUT(r);
+    }
+    // A SEQNO/ON or SEQNO/OFF line governs only the next block; a pending
+    // text goes with that block or not at all.
+    r.fl.LSEQNO = savedSeq;
+    pending = false;
+  }
+}
+
+}  // namespace
+
+void PPLOAD(Run& r) {
+  if (r.fl.LHELP) {
+    words::showHelp(r, kHelp);
+    return;
+  }
+  const bool loadtl = r.st.WORD[1].starts("LOADTL");
+
+  // LOADTL/t,n is no tool change (the tool-order pre-pass skips it too).
+  if (loadtl && r.st.NPARAM == 3 && isNum(r, 2) && isNum(r, 3)) return;
+
+  if (isKey(r, 2, "TOOL") && isNum(r, 3) && val(r, 3) == r.rs.TOOLNO) {
+    r.lst(" REQUESTED TOOL ALREADY IN SPINDLE = ");
+    Line l;
+    l.A(" CURRENT TOOL IN SPINDLE = ").F(r.rs.TOOLNO, 19, 0);
+    r.lst(l);
+    l.clear();
+    l.A(" TOOL BEING REQUESTED    = ").F(val(r, 3), 19, 0);
+    r.lst(l);
+  }
+
+  // What belonged to the old tool.
+  Load ld;
+  preset(r, RN_F1, r.rs.FEED);
+  r.rs.SPDRPM = kRestartRpm;
+  preset(r, RN_S1, kRestartRpm);
+  preset(r, RN_M3, 3.0);
+  preset(r, RN_H1, 0.0);
+  r.rs.TLLEN = 0.0;
+  r.tl.SETOOL[1] = r.tl.SETOOL[2] = 0.0;
+  setColumn(r, 1, 0.0);
+  setColumn(r, 6, 0.0);
+  setColumn(r, 7, 0.0);
+
+  // Retract, except before the first change and when the tool is home.
+  if (r.is.ITLSEQ > 0 && !r.fl.LHOME) {
+    const bool seq = r.fl.LSEQNO;
+    MACALL(r, r.mac.body[MAC_RETRCT]);
+    r.fl.LSEQNO = seq;
+    r.fl.LHOME = true;
+    preset(r, RN_Z1, r.geo.LOADPT[2]);
+  }
+
+  r.is.ISPDIR = 0;
+  r.rs.COOLST = 0.0;  // no coolant chosen since the change
+  ++r.is.ITLSEQ;
+
+  int first = 2;
+  if (loadtl) {
+    if (!isNum(r, 2)) {
+      ERRMSG(r, -2, r.st.ISN);
+      return;
+    }
+    if (!takeTool(r, ld, val(r, 2))) return;
+    first = 3;
+  }
+  if (!takeKeywords(r, ld, first)) return;
+
+  chooseNextTool(r);
+
+  if (!ld.manual) {
+    preset(r, RN_T1, r.rs.TOOLNO);
+    preset(r, RN_M1, r.gm.MTLCHG);
+    r.rs.BLKTIM = kToolChangeTime;
+    Text<kTextField> text = toolText(r);
+    walkSequence(r, r.mac.body[r.is.ITLSEQ == 1 ? MAC_TLCHG1 : MAC_TLCHG], text);
+    if (r.fl.LSELAU) preset(r, RN_T2, r.rs.TOOLNX);
+    r.ch.TPRTXT.clear();  // a TPRINT text serves one tool change
+  } else {
+    // The operator loads the tool; a stored TPRINT text waits for the next
+    // automatic change.
+    Line l;
+    l.A("(MANUALLY LOAD TOOL ");
+    toolNumber3(l, r.rs.TOOLNO);
+    l.A(")");
+    r.f.nc.line(l);
+  }
+
+  r.fl.LRESTR = true;
+  r.fl.LRAPID = true;
+  preset(r, RN_G1, kG1Rearm);
+}
+
+}  // namespace zem

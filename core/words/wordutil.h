@@ -1,0 +1,65 @@
+// Small helpers the word handlers share: reading the statement record without
+// taking anything an earlier statement left in it, presetting and marking
+// registers by name, comment delimiters, and help screens.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "core/kernel/fmt.h"
+#include "core/kernel/run.h"
+
+namespace zem::words {
+
+// Word k of the current statement; a blank word past the word count, so a
+// handler never sees a word of an earlier statement.
+inline const Text<16>& word(const Run& r, int k) {
+  static const Text<16> kNone;
+  return k >= 1 && k <= r.st.NPARAM && k <= kMaxWords ? r.st.WORD[k] : kNone;
+}
+// Word k is present and a number.
+inline bool isNum(const Run& r, int k) { return k >= 1 && k <= r.st.NPARAM && k <= kMaxWords && r.st.LNUM[k]; }
+// The value of word k; 0 when it is absent or no number.
+inline double val(const Run& r, int k) { return isNum(r, k) ? r.st.PARAM[k] : 0.0; }
+// Word k begins with the keyword (compared on the keyword's own length);
+// never true for a number.
+inline bool isKey(const Run& r, int k, std::string_view key) { return !isNum(r, k) && word(r, k).starts(key); }
+
+// Stores a register's value for the block being built without marking it: it
+// goes out only when a later macro line or move marks it. No effect for a name
+// the configuration does not define.
+inline void preset(Run& r, RegName n, double v) {
+  int k = r.reg.idx(n);
+  if (k > 0) r.reg.r[k].VARNIC = v;
+}
+// Stores the value and marks the register for the next block.
+inline void mark(Run& r, RegName n, double v) { r.reg.set(n, v); }
+// Takes a register out of the block being built.
+inline void unmark(Run& r, RegName n) {
+  int k = r.reg.idx(n);
+  if (k > 0) r.reg.r[k].NCFLAG = false;
+}
+
+// The opening comment delimiter as it is written: its characters up to the
+// first blank (at most six).
+inline std::string_view commentOpen(const Run& r) {
+  std::string_view s = r.ch.COMOPN.sv();
+  std::size_t b = s.find(' ');
+  return b == std::string_view::npos ? s : s.substr(0, b);
+}
+
+// A help screen: each line as an 80-character field behind 12 blanks, on the
+// console only.
+inline void showHelp(Run& r, std::span<const std::string_view> screen) {
+  for (std::string_view s : screen) {
+    Text<80> t(s);
+    Line l;
+    l.X(12).A(t.sv());
+    r.con_(l);
+  }
+}
+
+// The line of a help screen that holds a form-feed character.
+inline constexpr std::string_view kFormFeed = "\f";
+
+}  // namespace zem::words

@@ -1,0 +1,290 @@
+// The shipped example part program through the real program: the whole NC
+// program, the status file and the listing lines that matter, written by
+// hand; and LinuxCNC's rs274 interpreter reading the NC program, every move
+// it reports ending where our listing says the machine is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "tests/support/install.h"
+
+namespace zem::test {
+namespace {
+
+std::string pad(const std::string& s, std::size_t n) {
+  std::string out = s;
+  out.resize(n, ' ');
+  return out;
+}
+
+// The example and its configuration posted in a fresh install folder (the
+// run's clock fixed at 2026-01-02 03:04:05).
+struct Example {
+  Install in;
+  Result res;
+  Example() {
+    in.put("bracket.apt", readFile(std::string(ZEM_SOURCE_DIR) + "/examples/halvetor/bracket.apt"));
+    res = in.post("Halvetor", {"bracket.apt"});
+  }
+  std::vector<std::string> nc() const { return lines(in.get("bracket.VRX")); }
+  std::vector<std::string> listing() const { return lines(in.get("bracket.NCList")); }
+  std::vector<std::string> status() const { return lines(in.get("bracket.NCStat")); }
+};
+
+// A tool change block with the tool text of its TPRINT, a 64-character comment.
+std::string toolChange(const std::string& block, const std::string& text) { return block + " " + pad(text, 64); }
+
+const std::string kDate = " POSTPROCESSING  DATE: 01/02/2026  TIME: 03:04:05";
+
+// The NC program, block by block as the postprocessor builds it from the part
+// program and the shipped configuration (metric formats, blanks between words,
+// sequence numbers from the title line on).
+const std::vector<std::string> kNc = {
+    // START: the quoted line, the title line numbered 1, the safe start block;
+    // then the stamp of SET/DATIME and the FROM macro.
+    "(HALVETOR 5-AXIS TABLE-TABLE MILL - ISO CONTROL)",
+    "N1 (BRACKET 5-AXIS OP10)",
+    "N2 G17 G40 G49 G80 G90 G94",
+    "(" + kDate + ")     ",
+    "N3 G90 G21",
+    // T1: the first tool change walks TLCHG1 without a retract; the first
+    // move is the restart block at rapid, B and C written, the spindle and
+    // coolant held since the change.
+    toolChange("N4 T1 M6", "(T1 FACE MILL D50)     "),
+    "N5 G54 T2",
+    "N6 S2000 M3",
+    "N7 G0 X-80. Y-15. B0. C0.",
+    "N8 G43 Z5. H1 M8",
+    "N9 G94",
+    "N10 G1 Z0. F300.",
+    "N11 X80. F600.",
+    "N12 Y15.",
+    "N13 X-80.",
+    "N14 Z50. F3000.",
+    // T2: retract, TLCHG, restart at B45 C-90.
+    "N15 G40 M5 M9",
+    "N16 G0 G49 G53 Z0.",
+    toolChange("N17 T2 M6", "(T2 BALL MILL D10 CHAMFER)     "),
+    "N18 G54 T3",
+    "N19 S6000 M3",
+    "N20 G0 X21.213 Y-55. B45. C-90.",
+    "N21 G43 Z28.284 H2 M7",
+    "N22 G1 Z21.213 F900.",
+    "N23 Y45.",
+    // The C table turns: inverse-time feed, 900 / 7.071 and 900 / 5.
+    "N24 G93",
+    "N25 X37.5 Y17.678 Z37.5 C-45. F127.3",
+    "N26 X35.355 Y-20. Z35.355 C0. F180.",
+    "N27 G94",
+    "N28 Y35. F900.",
+    "N29 Z49.497 F3000.",
+    // T3: the last change of the order names the first tool as the next.
+    "N30 G40 M5 M9",
+    "N31 G0 G49 G53 Z0.",
+    toolChange("N32 T3 M6", "(T3 DRILL D8.5)     "),
+    "N33 G54 T1",
+    "N34 S3000 M3",
+    "N35 G0 X15. Y-20. B30. C-90.",
+    "N36 G43 Z40. H3 M8",
+    "N37 G1 Z15. F1500.",
+    "N38 Z-5. F250.",
+    "N39 G4 P1.5",
+    "N40 G94",
+    "N41 Z40. F3000.",
+    "N42 Y20.",
+    "N43 Z15.",
+    "N44 Z-5. F250.",
+    "N45 G4 P1.5",
+    "N46 G94",
+    "N47 Z40. F3000.",
+    // SPINDL/OFF, COOLNT/OFF, END through PRGEND4 with the first tool and
+    // the program-end code, then the footer of FINI.
+    "N48 M5",
+    "N49 M9",
+    "N50 G40 M5 M9",
+    "N51 G0 G49 G53 Z0.",
+    "N52 G0 B0. C0.",
+    "N53 T1 M6",
+    "N54 M2",
+    "(TOTAL MACHINING TIME =  6.86    )     ",
+    "(PROGRAM SIZE IN BYTES =      793)     ",
+};
+
+TEST(Example, NcProgram) {
+  Example ex;
+  EXPECT_EQ(ex.res.exitCode, 0) << ex.res.console;
+  EXPECT_EQ(ex.nc(), kNc);
+}
+
+TEST(Example, StatusFile) {
+  Example ex;
+  const std::string eq(80, '='), dash(80, '-');
+  EXPECT_EQ(ex.status(), (std::vector<std::string>{
+                             "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ",
+                             "",
+                             pad(kDate, 55),
+                             " ", " ", " ", " ",
+                             eq,
+                             "                      A X I S     T R A V E L    S U M M A R Y",
+                             eq,
+                             "        TOOL       X - A X I S           Y - A X I S           Z - A X I S    ",
+                             "      NUMBER    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM",
+                             dash,
+                             // Each row starts at 0; the retract before a change counts
+                             // for the row of the CUTTER in front of it.
+                             "      1.0000   -80.0000    80.0000   -15.0000    15.0000     0.0000    50.0000",
+                             "      2.0000     0.0000    37.5000   -55.0000    45.0000     0.0000    49.4970",
+                             "      3.0000     0.0000    15.0000   -20.0000    20.0000    -5.0000    40.0000",
+                             dash,
+                             "       TOTAL   -80.0000    80.0000   -55.0000    45.0000    -5.0000    50.0000",
+                             eq,
+                             " ", " ", " ", " ",
+                             eq,
+                             "                   C U T T I N G    T O O L    S U M M A R Y",
+                             eq,
+                             "        TOOL     CUTTER     CORNER        TIP     CUTTER       GAGE     OFFSET",
+                             "      NUMBER   DIAMETER     RADIUS      ANGLE     HEIGHT     LENGTH   REGISTER",
+                             dash,
+                             "      1.0000    50.0000     0.0000     0.0000    40.0000   120.0000     1.0000",
+                             "      2.0000    10.0000     5.0000     0.0000    30.0000    95.0000     2.0000",
+                             "      3.0000     8.5000     0.0000   118.0000    60.0000   140.0000     3.0000",
+                             eq,
+                             " ", " ", " ", " ",
+                             "",
+                             " TOTAL MACHINING TIME  =  6.86    ",
+                             " PROGRAM SIZE IN BYTES =      793",
+                         }));
+}
+
+TEST(Example, ListingLines) {
+  Example ex;
+  const std::vector<std::string> lst = ex.listing();
+  // Every block of the NC program stands in the listing as it was built, with
+  // the blank after its last word and without its comment, in the same order.
+  std::vector<std::string> blocks;
+  for (const std::string& l : kNc) {
+    if (l.rfind("N", 0) != 0 || l.rfind("N1 (", 0) == 0) continue;
+    std::size_t c = l.find(" (");
+    blocks.push_back((c == std::string::npos ? l : l.substr(0, c)) + " ");
+  }
+  std::vector<std::string> listed;
+  for (const std::string& l : lst)
+    if (std::regex_match(l, std::regex("N[0-9]+ .*"))) listed.push_back(l);
+  EXPECT_EQ(listed, blocks);
+  // The speed of each SPINDL statement, the stamp, the end of the run.
+  std::vector<std::string> picked;
+  for (const std::string& l : lst)
+    if (l.find("SPINDLE RPM") != std::string::npos || l.find("POSTPROCESSING  DATE") != std::string::npos)
+      picked.push_back(l);
+  EXPECT_EQ(picked, (std::vector<std::string>{
+                        pad(kDate, 55),
+                        "  **** SPINDLE RPM =      2000.",
+                        "  **** SPINDLE RPM =      6000.",
+                        "  **** SPINDLE RPM =      3000.",
+                    }));
+  ASSERT_GE(lst.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lst.end() - 3, lst.end()),
+            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  6.86    ", " PROGRAM SIZE IN BYTES =      793"}));
+}
+
+// ---------------------------------------------------------------- rs274
+
+// The machine position after each block of the listing: the X, Y, Z, B and C
+// words written so far (an axis not yet written is unknown).
+struct Position {
+  std::map<char, double> axis;
+};
+
+std::map<int, Position> listedPositions(const std::vector<std::string>& lst, std::set<int>& moving) {
+  std::map<int, Position> at;
+  Position cur;
+  const std::regex block("/?N([0-9]+) (.*)");
+  for (const std::string& l : lst) {
+    std::smatch m;
+    if (!std::regex_match(l, m, block)) continue;
+    const int n = std::stoi(m[1]);
+    std::istringstream words(m[2].str());
+    std::string w;
+    bool moved = false;
+    while (words >> w) {
+      const char c = w[0];
+      if (c == 'X' || c == 'Y' || c == 'Z' || c == 'B' || c == 'C') {
+        cur.axis[c] = std::stod(w.substr(1));
+        moved = true;
+      }
+    }
+    at[n] = cur;
+    if (moved) moving.insert(n);
+  }
+  return at;
+}
+
+TEST(Example, Rs274ReadsTheNcProgram) {
+  const std::string dir = std::string(ZEM_BUILD_ROOT) + "/../rs274";
+  const std::string prep = "bash '" + std::string(ZEM_SOURCE_DIR) + "/tools/rs274.sh' '" + dir + "' >'" + dir +
+                           ".log' 2>&1";
+  std::filesystem::create_directories(dir);
+  int st = std::system(prep.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  if (WEXITSTATUS(st) == 77)
+    GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) cannot be downloaded here: " << readFile(dir + ".log");
+  ASSERT_EQ(WEXITSTATUS(st), 0) << readFile(dir + ".log");
+
+  Example ex;
+  ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
+  // A tool table with every tool the program names, lengths 0, so that the
+  // interpreter's positions are the programmed ones.
+  std::set<int> tools;
+  const std::regex tword(" T([0-9]+)");
+  for (const std::string& l : ex.nc())
+    for (std::sregex_iterator i(l.begin(), l.end(), tword), e; i != e; ++i) tools.insert(std::stoi((*i)[1]));
+  std::string table;
+  for (int t : tools) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
+  ex.in.put("tools.tbl", table);
+
+  const std::string run = "cd '" + ex.in.work() + "' && '" + dir + "/rs274' -g -t tools.tbl bracket.VRX canon.txt" +
+                          " </dev/null >rs274.out 2>&1";
+  st = std::system(run.c_str());
+  const std::string said = ex.in.get("rs274.out");
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << said;
+  // Nothing but its progress word: any other line is an error report.
+  for (const std::string& l : lines(said)) EXPECT_TRUE(l.empty() || l == "executing") << l;
+
+  std::set<int> moving;
+  const std::map<int, Position> ours = listedPositions(ex.listing(), moving);
+  ASSERT_FALSE(ours.empty());
+  const std::regex move("N([0-9]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\\(([^)]*)\\)");
+  std::set<int> reported;
+  int moves = 0;
+  for (const std::string& l : lines(ex.in.get("canon.txt"))) {
+    std::smatch m;
+    if (!std::regex_search(l, m, move)) continue;
+    ++moves;
+    const int n = std::stoi(m[1]);
+    reported.insert(n);
+    double v[6] = {};
+    std::istringstream in(m[3].str());
+    std::string f;
+    for (int k = 0; k < 6 && std::getline(in, f, ','); ++k) v[k] = std::stod(f);
+    auto it = ours.find(n);
+    ASSERT_NE(it, ours.end()) << "block N" << n << " is not in the listing: " << l;
+    const std::pair<char, double> end[] = {{'X', v[0]}, {'Y', v[1]}, {'Z', v[2]}, {'B', v[4]}, {'C', v[5]}};
+    for (const auto& [axis, value] : end) {
+      auto a = it->second.axis.find(axis);
+      if (a == it->second.axis.end()) continue;  // not written yet: the interpreter's start value
+      EXPECT_NEAR(value, a->second, 0.00051) << axis << " of N" << n << ": " << l;
+    }
+  }
+  EXPECT_EQ(moves, 28);  // each move of the NC program
+  // Every block that moves an axis is a move of the interpreter too.
+  for (int n : moving) EXPECT_TRUE(reported.count(n)) << "N" << n << " moves no axis in rs274";
+}
+
+}  // namespace
+}  // namespace zem::test
