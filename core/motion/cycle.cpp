@@ -436,6 +436,7 @@ void cancel(Run& r) {
   c.LCYCMV = false;
   if (c.CYCCOD > kHelical || r.fl.LCYEXP) return;
   if (r.fl.LCYMAC) {
+    // The macro file NOMORE writes the cancel.
     Params& st = r.st;
     st.NPARAM = 2;
     st.WORD[1].set("CALL");
@@ -443,15 +444,15 @@ void cancel(Run& r) {
     st.LNUM[1] = false;
     st.LNUM[2] = false;
     r.fl.LMCALL = true;
-    return;
+  } else {
+    store(r, RN_G9, r.gm.GCYOFF);
+    macroLine(r, 4);
+    NCOUT(r);
   }
-  store(r, RN_G9, r.gm.GCYOFF);
-  macroLine(r, 4);
-  NCOUT(r);
   // The cancel leaves the control without a motion mode: the next move
   // must state its own, so the motion register counts as last written with
   // the cancel code. And the tool is left at the cycle's bottom level as far
-  // as Z is concerned.
+  // as Z is concerned, so the next move writes its Z.
   if (int k = reg(r, RN_G1); k > 0) {
     r.reg.r[k].VARNIC = r.gm.GCYOFF;
     r.reg.r[k].NCLAST = r.gm.GCYOFF;

@@ -196,8 +196,12 @@ TEST(Cycle, CancelThroughTheNomoreMacro) {
   int nw = 0, nlines = 0;
   APTRX(t.r, t.r.f.apt, nw, nlines);
   t.r.st.NPARAM = nw;
+  t.r.reg.r[t.r.reg.idx(RN_Z2)].VARNIC = -1.0;
   PPCYCL(t.r, 1);
   EXPECT_TRUE(t.r.fl.LMCALL);
+  // As after the cancel block: the next move states G and Z.
+  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_G1)].NCLAST, 80.0);
+  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_Z1)].NCLAST, -1.0);
   EXPECT_EQ(t.r.st.NPARAM, 2);
   EXPECT_EQ(t.r.st.WORD[1].trim(), "CALL");
   EXPECT_EQ(t.r.st.WORD[2].trim(), "NOMORE");

@@ -82,6 +82,43 @@ TEST(Circles, ArcsInThreePlanes) {
   EXPECT_EQ(std::count_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(spindle, 0) == 0; }), 8);
 }
 
+// Canonical CIRCLE records after a GOTO with a tool axis: the axis against
+// the tool is counter-clockwise, along it clockwise. The output forms of
+// SET/CIRCLE one after another: radius, quadrants with incremental centres,
+// absolute centres.
+TEST(Circles, OutputFormsOfSetCircle) {
+  Install in;
+  install(in, "CYC1.CFG");
+  in.put("forms.apt",
+         "MACHIN/CYC1\n"
+         "SPINDL/RPM,1000,CLW\n"
+         "GOTO/10,0,0,0,0,1\n"
+         "SET/CIRCLE,FULL,RADIUS\n"
+         "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n"
+         "GOTO/0,10,0\n"
+         "CIRCLE/0,0,0,0,0,1,10,0,0,0,0\n"
+         "GOTO/10,0,0\n"
+         "SET/CIRCLE,QUADRT,OFFSET,INCR\n"
+         "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n"
+         "GOTO/-10,0,0\n"
+         "SET/CIRCLE,FULL,OFFSET,ABS\n"
+         "CIRCLE/0,0,0,0,0,1,10,0,0,0,0\n"
+         "GOTO/0,10,0\n"
+         "FINI\n");
+  Result res = in.post("Halvetor", {"forms.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  std::vector<std::string> nc = lines(in.get("forms.VRX"));
+  nc.erase(nc.begin(), std::find(nc.begin(), nc.end(), "G17"));
+  EXPECT_EQ(nc, (std::vector<std::string>{
+                    "G17",
+                    "G03 X0. Y10. R10.",
+                    "G02 X10. Y0. R10.",
+                    "G03 X0. Y10. I-10. J0.",
+                    "X-10. Y0. I0. J-10.",
+                    "G02 X0. Y10. I0. J0.",
+                }));
+}
+
 // A circle at the end of the program has no end point: the run stops with
 // its files closed and the statements before it written.
 TEST(Circles, CircleWithoutEndPointStops) {

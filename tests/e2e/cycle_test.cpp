@@ -91,5 +91,69 @@ TEST(Cycles, PeckCycleWithoutStepIsRefused) {
             l.end());
 }
 
+// Tapping with the feed from the pitch at 500 rpm (0.05 x 500 = 25), a
+// later hole deeper (its bottom and R plane from its own Z under
+// SET/CYCLE,DEPTH,ABS), cancelled through the macro file NOMORE under
+// SET/CYCMAC,ON; then a hole milled with a helix (cutter 0.5, hole 1: pass
+// radius 0.25; depth 0.5 at pitch 0.1 gives six turns of 0.0833) and a
+// thread milled (depth 1 at pitch 0.1: nine turns up from the bottom), both
+// leaving at half and full rapid rate (SET/RAPID,100). After the helical
+// cycles CYCLE/OFF writes nothing.
+TEST(Cycles, TappingHelicalMillingAndThreading) {
+  Install in;
+  install(in, "CYC1.CFG");
+  install(in, "NOMORE.MAC");
+  in.put("helix.apt",
+         "MACHIN/CYC1\n"
+         "SET/CYCLE,DEPTH,ABS\n"
+         "SET/RAPID,100\n"
+         "CUTTER/.5,0\n"
+         "GOTO/0,0,1,0,0,1\n"
+         "SPINDL/RPM,500,CLW\n"
+         "CYCLE/TAP,DEPTH,.5,CLEAR,.1,UPR,.05\n"
+         "GOTO/1,1,0\n"
+         "GOTO/2,1,-.25\n"
+         "SET/CYCMAC,ON\n"
+         "CYCLE/OFF\n"
+         "SET/CYCMAC,OFF\n"
+         "GOTO/2,1,1\n"
+         "GOTO/3,3,0\n"
+         "CYCLE/MILL,DIAMTR,1,DEPTH,.5,PITCH,.1,IPM,10,CLEAR,.1\n"
+         "GOTO/3,3,0\n"
+         "CYCLE/OFF\n"
+         "GOTO/5,3,0\n"
+         "CYCLE/THREAD,DIAMTR,1,DEPTH,1,PITCH,.1,IPM,10\n"
+         "GOTO/5,3,0\n"
+         "CYCLE/OFF\n"
+         "FINI\n");
+  Result res = in.post("Halvetor", {"helix.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_EQ(from(lines(in.get("helix.VRX")), "G84"),
+            (std::vector<std::string>{
+                "G84 G99 X1. Y1. Z-0.5 R0.1 F25", "X2. Z-0.75 R-0.15", "G80",
+                // The first move after the cancel: motion code, Z, and the feed
+                // still due since the restart.
+                "G01 Z1. F5", "X3. Y3. Z0.",
+                // MILL: up to the clearance, out to the pass radius, six turns
+                // down, one at the bottom, back to the centre, out.
+                "G0 Z0.1", "G01 X3.25 F10", "G03 Z-0.0833 I-0.25 J0.", "Z-0.1667 I-0.25 J0.", "Z-0.25 I-0.25 J0.",
+                "Z-0.3333 I-0.25 J0.", "Z-0.4167 I-0.25 J0.", "Z-0.5 I-0.25 J0.", "I-0.25 J0.", "G01 X3. F50",
+                "Z0.1 F100",
+                // To the thread's hole at the programmed feed.
+                "X5. Z0. F5",
+                // THREAD: rapid down to nine pitches above the bottom, nine turns.
+                "G0 Z0.1", "Z-0.1", "G01 X5.25 F10", "G03 Z-0.2 I-0.25 J0.", "Z-0.3 I-0.25 J0.", "Z-0.4 I-0.25 J0.",
+                "Z-0.5 I-0.25 J0.", "Z-0.6 I-0.25 J0.", "Z-0.7 I-0.25 J0.", "Z-0.8 I-0.25 J0.", "Z-0.9 I-0.25 J0.",
+                "Z-1. I-0.25 J0.", "G01 X5. F50", "Z0.1 F100", "Z0."}));
+  // The cancel came from the macro file: its statement, numbered 1 there.
+  const std::vector<std::string> l = lines(in.get("helix.NCList"));
+  std::string cycoff = "CYCOFF";
+  cycoff.resize(120, ' ');
+  const auto at = std::find(l.begin(), l.end(), cycoff);
+  ASSERT_NE(at, l.end());
+  EXPECT_EQ(*(at - 1), std::string(67, '-') + " ISN =         1");
+  EXPECT_EQ(*(at + 1), "G80 ");
+}
+
 }  // namespace
 }  // namespace zem::test
