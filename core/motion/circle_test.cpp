@@ -70,6 +70,25 @@ const Case kCases[] = {
   {"CylinderYzRadius", {0, 5, 0},
    "INDIRV/0,0,1\nGOFWD/(CYLNDR/0,0,0,1,0,0,5),ON,(PLANE/(POINT/0,0,0),(POINT/0,0,5),(POINT/1,0,0))\n",
    {"G19", "G03 Y0. Z5. R5"}, [](Run& r) { r.fl.LCRAD = true; }},
+  // The other drive layouts: a cylinder in the ZX plane with a turn word
+  // (layout 7), TLON forms with a turn word (10, 11), with the end point as
+  // the last of 31 words (13), and a helix of two turns in 33 words (14).
+  {"CylinderZxTurnWord", {0, 0, 5},
+   "INDIRV/1,0,0\nGOFWD/(CYLNDR/0,0,0,0,1,0,5),ON,1,INTOF,(PLANE/(POINT/0,0,0),(POINT/5,0,0),(POINT/0,1,0))\n",
+   {"G18", "G03 X5. Z0. I0. K-5."}},
+  {"TlonCircleTurnWord", {5, 0, 0}, "INDIRV/0,1,0\nTLON,GOFWD/(CIRCLE/0,0,0,5),ON,1,INTOF,(LINE/0,0,0,0,5,0)\n",
+   {"G17", "G03 X0. Y5. I-5. J0."}},
+  {"TlonCylinderYz", {0, 0, 5},
+   "INDIRV/0,1,0\nTLON,GOFWD/(CYLNDR/0,0,0,1,0,0,5),ON,1,INTOF,(PLANE/(POINT/0,0,0),(POINT/0,5,0),(POINT/1,0,0))\n",
+   {"G19", "G02 Y5. Z0. J0. K-5."}},
+  {"TlonCylinderEndLast", {5, 0, 0},
+   "INDIRV/0,1,0\nTLON,GOFWD/(CYLNDR/0,0,0,0,0,1,5),ON,(PLANE/(POINT/0,0,0),(POINT/5,0,0),(POINT/0,0,1)),$\n"
+   "  ON,2,INTOF,LINE,0,5,0\n",
+   {"G17", "G03 X0. Y5. I-5. J0."}},
+  {"TlonCylinderHelix", {5, 0, 0},
+   "INDIRV/0,1,0\nTLON,GOFWD/(CYLNDR/0,0,0,0,0,1,5),ON,2,INTOF,(PLANE/(POINT/0,0,0),(POINT/5,0,0),$\n"
+   "  (POINT/0,0,1)),ON,INTOF,LINE,9,5,0,-4\n",
+   {"G17", "G03 X5. Y0. Z-2. I-5. J0.", "X5. Y0. Z-4. I-5. J0."}},
   // The tool length goes onto Z, in the YZ plane an in-plane axis.
   {"CylinderYzToolLength", {0, 5, 0},
    "INDIRV/0,0,1\nGOFWD/(CYLNDR/0,0,0,1,0,0,5),ON,(PLANE/(POINT/0,0,0),(POINT/0,0,5),(POINT/1,0,0))\n",
