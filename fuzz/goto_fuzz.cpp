@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.st.NPARAM = in.ConsumeBool() ? 4 : 7;
     r.fl.LRAPID = in.ConsumeBool();
     r.fl.LRESTR = in.ConsumeIntegralInRange(0, 7) == 0;
-    r.fl.LCYCON = in.ConsumeIntegralInRange(0, 7) == 0;
+    r.cyc.LCYCON = in.ConsumeIntegralInRange(0, 7) == 0;
     r.fl.LCUTCM = in.ConsumeIntegralInRange(0, 3) == 0;
     try {
       GTMILL(r);

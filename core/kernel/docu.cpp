@@ -3,6 +3,8 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/circle.h"
+#include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/setup.h"
 #include "core/output/config.h"
@@ -13,6 +15,9 @@ namespace zem {
 
 namespace {
 
+// The CYCLE screen belongs to the statement case of the cycle handler.
+void cycleStatement(Run& r) { PPCYCL(r, 1); }
+
 struct Topic {
   std::string_view word;  // compared as a 6-character field
   Handler fn;             // nullptr: no screen in this build
@@ -21,8 +26,8 @@ struct Topic {
 // In the order ALL shows them.
 // clang-format off
 constexpr Topic kTopics[] = {
-  {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", PPAUXF }, {"CIRCLE", nullptr},
-  {"CLEARP", PPCLEA }, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  nullptr},
+  {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", PPAUXF }, {"CIRCLE", PPCIRC},
+  {"CLEARP", PPCLEA }, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  cycleStatement},
   {"CUTCOM", PPCUTC }, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
   {"FINI",   PPFINI}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   PPGOTO},
   {"INSERT", PPINSE }, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   PPMODE },

@@ -98,6 +98,9 @@ void PPINIT(Run& r) {
   g.TRANS = {};
   g.ORIGIN = {};
   r.tl.TRMAT = kIdentity34;
+  // Until the first GOTO turns the tables, circle points and the INDIRV
+  // vector go through the table rotation unchanged.
+  r.tl.CMPMAT = kIdentity34;
   s.COOLST = r.gm.MCLOFF;
 
   s.SPDRPM = 1000;

@@ -9,6 +9,8 @@
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
 #include "core/kernel/stmt.h"
+#include "core/motion/circle.h"
+#include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/setup.h"
 #include "core/output/mode.h"
@@ -81,6 +83,17 @@ void doIndirv(Run& r) {
   r.geo.CIRVT = v;
 }
 void doMultax(Run& r) { r.fl.LMOVAR = true; }
+
+// CIRCLE, MOVARC, GOFWD: the circle stage.
+void doCircle(Run& r) { circleStage(r); }
+
+// TLON alone says nothing about a circle; with a drive statement after it,
+// it is one.
+void doTlon(Run& r) {
+  if (r.st.NPARAM > 1) circleStage(r);
+}
+
+void doCycle(Run& r) { PPCYCL(r, 1); }
 
 // FROM in the main pass: the point (scaled) and the tool axis (not scaled;
 // the stored one when none is given) become the current motion values. The
@@ -224,13 +237,13 @@ constexpr Entry kDispatch[] = {
   {"OUTTOL",   6, Act::Loop,    doOuttol, 0},
   {"INDIRV",   6, Act::Loop,    doIndirv, 0},
   {"AUTOPS",   6, Act::Ignore,  nullptr,  0},
-  {"MOVARC",   6, Act::Loop,    nullptr,  0},
+  {"MOVARC",   6, Act::Loop,    doCircle, 0},
   {"MULTAX",   6, Act::Loop,    doMultax, 0},
   {"GODLTA",   6, Act::Motion,  doGodlta, 0},
   {"GOTO",     4, Act::Motion,  doGoto,   0},
-  {"CIRCLE",   6, Act::Loop,    nullptr,  0},
-  {"TLON",     4, Act::Loop,    nullptr,  0},
-  {"GOFWD",    5, Act::Loop,    nullptr,  0},
+  {"CIRCLE",   6, Act::Loop,    doCircle, 0},
+  {"TLON",     4, Act::Loop,    doTlon,   0},
+  {"GOFWD",    5, Act::Loop,    doCircle, 0},
   {"PPLIST",   6, Act::Loop,    doPplist, 0},
   {"DEBUG",    5, Act::Loop,    doDebug,  0},
   {"PSIS",     0, Act::Ignore,  nullptr,  0},
@@ -242,7 +255,7 @@ constexpr Entry kDispatch[] = {
   {"CLEARP",   6, Act::Call,    PPCLEA,   0},
   {"COOLNT",   6, Act::Call,    PPCOOL,   0},
   {"CUTCOM",   6, Act::Call,    PPCUTC,   0},
-  {"CYCLE",    5, Act::Call,    nullptr,  0},
+  {"CYCLE",    5, Act::Call,    doCycle,  0},
   {"DISPLY",   6, Act::Call,    PPDISP,   0},
   {"DWELL",    5, Act::Call,    PPDWEL,   0},
   {"DELAY",    5, Act::Call,    PPDWEL,   0},

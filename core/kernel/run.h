@@ -10,6 +10,7 @@
 #include "core/kernel/platform.h"
 #include "core/kernel/program.h"
 #include "core/kernel/state.h"
+#include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/output/regs.h"
@@ -75,6 +76,7 @@ struct Run {
   Chars ch;
   GmCode gm{};
   Tools tl;
+  Cycle cyc;
   Registers reg;
   Block blk;
   Macros mac;

@@ -114,7 +114,6 @@ struct RState {
   double VTOLER = 0;             // SET/VTOLER
   double CUTDP = 0;              // SET/CUTDP
   double CIRAD = 0, CIRDIR = 0, NTURNS = 0;  // current circle record
-  double CYCCOD = 0, CYRETN = 0, ZDPTH = 0, ZCLR = 0, CYSTEP = 0, CYFEED = 0, CYDWEL = 0, CYPTCH = 0;
   double PITCH = 0;              // PITCH statement
 };
 
@@ -199,6 +198,7 @@ struct Flags {
   bool LFDOUT = false;  // feed to be written with the next motion
   bool LPPLST = false, LTLLST = false;  // set-up sheet and tool list pre-passes
   bool LRESTR = false;  // next motion writes the restart block
+  bool LCIRHL = false;  // circle record: true for every new record, false after a turn word above 1 (radius written negative)
   // Options of the SET statement.
   bool LCXYM = false;   // CIRXYM switch of circular interpolation
   bool LCQUAD = false;  // circles split at quadrant boundaries
@@ -210,8 +210,6 @@ struct Flags {
   bool LSWPXY = false;  // X and Y swapped in that call
   bool LLINT = false;   // circles linearised within LINTOL
   bool LCUTCM = false;  // cutter compensation change waiting for the next qualifying motion block
-  bool LCYCMV = false;  // a CYCLE statement armed a cycle: the next milling point is its first point
-  bool LCYCON = false;  // a canned cycle is active: points are cycle points
 };
 
 // Character state.
@@ -222,7 +220,6 @@ struct Chars {
   Text<12> CFGNAM;   // machine configuration name
   Text<6> MACTYP;    // machine type
   Text<6> MCTYPE, MCTYPL;  // machining type of the current cutter and the previous one
-  Text<6> CYCTYP;    // current cycle type word
   Text<6> COMOPN, COMCLS;  // comment delimiters
   Text<2> UNITIN;    // input units ("IN", "MM", empty)
   Text<2> UNITOT;    // output units ("IN", "MM", "NA")

@@ -25,6 +25,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/vecmat.h"
 #include "core/output/restar.h"
@@ -569,7 +570,7 @@ void feedBlock(Run& r, const Move& m, double fval, double mode) {
 
 // True when this GOTO ends in a feed move that is timed as inverse time.
 bool inverseTimeMove(const Run& r, const Move& m) {
-  return m.LAXMOV && !r.fl.LRAPID && !r.fl.LCYCMV && !r.fl.LCYCON && r.fl.LFEDON &&
+  return m.LAXMOV && !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON && r.fl.LFEDON &&
          (m.CHGB || m.CHGC || r.fl.LFLOCK);
 }
 
@@ -702,26 +703,26 @@ void GTMILL(Run& r) {
   bool moved, reached;
   if (r.fl.LRESTR) {
     restart(r, m);
-    moved = m.LAXMOV || r.fl.LCYCMV;
+    moved = m.LAXMOV || r.cyc.LCYCMV;
     reached = true;
   } else {
     // Nothing moves and no cycle starts: the machine stays where it was.
-    moved = m.LAXMOV || r.fl.LCYCMV;
+    moved = m.LAXMOV || r.cyc.LCYCMV;
     reached = moved;
   }
 
   if (!moved) {
     // no block
-  } else if (r.fl.LCYCMV) {
+  } else if (r.cyc.LCYCMV) {
     setMoving(r, m, true, true, true, true, true);
     PPCYCL(r, 2);
-    r.fl.LCYCMV = false;
+    r.cyc.LCYCMV = false;
     NCOUT(r);
-  } else if (r.fl.LCYCON) {
+  } else if (r.cyc.LCYCON) {
     setMoving(r, m, true, true, false, false, false);
     if (m.CHGZ) {
-      put(r, RN_Z2, m.ZOUT - std::fabs(r.rs.ZDPTH));
-      put(r, RN_R1, m.ZOUT + r.rs.ZCLR);
+      put(r, RN_Z2, m.ZOUT - std::fabs(r.cyc.ZDPTH));
+      put(r, RN_R1, m.ZOUT + r.cyc.ZCLR);
       store(r, RN_Z1, m.ZOUT);
     }
     setMoving(r, m, false, false, false, true, true);

@@ -178,9 +178,9 @@ TEST_F(Goto, SamePointWritesNothingAndKeepsTheLastLocation) {
 
 TEST_F(Goto, ActiveCycleWritesDepthAndLevelWhenZChanges) {
   rapid("GOTO/0,0,10,0,0,1");
-  r.fl.LCYCON = true;
-  r.rs.ZDPTH = -0.5;
-  r.rs.ZCLR = 0.1;
+  r.cyc.LCYCON = true;
+  r.cyc.ZDPTH = -0.5;
+  r.cyc.ZCLR = 0.1;
   stmt("GOTO/1,1,0");
   stmt("GOTO/2,1,0");
   EXPECT_EQ(nc(), (Lines{"N1 G0 Z10.", "N2 X0. Y0. B0. C0.", "N3 X1. Y1. Z-0.5 R0.1", "N4 X2."}));

@@ -44,8 +44,4 @@ void WINDUP(Run& r, double& angle, double& last, int& ierr);
 // not above zero (no move time can be derived from it).
 bool IVFEED(Run& r, double& ivt);
 
-// Cycle point of the canned-cycle handler (case 2), called for the first
-// milling point after a CYCLE statement.
-void PPCYCL(Run& r, int icase);
-
 }  // namespace zem

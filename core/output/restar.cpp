@@ -65,7 +65,7 @@ void RESTAR(Run& r, const double& x, const double& y, const double& z, const dou
 
   store(r, RN_G8, r.gm.GTLCP);
   // With a cycle armed the tool comes down to the cycle's clearance above the point.
-  store(r, RN_Z1, r.fl.LCYCMV ? z + r.rs.ZCLR : z);
+  store(r, RN_Z1, r.cyc.LCYCMV ? z + r.cyc.ZCLR : z);
   store(r, RN_F1, r.rs.FEED);
   store(r, RN_S1, r.rs.SPDRPM);
 

@@ -99,8 +99,8 @@ TEST_F(Restart, StandardWorkOffsetIsItsCode) {
 }
 
 TEST_F(Restart, ArmedCycleComesDownToItsClearance) {
-  r.fl.LCYCMV = true;
-  r.rs.ZCLR = 0.1;
+  r.cyc.LCYCMV = true;
+  r.cyc.ZCLR = 0.1;
   restart(1, 2, 3, 0, 0);
   EXPECT_EQ(nc().back(), "N3 G43 Z3.1 F5 S1000 M03 M08");
 }

@@ -35,12 +35,17 @@ TEST(ShippedConfiguration, Halvetor) {
   EXPECT_EQ(t.r.gm.MREWND, 30);
   EXPECT_EQ(t.r.gm.MCLFLD, 8);
   for (MacroId m : {MAC_START, MAC_RETRCT, MAC_TLCHG1, MAC_GOHOME, MAC_RESTAR4, MAC_RESTAR, MAC_PRGEND4, MAC_PRGEND,
-                    MAC_TLCHG, MAC_FROM4, MAC_FROM}) {
+                    MAC_CYCLE, MAC_TLCHG, MAC_FROM4, MAC_FROM}) {
     const MacroBody& b = t.r.mac.body[m];
     bool end = false;
     for (int i = 1; i <= kMacroLines && !end; ++i) end = b.line[i].starts("END");
     EXPECT_TRUE(end) << kMacroNames[m].word;
   }
+  // The four lines of the cycle macro: drilling, peck drilling, tapping,
+  // the cancel block.
+  EXPECT_EQ(t.r.mac.body[MAC_CYCLE].line[2].trim(), "G9() G0() X1() Y1() Z2() R1() Q1() F1()");
+  EXPECT_EQ(t.r.mac.body[MAC_CYCLE].line[4].trim(), "G9()");
+  EXPECT_EQ(t.r.mac.body[MAC_CYCLE].line[5].trim(), "END");
   EXPECT_EQ(t.r.is.NSYN, 3);
   EXPECT_EQ(t.r.mac.SYNFRM[3].trim(), "FIXTUR,&1 $$");
   EXPECT_EQ(t.r.mac.SYNTO[3].trim(), "G10(&1) $$");

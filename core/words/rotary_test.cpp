@@ -55,7 +55,9 @@ TEST(Clamp, ClampsAndUnclampsTheTables) {
     EXPECT_EQ(t.r.rot.LCCLMP, c.c) << c.stmt;
     EXPECT_EQ(t.r.rot.LCLAUT, c.autoClamp) << c.stmt;
     EXPECT_EQ(t.r.ctl.NERR, c.errors) << c.stmt;
-    if (c.errors) EXPECT_EQ(t.listing().back(), test::msgLine(false, "- UNRECOGNIZED COMMAND MINOR WORD - ", 1));
+    if (c.errors) {
+      EXPECT_EQ(t.listing().back(), test::msgLine(false, "- UNRECOGNIZED COMMAND MINOR WORD - ", 1));
+    }
   }
 }
 

@@ -103,7 +103,9 @@ TEST(Opskip, BlockDelete) {
     EXPECT_EQ(t.r.fl.LOPSKP, c.after) << c.stmt;
     EXPECT_EQ(t.r.ctl.NWARN, c.warnings) << c.stmt;
     EXPECT_EQ(t.r.ctl.NERR, 0) << c.stmt;
-    if (c.warnings) EXPECT_EQ(t.listing().back(), test::msgLine(true, "- UNRECOGNIZED COMMAND MINOR WORD - ", 1));
+    if (c.warnings) {
+      EXPECT_EQ(t.listing().back(), test::msgLine(true, "- UNRECOGNIZED COMMAND MINOR WORD - ", 1));
+    }
   }
 }
 

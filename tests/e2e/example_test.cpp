@@ -1,9 +1,12 @@
 // The shipped example part program through the real program: the whole NC
 // program, the status file and the listing lines that matter, written by
 // hand; and LinuxCNC's rs274 interpreter reading the NC program, every move
-// it reports ending where our listing says the machine is.
+// it reports ending where our listing says the machine is, every arc turning
+// about the centre of the part program's circle, every hole of the canned
+// cycle drilled where the part program puts it and to its depth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -83,12 +86,13 @@ const std::vector<std::string> kNc = {
     "N26 X35.355 Y-20. Z35.355 C0. F180.",
     "N27 G94",
     "N28 Y35. F900.",
+    // RAPID: the tool leaves at rapid.
     "N29 G0 Z49.497",
-    // T3: the last change of the order names the first tool as the next.
+    // T3: retract, TLCHG, restart at B30 C-90; the next tool is T4.
     "N30 G40 M5 M9",
     "N31 G0 G49 G53 Z0.",
     toolChange("N32 T3 M6", "(T3 DRILL D8.5)     "),
-    "N33 G54 T1",
+    "N33 G54 T4",
     "N34 S3000 M3",
     "N35 G0 X15. Y-20. B30. C-90.",
     "N36 G43 Z40. H3 M8",
@@ -105,17 +109,67 @@ const std::vector<std::string> kNc = {
     "N44 Z-5. F250.",
     "N45 G4 P1.5",
     "N46 G0 Z40.",
+    // T4: the tables back to zero at the restart. The plane is XY since the
+    // start block; the pocket arcs turn counter-clockwise (axis against the
+    // tool) with incremental centres: a full circle at R6, then R12 in two
+    // halves. X and Y stand in every arc block, the motion code once. The
+    // dwell left its code in the feed-mode register: 94 again before the
+    // first feed move.
+    "N47 G40 M5 M9",
+    "N48 G0 G49 G53 Z0.",
+    toolChange("N49 T4 M6", "(T4 END MILL D12 POCKET)     "),
+    "N50 G54 T5",
+    "N51 S5000 M3",
+    "N52 G0 X0. Y0. B0. C0.",
+    "N53 G43 Z5. H4 M8",
+    "N54 G94",
+    "N55 G1 Z-3. F200.",
+    "N56 X6. F600.",
+    "N57 G3 X6. Y0. I-6. J0.",
+    "N58 G1 X12.",
+    "N59 G3 X-12. Y0. I-12. J0.",
+    "N60 X12. Y0. I12. J0.",
+    "N61 G1 X0.",
+    "N62 G0 Z5.",
+    // T5, the last of the order, names the first tool as the next. The peck
+    // cycle's first point: cycle and return codes, the hole, the bottom and
+    // the R plane as absolute Z values (the configuration's
+    // SET/CYCLE,DEPTH,ABS), the step and the feed of macro line 2; the
+    // further holes their X alone; after the cancel the rapid out states G0.
+    "N63 G40 M5 M9",
+    "N64 G0 G49 G53 Z0.",
+    toolChange("N65 T5 M6", "(T5 DRILL D6.8)     "),
+    "N66 G54 T1",
+    "N67 S4000 M3",
+    "N68 G0 X-36. Y22. B0. C0.",
+    "N69 G43 Z10. H5 M8",
+    "N70 G83 G99 X-36. Y22. Z-15. R2. Q4. F300.",
+    "N71 X-12.",
+    "N72 X12.",
+    "N73 X36.",
+    "N74 G80",
+    "N75 G0 Z10.",
     // SPINDL/OFF, COOLNT/OFF, END through PRGEND4 with the first tool and
     // the program-end code, then the footer of FINI.
-    "N47 M5",
-    "N48 M9",
-    "N49 G40 M5 M9",
-    "N50 G0 G49 G53 Z0.",
-    "N51 G0 B0. C0.",
-    "N52 T1 M6",
-    "N53 M2",
-    "(TOTAL MACHINING TIME =  7.77    )     ",
-    "(PROGRAM SIZE IN BYTES =      779)     ",
+    "N76 M5",
+    "N77 M9",
+    "N78 G40 M5 M9",
+    "N79 G0 G49 G53 Z0.",
+    "N80 G0 B0. C0.",
+    "N81 T1 M6",
+    "N82 M2",
+    // The time: T1 0.1 + 81.39 and 245 at 200 (restart) + 5/300 + 350/600
+    // + 50 at 200 (out at rapid); T2 50 at 200 (retract) + 0.1 + 123.06 and
+    // 221.72 at 200 + 7.071 + 100 + 35.74 + 37.80 + 55 at 900 + 14.142 at
+    // 200; T3 49.497 at 200 + 0.1 + 58.65 and 210 at 200, each hole
+    // 25/1500 + 20/250 + 1.5 s + 45 at 200, the move over 40 at 200; T4 40
+    // at 200 + 0.1 + 25 and 245 at 200 + 8/200 + (6 + 6 + 24 + 24 + 12)/600
+    // + 8 at 200; T5 5 at 200 + 0.1 + 42.19 and 240 at 200, the holes 3 x
+    // 24 at the feed in force (600), 25 at 200 from the hole bottom; the
+    // end's retract 10 at 200: 11.25 in all. A rapid block holds G0 where a
+    // feed block held its F word, and the G94 before the pocket is new.
+    "(TOTAL MACHINING TIME =  11.3    )     ",
+    "(PROGRAM SIZE IN BYTES =     1237)     ",
 };
 
 TEST(Example, NcProgram) {
@@ -143,6 +197,10 @@ TEST(Example, StatusFile) {
                              "      1.0000   -80.0000    80.0000   -15.0000    15.0000     0.0000    50.0000",
                              "      2.0000     0.0000    37.5000   -55.0000    45.0000     0.0000    49.4970",
                              "      3.0000     0.0000    15.0000   -20.0000    20.0000    -5.0000    40.0000",
+                             "      4.0000   -12.0000    12.0000     0.0000     0.0000    -3.0000     5.0000",
+                             // The cycle's bottom is the depth register, not Z: the Z
+                             // of the drill row is that of its moves.
+                             "      5.0000   -36.0000    36.0000     0.0000    22.0000     0.0000    10.0000",
                              dash,
                              "       TOTAL   -80.0000    80.0000   -55.0000    45.0000    -5.0000    50.0000",
                              eq,
@@ -156,11 +214,13 @@ TEST(Example, StatusFile) {
                              "      1.0000    50.0000     0.0000     0.0000    40.0000   120.0000     1.0000",
                              "      2.0000    10.0000     5.0000     0.0000    30.0000    95.0000     2.0000",
                              "      3.0000     8.5000     0.0000   118.0000    60.0000   140.0000     3.0000",
+                             "      4.0000    12.0000     0.0000     0.0000    35.0000   110.0000     4.0000",
+                             "      5.0000     6.8000     0.0000   118.0000    50.0000   130.0000     5.0000",
                              eq,
                              " ", " ", " ", " ",
                              "",
-                             " TOTAL MACHINING TIME  =  7.77    ",
-                             " PROGRAM SIZE IN BYTES =      779",
+                             " TOTAL MACHINING TIME  =  11.3    ",
+                             " PROGRAM SIZE IN BYTES =     1237",
                          }));
 }
 
@@ -189,39 +249,71 @@ TEST(Example, ListingLines) {
                         "  **** SPINDLE RPM =      2000.",
                         "  **** SPINDLE RPM =      6000.",
                         "  **** SPINDLE RPM =      3000.",
+                        "  **** SPINDLE RPM =      5000.",
+                        "  **** SPINDLE RPM =      4000.",
                     }));
   ASSERT_GE(lst.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(lst.end() - 3, lst.end()),
-            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  7.77    ", " PROGRAM SIZE IN BYTES =      779"}));
+            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  11.3    ", " PROGRAM SIZE IN BYTES =     1237"}));
 }
 
 // ---------------------------------------------------------------- rs274
 
 // The machine position after each block of the listing: the X, Y, Z, B and C
-// words written so far (an axis not yet written is unknown).
+// words written so far (an axis not yet written is unknown). While a canned
+// cycle is in force (from its G73-G89 word to G80) a block is a hole: its Z
+// word is the hole's bottom, not a position. A block in G2 or G3 is an arc
+// about its start plus I and J.
 struct Position {
   std::map<char, double> axis;
+  bool hole = false;       // a point of a canned cycle
+  double bottom = 0;       // the hole's bottom
+  bool arc = false;        // a circular move
+  double centre[2] = {};   // its centre, X and Y
 };
 
 std::map<int, Position> listedPositions(const std::vector<std::string>& lst, std::set<int>& moving) {
   std::map<int, Position> at;
   Position cur;
+  int motion = -1;  // modal motion code: 0, 1, 2, 3, or a cycle code
+  double bottom = 0;
   const std::regex block("/?N([0-9]+) (.*)");
   for (const std::string& l : lst) {
     std::smatch m;
     if (!std::regex_match(l, m, block)) continue;
     const int n = std::stoi(m[1]);
+    const Position start = cur;
     std::istringstream words(m[2].str());
     std::string w;
     bool moved = false;
+    double ij[2] = {};
     while (words >> w) {
       const char c = w[0];
-      if (c == 'X' || c == 'Y' || c == 'Z' || c == 'B' || c == 'C') {
-        cur.axis[c] = std::stod(w.substr(1));
+      const double v = std::stod(w.substr(1));
+      const bool cycle = motion == 73 || motion == 74 || motion == 76 || (motion >= 81 && motion <= 89);
+      if (c == 'G') {
+        const int g = static_cast<int>(v);
+        if (g <= 3 || g == 73 || g == 74 || g == 76 || (g >= 81 && g <= 89)) motion = g;
+        if (g == 80) motion = -1;
+      } else if (c == 'Z' && cycle) {
+        bottom = v;
         moved = true;
+      } else if (c == 'X' || c == 'Y' || c == 'Z' || c == 'B' || c == 'C') {
+        cur.axis[c] = v;
+        moved = true;
+      } else if (c == 'I' || c == 'J') {
+        ij[c - 'I'] = v;
       }
     }
-    at[n] = cur;
+    Position p = cur;
+    p.hole = moved && (motion == 73 || motion == 74 || motion == 76 || (motion >= 81 && motion <= 89));
+    p.bottom = bottom;
+    p.arc = moved && (motion == 2 || motion == 3);
+    if (p.arc) {
+      p.centre[0] = start.axis.at('X') + ij[0];
+      p.centre[1] = start.axis.at('Y') + ij[1];
+    }
+    at[n] = p;
     if (moved) moving.insert(n);
   }
   return at;
@@ -262,29 +354,84 @@ TEST(Example, Rs274ReadsTheNcProgram) {
   std::set<int> moving;
   const std::map<int, Position> ours = listedPositions(ex.listing(), moving);
   ASSERT_FALSE(ours.empty());
-  const std::regex move("N([0-9]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\\(([^)]*)\\)");
+  const std::regex straight("N([0-9]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\\(([^)]*)\\)");
+  const std::regex arc("N([0-9]+) +ARC_FEED\\(([^)]*)\\)");
+  auto numbers = [](const std::string& list, double* v, int n) {
+    std::istringstream in(list);
+    std::string f;
+    for (int k = 0; k < n && std::getline(in, f, ','); ++k) v[k] = std::stod(f);
+  };
+  auto check = [&](int n, const std::pair<char, double>* end, int count, const std::string& l) {
+    auto it = ours.find(n);
+    if (it == ours.end()) {
+      ADD_FAILURE() << "block N" << n << " is not in the listing: " << l;
+      return ours.end();
+    }
+    for (int k = 0; k < count; ++k) {
+      auto a = it->second.axis.find(end[k].first);
+      if (a == it->second.axis.end()) continue;  // not written yet: the interpreter's start value
+      EXPECT_NEAR(end[k].second, a->second, 0.00051) << end[k].first << " of N" << n << ": " << l;
+    }
+    return it;
+  };
+
   std::set<int> reported;
-  int moves = 0;
+  std::map<int, double> deepest;  // lowest Z the interpreter reaches in each hole
+  int moves = 0, arcs = 0;
   for (const std::string& l : lines(ex.in.get("canon.txt"))) {
     std::smatch m;
-    if (!std::regex_search(l, m, move)) continue;
-    ++moves;
-    const int n = std::stoi(m[1]);
-    reported.insert(n);
-    double v[6] = {};
-    std::istringstream in(m[3].str());
-    std::string f;
-    for (int k = 0; k < 6 && std::getline(in, f, ','); ++k) v[k] = std::stod(f);
-    auto it = ours.find(n);
-    ASSERT_NE(it, ours.end()) << "block N" << n << " is not in the listing: " << l;
-    const std::pair<char, double> end[] = {{'X', v[0]}, {'Y', v[1]}, {'Z', v[2]}, {'B', v[4]}, {'C', v[5]}};
-    for (const auto& [axis, value] : end) {
-      auto a = it->second.axis.find(axis);
-      if (a == it->second.axis.end()) continue;  // not written yet: the interpreter's start value
-      EXPECT_NEAR(value, a->second, 0.00051) << axis << " of N" << n << ": " << l;
+    if (std::regex_search(l, m, straight)) {
+      const int n = std::stoi(m[1]);
+      reported.insert(n);
+      double v[6] = {};
+      numbers(m[3].str(), v, 6);
+      auto it = ours.find(n);
+      if (it != ours.end() && it->second.hole) {
+        // Down to the bottom and back out, always on the hole's X and Y.
+        const std::pair<char, double> end[] = {{'X', v[0]}, {'Y', v[1]}, {'B', v[4]}, {'C', v[5]}};
+        check(n, end, 4, l);
+        deepest[n] = deepest.count(n) ? std::min(deepest[n], v[2]) : v[2];
+        continue;
+      }
+      ++moves;
+      const std::pair<char, double> end[] = {{'X', v[0]}, {'Y', v[1]}, {'Z', v[2]}, {'B', v[4]}, {'C', v[5]}};
+      check(n, end, 5, l);
+    } else if (std::regex_search(l, m, arc)) {
+      // XY plane: end X, end Y, centre X, centre Y, turn, end Z, A, B, C.
+      ++arcs;
+      const int n = std::stoi(m[1]);
+      reported.insert(n);
+      double v[9] = {};
+      numbers(m[2].str(), v, 9);
+      const std::pair<char, double> end[] = {{'X', v[0]}, {'Y', v[1]}, {'Z', v[5]}, {'B', v[7]}, {'C', v[8]}};
+      auto it = check(n, end, 5, l);
+      if (it == ours.end()) continue;
+      EXPECT_TRUE(it->second.arc) << l;
+      EXPECT_NEAR(v[2], it->second.centre[0], 0.00051) << "centre X of N" << n << ": " << l;
+      EXPECT_NEAR(v[3], it->second.centre[1], 0.00051) << "centre Y of N" << n << ": " << l;
+      // The pocket's arcs turn about its centre, the part zero (0, 0), counter-
+      // clockwise, at the pocket's depth.
+      EXPECT_NEAR(v[2], 0.0, 0.00051) << l;
+      EXPECT_NEAR(v[3], 0.0, 0.00051) << l;
+      EXPECT_EQ(static_cast<int>(v[4]), 1) << l;
+      EXPECT_NEAR(v[5], -3.0, 0.00051) << l;
     }
   }
-  EXPECT_EQ(moves, 28);  // each move of the NC program
+  EXPECT_EQ(moves, 40);  // each straight move of the NC program
+  EXPECT_EQ(arcs, 3);    // the pocket's full circle and its two halves
+
+  // The holes of the peck cycle: where the part program puts them, each
+  // drilled to the bottom it names.
+  std::vector<std::pair<double, double>> holes;
+  for (const auto& [n, p] : ours) {
+    if (!p.hole) continue;
+    holes.push_back({p.axis.at('X'), p.axis.at('Y')});
+    ASSERT_TRUE(deepest.count(n)) << "hole N" << n << " is not drilled by rs274";
+    EXPECT_NEAR(deepest[n], p.bottom, 0.00051) << "N" << n;
+    EXPECT_NEAR(p.bottom, -15.0, 0.00051) << "N" << n;
+  }
+  EXPECT_EQ(holes, (std::vector<std::pair<double, double>>{{-36, 22}, {-12, 22}, {12, 22}, {36, 22}}));
+
   // Every block that moves an axis is a move of the interpreter too.
   for (int n : moving) EXPECT_TRUE(reported.count(n)) << "N" << n << " moves no axis in rs274";
 }

@@ -1,0 +1,815 @@
+// Circles. The circle stage recognises the arc layouts that CAM systems
+// write (a canonical CIRCLE record with the end point on the statement that
+// follows, MOVARC with its GOTO, the GOFWD and TLON,GOFWD drive statements
+// that carry their end point), fills the circle record and hands it to
+// PPCIRC, which writes the G2/G3 blocks: whole arcs with I/J/K or R, helical
+// turns in the XY plane, or one block per quadrant.
+
+#include "core/motion/circle.h"
+
+#include <array>
+#include <cmath>
+#include <span>
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/kernel/kernel.h"
+#include "core/output/config.h"
+#include "core/output/output.h"
+
+namespace zem {
+
+namespace {
+
+// Single-precision constants of the circle tests, as doubles.
+constexpr double kAxisAlong = 0.9998999834060669;      // a component above it names the plane (0.9999)
+constexpr double kRadiusLimit = 9999.900390625;        // radius linearised by the CAM system (9999.9)
+constexpr double kSweepMin = 9.999999747378752E-5;     // part of a turn that counts (1.0E-4)
+constexpr double kWithTool = 1.9989999532699585;       // |TLAXIS + CYLVEC| of an axis along the tool (1.999)
+constexpr double kAgainstTool = 0.0010000000474974513;  // ... of an axis against the tool (0.001)
+constexpr double kDegPerRad = 57.295779578552306;      // reciprocal of 0.0174532925
+
+// Helical turns of one record: more blocks than a sequence number can count
+// are no circle a machine is asked to cut, and must not keep the run busy
+// for ever.
+constexpr int kMaxTurns = 9999;
+
+constexpr std::string_view kDashes = "-------------------------------------------------------------------";
+static_assert(kDashes.size() == 67);
+
+// ---------------------------------------------------------------- help
+
+constexpr std::string_view kCircleHelp[] = {
+    "CIRCLE & CYLNDR syntax",
+    "======================",
+    "",
+    "Defines the circular interpolation information for output to the machine",
+    "code file: plane, direction, end point and centre (or radius) of the arc.",
+    "",
+    "Effect of configuration file on CIRCLE output:",
+    "   Word address and format of G1,I1,J1,K1 & R1 registers",
+    "   SET/CIRCLE chooses centre offsets or radius and whole arcs or quadrants",
+    "",
+    "CIRCLE effect on configuration file:",
+    "   None",
+    "",
+    "Syntax:",
+    "--------",
+    "INDIRV / i, j, k",
+    "TLON, GOFWD / (CIRCLE / xc, yc, zc, r), ON, (LINE / xc, yc, zc, xe, ye, ze)",
+    "TLON, GOFWD / (CIRCLE / xc, yc, zc, r), ON, 2, INTOF,                      $",
+    "              (LINE / xc, yc, zc, xe, ye, ze)",
+    "",
+    "TLON, GOFWD / (CYLNDR / xc, yc, zc, a, b, c, r), ON, 2, INTOF,             $",
+    "              (PLANE / (POINT / xc, yc, zc), (POINT / xe, ye, ze),         $",
+    "              (POINT / xc, yc, zc))",
+    "TLON, GOFWD / (CYLNDR / xc, yc, zc, a, b, c, r), TANTO,                    $",
+    "              (PLANE / (POINT / xe, ye, ze), PERPTO, (VECTOR / a, b, c))",
+    "",
+    "CIRCLE / xc, yc, zc, a, b, c, r, ...     followed by  GOTO / xe, ye, ze",
+    "MOVARC / CIRCLE, xc, yc, zc, r, a, b, c  followed by  GOTO / xe, ye, ze",
+    "",
+    "   xc, yc, zc = centre point of the circle",
+    "   xe, ye, ze = end point of the arc",
+    "   a, b, c    = circle or cylinder axis vector (selects XY, ZX or YZ)",
+    "   r          = radius",
+    "   2          = number of turns of a helix (the end point is the bottom)",
+    "   i, j, k    = initial direction of travel from the start point; it",
+    "                selects clockwise (G02) or counter-clockwise (G03)",
+    "",
+    "The start point is the current position. A circle in the XY plane whose",
+    "end point lies lower than its start is written as a helix.",
+    "",
+    "Example:                                    Machine code",
+    "-----------                                 ---------------------",
+    "GOTO / 20.0, 11.0, 0.0",
+    "INDIRV / 0, 1, 0",
+    "TLON, GOFWD / (CIRCLE / 16, 11, 0, 4.0), ON,                                $",
+    "              (LINE / 16, 11, 0, 16, 15, 0)",
+    "                                    ===>    G03 X16. Y15. I-4. J0. ",
+    "",
+    "SET / CIRCLE, FULL, RADIUS          ===>    G03 X16. Y15. R4.",
+    "SET / CIRCLE, QUADRT, OFFSET, INCR  ===>    one block per quadrant",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+};
+static_assert(std::size(kCircleHelp) == 56);
+
+// ---------------------------------------------------------------- registers
+
+// Stores v in register k and marks it for the next block (k 0: no register).
+void put(Run& r, int k, double v) {
+  if (k <= 0) return;
+  r.reg.r[k].VARNIC = v;
+  r.reg.r[k].NCFLAG = true;
+}
+
+double value(const Run& r, int k) { return k > 0 ? r.reg.r[k].VARNIC : kUnset; }
+
+double rounded(const Run& r, double v) {
+  ROUND(r, v, r.is.MCHTOL);
+  return v;
+}
+
+// ---------------------------------------------------------------- planes
+
+// In-plane axes a and b and the normal axis n (0 X, 1 Y, 2 Z) of each plane,
+// with the plane's G code. ICPLAN 1 is YZ, 2 ZX, 3 (or anything else) XY.
+struct Plane {
+  double code;
+  std::size_t a, b, n;
+};
+constexpr std::array<Plane, 3> kPlanes = {{
+    {19.0, 1, 2, 0},  // YZ
+    {18.0, 2, 0, 1},  // ZX
+    {17.0, 0, 1, 2},  // XY
+}};
+
+const Plane& planeOf(int icplan) {
+  if (icplan == 1) return kPlanes[0];
+  if (icplan == 2) return kPlanes[1];
+  return kPlanes[2];
+}
+
+// The plane whose normal the axis vector follows: 1 YZ, 2 ZX, 3 XY; 0 when
+// no component is along an axis.
+int planeOfAxis(const Vec3& v) {
+  if (std::fabs(v[0]) > kAxisAlong) return 1;
+  if (std::fabs(v[1]) > kAxisAlong) return 2;
+  if (std::fabs(v[2]) > kAxisAlong) return 3;
+  return 0;
+}
+
+// The register of axis k (0 X, 1 Y, 2 Z) in full-arc blocks: the registers
+// after X1, which the configuration defines as Y1 and Z1 on the lines that
+// follow it. Past the end of the register table there is no register for
+// the axis: the configuration cannot write circles.
+int axisRegister(Run& r, std::size_t k) {
+  const int x = r.reg.idx(RN_X1);
+  if (x <= 0) return 0;
+  const int n = x + static_cast<int>(k);
+  if (n > r.reg.nregs) configError(r, " ### REGDEF: Y1 AND Z1 MUST FOLLOW X1 FOR CIRCLES");
+  return n;
+}
+
+// ---------------------------------------------------------------- reading ahead
+
+// What reading ahead took from the input: physical lines and statement
+// numbers (blank lines and indented comments before the statement included).
+struct Ahead {
+  int lines = 0;
+  int stmts = 0;
+};
+
+Ahead& operator+=(Ahead& a, const Ahead& b) {
+  a.lines += b.lines;
+  a.stmts += b.stmts;
+  return a;
+}
+
+// The input ended before the circle's end point: the run cannot go on.
+[[noreturn]] void noEndPoint(Run& r) {
+  ERRMSG(r, -7, r.st.ISN);
+  r.lst("*** CIRCLE NOT FOLLOWED BY END POINT GOTO");
+  r.f.src->close();
+  r.f.nc.close();
+  r.f.lst.close();
+  r.f.sta.close();
+  PAWS(r);
+  throw RunStop{kExitFatal};
+}
+
+// Reads the next statement from the current input into the statement
+// record, numbered like the main loop numbers it; a blank line or an
+// indented comment takes a number and is passed over, as the main loop
+// passes it over.
+Ahead readAhead(Run& r) {
+  Ahead a;
+  for (;;) {
+    ++r.st.ISN;
+    ++a.stmts;
+    int nw = 0, nlines = 0;
+    APTRX(r, *r.f.src, nw, nlines);
+    if (nlines < 0) noEndPoint(r);
+    a.lines += nlines;
+    r.st.NAPTW = nlines;
+    r.st.NPARAM = nw;
+    if (!(nw == 1 && r.st.WORD[1].at(1) == '.')) return a;
+  }
+}
+
+// Gives statements read ahead back to the main loop: their numbers are
+// taken back and the input steps back over all their lines, so the loop
+// reads them again whole.
+void putBack(Run& r, const Ahead& a) {
+  r.st.ISN -= a.stmts;
+  // The reader keeps far more lines than any statement has; a statement it
+  // cannot step back over would be lost, and that is reported.
+  if (!r.f.src->backspace(a.lines)) ERRMSG(r, -7, r.st.ISN);
+}
+
+// True when words from..to of the statement exist and are numbers.
+bool numbers(const Run& r, int from, int to) {
+  if (to > r.st.NPARAM) return false;
+  for (int k = from; k <= to; ++k)
+    if (!r.st.LNUM[k] || r.st.badNumber) return false;
+  return true;
+}
+
+Vec3 point(const Run& r, int k, double scale) {
+  return {r.st.PARAM[k] * scale, r.st.PARAM[k + 1] * scale, r.st.PARAM[k + 2] * scale};
+}
+
+// ---------------------------------------------------------------- the record
+
+// Layouts of a circle statement, tested in this order; the first that
+// matches is used. Word positions of the statement; 0: not on the statement
+// (the axis is then (0, 0, 1), the radius is measured, the end point is read
+// from the statement that follows).
+enum class Form { Canonical, Continued, Measured, Drive, Movarc };
+struct Layout {
+  int at;                 // word compared: 1, 2 or 3
+  std::string_view word;  // CIRCLE, CYLNDR, MOVARC
+  bool whole;             // the whole 16-character word (else its first six characters)
+  int nwords;             // word count of the layout; 0 any
+  Form form;
+  int centre, axis, radius, turn, end;
+};
+// clang-format off
+constexpr Layout kLayouts[] = {
+  // at word     whole  n   form              centre axis radius turn end
+  {1, "CIRCLE",  false, 12, Form::Canonical,  2,     5,   8,     0,   0},   // 1
+  {1, "CIRCLE",  false, 14, Form::Canonical,  2,     5,   8,     0,   0},   // 1, turns after TIMES
+  {1, "CIRCLE",  false,  8, Form::Continued,  2,     5,   8,     0,   0},   // 2
+  {1, "CIRCLE",  false,  7, Form::Measured,   2,     5,   0,     0,   0},   // 3
+  {2, "CIRCLE",  true,  14, Form::Drive,      3,     0,   6,     0,   12},  // 4
+  {2, "CIRCLE",  true,  16, Form::Drive,      3,     0,   6,     8,   14},  // 5
+  {2, "CYLNDR",  true,  23, Form::Drive,      3,     6,   9,     0,   17},  // 6
+  {2, "CYLNDR",  true,  25, Form::Drive,      3,     6,   9,     11,  19},  // 7
+  {1, "MOVARC",  true,   0, Form::Movarc,     3,     7,   0,     0,   0},   // 8
+  {3, "CIRCLE",  true,  15, Form::Drive,      4,     0,   7,     0,   13},  // 9
+  {3, "CIRCLE",  true,  17, Form::Drive,      4,     0,   7,     9,   15},  // 10
+  {3, "CYLNDR",  true,  26, Form::Drive,      4,     7,   10,    12,  20},  // 11
+  {3, "CYLNDR",  true,  21, Form::Drive,      4,     7,   10,    0,   14},  // 12
+  {3, "CYLNDR",  true,  31, Form::Drive,      4,     7,   10,    0,   29},  // 13
+  {3, "CYLNDR",  true,  33, Form::Drive,      4,     7,   10,    12,  31},  // 14
+};
+// clang-format on
+
+const Layout* recognise(const Run& r) {
+  const Params& st = r.st;
+  for (const Layout& l : kLayouts) {
+    if (l.nwords != 0 && st.NPARAM != l.nwords) continue;
+    if (l.at > st.NPARAM) continue;
+    const Text<16>& w = st.WORD[l.at];
+    if (l.whole ? w == l.word : w.is(l.word, 6)) return &l;
+  }
+  return nullptr;
+}
+
+// The words a layout takes its values from are numbers on the statement.
+bool valuesGiven(const Run& r, const Layout& l) {
+  if (!numbers(r, l.centre, l.centre + 2)) return false;
+  if (l.axis && !numbers(r, l.axis, l.axis + 2)) return false;
+  if (l.radius && !numbers(r, l.radius, l.radius)) return false;
+  if (l.turn && !numbers(r, l.turn, l.turn)) return false;
+  if (l.end && !numbers(r, l.end, l.end + 2)) return false;
+  return true;
+}
+
+// The circle points carried through the table rotation of the last GOTO.
+void transform(Run& r) {
+  if (!r.fl.LROTCW) return;
+  Geom& g = r.geo;
+  const Mat34& m = r.tl.CMPMAT;
+  g.CIREND = TRANSF(g.CIREND, m);
+  g.CIRPT = TRANSF(g.CIRPT, m);
+  g.CSTPT = TRANSF(g.CSTPT, m);
+  g.CYLVEC = TRANSF(g.CYLVEC, m);
+}
+
+// The plane from the circle axis; false (error 17 and the two vector lines)
+// when the axis follows no coordinate axis.
+bool takePlane(Run& r) {
+  const int p = planeOfAxis(r.geo.CYLVEC);
+  if (p != 0) {
+    r.is.ICPLAN = p;
+    return true;
+  }
+  ERRMSG(r, -17, r.st.ISN);
+  Line l;
+  l.A(" CIRCLE/CYLINDER VECTOR = ");
+  for (double v : r.geo.CYLVEC) l.F(v, 9, 4);
+  r.lst(l);
+  l.clear();
+  l.A("       TOOL AXIS VECTOR = ");
+  for (double v : r.geo.TLAXIS) l.F(v, 9, 4);
+  r.lst(l);
+  return false;
+}
+
+void setEnd(Run& r, const Vec3& e) {
+  r.geo.CIREND = e;
+  for (std::size_t k = 0; k < 3; ++k) r.geo.CLAST[k] = e[k];
+}
+
+// Distance of p from the centre within the record's plane.
+double planeRadius(const Run& r, const Vec3& p) {
+  const Plane& pl = planeOf(r.is.ICPLAN);
+  const double da = p[pl.a] - r.geo.CIRPT[pl.a];
+  const double db = p[pl.b] - r.geo.CIRPT[pl.b];
+  return std::sqrt(da * da + db * db);
+}
+
+// How far the start and end radius of a record may differ: the tolerances
+// the CAM system worked to, and at least two units of the last decimal
+// written.
+double radiusTolerance(const Run& r) {
+  double unit = 1.0;
+  for (int i = 0; i < r.is.MCHTOL; ++i) unit /= 10.0;
+  return std::fmax(r.rs.INTOL + r.rs.OUTTOL, 2.0 * unit);
+}
+
+// A helix in the XY plane: more than one turn down or up.
+bool helical(const Run& r) {
+  const int p = r.is.ICPLAN;
+  return p != 1 && p != 2 && r.rs.NTURNS > 1.0 && r.geo.CSTPT[2] != r.geo.CIREND[2];
+}
+
+// The record is written only when the arc can be cut: its end lies on the
+// circle through its start, and a helix has a number of turns a block count
+// can hold. Otherwise the record is reported and dropped, and the tool stays
+// where the arc would have started.
+bool writable(Run& r, const std::array<double, 6>& startClast) {
+  const double rs = planeRadius(r, r.geo.CSTPT);
+  const double re = planeRadius(r, r.geo.CIREND);
+  const double tol = radiusTolerance(r);
+  bool ok = true;
+  if (!(rs > tol) || !(std::fabs(rs - re) <= tol)) {
+    ERRMSG(r, -27, r.st.ISN);
+    ok = false;
+  } else if (helical(r) && !(r.rs.NTURNS <= kMaxTurns)) {
+    ERRMSG(r, -41, r.st.ISN);
+    ok = false;
+  }
+  if (!ok) r.geo.CLAST = startClast;
+  return ok;
+}
+
+// Step 14: the record rounded to the linear decimals, then written.
+void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) {
+  Geom& g = r.geo;
+  if (round) {
+    for (double& v : g.CSTPT) ROUND(r, v, r.is.MCHTOL);
+    for (double& v : g.CIRPT) ROUND(r, v, r.is.MCHTOL);
+    for (double& v : g.CIREND) ROUND(r, v, r.is.MCHTOL);
+    ROUND(r, r.rs.CIRAD, r.is.MCHTOL);
+  }
+  if (writable(r, startClast)) PPCIRC(r);
+}
+
+// Direction of a drive statement: the sign of (start - centre) x CIRVT
+// along the plane's normal.
+double driveDirection(const Run& r) {
+  const Geom& g = r.geo;
+  const Vec3 c = VSUB3(g.CSTPT, g.CIRPT);
+  const Vec3& v = g.CIRVT;
+  switch (r.is.ICPLAN) {
+    case 1: return c[1] * v[2] - c[2] * v[1];
+    case 2: return c[2] * v[0] - v[2] * c[0];
+    default: return v[1] * c[0] - c[1] * v[0];
+  }
+}
+
+// The end point of layouts 1 and 3: words 2-4 of the statement that follows,
+// whatever its major word. A statement that gives no point is no end point:
+// error 16, it goes back to the main loop and the circle is dropped.
+bool endFromNext(Run& r, Vec3& e) {
+  const Ahead a = readAhead(r);
+  if (numbers(r, 2, 4)) {
+    e = point(r, 2, r.rs.UNITFC);
+    return true;
+  }
+  ERRMSG(r, -16, r.st.ISN);
+  putBack(r, a);
+  return false;
+}
+
+// The end point of layouts 2 and 8: the statement that follows must be a
+// GOTO. Anything else is error 16 with the layout's listing line; it goes
+// back to the main loop and the circle is dropped.
+bool endFromGoto(Run& r, Vec3& e, std::string_view complaint, Ahead& a) {
+  a = readAhead(r);
+  if (r.st.WORD[1].starts("GOTO") && numbers(r, 2, 4)) {
+    e = point(r, 2, r.rs.UNITFC);
+    return true;
+  }
+  ERRMSG(r, -16, r.st.ISN);
+  r.lst(complaint);
+  putBack(r, a);
+  return false;
+}
+
+// Layout 1: canonical CIRCLE with radius, the end point on the next statement.
+void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
+  Geom& g = r.geo;
+  RState& s = r.rs;
+  r.is.ICPLAN = 3;
+  const double radius = r.st.PARAM[l.radius];
+  if (radius >= kRadiusLimit) {
+    // The CAM system means this arc as a straight line: the GOTO that
+    // follows is an ordinary move.
+    Line ln;
+    ln.A("WARNING: CIRCLE RADIUS ").F(radius, 12, 3).A(" EXCEEDS LIMIT, LINEARIZED");
+    r.lst(ln);
+    return;
+  }
+  g.CIRPT = point(r, l.centre, s.UNITFC);
+  g.CYLVEC = point(r, l.axis, 1.0);
+  s.CIRAD = radius * s.UNITFC;
+  if (r.st.NPARAM == 14 && r.st.WORD[13].starts("TIMES")) {
+    if (!numbers(r, 14, 14)) {
+      ERRMSG(r, -16, r.st.ISN);
+      return;
+    }
+    s.NTURNS = r.st.PARAM[14];
+  }
+  s.CIRDIR = 0.0 - AVDOT(g.CYLVEC, g.TLAXIS);
+
+  Vec3 e{};
+  if (!endFromNext(r, e)) return;
+  setEnd(r, e);
+  transform(r);
+
+  const int idir = s.CIRDIR >= 0.0 ? 1 : 2;
+  const double sweep = std::fabs(LLANG(g.CIRPT, g.CSTPT, g.CIREND, idir)) / 360.0;
+  if (sweep > kSweepMin) {
+    s.NTURNS = s.NTURNS - 1.0 + sweep;
+    Line ln;
+    ln.A(" NTURNS = ").F(s.NTURNS, 12, 4);
+    r.lst(ln);
+  }
+  // Without a plane of its own the record goes on in the XY plane.
+  if (!takePlane(r)) r.is.ICPLAN = 3;
+  roundAndWrite(r, startClast, true);
+}
+
+// Layout 2: CIRCLE with radius, an end-point GOTO and continuation points.
+void continued(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
+  Geom& g = r.geo;
+  RState& s = r.rs;
+  g.CIRPT = point(r, l.centre, s.UNITFC);
+  s.CIRAD = r.st.PARAM[l.radius] * s.UNITFC;
+  g.CYLVEC = point(r, l.axis, 1.0);
+
+  s.CIRDIR = g.CYLVEC[2];
+  const double dlng = std::sqrt(AVDOT(VADD3(g.TLAXIS, g.CYLVEC), VADD3(g.TLAXIS, g.CYLVEC)));
+  if (dlng > kWithTool) {
+    s.CIRDIR = 1.0;
+  } else if (dlng < kAgainstTool) {
+    s.CIRDIR = -1.0;
+  } else {
+    ERRMSG(r, -17, r.st.ISN);
+    Line ln;
+    ln.A(" TLAXIS = ");
+    for (double v : g.TLAXIS) ln.F(v, 9, 5);
+    r.lst(ln);
+    ln.clear();
+    ln.A(" CYLVEC = ");
+    for (double v : g.CYLVEC) ln.F(v, 9, 5);
+    r.lst(ln);
+    ln.clear();
+    ln.A(" DLNG   = ").F(dlng, 9, 5);
+    r.lst(ln);
+  }
+
+  Vec3 e{};
+  Ahead gotoRead;
+  if (!endFromGoto(r, e, " %%% INVALID SYNTAX AFTER CIRCLE", gotoRead)) return;
+
+  // Continuation points: statements of three or six numbers that follow the
+  // GOTO. The first statement that is none goes back to the main loop; when
+  // it is a CIRCLE or a GOTO with a tool axis, the end-point GOTO goes back
+  // with it, so that the loop reads it again as an ordinary statement.
+  bool lastIsGoto = true;
+  for (;;) {
+    const bool echo = r.fl.LMIXED;
+    r.fl.LMIXED = false;
+    const Ahead a = readAhead(r);
+    r.fl.LMIXED = echo;
+    const int n = r.st.NPARAM;
+    if ((n == 3 || n == 6) && numbers(r, 1, 3)) {
+      Line ln;
+      ln.A(kDashes).A(" ISN = ").I(r.st.ISN, 6);
+      r.lst(ln);
+      ln.clear();
+      for (int k = 1; k <= n; ++k) ln.F(r.st.PARAM[k], 10, 5);
+      r.lst(ln);
+      e = point(r, 1, s.UNITFC);
+      lastIsGoto = false;
+      continue;
+    }
+    const Text<16>& w = r.st.WORD[1];
+    Ahead back = a;
+    if (lastIsGoto && (w.starts("CIRCLE") || (n > 4 && w.starts("GOTO")))) back += gotoRead;
+    putBack(r, back);
+    break;
+  }
+
+  // The record ends where the last point lies, in the plane of its own axis,
+  // transformed like every other layout.
+  setEnd(r, e);
+  transform(r);
+  if (!takePlane(r)) r.is.ICPLAN = 3;
+  roundAndWrite(r, startClast, true);
+}
+
+// Layout 3: CIRCLE without radius; the radius is measured from the start.
+void measured(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
+  Geom& g = r.geo;
+  RState& s = r.rs;
+  g.CIRPT = point(r, l.centre, s.UNITFC);
+  g.CYLVEC = point(r, l.axis, 1.0);
+  // Direction and radius are taken in the plane the axis names (the XY
+  // plane when it follows no coordinate axis).
+  const int p = planeOfAxis(g.CYLVEC);
+  r.is.ICPLAN = p != 0 ? p : 3;
+  s.CIRDIR = 0.0 - g.CYLVEC[planeOf(r.is.ICPLAN).n];
+
+  Vec3 e{};
+  if (!endFromNext(r, e)) return;
+  g.CIREND = e;
+  s.CIRAD = planeRadius(r, g.CSTPT);
+  const float endRadius = static_cast<float>(planeRadius(r, g.CIREND));
+  if (std::fabs(s.CIRAD - endRadius) > radiusTolerance(r)) {
+    Line ln;
+    auto pointLine = [&](std::string_view label, const Vec3& v) {
+      ln.clear();
+      ln.A(label);
+      for (double c : v) ln.F(c, 10, 4);
+      r.lst(ln);
+    };
+    pointLine("CENTER POINT = ", g.CIRPT);
+    pointLine("START POINT  = ", g.CSTPT);
+    pointLine("END POINT    = ", g.CIREND);
+    ln.clear();
+    ln.A(" COMPUTED START RADIUS = ").F(s.CIRAD, 10, 4);
+    r.lst(ln);
+    ln.clear();
+    ln.A(" COMPUTED END RADIUS   = ").F(endRadius, 10, 4);
+    r.lst(ln);
+  }
+  setEnd(r, e);
+  transform(r);
+  if (!takePlane(r)) r.is.ICPLAN = 3;
+  roundAndWrite(r, startClast, true);
+}
+
+// Layout 8: MOVARC with the centre and axis, the end point on its GOTO.
+void movarc(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
+  Geom& g = r.geo;
+  RState& s = r.rs;
+  g.CIRPT = point(r, l.centre, s.UNITFC);
+  s.CIRAD = AVDIST(g.CIRPT, g.CSTPT).dist;
+  g.CYLVEC = point(r, l.axis, 1.0);
+  Vec3 e{};
+  Ahead a;
+  if (!endFromGoto(r, e, " %%% INVALID MOVE BLOCK AFTER MOVARC", a)) return;
+  setEnd(r, e);
+  transform(r);
+  if (!takePlane(r)) {
+    r.geo.CLAST = startClast;
+    return;
+  }
+  s.CIRDIR = AVDOT(g.CYLVEC, g.TLAXIS);
+  roundAndWrite(r, startClast, false);
+}
+
+// Layouts 4-7 and 9-14: drive statements that carry everything.
+void drive(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
+  Geom& g = r.geo;
+  RState& s = r.rs;
+  g.CIRPT = point(r, l.centre, s.UNITFC);
+  g.CYLVEC = l.axis ? point(r, l.axis, 1.0) : Vec3{0.0, 0.0, 1.0};
+  s.CIRAD = r.st.PARAM[l.radius] * s.UNITFC;
+  if (l.turn) {
+    s.NTURNS = r.st.PARAM[l.turn];
+    if (s.NTURNS > 1.0) r.fl.LCIRHL = false;
+  }
+  setEnd(r, point(r, l.end, s.UNITFC));
+  transform(r);
+  if (!takePlane(r)) {
+    r.geo.CLAST = startClast;
+    return;
+  }
+  s.CIRDIR = driveDirection(r);
+  roundAndWrite(r, startClast, true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the stage
+
+void circleStage(Run& r) {
+  Geom& g = r.geo;
+  r.rs.NTURNS = 1.0;
+  for (std::size_t k = 0; k < 3; ++k) g.CSTPT[k] = g.CLAST[k];
+  r.fl.LCIRHL = true;
+  const std::array<double, 6> startClast = g.CLAST;
+
+  const Layout* l = recognise(r);
+  if (l == nullptr || !valuesGiven(r, *l)) {
+    ERRMSG(r, -16, r.st.ISN);
+    return;
+  }
+  switch (l->form) {
+    case Form::Canonical: canonical(r, *l, startClast); break;
+    case Form::Continued: continued(r, *l, startClast); break;
+    case Form::Measured: measured(r, *l, startClast); break;
+    case Form::Movarc: movarc(r, *l, startClast); break;
+    case Form::Drive: drive(r, *l, startClast); break;
+  }
+}
+
+// ---------------------------------------------------------------- GETQ, LLANG
+
+int GETQ(const Vec3& p1, const Vec3& p2) {
+  if (p2[0] == p1[0]) return p2[1] <= p1[1] ? 7 : 3;
+  if (p2[1] == p1[1]) return p2[0] <= p1[0] ? 5 : 1;
+  if (p2[0] < p1[0]) return p2[1] <= p1[1] ? 6 : 4;
+  return p2[1] <= p1[1] ? 8 : 2;
+}
+
+double LLANG(const Vec3& c, const Vec3& p1, const Vec3& p2, int idir) {
+  auto angle = [&](const Vec3& p) {
+    double a = std::atan2(p[1] - c[1], p[0] - c[0]) * kDegPerRad;
+    if (a < 0.0) a += 360.0;
+    return a;
+  };
+  const double a1 = angle(p1);
+  if (idir == 0) return a1;
+  const double s = angle(p2) - a1;
+  if (idir == 2) return s <= 0.0 ? -s : 360.0 - s;
+  return s >= 0.0 ? s : s + 360.0;
+}
+
+// ---------------------------------------------------------------- PPCIRC
+
+namespace {
+
+// One arc block of the full-arc mode: the in-plane coordinates of `target`,
+// the normal-axis coordinate `depth`, the direction, the centre and the feed.
+void arcBlock(Run& r, const Plane& pl, const Vec3& target, double depth) {
+  const Geom& g = r.geo;
+  Vec3 c = target;
+  c[pl.n] = depth;
+  // The tool length goes onto the machine Z, whichever plane the arc is in.
+  if (r.fl.LTLCMP) c[2] += r.rs.TLLEN;
+  for (std::size_t k : {pl.a, pl.b}) put(r, axisRegister(r, k), rounded(r, c[k] - g.ORIGIN[k] + g.TRANS[k]));
+  put(r, r.reg.idx(RN_G1), r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
+  const int nreg = axisRegister(r, pl.n);
+  const double nv = rounded(r, c[pl.n] - g.ORIGIN[pl.n] + g.TRANS[pl.n]);
+  if (nv != value(r, nreg)) put(r, nreg, nv);
+
+  if (r.fl.LCRAD) {
+    put(r, r.reg.idx(RN_R1), r.fl.LCIRHL ? r.rs.CIRAD : -r.rs.CIRAD);
+  } else {
+    constexpr RegName kCentre[3] = {RN_I1, RN_J1, RN_K1};
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (k == pl.n) continue;
+      const double v = r.fl.LCINCR ? g.CIRPT[k] - g.CSTPT[k] : g.CIRPT[k];
+      put(r, r.reg.idx(kCentre[k]), rounded(r, v));
+    }
+  }
+  if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), r.is.IFMODE > 0 ? r.rs.FEED : r.rs.FEEDPR);
+  r.fl.LFDOUT = false;
+  r.fl.LRAPID = false;
+  NCOUT(r);
+}
+
+void fullArcs(Run& r, const Plane& pl, bool helix, double pitch) {
+  Geom& g = r.geo;
+  const int turns = helix ? static_cast<int>(std::trunc(r.rs.NTURNS)) : 1;
+  for (int i = 1; i <= turns; ++i) {
+    if (helix)
+      arcBlock(r, pl, g.CSTPT, g.CSTPT[pl.n] - i * pitch);
+    else
+      arcBlock(r, pl, g.CIREND, g.CIREND[pl.n]);
+  }
+  if (helix && r.rs.PITCH == 0.0) {
+    // The rest of a turn down to the end point.
+    const double last = rounded(r, g.CSTPT[pl.n] - turns * pitch);
+    if (last != g.CIREND[pl.n]) arcBlock(r, pl, g.CIREND, g.CIREND[pl.n]);
+  }
+  g.CSTPT = g.CIREND;
+  r.rs.NTURNS = 1.0;
+}
+
+// Stores an X or Y coordinate of a quadrant block, marked when it changes.
+void putChanged(Run& r, int k, double v) {
+  if (v != value(r, k)) put(r, k, v);
+}
+
+void quadrantArcs(Run& r) {
+  const Geom& g = r.geo;
+  const int xr = r.reg.idx(RN_X1);
+  const int yr = r.reg.idx(RN_Y1);
+  if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), r.is.IFMODE > 0 ? r.rs.FEED : r.rs.FEEDPR);
+  r.fl.LFDOUT = false;
+  r.fl.LRAPID = false;
+  put(r, r.reg.idx(RN_G1), r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
+
+  const bool ccw = r.rs.CIRDIR >= 0.0;
+  const int starq = GETQ(g.CIRPT, g.CSTPT);
+  const int endq = GETQ(g.CIRPT, g.CIREND);
+  Vec3 p = g.CSTPT;  // where the current piece starts, part coordinates
+  int iquad = starq;
+  if (starq % 2 == 1) iquad = ccw ? starq + 1 : (starq - 1 == 0 ? 8 : starq - 1);
+  const double rad = r.rs.CIRAD;
+  // The axis crossings 1, 3, 5, 7: +X, +Y, -X, -Y from the centre.
+  constexpr double kCross[9][2] = {{0, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 0}, {-1, 0}, {0, 0}, {0, -1}, {0, 0}};
+  for (int steps = 0; steps < 9; ++steps) {
+    if (r.fl.LCRAD) {
+      put(r, r.reg.idx(RN_R1), rad);
+    } else {
+      put(r, r.reg.idx(RN_I1), rounded(r, r.fl.LCINCR ? g.CIRPT[0] - p[0] : g.CIRPT[0]));
+      put(r, r.reg.idx(RN_J1), rounded(r, r.fl.LCINCR ? g.CIRPT[1] - p[1] : g.CIRPT[1]));
+    }
+    if (iquad == endq) break;
+    if (iquad % 2 == 1) {
+      p = {g.CIRPT[0] + kCross[iquad][0] * rad, g.CIRPT[1] + kCross[iquad][1] * rad, p[2]};
+      putChanged(r, xr, rounded(r, p[0] - g.ORIGIN[0] + g.TRANS[0]));
+      putChanged(r, yr, rounded(r, p[1] - g.ORIGIN[1] + g.TRANS[1]));
+      NCOUT(r);
+    }
+    iquad = ccw ? (iquad == 8 ? 1 : iquad + 1) : (iquad == 1 ? 8 : iquad - 1);
+  }
+  putChanged(r, xr, rounded(r, g.CIREND[0] - g.ORIGIN[0] + g.TRANS[0]));
+  putChanged(r, yr, rounded(r, g.CIREND[1] - g.ORIGIN[1] + g.TRANS[1]));
+  NCOUT(r);
+}
+
+}  // namespace
+
+void PPCIRC(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kCircleHelp);
+    return;
+  }
+  if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN);
+
+  const Plane& pl = planeOf(r.is.ICPLAN);
+  const int g2 = r.reg.idx(RN_G2);
+  if (r.reg.value(RN_G2) != pl.code) {
+    put(r, g2, pl.code);
+    NCOUT(r);
+  }
+
+  bool helix = false;
+  double pitch = 0.0;
+  if (pl.n == 2) {
+    const Geom& g = r.geo;
+    const double depth = g.CSTPT[2] - g.CIREND[2];
+    Line ln;
+    ln.A("**** HELICAL DEPTH = ").F(depth, 12, 6);
+    r.lst(ln);
+    if (r.rs.NTURNS > 1.0 && depth != 0.0) {
+      helix = true;
+      pitch = r.rs.PITCH != 0.0 ? r.rs.PITCH : depth / r.rs.NTURNS;
+      r.lst("**** HELICAL INTERPOLATION ****");
+      ln.clear();
+      ln.A("**** HELICAL PITCH = ").F(pitch, 12, 6);
+      r.lst(ln);
+    }
+  }
+  if (!helix) r.rs.NTURNS = 1.0;
+
+  // The X, Y and motion registers are written in every arc block; their
+  // modal flags are the configuration's again afterwards.
+  Reg& xreg = r.reg.r[r.reg.idx(RN_X1)];
+  Reg& yreg = r.reg.r[r.reg.idx(RN_Y1)];
+  Reg& greg = r.reg.r[r.reg.idx(RN_G1)];
+  const bool xmod = xreg.REGMOD, ymod = yreg.REGMOD, gmod = greg.REGMOD;
+
+  if (!r.fl.LCQUAD) {
+    if (!r.fl.LCXYM) {
+      xreg.REGMOD = false;
+      yreg.REGMOD = false;
+    }
+    fullArcs(r, pl, helix, pitch);
+  } else {
+    quadrantArcs(r);
+  }
+
+  greg.REGMOD = gmod;
+  xreg.REGMOD = xmod;
+  yreg.REGMOD = ymod;
+}
+
+}  // namespace zem

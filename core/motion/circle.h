@@ -1,0 +1,39 @@
+// Circles: the circle stage of the main loop, which turns the many ways a
+// CAM system writes an arc into one circle record, and PPCIRC, which writes
+// the record as circular interpolation blocks.
+//
+// The circle record lives in the run state: CSTPT, CIRPT, CIREND, CYLVEC
+// and CIRVT in the geometry, CIRAD, CIRDIR and NTURNS in the machine state,
+// ICPLAN in the 16-bit state and LCIRHL among the switches.
+#pragma once
+
+#include "core/motion/vecmat.h"
+
+namespace zem {
+
+struct Run;
+
+// The circle stage: entered by the main loop for a statement whose major
+// word is CIRCLE, MOVARC, GOFWD or TLON (with more than one word). Fills the
+// circle record, reading the statements that follow where the layout needs
+// them (and putting back what is not part of the circle), and hands the
+// record to PPCIRC. A record that cannot be written is reported and
+// dropped. Ends the run (RunStop) when the input ends before the end point.
+void circleStage(Run& r);
+
+// Writes the blocks of the current circle record: plane, G2 or G3, end
+// point, centre offsets or radius, feed; helical turns in the XY plane; one
+// block per quadrant under SET/CIRCLE,QUADRT. In help mode the circle help
+// screen.
+void PPCIRC(Run& r);
+
+// Direction code of p2 seen from p1 (x and y only): 1 +X, 2 +X+Y, 3 +Y,
+// 4 -X+Y, 5 -X, 6 -X-Y, 7 -Y, 8 +X-Y; a point equal to p1 gets 7.
+int GETQ(const Vec3& p1, const Vec3& p2);
+
+// Angles about the centre c in the XY plane, degrees. idir 0: the angle of
+// p1 (0 to 360); 1: the counter-clockwise sweep from p1 to p2; 2: the
+// clockwise sweep. A sweep lies in [0, 360).
+double LLANG(const Vec3& c, const Vec3& p1, const Vec3& p2, int idir);
+
+}  // namespace zem

@@ -1,0 +1,810 @@
+// Canned cycles. PPCYCL takes the CYCLE statement (type, depth, clearance,
+// step, feed, dwell, pitch, return level) and arms the cycle; at the first
+// point the milling GOTO calls it again (case 2) to fill the cycle
+// registers and interpret the CYCLE macro line of the type, or to machine a
+// helical MILL or THREAD hole with explicit moves. CYCLE/OFF writes the
+// cancel block through line 4 of the macro.
+
+#include "core/motion/cycle.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/kernel/kernel.h"
+#include "core/output/output.h"
+
+namespace zem {
+
+// The armed and active switches exist once, here: the GOTO and the CYCLE
+// statement must see the same two switches.
+template <class T>
+constexpr bool kHasCycleSwitch = requires(T t) { t.LCYCMV; } || requires(T t) { t.LCYCON; };
+static_assert(!kHasCycleSwitch<Flags>, "the cycle switches live in Cycle (r.cyc)");
+
+namespace {
+
+// Single-precision constants, as doubles.
+constexpr double kReturnMin = 9.999999747378752E-5;    // RTRCTO value above it: initial level (0.0001)
+constexpr double kHelicalStep = 0.10000000149011612;   // radial step of MILL unless STEP gives one (0.1)
+constexpr double kDegrees = 57.2957763671875;          // degrees per radian of TLANGL
+constexpr double kClockwise = 1.0010000467300415;      // CYHDIR above it: clockwise arcs (1.001)
+
+constexpr double kMillCode = 999.0;    // helical hole milling
+constexpr double kThreadCode = 998.0;  // helical thread milling
+constexpr double kHelical = 900.0;     // codes from here on are written as explicit moves
+
+// Blocks one helical hole may take: more than a sequence number can count
+// is no hole a machine is asked to cut, and must not keep the run busy.
+constexpr double kMaxHelixBlocks = 9999.0;
+
+// ---------------------------------------------------------------- help
+
+constexpr std::string_view kCycleHelp[] = {
+    "CYCLE syntax",
+    "============",
+    "",
+    "Defines a canned cycle for the points that follow: drilling, counter-",
+    "sinking, counterboring, tapping, peck drilling, boring, reaming, and",
+    "helical hole and thread milling. The statement writes no block; the",
+    "GOTO points that follow are machined with the cycle until CYCLE/OFF.",
+    "",
+    "Effect of configuration file on CYCLE output:",
+    "   Word address and format of G9,Z2,R1 & Q1 register.",
+    "   MACRO/CYCLE line 1: cycle block, line 2: DEEP and BRKCHP block,",
+    "   line 3: TAP block, line 4: cancel block of CYCLE/OFF.",
+    "",
+    "CYCLE effect on configuration file:",
+    "   None",
+    "",
+    "Syntax:",
+    "--------",
+    "CYCLE / ON",
+    "CYCLE / OFF",
+    "CYCLE / DRILL, CLEAR, c, DEPTH, d, UPM, f [,DWELL, s]",
+    "CYCLE / CSINK, CLEAR, c, DIAMTR, k, UPM, f [,TLANGL, a]",
+    "CYCLE / CBORE, CLEAR, c, DEPTH, d, UPM, f [,DWELL, s]",
+    "CYCLE / TAP, CLEAR, c, DEPTH, d, LEAD, p",
+    "CYCLE / BRKCHP, STEP, q, CLEAR, c, DEPTH, d, UPM, f",
+    "CYCLE / DEEP, STEP, q, CLEAR, c, DEPTH, d, UPM, f",
+    "CYCLE / FBORE, CLEAR, c, DEPTH, d, UPM, f, OFFSET, NODRAG",
+    "CYCLE / BORE6, CLEAR, c, DEPTH, d, UPM, f, DRAG",
+    "CYCLE / BORE7, CLEAR, c, DEPTH, d, UPM, f, OFFSET, MANOP, NODRAG",
+    "CYCLE / BORE8, CLEAR, c, DEPTH, d, UPM, f, DWELL, s, MANOP",
+    "CYCLE / BORE9, CLEAR, c, DEPTH, d, UPM, f, DWELL, s",
+    "CYCLE / BORE, CLEAR, c, DEPTH, d, UPM, f [,DWELL, s]",
+    "        REAM",
+    "CYCLE / MILL, DIAMTR, k, DEPTH, d, PITCH, p, UPM, f, CLEAR, c",
+    "              [,NPASS, n, STEP, q]",
+    "CYCLE / THREAD, DIAMTR, k, DEPTH, d, PITCH, p, UPM, f",
+    "",
+    "Alternative words:",
+    "   CLEAR = RAPTO        DEPTH = FEDTO          STEP = DECR",
+    "   UPM   = IPM, MMPM    UPR   = IPR, MMPR      DIAMTR = CSKDIA (CSINK)",
+    "   TAP feed: LEAD, p  or  TPI, t  or  UPR, p (the pitch)",
+    "   DWELL, s  or  DWELL, REV, n",
+    "   RTRCTO, 1  or  RETURN, AUTO     return to the initial level",
+    "   RTRCTO, 0  or  RETURN, MANUAL   return to the R plane",
+    "   CYCLE / DRILL, d, c [,f, s]     short form",
+    "   CYCLE / DRILL, DEEP, ...        the same as CYCLE / DEEP, ...",
+    "",
+    " where:  c = clearance: the R plane above the point",
+    "         d = depth below the point",
+    "         f = feed rate (UPM per minute, UPR per revolution)",
+    "         p = pitch (lead) of the thread or of the helix",
+    "         q = peck step (DEEP, BRKCHP) or radial step (MILL)",
+    "         k = diameter of the hole (MILL, THREAD) or of the countersink",
+    "         s = dwell at the bottom in seconds",
+    "         n = number of radial passes (MILL)",
+    "         t = threads per inch",
+    "         a = countersink tool angle in degrees",
+    "",
+    "Notes:",
+    "   TAP selects G84 for a clockwise and G74 for a counter-clockwise",
+    "   spindle; with the spindle off it is an error.",
+    "   RTRCTO selects G98 (initial level) instead of G99 (R plane).",
+    "   Values not given keep the value of the last CYCLE statement.",
+    "   MILL and THREAD machine one hole with helical moves: clockwise",
+    "   with the direction value 2 after the type word, counter-clockwise",
+    "   otherwise; a further hole needs a new CYCLE statement or CYCLE/ON.",
+    "   With SET/CYCMAC,ON, CYCLE/OFF calls the macro file NOMORE.",
+    "",
+    "Example:                        Machine code",
+    "-----------                     ---------------------",
+    "CYCLE / DRILL, DEPTH, 1.0, CLEAR,.06, IPM, 10, ",
+    "GOTO / 5.0, 7.5, 0.0       ==>  G81 X5. Y7.5 Z-1. R.06 F10",
+    "GOTO / 6.0, 7.5, 0.0       ==>  X6.",
+    "CYCLE / OFF                ==>  G80",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+};
+static_assert(std::size(kCycleHelp) == 86);
+
+// ---------------------------------------------------------------- registers
+
+int reg(const Run& r, RegName n) { return r.reg.idx(n); }
+double val(const Run& r, RegName n) { return r.reg.value(n); }
+
+// Value and mark for the next block.
+void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
+// Value only: a macro line or a later block decides whether it is written.
+void store(Run& r, RegName n, double v) {
+  if (int k = reg(r, n); k > 0) r.reg.r[k].VARNIC = v;
+}
+void mark(Run& r, RegName n) {
+  if (int k = reg(r, n); k > 0) r.reg.r[k].NCFLAG = true;
+}
+void unmark(Run& r, RegName n) {
+  if (int k = reg(r, n); k > 0) r.reg.r[k].NCFLAG = false;
+}
+
+// ---------------------------------------------------------------- macro lines
+
+// A comment line where the cycle block should be: the run cannot go on.
+[[noreturn]] void commentInMacro(Run& r) {
+  constexpr std::string_view kLines[] = {"!!! ERROR: COMMENT IS INVALID IN CYCLE MACRO",
+                                         "           POST-PROCESSING TERMINATED"};
+  for (std::string_view l : kLines) r.lst(l);
+  for (std::string_view l : kLines) r.sta(l);
+  for (std::string_view l : kLines) r.con_(l);
+  PAWS(r);
+  throw RunStop{kExitFatal};
+}
+
+// Interprets line n of the CYCLE macro: it marks the registers it names.
+void macroLine(Run& r, int n) {
+  const Text<80>& line = r.mac.body[MAC_CYCLE].line[n];
+  if (line.starts("$$")) commentInMacro(r);
+  PAROUT(r, line);
+}
+
+// ---------------------------------------------------------------- cycle types
+
+enum Type : unsigned {
+  T_DRILL, T_CSINK, T_CBORE, T_TAP, T_BRKCHP, T_DEEP, T_FBORE, T_BORE6, T_BORE7, T_BORE8, T_BORE9,
+  T_BORE, T_REAM, T_MILL, T_THREAD, T_COUNT
+};
+constexpr unsigned bit(Type t) { return 1u << t; }
+constexpr unsigned kAllTypes = (1u << T_COUNT) - 1;
+constexpr unsigned kHelicalTypes = bit(T_MILL) | bit(T_THREAD);
+constexpr unsigned kCanned = kAllTypes & ~kHelicalTypes;
+
+// Type words after CYCLE/, in the order they are tested, each compared on
+// its own length (so BORE6 to BORE9 come before BORE). `repeat`: the type
+// word may stand twice (CYCLE/DRILL,DEEP,DEEP,...), the scan then starts
+// after the second.
+struct TypeRow {
+  std::string_view word;
+  Type type;
+  double GmCode::*code;  // nullptr: the helical codes 999 and 998
+  bool repeat;
+};
+// clang-format off
+constexpr TypeRow kTypes[] = {
+  {"DRILL",  T_DRILL,  &GmCode::GCYC81, false},
+  {"CSINK",  T_CSINK,  &GmCode::GCYC82, true},
+  {"CBORE",  T_CBORE,  &GmCode::GCYC82, false},
+  {"TAP",    T_TAP,    nullptr,         false},
+  {"BRKCHP", T_BRKCHP, &GmCode::GCYC73, true},
+  {"DEEP",   T_DEEP,   &GmCode::GCYC83, true},
+  {"FBORE",  T_FBORE,  &GmCode::GCYC76, false},
+  {"BORE6",  T_BORE6,  &GmCode::GCYC86, false},
+  {"BORE7",  T_BORE7,  &GmCode::GCYC87, false},
+  {"BORE8",  T_BORE8,  &GmCode::GCYC88, false},
+  {"BORE9",  T_BORE9,  &GmCode::GCYC89, false},
+  {"BORE",   T_BORE,   &GmCode::GCYC85, false},
+  {"REAM",   T_REAM,   &GmCode::GCYC85, false},
+  {"MILL",   T_MILL,   nullptr,         false},
+  {"THREAD", T_THREAD, nullptr,         false},
+};
+// clang-format on
+
+// What a modifier keyword does with its value v (u the unit factor, r the
+// spindle speed).
+enum class Eff {
+  Clear,     // ZCLR = v u
+  Depth,     // ZDPTH = v u
+  FeedMin,   // CYFEED = v u
+  FeedRev,   // CYFEED = v u r
+  Return,    // CYRETN: a number (initial level above 0.0001), AUTO or MANUAL
+  Dwell,     // CYDWEL = v seconds, or REV, n revolutions
+  CskDia,    // CSKDIA = v u
+  TlAngl,    // CSKANG = v in radians
+  Step,      // CYSTEP = v u
+  TapPitch,  // CYPTCH = v
+  Tpi,       // CYFEED = 1 / v r
+  Lead,      // CYFEED = v u r
+  TapRev,    // CYPTCH = v, CYFEED = v u r
+  Diam,      // CYDIAM = v u
+  HelPitch,  // CYHPIT = v u
+  Npass,     // CYNPAS = v
+  HelStep,   // HELSTP = v u
+};
+
+// Modifier keywords, compared on their own length (the STEP of MILL on five
+// characters with its blank, so STEPS is not taken), first match for the
+// type wins.
+struct Key {
+  std::string_view word;
+  Eff eff;
+  unsigned types;
+};
+// clang-format off
+constexpr Key kKeys[] = {
+  {"CLEAR",  Eff::Clear,    kCanned | bit(T_MILL)},
+  {"RAPTO",  Eff::Clear,    kCanned},
+  {"DEPTH",  Eff::Depth,    kAllTypes},
+  {"FEDTO",  Eff::Depth,    kAllTypes},
+  {"UPM",    Eff::FeedMin,  kAllTypes},
+  {"IPM",    Eff::FeedMin,  kAllTypes},
+  {"MMPM",   Eff::FeedMin,  kAllTypes},
+  {"UPR",    Eff::TapRev,   bit(T_TAP)},
+  {"IPR",    Eff::TapRev,   bit(T_TAP)},
+  {"MMPR",   Eff::TapRev,   bit(T_TAP)},
+  {"UPR",    Eff::FeedRev,  kAllTypes},
+  {"IPR",    Eff::FeedRev,  kAllTypes},
+  {"MMPR",   Eff::FeedRev,  kAllTypes},
+  {"RTRCTO", Eff::Return,   kCanned},
+  {"RETURN", Eff::Return,   kCanned},
+  {"DWELL",  Eff::Dwell,    bit(T_DRILL) | bit(T_CSINK) | bit(T_CBORE) | bit(T_BORE9)},
+  {"DIAMTR", Eff::CskDia,   bit(T_CSINK)},
+  {"CSKDIA", Eff::CskDia,   bit(T_CSINK)},
+  {"TLANGL", Eff::TlAngl,   bit(T_CSINK)},
+  {"STEP",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP)},
+  {"DECR",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP)},
+  {"PITCH",  Eff::TapPitch, bit(T_TAP)},
+  {"TPI",    Eff::Tpi,      bit(T_TAP)},
+  {"LEAD",   Eff::Lead,     bit(T_TAP)},
+  {"DIAMTR", Eff::Diam,     kHelicalTypes},
+  {"PITCH",  Eff::HelPitch, kHelicalTypes},
+  {"NPASS",  Eff::Npass,    bit(T_MILL)},
+  {"STEP ",  Eff::HelStep,  bit(T_MILL)},
+};
+// clang-format on
+
+const Key* findKey(const Text<16>& w, Type t) {
+  for (const Key& k : kKeys)
+    if ((k.types & bit(t)) != 0 && w.starts(k.word)) return &k;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- the statement
+
+// The number after the keyword at word k. A keyword at the end of the
+// statement, or followed by a word, has no value: error 2.
+bool numberAfter(Run& r, int k, double& v) {
+  if (k + 1 > r.st.NPARAM || !r.st.LNUM[k + 1]) {
+    ERRMSG(r, -2, r.st.ISN);
+    return false;
+  }
+  v = r.st.PARAM[k + 1];
+  return true;
+}
+
+// One modifier at word k; k moves past the words it takes. False: the
+// statement ends with the error reported.
+bool modifier(Run& r, const Key& key, int& k) {
+  Cycle& c = r.cyc;
+  const double u = r.rs.UNITFC;
+  const double rpm = r.rs.SPDRPM;
+  const Params& st = r.st;
+  double v = 0;
+
+  if (key.eff == Eff::Return) {
+    // A number, or AUTO or MANUAL.
+    if (k + 1 > st.NPARAM) {
+      ERRMSG(r, -2, st.ISN);
+      return false;
+    }
+    const Text<16>& w = st.WORD[k + 1];
+    if (st.LNUM[k + 1])
+      c.CYRETN = st.PARAM[k + 1] > kReturnMin ? r.gm.GRTINI : r.gm.GRTRPL;
+    else if (w.starts("AUTO"))
+      c.CYRETN = r.gm.GRTINI;
+    else if (w.starts("MANUAL"))
+      c.CYRETN = r.gm.GRTRPL;
+    else {
+      ERRMSG(r, -2, st.ISN);
+      return false;
+    }
+    ++k;
+    return true;
+  }
+  if (key.eff == Eff::Dwell) {
+    if (k + 1 <= st.NPARAM && !st.LNUM[k + 1] && st.WORD[k + 1].starts("REV")) {
+      // Revolutions at the spindle speed.
+      ++k;
+      if (!numberAfter(r, k, v)) return false;
+      if (!(rpm > 0.0)) {
+        ERRMSG(r, -41, st.ISN);
+        return false;
+      }
+      c.CYDWEL = 60.0 / rpm * v;
+      ++k;
+      return true;
+    }
+    if (!numberAfter(r, k, v)) return false;
+    c.CYDWEL = v;
+    ++k;
+    return true;
+  }
+
+  if (!numberAfter(r, k, v)) return false;
+  ++k;
+  switch (key.eff) {
+    case Eff::Clear: c.ZCLR = v * u; break;
+    case Eff::Depth: c.ZDPTH = v * u; break;
+    case Eff::FeedMin: c.CYFEED = v * u; break;
+    case Eff::FeedRev: c.CYFEED = v * u * rpm; break;
+    case Eff::CskDia: c.CSKDIA = v * u; break;
+    case Eff::TlAngl: c.CSKANG = v / kDegrees; break;
+    case Eff::Step: c.CYSTEP = v * u; break;
+    case Eff::TapPitch: c.CYPTCH = v; break;
+    case Eff::Tpi:
+      if (v == 0.0) {
+        ERRMSG(r, -41, st.ISN);
+        return false;
+      }
+      c.CYFEED = 1.0 / v * rpm;
+      break;
+    case Eff::Lead: c.CYFEED = v * u * rpm; break;
+    case Eff::TapRev:
+      c.CYPTCH = v;
+      c.CYFEED = c.CYPTCH * u * rpm;
+      break;
+    case Eff::Diam: c.CYDIAM = v * u; break;
+    case Eff::HelPitch: c.CYHPIT = v * u; break;
+    case Eff::Npass: c.CYNPAS = v; break;
+    case Eff::HelStep: c.HELSTP = v * u; break;
+    case Eff::Return:
+    case Eff::Dwell: break;
+  }
+  return true;
+}
+
+// Turns of a THREAD hole: full circles from the first level down to the
+// bottom, one pitch apart.
+double threadTurns(const Cycle& c) { return std::trunc(c.ZDPTH / c.CYHPIT) - 1.0; }
+
+// Values a cycle needs before it can be armed: a peck step to peck with, a
+// pitch and a radial step to mill with, at least one thread turn.
+bool cycleValues(Run& r, Type t) {
+  const Cycle& c = r.cyc;
+  bool ok = true;
+  if (t == T_DEEP || t == T_BRKCHP) ok = c.CYSTEP > 0.0;
+  if (t == T_MILL) ok = c.CYHPIT > 0.0 && c.HELSTP > 0.0 && c.CYNPAS >= 1.0;
+  if (t == T_THREAD) {
+    ok = c.CYHPIT > 0.0;
+    if (ok) {
+      const double n = threadTurns(c);
+      ok = n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
+    }
+  }
+  if (!ok) ERRMSG(r, -41, r.st.ISN);
+  return ok;
+}
+
+// End of a statement that armed a cycle: countersink depth, the values the
+// cycle needs, the feed limits.
+void arm(Run& r, Type t, bool typed) {
+  Cycle& c = r.cyc;
+  if (typed && t == T_CSINK && c.ZDPTH <= 0.0) {
+    if (c.CSKDIA == 0.0) {
+      ERRMSG(r, -99, r.st.ISN);
+      return;
+    }
+    if (c.CSKANG == 0.0) {
+      c.ZDPTH = c.CSKDIA * 0.5;
+    } else {
+      const double t2 = std::tan(c.CSKANG * 0.5);
+      if (!(t2 > 0.0)) {
+        ERRMSG(r, -41, r.st.ISN);
+        return;
+      }
+      c.ZDPTH = (c.CSKDIA * 0.5) / t2;
+    }
+  }
+  if (typed && !cycleValues(r, t)) return;
+  c.LCYCMV = true;
+  if (c.CYFEED > r.rs.FEDMAX) {
+    ERRMSG(r, 19, r.st.ISN);
+    c.CYFEED = r.rs.FEDMAX;
+  } else if (c.CYFEED < r.rs.FEDMIN) {
+    ERRMSG(r, 20, r.st.ISN);
+    c.CYFEED = r.rs.FEDMIN;
+  }
+}
+
+// CYCLE/OFF: the cycle ends; the cancel block unless the cycle was helical
+// or expanded, or the NOMORE macro file when cycles go through macros.
+void cancel(Run& r) {
+  Cycle& c = r.cyc;
+  c.LCYCON = false;
+  c.LCYCMV = false;
+  if (c.CYCCOD > kHelical || r.fl.LCYEXP) return;
+  if (r.fl.LCYMAC) {
+    // The macro file NOMORE writes the cancel.
+    Params& st = r.st;
+    st.NPARAM = 2;
+    st.WORD[1].set("CALL");
+    st.WORD[2].set("NOMORE");
+    st.LNUM[1] = false;
+    st.LNUM[2] = false;
+    r.fl.LMCALL = true;
+  } else {
+    store(r, RN_G9, r.gm.GCYOFF);
+    macroLine(r, 4);
+    NCOUT(r);
+  }
+  // The cancel leaves the control without a motion mode: the next move
+  // must state its own, so the motion register counts as last written with
+  // the cancel code. And the tool is left at the cycle's bottom level as far
+  // as Z is concerned, so the next move writes its Z.
+  if (int k = reg(r, RN_G1); k > 0) {
+    r.reg.r[k].VARNIC = r.gm.GCYOFF;
+    r.reg.r[k].NCLAST = r.gm.GCYOFF;
+  }
+  if (int k = reg(r, RN_Z1); k > 0) {
+    r.reg.r[k].VARNIC = val(r, RN_Z2);
+    r.reg.r[k].NCLAST = val(r, RN_Z2);
+  }
+}
+
+void statement(Run& r) {
+  Params& st = r.st;
+  Cycle& c = r.cyc;
+  if (st.NPARAM < 2) {
+    ERRMSG(r, -5, st.ISN);
+    return;
+  }
+  c.CYCTYP.set(st.WORD[2].sub(1, 6));
+  c.CYRETN = r.gm.GRTRPL;
+
+  for (;;) {
+    const Text<16>& w = st.WORD[2];
+    if (w.starts("EXPAND")) {
+      r.fl.LCYEXP = !(st.NPARAM >= 3 && st.WORD[3].starts("OFF"));
+      return;
+    }
+    if (w.starts("OFF")) {
+      cancel(r);
+      return;
+    }
+    if (w.starts("ON")) {
+      arm(r, T_DRILL, false);
+      return;
+    }
+    const TypeRow* row = nullptr;
+    for (const TypeRow& t : kTypes)
+      if (w.starts(t.word)) {
+        row = &t;
+        break;
+      }
+    if (row == nullptr) {
+      ERRMSG(r, -3, st.ISN, w.sv());
+      return;
+    }
+
+    const Type t = row->type;
+    int scanFrom = 2;  // the scan starts after this word
+    c.CYFEED = r.rs.FEED;
+    c.CYDWEL = 0.0;
+    if (t == T_TAP) {
+      if (r.is.ISPDIR == 0) {
+        ERRMSG(r, -6, st.ISN);
+        return;
+      }
+      c.CYCCOD = r.is.ISPDIR >= 1 ? r.gm.GCYC84 : r.gm.GCYC74;
+    } else if (row->code != nullptr) {
+      c.CYCCOD = r.gm.*(row->code);
+    } else {
+      c.CYCCOD = t == T_MILL ? kMillCode : kThreadCode;
+    }
+
+    if (t == T_DRILL && st.NPARAM >= 3) {
+      // DRILL,DEEP / DRILL,BRKCHP / DRILL,CSINK are those cycles.
+      const Text<16>& w3 = st.WORD[3];
+      if (w3.starts("DEEP") || w3.starts("BRKCHP") || w3.starts("CSINK")) {
+        const std::string_view sub = w3.starts("DEEP") ? "DEEP" : w3.starts("BRKCHP") ? "BRKCHP" : "CSINK";
+        c.CYCTYP.set(sub);
+        st.WORD[2].set(sub);
+        continue;
+      }
+      // Short forms CYCLE/DRILL,d,c and CYCLE/DRILL,d,c,f,w.
+      const double u = r.rs.UNITFC;
+      if (st.NPARAM == 4 && st.LNUM[3] && st.LNUM[4]) {
+        c.ZDPTH = st.PARAM[3] * u;
+        c.ZCLR = st.PARAM[4] * u;
+        c.CYFEED = r.rs.FEED;
+        c.LCYCMV = true;
+        return;
+      }
+      if (st.NPARAM == 6 && st.LNUM[3] && st.LNUM[4] && st.LNUM[5]) {
+        c.ZDPTH = st.PARAM[3] * u;
+        c.ZCLR = st.PARAM[4] * u;
+        c.CYFEED = st.PARAM[5] * u;
+        c.LCYCMV = true;
+        return;
+      }
+    }
+    if (t == T_CSINK) {
+      c.CSKANG = 0.0;
+      c.CSKDIA = 0.0;
+      c.ZDPTH = 0.0;
+    }
+    if (row->repeat && st.NPARAM >= 3 && st.WORD[3].starts(row->word)) scanFrom = 3;
+    if (t == T_MILL || t == T_THREAD) {
+      c.CYNPAS = 1.0;
+      c.HELSTP = kHelicalStep;
+      c.CYZTOP = val(r, RN_Z1);
+      if (st.NPARAM >= 3 && st.LNUM[3]) {
+        c.CYHDIR = st.PARAM[3];
+        scanFrom = 3;
+      }
+    }
+
+    // The modifiers.
+    const bool helical = (bit(t) & kHelicalTypes) != 0;
+    for (int k = scanFrom + 1; k <= st.NPARAM; ++k) {
+      if (st.LNUM[k]) {
+        ERRMSG(r, helical ? -2 : -1, st.ISN);
+        return;
+      }
+      const Key* key = findKey(st.WORD[k], t);
+      if (key == nullptr) {
+        ERRMSG(r, -3, st.ISN, st.WORD[k].sv());
+        return;
+      }
+      if (!modifier(r, *key, k)) return;
+    }
+    arm(r, t, true);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------- the points
+
+// A canned cycle at its first point: the cycle registers and the macro line
+// of the type; the milling GOTO writes the block.
+void cannedPoint(Run& r) {
+  Cycle& c = r.cyc;
+  unmark(r, RN_Z1);
+  store(r, RN_G9, c.CYCCOD);
+  store(r, RN_G0, c.CYRETN);
+  const double depth = std::fabs(c.ZDPTH);
+  if (r.fl.LCYDIN) {
+    store(r, RN_Z2, 0.0 - depth);
+    store(r, RN_R1, c.ZCLR);
+  } else {
+    const double z = val(r, RN_Z1);
+    store(r, RN_Z2, z - depth);
+    store(r, RN_R1, z + c.ZCLR);
+  }
+  store(r, RN_F1, c.CYFEED);
+  if (c.CYDWEL > 0.0) put(r, RN_P1, c.CYDWEL);
+  int line = 1;
+  if (c.CYCTYP.starts("DEEP") || c.CYCTYP.starts("BRKCHP")) {
+    store(r, RN_Q1, c.CYSTEP);
+    line = 2;
+  } else if (c.CYCTYP.starts("TAP")) {
+    store(r, RN_Q1, c.CYFEED);
+    store(r, RN_L1, c.CYPTCH);
+    line = 3;
+  }
+  macroLine(r, line);
+  r.fl.LCYEXP = false;
+  store(r, RN_G1, c.CYCCOD);
+  c.LCYCON = true;
+}
+
+// The centre of a full circle about the hole centre from the point where the
+// pass starts (the hole centre plus the pass radius in X).
+void circleCentre(Run& r, double radius) {
+  if (r.fl.LCRAD) {
+    put(r, RN_R1, radius);
+  } else {
+    put(r, RN_I1, 0.0 - radius);
+    put(r, RN_J1, 0.0);
+  }
+}
+
+// What a helical hole needs from the statement and the point; false (error
+// 41, nothing written) when the hole cannot be machined: no pitch or radial
+// step, a hole no larger than the cutter, no level to start from, a turn or
+// pass count that does not fit.
+struct Helix {
+  double xc, zp, rad, arc;
+  double pitch;  // pitch used
+  int turns;     // full circles
+  int lastPass;  // index of the outermost radial pass (passes 0..lastPass)
+  bool fewerPasses;  // the passes asked for did not fit the radius
+};
+
+bool planHelix(Run& r, bool mill, Helix& h) {
+  const Cycle& c = r.cyc;
+  h.xc = val(r, RN_X1);
+  h.zp = val(r, RN_Z1);
+  h.rad = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
+  h.arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
+  h.fewerPasses = false;
+  bool ok = c.CYHPIT > 0.0 && h.rad > 0.0 && c.CYZTOP > kUnset && h.zp > kUnset && h.xc > kUnset;
+  double blocks = 0.0;
+  if (ok && mill) {
+    const double descent = (c.CYZTOP - h.zp) + c.ZDPTH;
+    const double n = std::trunc(descent / c.CYHPIT) + 1.0;
+    double np = c.CYNPAS;
+    ok = c.HELSTP > 0.0 && np >= 1.0 && n >= 1.0 && n <= kMaxHelixBlocks;
+    if (ok && np * c.HELSTP >= h.rad) {
+      h.fewerPasses = true;
+      np = std::trunc(h.rad / c.HELSTP) + 1.0;
+    }
+    const double m = std::trunc(np - 1.0);
+    blocks = (m + 1.0) * (n + 4.0) + 1.0;
+    ok = ok && blocks <= kMaxHelixBlocks;
+    if (ok) {
+      h.turns = static_cast<int>(n);
+      h.pitch = descent / n;
+      h.lastPass = static_cast<int>(m);
+    }
+  } else if (ok) {
+    const double n = threadTurns(c);
+    ok = n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
+    if (ok) {
+      h.turns = static_cast<int>(n);
+      h.pitch = c.CYHPIT;
+      h.lastPass = 0;
+    }
+  }
+  if (!ok) ERRMSG(r, -41, r.st.ISN);
+  return ok;
+}
+
+// Rapid to the clearance level above the hole centre.
+void rapidAbove(Run& r, double zclear) {
+  unmark(r, RN_Z1);
+  if (val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
+  mark(r, RN_X1);
+  mark(r, RN_Y1);
+  put(r, RN_Z1, zclear);
+  NCOUT(r);
+}
+
+// Back to the centre at half the rapid rate, then out of the hole.
+void leaveHole(Run& r, double xc, double zclear) {
+  put(r, RN_G1, r.gm.GLINR);
+  put(r, RN_F1, r.rs.RAPRAT * 0.5);
+  put(r, RN_X1, xc);
+  NCOUT(r);
+  put(r, RN_Z1, zclear);
+  put(r, RN_F1, r.rs.RAPRAT);
+  NCOUT(r);
+}
+
+// Feed out to the start of a pass at radius `radius` from the centre.
+void toPass(Run& r, double xc, double radius) {
+  put(r, RN_G1, r.gm.GLINR);
+  put(r, RN_X1, xc + radius);
+  if (val(r, RN_F1) != r.cyc.CYFEED) put(r, RN_F1, r.cyc.CYFEED);
+  NCOUT(r);
+}
+
+void helicalDone(Run& r, double code) {
+  r.fl.LCYEXP = true;
+  store(r, RN_G1, code);
+  r.cyc.LCYCON = true;
+}
+
+// The hole cannot be machined: the tool stays at its level and the point
+// is only reached in X and Y.
+void helixRefused(Run& r) {
+  unmark(r, RN_Z1);
+  if (int k = reg(r, RN_Z1); k > 0) r.reg.r[k].VARNIC = r.reg.r[k].NCLAST;
+}
+
+// Helical hole milling: passes from the innermost radius out, each a helix
+// from the top down to the depth, a flat circle at the bottom, back to the
+// centre and out.
+void millPoint(Run& r) {
+  const Cycle& c = r.cyc;
+  Helix h{};
+  if (!planHelix(r, true, h)) {
+    helixRefused(r);
+    return;
+  }
+  const double zclear = h.zp + c.ZCLR;
+  rapidAbove(r, zclear);
+  if (h.fewerPasses) {
+    ERRMSG(r, 27, r.st.ISN);
+    Line l;
+    l.A(" HELSTP = ").F(c.HELSTP, 12, 4);
+    r.lst(l);
+  }
+  for (int k = h.lastPass; k >= 0; --k) {
+    const double radius = h.rad - k * c.HELSTP;
+    toPass(r, h.xc, radius);
+    for (int i = 1; i <= h.turns; ++i) {
+      put(r, RN_G1, h.arc);
+      circleCentre(r, radius);
+      put(r, RN_Z1, c.CYZTOP - i * h.pitch);
+      NCOUT(r);
+    }
+    put(r, RN_G1, h.arc);
+    circleCentre(r, radius);
+    NCOUT(r);
+    leaveHole(r, h.xc, zclear);
+  }
+  helicalDone(r, kMillCode);
+}
+
+// Helical thread milling: down at rapid to the first level, out to the
+// radius, full circles one pitch apart down to the bottom, back and out;
+// the Z of the hole's top goes out with the GOTO's own block.
+void threadPoint(Run& r) {
+  const Cycle& c = r.cyc;
+  Helix h{};
+  if (!planHelix(r, false, h)) {
+    helixRefused(r);
+    return;
+  }
+  const double zclear = h.zp + c.ZCLR;
+  rapidAbove(r, zclear);
+  const double bottom = h.zp - c.ZDPTH;
+  put(r, RN_G1, r.gm.GRAPID);
+  put(r, RN_Z1, bottom + h.turns * h.pitch);
+  NCOUT(r);
+  toPass(r, h.xc, h.rad);
+  for (int i = h.turns - 1; i >= 0; --i) {
+    put(r, RN_G1, h.arc);
+    circleCentre(r, h.rad);
+    put(r, RN_Z1, bottom + i * h.pitch);
+    NCOUT(r);
+  }
+  leaveHole(r, h.xc, zclear);
+  put(r, RN_Z1, c.CYZTOP);
+  helicalDone(r, kThreadCode);
+}
+
+void firstPoint(Run& r) {
+  const double code = r.cyc.CYCCOD;
+  if (code < kHelical) {
+    cannedPoint(r);
+  } else if (code == kMillCode) {
+    millPoint(r);
+  } else if (code == kThreadCode) {
+    threadPoint(r);
+  } else {
+    store(r, RN_G1, code);
+    r.cyc.LCYCON = true;
+  }
+}
+
+}  // namespace
+
+void PPCYCL(Run& r, int icase) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kCycleHelp);
+    r.lst("  EXIT PPCYCL");
+    return;
+  }
+  r.lst("  ENTER PPCYCL");
+  if (icase == 2)
+    firstPoint(r);
+  else
+    statement(r);
+  r.lst("  EXIT PPCYCL");
+}
+
+}  // namespace zem

@@ -1,0 +1,49 @@
+// Canned cycles: the CYCLE statement and the first point of a cycle.
+//
+// A CYCLE statement writes no cycle block. It fills the cycle state below
+// and arms the cycle; the milling GOTO then calls PPCYCL with case 2 for the
+// first point, which fills the cycle registers and interprets the CYCLE
+// macro line of the cycle type (or, for the helical MILL and THREAD cycles,
+// writes the whole machining of the hole), and the GOTO writes every later
+// point of the active cycle itself. Only CYCLE/OFF writes a block of its own.
+#pragma once
+
+#include "core/kernel/text.h"
+
+namespace zem {
+
+struct Run;
+
+// The cycle state: the values of the last CYCLE statement (each carries over
+// to later statements that do not give it) and the switches the milling
+// GOTO reads. Lengths and feeds are in output units.
+struct Cycle {
+  Text<6> CYCTYP;       // type word of the last statement ("DRILL", "DEEP", "ON", "OFF" ...)
+  double CYCCOD = 0;    // G code of the canned cycle; 999 helical hole milling, 998 thread milling
+  double CYRETN = 0;    // G code of the return level (R plane or initial level)
+  double ZDPTH = 0;     // depth below the point; a negative value stays negative
+  double ZCLR = 0;      // clearance: the R plane above the point
+  double CYSTEP = 0;    // peck step of DEEP and BRKCHP
+  double CYFEED = 0;    // cycle feed per minute
+  double CYDWEL = 0;    // dwell at the bottom, seconds (0: none)
+  double CYPTCH = 0;    // tapping pitch as written
+  bool LCYCMV = false;  // armed: the next milling point is the first point of the cycle
+  bool LCYCON = false;  // active: the milling GOTO writes the points as cycle points
+  // Kept by the cycle routine from one statement to the next.
+  double CSKDIA = 0;    // countersink diameter
+  double CSKANG = 0;    // countersink tool angle, radians
+  double CYDIAM = 0;    // hole diameter of MILL and THREAD
+  double CYHPIT = 0;    // helical pitch of MILL and THREAD
+  double CYNPAS = 0;    // radial passes of MILL
+  double HELSTP = 0;    // radial step between the passes of MILL
+  double CYZTOP = 0;    // Z register value when the MILL or THREAD statement was read
+  double CYHDIR = 0;    // arc direction of MILL and THREAD: above 1.001 clockwise
+};
+
+// The cycle handler. icase 2: the first point of an armed cycle, called by
+// the milling GOTO after it has put the point into X1, Y1, Z1 (B1, C1);
+// the GOTO writes the pending block afterwards. Any other icase: the CYCLE
+// statement in the statement record. In help mode the CYCLE help screen.
+void PPCYCL(Run& r, int icase);
+
+}  // namespace zem

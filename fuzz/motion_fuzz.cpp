@@ -1,0 +1,109 @@
+// Feeds arbitrary bytes as a part program to the circle and cycle
+// statements, dispatched the way the main loop dispatches them, with the
+// first point of every armed cycle machined as the milling GOTO would. A
+// statement may be refused or may end the run; none may read past a
+// statement or a table, divide by zero into a block, or loop without end.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/kernel/kernel.h"
+#include "tests/support/registers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = "/tmp/motion_fuzz_" + std::to_string(::getpid()) + ".apt";
+  if (std::FILE* fp = std::fopen(path.c_str(), "wb")) {
+    if (size > 1) std::fwrite(data + 1, 1, size - 1, fp);
+    std::fclose(fp);
+  }
+
+  static zem::ScriptConsole con;
+  auto run = std::make_unique<zem::Run>();
+  zem::Run& r = *run;
+  r.prog = &zem::kPrograms[0];
+  r.con = &con;
+  r.f.lst.open("/dev/null");
+  r.f.sta.open("/dev/null");
+  r.f.nc.open("/dev/null");
+  zem::PPINIT(r);
+  zem::PPINITX(r);
+  zem::LAYOUT(r);
+  using zem::test::defineRegister;
+  defineRegister(r, {zem::RN_N1, "N", 410, false, 0, 9999});
+  defineRegister(r, {zem::RN_G1, "G", 220, true, 0, 99});
+  defineRegister(r, {zem::RN_G2, "G", 220, true, 0, 99});
+  defineRegister(r, {zem::RN_G9, "G", 220, true, 0, 99});
+  defineRegister(r, {zem::RN_G0, "G", 220, true, 0, 99});
+  defineRegister(r, {zem::RN_X1, "X", 434, true, -9999, 9999});
+  defineRegister(r, {zem::RN_Y1, "Y", 434, true, -9999, 9999});
+  defineRegister(r, {zem::RN_Z1, "Z", 434, true, -9999, 9999});
+  defineRegister(r, {zem::RN_Z2, "Z", 434, false, -9999, 9999});
+  defineRegister(r, {zem::RN_I1, "I", 434, false, -9999, 9999});
+  defineRegister(r, {zem::RN_J1, "J", 434, false, -9999, 9999});
+  defineRegister(r, {zem::RN_K1, "K", 434, false, -9999, 9999});
+  defineRegister(r, {zem::RN_R1, "R", 434, false, -9999, 9999});
+  defineRegister(r, {zem::RN_Q1, "Q", 434, false, -9999, 9999});
+  defineRegister(r, {zem::RN_P1, "P", 414, false, 0, 999});
+  defineRegister(r, {zem::RN_F1, "F", 411, true, 0, 9999});
+  r.reg.r[1].VARNIC = r.rs.SEQNO;
+  r.reg.r[1].NCFLAG = true;
+  zem::MacroBody& cyc = r.mac.body[zem::MAC_CYCLE];
+  cyc.line[1].set("G9() X1() Y1() Z2() R1() F1()");
+  cyc.line[2].set("G9() G0() X1() Y1() Z2() R1() Q1() F1()");
+  cyc.line[3].set("G9() X1() Y1() Z2() R1() F1()");
+  cyc.line[4].set("G9()");
+  cyc.line[5].set("END");
+
+  // The first byte chooses the output switches.
+  const std::uint8_t sw = size > 0 ? data[0] : 0;
+  r.fl.LCRAD = sw & 1;
+  r.fl.LCQUAD = sw & 2;
+  r.fl.LCINCR = sw & 4;
+  r.fl.LCXYM = sw & 8;
+  r.fl.LTLCMP = sw & 16;
+  r.fl.LCYDIN = sw & 32;
+  r.fl.LCYMAC = sw & 64;
+  r.is.ISPDIR = (sw & 128) ? 1 : 0;
+  r.rs.TLLEN = 2.5;
+  r.rs.CUTDIA = 0.25;
+  r.rs.RAPRAT = 200;
+  r.geo.TLAXIS = {0, 0, 1};
+  r.ch.MACDIR.set("/nonexistent-zemlot-macros");
+
+  r.f.apt.open(path);
+  r.f.src = &r.f.apt;
+  try {
+    for (int guard = 0; guard < 10000; ++guard) {
+      ++r.st.ISN;
+      int nw = 0, nlines = 0;
+      zem::APTRX(r, *r.f.src, nw, nlines);
+      if (nlines < 0) break;
+      r.st.NAPTW = nlines;
+      r.st.NPARAM = nw;
+      if (r.st.badNumber) continue;
+      zem::DISPAT(r);
+      if (r.cyc.LCYCMV) {
+        // The first point of the cycle: the last location, as the milling
+        // GOTO leaves it in the axis registers.
+        r.reg.set(zem::RN_X1, r.geo.CLAST[0]);
+        r.reg.set(zem::RN_Y1, r.geo.CLAST[1]);
+        r.reg.set(zem::RN_Z1, r.geo.CLAST[2]);
+        zem::PPCYCL(r, 2);
+        r.cyc.LCYCMV = false;
+        zem::NCOUT(r);
+      }
+      for (int k = 1; k <= r.reg.nregs; ++k) {
+        const double v = r.reg.r[k].VARNIC;
+        if (std::isnan(v) || std::isinf(v)) __builtin_trap();
+      }
+      if (r.is.NCP < 0 || r.is.NCP > zem::kBlockCap) __builtin_trap();
+    }
+  } catch (const zem::RunStop&) {
+  }
+  con.out.clear();
+  return 0;
+}

@@ -1,0 +1,76 @@
+// Real part programs of other CAM systems (circles, cycles, 5-axis motion,
+// words of other dialects) through Halvetor with its shipped configuration.
+// They are read from the shared samples folder at test time and copied
+// into the test's own work folder only, because the program writes its
+// files beside the input. What is asked of each: the run ends as a run
+// ends, with the success or the failure banner, the words it does not know
+// reported; never a crash, and a fatal stop only where the program
+// documents one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/install.h"
+
+namespace zem::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fatal stops a part program can lead to with a sound configuration,
+// each with the line (listing or console) that names it.
+const std::vector<std::string> kDocumentedStops = {
+    "*** CIRCLE NOT FOLLOWED BY END POINT GOTO",
+    "!!! ERROR: COMMENT IS INVALID IN CYCLE MACRO",
+    "UNRESOLVABLE PROBLEM. PROCESSING TERMINATED !!",  // a B position beyond both limits
+    " EXCEEDS MAXIMUM OF 50",                          // tool changes
+    " POSTPROCESSING ABORTED!",                        // a CALL/ of a missing macro file
+};
+
+bool stopDocumented(const std::string& text) {
+  for (const std::string& s : kDocumentedStops)
+    if (text.find(s) != std::string::npos) return true;
+  return false;
+}
+
+std::vector<fs::path> samples() {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(ZEM_SAMPLES_DIR, ec)) {
+    if (!e.is_regular_file()) continue;
+    const std::string ext = e.path().extension().string();
+    if (ext == ".txt" || ext == ".md") continue;  // notes about the samples
+    out.push_back(e.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(Samples, PostWithoutACrash) {
+  if (!fs::is_directory(ZEM_SAMPLES_DIR)) GTEST_SKIP() << "no samples folder " << ZEM_SAMPLES_DIR;
+  const std::vector<fs::path> files = samples();
+  if (files.empty()) GTEST_SKIP() << "no samples in " << ZEM_SAMPLES_DIR;
+  for (const fs::path& p : files) {
+    SCOPED_TRACE(p.filename().string());
+    Install in;
+    const std::string name = p.filename().string();
+    fs::copy_file(p, in.file(name));
+    Result res = in.post("Halvetor", {name});
+    const std::string stem = p.stem().string();
+    const std::string listing = in.get(stem + ".NCList");
+    if (res.exitCode == 2) {
+      EXPECT_TRUE(stopDocumented(listing + res.console)) << res.console;
+      continue;
+    }
+    ASSERT_TRUE(res.exitCode == 0 || res.exitCode == 1) << "exit " << res.exitCode << "\n" << res.console;
+    // The run went to its end: the end-of-run lines are in the listing.
+    EXPECT_NE(listing.find(res.exitCode == 0 ? "PROGRAM SIZE IN BYTES" : "ERRORS FOUND DURING POSTPROCESSING"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zem::test
