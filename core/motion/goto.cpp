@@ -547,8 +547,11 @@ void rapidBlocks(Run& r, const Move& m) {
 
 void feedBlock(Run& r, const Move& m, double fval, double mode) {
   if (val(r, RN_G3) != mode) {
-    put(r, RN_G3, mode);
+    setCode(r, RN_G3, mode);
     NCOUT(r);
+    // A control takes no feed over a change of feed mode: the first move
+    // after it carries its F word.
+    if (r.reg.idx(RN_G3) > 0) r.fl.LFDOUT = true;
   }
   if (val(r, RN_G1) != r.gm.GLINR) put(r, RN_G1, r.gm.GLINR);
   setMoving(r, m, true, true, true, true, true);

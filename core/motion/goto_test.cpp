@@ -126,7 +126,7 @@ TEST_F(Goto, FeedMoveTurningATableIsInverseTime) {
                       "N7 G93",
                       "N8 X-0.7679 Z5.3301 F100",
                       "N9 G94",
-                      "N10 X2. Z5. B0.",
+                      "N10 X2. Z5. B0. F100",
                   }));
 }
 

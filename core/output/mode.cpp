@@ -126,7 +126,7 @@ void modeYz(Run& r) { plane(r, r.gm.GPLNYZ); }
 // next block, so the control reads the words the way they are written.
 void positioning(Run& r, bool incr) {
   r.fl.LINCR = incr;
-  r.reg.set(RN_G3, incr ? r.gm.GINCRM : r.gm.GABSOL);
+  setCode(r, RN_G3, incr ? r.gm.GINCRM : r.gm.GABSOL);
 }
 void modeAbsol(Run& r) { positioning(r, false); }
 void modeIncr(Run& r) { positioning(r, true); }

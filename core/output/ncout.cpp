@@ -248,6 +248,19 @@ void FLUSH(Run& r) {
   }
 }
 
+void setCode(Run& r, RegName n, double code) {
+  const int k = r.reg.idx(n);
+  if (k <= 0) return;
+  const Reg& g = r.reg.r[k];
+  const bool pending = g.NCFLAG && g.VARNIC > kUnset && (!g.REGMOD || g.VARNIC != g.NCLAST);
+  if (pending && g.VARNIC != code) NCOUT(r);
+  r.reg.set(n, code);
+}
+
+void forgetLast(Run& r, RegName n) {
+  if (int k = r.reg.idx(n); k > 0) r.reg.r[k].NCLAST = kUnset;
+}
+
 void NCOUT(Run& r, std::string_view text) {
   if (std::size_t z = text.find('\0'); z != std::string_view::npos) text = text.substr(0, z);
   if (text.size() > 72) text = text.substr(0, 72);

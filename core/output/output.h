@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/kernel/text.h"
+#include "core/output/regs.h"
 
 namespace zem {
 
@@ -72,6 +73,16 @@ void CVR2C(Run& r, double a, Text<16>& b);
 void NCOUT(Run& r, std::string_view text = {});
 // Writes the pending block, if any register of it is marked.
 void FLUSH(Run& r);
+// Puts a G or M code into a code register for the next block. One register
+// may carry codes of several kinds (positioning, feed mode, dwell, length
+// offset): when it already waits with another code that has not been
+// written, that block is written first, so neither code is lost.
+void setCode(Run& r, RegName n, double code);
+// The control no longer stands where the register's last word put it (a
+// retract or a reference return moved it), or the word must be repeated (a
+// reference-return code): the next block writes the word even when its value
+// equals the last one written.
+void forgetLast(Run& r, RegName n);
 // "_" in the assembled block becomes a blank, "'" a double quote.
 void NCEDIT(Run& r);
 // The listing line of a block or text line written before the NC file is

@@ -222,7 +222,7 @@ void PPDWEL(Run& r) {
     ERRMSG(r, -7, st.ISN);
     return;
   }
-  mark(r, RN_G3, r.gm.GDWELL);
+  setCode(r, RN_G3, r.gm.GDWELL);
   // The dwell code goes out in every dwell block, also when the register is
   // modal and the last block was a dwell too: a P word alone is no dwell.
   if (int k = r.reg.idx(RN_G3); k > 0) r.reg.r[k].NCLAST = kUnset;

@@ -69,6 +69,7 @@ void PPRETR(Run& r) {
     MACALL(r, r.mac.body[MAC_RETRCT]);
     r.fl.LHOME = true;
     words::preset(r, RN_Z1, r.geo.LOADPT[2]);
+    forgetLast(r, RN_Z1);
     return;
   }
   if (st.NPARAM == 2 && isNum(r, 2)) {
@@ -109,7 +110,8 @@ void PPZHOM(Run& r) {
   if (z > 0) r.reg.r[z].NCLAST = kUnset;
   r.reg.set(RN_G1, r.gm.GRAPID);
   r.reg.set(RN_G2, r.gm.GHOME);
-  r.reg.set(RN_G3, r.gm.GINCRM);
+  forgetLast(r, RN_G2);  // every reference return writes its code
+  setCode(r, RN_G3, r.gm.GINCRM);
   r.reg.set(RN_Z1, 0.0);
   r.reg.set(RN_M3, r.gm.MSPOFF);
   // Relative to where the tool stands, also in incremental mode.

@@ -204,7 +204,7 @@ void PPOPSK(Run& r) {
     r.fl.LOPSKP = false;
     // The first block after the skipped ones brings the length offset, the
     // feed and the position back, whatever the skipped blocks left.
-    r.reg.set(RN_G3, 43.0);
+    setCode(r, RN_G3, 43.0);
     r.reg.set(RN_F1, r.rs.FEED);
     for (RegName n : {RN_H1, RN_X1, RN_Y1, RN_Z1}) markHeld(r, n);
   } else {

@@ -352,6 +352,7 @@ void PPLOAD(Run& r) {
     r.fl.LSEQNO = seq;
     r.fl.LHOME = true;
     preset(r, RN_Z1, r.geo.LOADPT[2]);
+    forgetLast(r, RN_Z1);
   }
 
   r.is.ISPDIR = 0;
