@@ -12,26 +12,15 @@
 #include <string>
 
 #include "core/kernel/kernel.h"
+#include "fuzz/fuzz_run.h"
 #include "tests/support/registers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/motion_fuzz_" + std::to_string(::getpid()) + ".apt";
-  if (std::FILE* fp = std::fopen(path.c_str(), "wb")) {
-    if (size > 1) std::fwrite(data + 1, 1, size - 1, fp);
-    std::fclose(fp);
-  }
+  const std::string path = zem::fuzz::inputFile("motion_fuzz", data, size, 1);
 
   static zem::ScriptConsole con;
-  auto run = std::make_unique<zem::Run>();
+  auto run = zem::fuzz::quietRun(con);
   zem::Run& r = *run;
-  r.prog = &zem::kPrograms[0];
-  r.con = &con;
-  r.f.lst.open("/dev/null");
-  r.f.sta.open("/dev/null");
-  r.f.nc.open("/dev/null");
-  zem::PPINIT(r);
-  zem::PPINITX(r);
-  zem::LAYOUT(r);
   using zem::test::defineRegister;
   defineRegister(r, {zem::RN_N1, "N", 410, false, 0, 9999});
   defineRegister(r, {zem::RN_G1, "G", 220, true, 0, 99});
