@@ -58,5 +58,36 @@ TEST(Xform, TablesOffsetsAndMatrix) {
                                                        }));
 }
 
+// The tables positioned at 0, the tool axis that a GOTO without a vector
+// takes, the origin subtracted from the point and the translation added.
+TEST(Xform, OriginAndTranslationMoveThePoints) {
+  Install in;
+  writeFile(in.cfg("XFORM.CFG"), fixture("XFORM.CFG"));
+  in.put("part.apt",
+         "PARTNO/XFORM TEST\n"
+         "MACHIN/XFORM\n"
+         "FROM/0,0,10\n"
+         "ROTATE/BAXIS,0\n"
+         "ROTATE/CAXIS,0\n"
+         "TLAXIS/0,0,1\n"
+         "TRANS/.5,.5,0\n"
+         "RAPID\n"
+         "GOTO/1,2,3\n"
+         "ORIGIN/1,1\n"
+         "RAPID\n"
+         "GOTO/2,3,4\n"
+         "FINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+                                           "N1 X0. Y0. Z10.",
+                                           "N2 G0 B0.",
+                                           "N3 C0.",
+                                           "N4 X1.5 Y2.5",  // a rapid going down: across first
+                                           "N5 Z3.",
+                                           "N6 Z4.",
+                                       }));
+}
+
 }  // namespace
 }  // namespace zem::test
