@@ -7,6 +7,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/setup.h"
+#include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/mode.h"
 #include "core/words/words.h"
@@ -31,10 +32,10 @@ constexpr Topic kTopics[] = {
   {"CUTCOM", PPCUTC }, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
   {"FINI",   PPFINI}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   PPGOTO},
   {"INSERT", PPINSE }, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   PPMODE },
-  {"NOCYCL", PPNOCY }, {"OPSKIP", PPOPSK }, {"OPSTOP", PPOPST }, {"ORIGIN", nullptr},
-  {"PARTNO", PPPART}, {"PIVOTZ", nullptr}, {"PPRINT", PPPPRI }, {"PPLIST", PPPPLI },
-  {"PREFUN", PPPREF }, {"RAPID",  PPRAPI }, {"RETRCT", PPRETR }, {"ROTATE", nullptr},
-  {"SELECT", PPSELE}, {"SPINDL", PPSPIN}, {"STOP",   PPSTOP }, {"TRANS",  nullptr},
+  {"NOCYCL", PPNOCY }, {"OPSKIP", PPOPSK }, {"OPSTOP", PPOPST }, {"ORIGIN", PPORIG },
+  {"PARTNO", PPPART}, {"PIVOTZ", PPPIVZ}, {"PPRINT", PPPPRI }, {"PPLIST", PPPPLI },
+  {"PREFUN", PPPREF }, {"RAPID",  PPRAPI }, {"RETRCT", PPRETR }, {"ROTATE", PPROTA },
+  {"SELECT", PPSELE}, {"SPINDL", PPSPIN}, {"STOP",   PPSTOP }, {"TRANS",  PPTRAN },
   {"UNITS",  PPUNIT }, {"ZHOME",  PPZHOM },
 };
 // clang-format on

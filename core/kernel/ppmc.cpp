@@ -13,6 +13,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/setup.h"
+#include "core/motion/xform.h"
 #include "core/output/mode.h"
 #include "core/output/set.h"
 #include "core/words/words.h"
@@ -269,11 +270,11 @@ constexpr Entry kDispatch[] = {
   {"LOADTL",   6, Act::Call,    PPLOAD,   0},
   {"MACHIN",   6, Act::Ignore,  nullptr,  0},
   {"MCHTOL",   6, Act::Call,    PPMCHT,   0},
-  {"ORIGIN",   6, Act::Call,    nullptr,  0},
+  {"ORIGIN",   6, Act::Call,    PPORIG,   0},
   {"OPSTOP",   6, Act::Call,    PPOPST,   0},
   {"OPSKIP",   6, Act::Call,    PPOPSK,   0},
   {"PARTNO",   6, Act::Ignore,  nullptr,  0},
-  {"PIVOTZ",   6, Act::Call,    nullptr,  0},
+  {"PIVOTZ",   6, Act::Call,    PPPIVZ,   0},
   {"PLABEL",   6, Act::Call,    PPPLAB,   0},
   {"PPRINT",   6, Act::Call,    PPPPRI,   0},
   {"PREFUN",   6, Act::Call,    PPPREF,   0},
@@ -284,8 +285,8 @@ constexpr Entry kDispatch[] = {
   {"RELOAD",   6, Act::Call,    PPRELO,   0},
   {"RESTAR",   6, Act::Call,    PPREST,   0},
   {"REWIND",   6, Act::Call,    PPREWI,   0},
-  {"ROTATE",   6, Act::Call,    nullptr,  0},
-  {"ROTABL",   6, Act::Call,    nullptr,  0},
+  {"ROTATE",   6, Act::Call,    PPROTA,   0},
+  {"ROTABL",   6, Act::Call,    PPROTA,   0},
   {"MODE",     4, Act::Call,    doMode,   0},
   {"NOCYCL",   6, Act::Call,    PPNOCY,   0},
   {"RETRCT",   6, Act::Call,    PPRETR,   0},
@@ -295,9 +296,9 @@ constexpr Entry kDispatch[] = {
   {"SET",      3, Act::Call,    doSet,    0},
   {"SPINDL",   6, Act::Call,    PPSPIN,   0},
   {"STOP",     4, Act::Call,    PPSTOP,   0},
-  {"TRANS",    5, Act::Call,    nullptr,  0},
-  {"TRACUT",   6, Act::Call,    nullptr,  0},
-  {"TLAXIS",   6, Act::Call,    nullptr,  0},
+  {"TRANS",    5, Act::Call,    PPTRAN,   0},
+  {"TRACUT",   6, Act::Call,    PPTRAC,   0},
+  {"TLAXIS",   6, Act::Call,    PPTLAX,   0},
   {"TLDATA",   6, Act::Call,    PPTLDA,   0},
   {"TOOLNO",   6, Act::Ignore,  nullptr,  0},
   {"TPRINT",   6, Act::Call,    PPTPRI,   0},

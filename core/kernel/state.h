@@ -125,6 +125,7 @@ struct Geom {
   std::array<double, 4> LOADPT{};  // tool load point x, y, z and a fourth axis value
   Vec3 ORIGIN{};
   Vec3 TLAXIS{};          // stored tool axis
+  Vec3 PIVOTZ{};          // centre of rotation to machine zero, x, y, z
   double MACVAL[13] = {}; // macro parameters &1 .. &12 (1-based)
   Vec3 CYLVEC{}, CSTPT{}, CIRVT{}, CIREND{}, CIRPT{};
   Vec3 CUTPT{};           // cutter location of the current motion statement

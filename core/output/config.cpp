@@ -13,6 +13,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/setup.h"
+#include "core/motion/xform.h"
 #include "core/output/mode.h"
 #include "core/output/set.h"
 #include "core/words/words.h"
@@ -62,7 +63,7 @@ constexpr S1Row kSectionOne[] = {
   {"UPDATE",   S1::Note,   nullptr,  Need::All},
   {"INCLUD",   S1::Call,   PPINCL,   Need::All},     // PPINCL: folder of the macro files
   {"LIMITS",   S1::Call,   PPLIMI,   Need::All},     // PPLIMI: travel limits
-  {"PIVOTZ",   S1::Call,   nullptr,  Need::Pivotz},  // PPPIVZ: pivot distances
+  {"PIVOTZ",   S1::Call,   PPPIVZ,   Need::Pivotz},  // PPPIVZ: pivot distances
   {"FEDRAT",   S1::Call,   PPFEDR,   Need::All},     // feed limits and settings
   {"DISPLY",   S1::Call,   PPDISP,   Need::All},     // PPDISP: comments, the PPRINT comment switch
   {"SPINDL",   S1::Call,   PPSPIN,   Need::All},     // spindle settings

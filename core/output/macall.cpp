@@ -10,6 +10,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/xform.h"
 #include "core/output/config.h"
 
 namespace zem {
@@ -115,6 +116,7 @@ void tracutLine(Run& r, const Text<80>& line) {
     for (const TracutVar& v : kTracutAngles) {
       if (st.WORD[3].starts(v.name)) {
         st.PARAM[3] = v.value(r);
+        st.LNUM[3] = true;  // the transformation reads it as a number
         break;
       }
     }
@@ -123,16 +125,16 @@ void tracutLine(Run& r, const Text<80>& line) {
       const TracutPos& p = kTracutPos[i];
       const Text<16>& w = st.WORD[3 + i];
       const double cur = r.geo.FROMPT[static_cast<std::size_t>(p.axis)];
-      if (w.starts(p.name))
+      if (w.starts(p.name)) {
         st.PARAM[3 + i] = cur;
-      else if (w.starts(p.negated))
+        st.LNUM[3 + i] = true;
+      } else if (w.starts(p.negated)) {
         st.PARAM[3 + i] = -cur;
+        st.LNUM[3 + i] = true;
+      }
     }
   }
-  // The cutter-path transformation is not part of this build: the line is
-  // reported like a statement whose handler is missing, so the run does not
-  // end as a success without it.
-  ERRMSG(r, -15, st.ISN, "TRACUT");
+  PPTRAC(r);
 }
 
 // Register items: NAME(value) separated by one character, up to "$" or

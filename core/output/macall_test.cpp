@@ -170,15 +170,19 @@ TEST(Parout, TracutLineReplacesTheStatement) {
   EXPECT_EQ(m.r.st.NPARAM, 3);
   EXPECT_EQ(m.r.st.WORD[2].trim(), "ZXROT");
   EXPECT_EQ(m.r.st.PARAM[3], -30);
-  EXPECT_FALSE(m.r.st.LNUM[3]);
+  EXPECT_TRUE(m.r.st.LNUM[3]);  // a substituted value is a number
   EXPECT_EQ(m.parout("TRACUT/TRANSL,-CURX,CURY,5"), -1);
   EXPECT_EQ(m.r.st.NPARAM, 5);
   EXPECT_EQ(m.r.st.PARAM[3], -1);
   EXPECT_EQ(m.r.st.PARAM[4], 2);
   EXPECT_EQ(m.r.st.PARAM[5], 5);
   EXPECT_TRUE(m.r.st.LNUM[5]);
-  // Without the cutter-path transformation each such line is an error.
-  EXPECT_EQ(m.r.ctl.NERR, 2);
+  // Both lines are composed onto the cutter-path matrix: the translation
+  // comes last, so it is the matrix's translation as it stands.
+  EXPECT_EQ(m.r.ctl.NERR, 0);
+  EXPECT_EQ(m.r.tl.TRMAT[9], -1);
+  EXPECT_EQ(m.r.tl.TRMAT[10], 2);
+  EXPECT_EQ(m.r.tl.TRMAT[11], 5);
 }
 
 TEST(Macall, ControlLines) {

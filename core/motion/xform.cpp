@@ -1,0 +1,493 @@
+// The frame of the following points: ROTATE/ROTABL, TLAXIS, PIVOTZ, TRANS,
+// ORIGIN and TRACUT.
+
+#include "core/motion/xform.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/kernel/run.h"
+#include "core/kernel/stmt.h"
+#include "core/motion/vecmat.h"
+#include "core/output/output.h"
+
+namespace zem {
+
+namespace {
+
+// Degrees per radian of the rotary positioning and the tool axis: built from
+// pi in single precision, as the rotary solution of the GOTO motion does.
+constexpr double kRaddeg = 180.0 / 3.1415927410125732;
+// Degrees per radian of the cutter-path rotations (57.295776 in single
+// precision).
+constexpr double kTracutDeg = 57.2957763671875;
+
+// ---------------------------------------------------------------- help screens
+
+constexpr std::string_view kRotateHelp[] = {
+    "ROTATE A-axis.",
+    "==============",
+    "",
+    "Syntax:",
+    "--------",
+    "ROTATE / BAXIS, ATANGL, a (,CLW )",
+    "         CAXIS, INCR,   a (,CCLW)",
+    "",
+    "   a        angle of the table in degrees",
+    "   ATANGL   a is the absolute angle of the table",
+    "   INCR     a is added to the present angle of the table",
+    "   CCLW     the angle is taken negative; CLW leaves it as written",
+    "",
+    "Example:",
+    "ROTATE / BAXIS, ATANGL, 30        ===>  N12 G00 B30.",
+    "ROTATE / CAXIS, INCR, 90, CCLW    ===>  N13 C-90.",
+    "",
+};
+static_assert(std::size(kRotateHelp) == 17);
+
+constexpr std::string_view kPivotzHelp[] = {
+    "PIVOTZ length definition.",
+    "=========================",
+    "",
+    "Syntax:",
+    "--------",
+    "PIVOTZ/ x, y, z",
+    "",
+    "   x, y, z   distance along X, Y and Z from the centre of rotation",
+    "             of the tables to machine zero",
+    "",
+    "The statement writes no output.",
+    "",
+    "Example:",
+    "PIVOTZ / 0.0,  6.0,  4.0          ===>  No output",
+    "",
+};
+static_assert(std::size(kPivotzHelp) == 15);
+
+constexpr std::string_view kTransHelp[] = {
+    "Varnic translation function.",
+    "============================",
+    "",
+    "Syntax:",
+    "--------",
+    "TRANS / x, y, z",
+    "",
+    "The values x, y and z are added to all following points.",
+    "",
+    "Example:",
+    "TRANS / .5, .5, 0                 ===>  No output",
+    "GOTO / 1, 2, 3                    ===>  N12 G00 X1.5 Y2.5 Z3.",
+    "",
+    "",
+};
+static_assert(std::size(kTransHelp) == 14);
+
+constexpr std::string_view kOriginHelp[] = {
+    "ORIGIN coordinate system select or reset",
+    "========================================",
+    "",
+    "Syntax:",
+    "--------",
+    "ORIGIN / x, y (, z)",
+    "ORIGIN / DATUM, x, y, z",
+    "ORIGIN / FIXTUR, m (, ADJUST, dx, dy, dz)",
+    "ORIGIN / GROUP, 1, FIXTUR, m (, ADJUST, dx, dy, dz)     Standard",
+    "ORIGIN / GROUP, 2, FIXTUR, p (, ADJUST, dx, dy, dz)     Extended",
+    "",
+    "   m = 0   G53          m = 4   G57",
+    "   m = 1   G54          m = 5   G58",
+    "   m = 2   G55          m = 6   G59",
+    "   m = 3   G56          p = 1 to 48   G54.1 P1 to G54.1 P48",
+    "",
+    "   x, y, z      offset subtracted from all following points",
+    "   DATUM        set-position block at x, y, z",
+    "   ADJUST       shift of the linear travel limits",
+    "",
+    "Example:",
+    "ORIGIN / FIXTUR, 2                ===>  N12 G55",
+    "ORIGIN / GROUP, 2, FIXTUR, 5      ===>  N13 G54.1 P5",
+    "ORIGIN / DATUM, 1, 2, 3           ===>  N14 G92 X1. Y2. Z3.",
+    "ORIGIN / 1, 1, 0                  ===>  No output",
+    "GOTO / 2, 3, 4                    ===>  N15 G00 X1. Y2. Z4.",
+    "",
+    "",
+};
+static_assert(std::size(kOriginHelp) == 28);
+
+constexpr std::string_view kTracutHelp[] = {
+    "TRACUT function.",
+    "================",
+    "",
+    "Syntax:",
+    "--------",
+    "TRACUT / matrix",
+    "TRACUT / XYROT, a   (YZROT, ZXROT)   TRACUT / TRANSL, x, y, z",
+    "TRACUT / NOMORE",
+    "",
+    "Example:",
+    "TRACUT/ XYROT 90                  ===>  No output",
+    "",
+};
+static_assert(std::size(kTracutHelp) == 12);
+
+// ---------------------------------------------------------------- ROTATE
+
+// One table axis: its register and where its angle is kept.
+struct TableAxis {
+  std::string_view word;  // second word of the statement
+  RegName reg;            // register of the axis
+  bool isC;               // the C table: its angle is also kept in radians
+};
+constexpr TableAxis kTableAxes[] = {{"BAXIS", RN_B1, false}, {"CAXIS", RN_C1, true}};
+
+// Where the statement's angle comes from (the third word).
+enum class AngleForm : unsigned char { Absolute, Increment };
+struct AngleWord {
+  std::string_view word;
+  AngleForm form;
+};
+constexpr AngleWord kAngleWords[] = {{"ATANGL", AngleForm::Absolute}, {"INCR", AngleForm::Increment}};
+
+// ---------------------------------------------------------------- ORIGIN
+
+// Work offset of the standard group: a code above 50 is the G code itself,
+// a smaller one counts from the machine-coordinate code (0 is G53, 1 G54).
+void standardOffset(Run& r, double m) {
+  const double mf = static_cast<float>(m);
+  r.rs.FIXCOD = mf > 50.0 ? mf : mf + r.gm.GMACHC;
+  if (r.is.ITLSEQ > 0 && !r.fl.LRESTR) {
+    r.reg.set(RN_G10, r.rs.FIXCOD);
+    NCOUT(r);
+  }
+}
+
+// Extended group: G54.1 with the offset number in P; at most 48 offsets.
+void extendedOffset(Run& r, double p) {
+  double pf = static_cast<float>(p);
+  if (pf > 48.0) {
+    ERRMSG(r, -41, r.st.ISN);
+    pf = 48.0;
+  }
+  r.rs.FIXCOD = pf;
+  if (r.is.ITLSEQ > 0 && !r.fl.LRESTR) {
+    r.reg.set(RN_G10, static_cast<double>(54.1f));
+    r.reg.set(RN_P2, pf);
+    NCOUT(r);
+  }
+}
+
+// ADJUST,dx,dy,dz at word k: the linear travel ranges move by minus the
+// three values, and the new ranges are listed.
+void adjustLimits(Run& r, int k) {
+  double d[3];
+  for (int i = 0; i < 3; ++i)
+    if (!numWord(r, k + 1 + i, d[i])) return;
+  RState& s = r.rs;
+  struct Range {
+    std::string_view label;
+    double* lo;
+    double* hi;
+  };
+  const Range ranges[] = {{"<<<< X-AXIS LIMITS = ", &s.XMIN, &s.XMAX},
+                          {"<<<< Y-AXIS LIMITS = ", &s.YMIN, &s.YMAX},
+                          {"<<<< Z-AXIS LIMITS = ", &s.ZMIN, &s.ZMAX}};
+  for (int i = 0; i < 3; ++i) {
+    *ranges[i].lo -= d[i];
+    *ranges[i].hi -= d[i];
+  }
+  for (const Range& g : ranges) {
+    Line l;
+    l.A(g.label).F(*g.lo, 12, 4).F(*g.hi, 12, 4);
+    r.lst(l);
+  }
+}
+
+// The word ADJUST after FIXTUR,m (word 4) or after GROUP,n,FIXTUR,m (word 6).
+void adjustWord(Run& r) {
+  for (int k : {4, 6}) {
+    if (k <= r.st.NPARAM && !r.st.LNUM[k] && word(r, k).starts("ADJUST")) {
+      adjustLimits(r, k);
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- TRACUT
+
+void listMatrix(Run& r, const Mat34& m) {
+  for (int row = 0; row < 3; ++row) {
+    Line l;
+    for (int c = 0; c < 4; ++c) l.F(m[static_cast<std::size_t>(row + 3 * c)], 10, 4);
+    r.lst(l);
+  }
+}
+
+struct RotWord {
+  std::string_view word;  // compared on five characters
+  Mat34 (*rot)(double);
+};
+constexpr RotWord kRotWords[] = {{"XYROT", XYROT}, {"YZROT", YZROT}, {"ZXROT", ZXROT}};
+
+}  // namespace
+
+// ---------------------------------------------------------------- handlers
+
+void PPROTA(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kRotateHelp);
+    return;
+  }
+  const Params& st = r.st;
+  const TableAxis* ax = nullptr;
+  if (st.NPARAM >= 2 && !st.LNUM[2]) {
+    for (const TableAxis& a : kTableAxes)
+      if (word(r, 2).starts(a.word)) ax = &a;
+  }
+  if (!ax) {
+    ERRMSG(r, -7, st.ISN);
+    return;
+  }
+  if (!hasWord(r, 3)) return;
+  // The register's present angle; a table that has not moved yet stands at 0.
+  double current = r.reg.value(ax->reg);
+  if (current <= kUnset) current = 0.0;
+
+  double angle = 0.0;
+  if (st.LNUM[3]) {
+    if (st.NPARAM != 3) {
+      ERRMSG(r, -7, st.ISN);
+      return;
+    }
+    angle = st.PARAM[3];
+  } else {
+    const AngleWord* f = nullptr;
+    for (const AngleWord& a : kAngleWords)
+      if (!f && word(r, 3).starts(a.word)) f = &a;
+    // A third word that names no angle form carries no angle: the statement
+    // is refused rather than repeating an earlier angle.
+    if (!f) {
+      ERRMSG(r, -7, st.ISN);
+      return;
+    }
+    double a = 0;
+    if (!numWord(r, 4, a)) return;
+    angle = f->form == AngleForm::Absolute ? a : current + a;
+    if (st.NPARAM == 5 && word(r, 5).starts("CCLW")) angle = 0.0 - angle;
+  }
+
+  if (angle == r.reg.value(ax->reg)) return;
+  if (r.reg.value(RN_G1) != 0.0) r.reg.set(RN_G1, r.gm.GRAPID);
+  r.reg.set(ax->reg, angle);
+  NCOUT(r);
+  if (ax->isC) {
+    r.rot.ROTB = angle;
+    r.rot.ROTCL = angle;
+    r.rot.ROTC = angle / kRaddeg;
+  } else {
+    r.rot.ROTA = angle;
+    r.rot.ROTBL = angle;
+  }
+}
+
+void PPTLAX(Run& r) {
+  Params& st = r.st;
+  if (st.NPARAM >= 4 && st.LNUM[2] && st.LNUM[3] && st.LNUM[4]) {
+    r.geo.TLAXIS = {st.PARAM[2], st.PARAM[3], st.PARAM[4]};
+  } else {
+    ERRMSG(r, -2, st.ISN);
+  }
+  if (!r.fl.LTAMCL) return;
+
+  const Vec3& t = r.geo.TLAXIS;
+  // An axis whose k lies outside -1..1 has no tilt angle.
+  if (!(t[2] >= -1.0 && t[2] <= 1.0)) {
+    ERRMSG(r, -41, st.ISN);
+    return;
+  }
+  const double u = r.fl.LSWPXY ? t[1] : t[0];
+  const double v = r.fl.LSWPXY ? t[0] : t[1];
+  const double b = std::acos(t[2]) * kRaddeg;
+  double c = 0.0;
+  if (t[0] != 0.0 || t[1] != 0.0) {
+    c = std::atan2(v, u) * kRaddeg;
+    if (c < 0.0) c += 360.0;
+  }
+
+  st.NPARAM = 6;
+  st.WORD[1].set("CALL");
+  st.WORD[2].set("CYC800");
+  st.WORD[3].set("CX");
+  st.WORD[5].set("BX");
+  for (int k : {1, 2, 3, 5}) st.LNUM[k] = false;
+  st.PARAM[4] = c;
+  st.PARAM[6] = b;
+  st.LNUM[4] = st.LNUM[6] = true;
+  CVR2C(c, st.WORD[4]);
+  CVR2C(b, st.WORD[6]);
+  r.fl.LMCALL = true;
+}
+
+void PPPIVZ(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kPivotzHelp);
+    return;
+  }
+  if (r.st.NPARAM != 4) {
+    ERRMSG(r, -7, r.st.ISN);
+    return;
+  }
+  Vec3 p{};
+  for (int i = 0; i < 3; ++i)
+    if (!numWord(r, 2 + i, p[static_cast<std::size_t>(i)])) return;
+  r.geo.PIVOTZ = p;
+}
+
+void PPTRAN(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kTransHelp);
+    return;
+  }
+  if (r.st.NPARAM < 4) {
+    ERRMSG(r, 5, r.st.ISN);
+    return;
+  }
+  Vec3 t{};
+  for (int i = 0; i < 3; ++i)
+    if (!numWord(r, 2 + i, t[static_cast<std::size_t>(i)])) return;
+  for (double& x : t) x *= r.rs.UNITFC;
+  r.geo.TRANS = t;
+}
+
+void PPORIG(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kOriginHelp);
+    return;
+  }
+  const Params& st = r.st;
+  if (st.NPARAM < 3) {
+    ERRMSG(r, 5, st.ISN);
+    return;
+  }
+  const double f = r.rs.UNITFC;
+
+  if (st.LNUM[2]) {  // ORIGIN/x,y[,z]
+    double y = 0, z = 0;
+    if (!numWord(r, 3, y)) return;
+    const bool hasZ = st.NPARAM >= 4;
+    if (hasZ && !numWord(r, 4, z)) return;
+    r.geo.ORIGIN[0] = st.PARAM[2] * f;
+    r.geo.ORIGIN[1] = y * f;
+    if (hasZ) r.geo.ORIGIN[2] = z * f;
+    return;
+  }
+
+  const Text<16>& w = word(r, 2);
+  if (w.starts("DATUM")) {
+    if (st.NPARAM == 5) {
+      double p[3];
+      for (int i = 0; i < 3; ++i) {
+        if (!numWord(r, 3 + i, p[i])) return;
+        p[i] *= f;
+      }
+      constexpr RegName kXyz[] = {RN_X1, RN_Y1, RN_Z1};
+      r.reg.set(RN_G3, r.gm.GSETPO);
+      for (int i = 0; i < 3; ++i) r.reg.set(kXyz[i], p[i]);
+      // The set-position block carries the position it declares; after it
+      // the control stands there, which is what was last written.
+      NCOUT(r);
+      for (int i = 0; i < 3; ++i) {
+        const int k = r.reg.idx(kXyz[i]);
+        if (k > 0) r.reg.r[k].NCLAST = p[i];
+      }
+    }
+  } else if (w.starts("FIXTUR")) {
+    r.fl.LORGRP = true;
+    r.fl.LORFIX = false;
+    double m = 0;
+    if (!numWord(r, 3, m)) return;
+    standardOffset(r, m);
+  } else if (w.starts("GROUP")) {
+    double g = 0;
+    if (!numWord(r, 3, g)) return;
+    if (g == 1.0 || g == 2.0) {
+      const bool ext = g == 2.0;
+      r.fl.LORGRP = !ext;
+      r.fl.LORFIX = ext;
+      if (st.NPARAM < 4 || st.LNUM[4] || !word(r, 4).starts("FIXTUR")) {
+        ERRMSG(r, -7, st.ISN);
+        return;
+      }
+      double m = 0;
+      if (!numWord(r, 5, m)) return;
+      if (ext)
+        extendedOffset(r, m);
+      else
+        standardOffset(r, m);
+    }
+  }
+  adjustWord(r);
+}
+
+void PPTRAC(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, kTracutHelp);
+    return;
+  }
+  const Params& st = r.st;
+  const Mat34 old = r.tl.TRMAT;
+  const int n = st.NPARAM;
+
+  if (n == 2 && !st.LNUM[2] && word(r, 2).starts("NOMORE")) {
+    r.tl.TRMAT = kIdentity34;
+  } else {
+    Mat34 m = kIdentity34;
+    if (n == 13) {
+      for (int k = 2; k <= 13; ++k)
+        if (!st.LNUM[k]) {
+          ERRMSG(r, -2, st.ISN);
+          return;
+        }
+      // Row by row: row x is elements 0, 3, 6, 9.
+      for (int i = 0; i < 12; ++i) m[static_cast<std::size_t>((i / 4) + 3 * (i % 4))] = st.PARAM[2 + i];
+    } else if (n == 3) {
+      const RotWord* rw = nullptr;
+      for (const RotWord& e : kRotWords)
+        if (!rw && word(r, 2).is(e.word, 5)) rw = &e;
+      if (!rw || st.LNUM[2]) {
+        ERRMSG(r, -3, st.ISN, word(r, 2).sv());
+        return;
+      }
+      double a = 0;
+      if (!numWord(r, 3, a)) return;
+      m = rw->rot(a / kTracutDeg);
+    } else if (n == 5 && !st.LNUM[2] && word(r, 2).starts("TRANSL")) {
+      Vec3 t{};
+      for (int i = 0; i < 3; ++i)
+        if (!numWord(r, 3 + i, t[static_cast<std::size_t>(i)])) return;
+      m = TRANSL(t);
+    } else {
+      ERRMSG(r, -1, st.ISN);
+      return;
+    }
+    if (r.is.DBGLVL > 1) {
+      r.lst(freeForm(" ========= PROGRAMMED TRACUT MATRIX =========="));
+      Line l;
+      l.A(word(r, 2).sv()).A("=");
+      if (n == 3)
+        l.F(st.PARAM[3], 9, 3);
+      else
+        l.F(st.PARAM[3], 9, 3).F(st.PARAM[4], 9, 3).F(st.PARAM[5], 9, 3);
+      r.lst(l);
+      listMatrix(r, m);
+    }
+    r.tl.TRMAT = MMATRX(m, old);
+  }
+  r.lst(freeForm(" =========== COMBINED TRACUT MATRIX ==========="));
+  listMatrix(r, r.tl.TRMAT);
+}
+
+}  // namespace zem

@@ -1,0 +1,26 @@
+// The frame of the following points: rotary positioning of one table
+// (ROTATE, ROTABL), the stored tool axis (TLAXIS), the pivot distances
+// (PIVOTZ), the translation (TRANS), the program origin and work offsets
+// (ORIGIN) and the cutter-path matrix (TRACUT).
+#pragma once
+
+namespace zem {
+
+struct Run;
+
+// ROTATE, ROTABL: one rapid block moving the B or C table to an angle.
+void PPROTA(Run& r);
+// TLAXIS: the stored tool axis; under SET/TLAXIS,MCALL,ON the statement
+// becomes CALL/CYC800,CX,c,BX,b and is dispatched again.
+void PPTLAX(Run& r);
+// PIVOTZ: distances from the centre of rotation to machine zero.
+void PPPIVZ(Run& r);
+// TRANS: translation added to the following points.
+void PPTRAN(Run& r);
+// ORIGIN: origin offset, set-position block, work offsets, limit shift.
+void PPORIG(Run& r);
+// TRACUT: composes a transformation onto the cutter-path matrix and lists
+// the result. Also called for the TRACUT lines of block-sequence macros.
+void PPTRAC(Run& r);
+
+}  // namespace zem

@@ -1,0 +1,93 @@
+// Table positioning, the frame words and the cutter-path matrix through the
+// real program, with the machine configuration tests/e2e/fixtures/XFORM.CFG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/install.h"
+
+namespace zem::test {
+namespace {
+
+const std::string kDash = std::string(67, '-');
+std::string echo(int isn) {
+  std::string n = std::to_string(isn);
+  return kDash + " ISN = " + std::string(9 - n.size(), ' ') + n;
+}
+
+std::string fixture(const std::string& name) {
+  return readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + name);
+}
+
+TEST(Xform, TablesOffsetsAndMatrix) {
+  Install in;
+  writeFile(in.cfg("XFORM.CFG"), fixture("XFORM.CFG"));
+  in.put("part.apt",
+         "PARTNO/XFORM TEST\n"               // 1
+         "MACHIN/XFORM\n"                    // 2
+         "FROM/0,0,10\n"                     // 3
+         "ROTATE/BAXIS,30\n"                 // 4
+         "ROTATE/BAXIS,ATANGL,30\n"          // 5: already there
+         "ROTABL/CAXIS,ATANGL,90,CCLW\n"     // 6
+         "ORIGIN/DATUM,1,2,3\n"              // 7
+         "ORIGIN/FIXTUR,2\n"                 // 8: no tool yet
+         "PIVOTZ/0,6,4\n"                    // 9
+         "TRACUT/TRANSL,1,2,3\n"             // 10
+         "TRACUT/NOMORE\n"                   // 11
+         "FINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+                                           "N1 X0. Y0. Z10.",
+                                           "N2 G0 B30.",
+                                           "N3 C-90.",
+                                           "N4 G92 X1. Y2. Z3.",
+                                       }));
+  std::vector<std::string> lst = lines(in.get("part.NCList"));
+  auto it = std::find(lst.begin(), lst.end(), echo(10));
+  ASSERT_GE(lst.end() - it, 10);
+  EXPECT_EQ(std::vector<std::string>(it + 2, it + 10), (std::vector<std::string>{
+                                                           "  =========== COMBINED TRACUT MATRIX ===========",
+                                                           "    1.0000    0.0000    0.0000    1.0000",
+                                                           "    0.0000    1.0000    0.0000    2.0000",
+                                                           "    0.0000    0.0000    1.0000    3.0000",
+                                                           echo(11),
+                                                           std::string("TRACUT/NOMORE") + std::string(107, ' '),  // the echo: 120 characters
+                                                           "  =========== COMBINED TRACUT MATRIX ===========",
+                                                           "    1.0000    0.0000    0.0000    0.0000",
+                                                       }));
+}
+
+// The tables positioned at 0, the tool axis that a GOTO without a vector
+// takes, the origin subtracted from the point and the translation added.
+TEST(Xform, OriginAndTranslationMoveThePoints) {
+  Install in;
+  writeFile(in.cfg("XFORM.CFG"), fixture("XFORM.CFG"));
+  in.put("part.apt",
+         "PARTNO/XFORM TEST\n"
+         "MACHIN/XFORM\n"
+         "FROM/0,0,10\n"
+         "ROTATE/BAXIS,0\n"
+         "ROTATE/CAXIS,0\n"
+         "TLAXIS/0,0,1\n"
+         "TRANS/.5,.5,0\n"
+         "RAPID\n"
+         "GOTO/1,2,3\n"
+         "ORIGIN/1,1\n"
+         "RAPID\n"
+         "GOTO/2,3,4\n"
+         "FINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+                                           "N1 X0. Y0. Z10.",
+                                           "N2 G0 B0.",
+                                           "N3 C0.",
+                                           "N4 X1.5 Y2.5",  // a rapid going down: across first
+                                           "N5 Z3.",
+                                           "N6 Z4.",
+                                       }));
+}
+
+}  // namespace
+}  // namespace zem::test
