@@ -202,6 +202,17 @@ Line& Line::A(std::string_view s) {
   return *this;
 }
 
+// A number's text right-aligned in w columns; w asterisks when it has none
+// (n < 0) or does not fit.
+void Line::rightAlign(const char* t, int n, int w) {
+  if (n < 0 || n > w) {
+    stars(w);
+    return;
+  }
+  fill(' ', w - n);
+  put(t, n);
+}
+
 Line& Line::A(std::string_view s, int w) {
   w = bounded(w);
   if (w <= 0) return *this;
@@ -217,12 +228,7 @@ Line& Line::I(long long v, int w) {
   char t[24];
   const auto r = std::to_chars(t, t + sizeof t, v);
   const int n = static_cast<int>(r.ptr - t);
-  if (n > w) {
-    stars(w);
-  } else {
-    fill(' ', w - n);
-    put(t, n);
-  }
+  rightAlign(t, n, w);
   return *this;
 }
 
@@ -231,12 +237,7 @@ Line& Line::F(double v, int w, int d) {
   if (w <= 0) return *this;
   char t[kNumBuf];
   const int n = fixedNumber(t, v, w, bounded(d));
-  if (n < 0) {
-    stars(w);
-  } else {
-    fill(' ', w - n);
-    put(t, n);
-  }
+  rightAlign(t, n, w);
   return *this;
 }
 
@@ -245,12 +246,7 @@ Line& Line::E(double v, int w, int d) {
   if (w <= 0) return *this;
   char t[kNumBuf];
   const int n = expNumber(t, v, w, bounded(d));
-  if (n < 0) {
-    stars(w);
-  } else {
-    fill(' ', w - n);
-    put(t, n);
-  }
+  rightAlign(t, n, w);
   return *this;
 }
 
@@ -267,12 +263,7 @@ Line& Line::G(double v, int w, int d) {
   char t[kNumBuf];
   if (!std::isfinite(v)) {
     const int n = specialText(t, v, w);
-    if (n < 0) {
-      stars(w);
-    } else {
-      fill(' ', w - n);
-      put(t, n);
-    }
+    rightAlign(t, n, w);
     return *this;
   }
   if (d < 1 || d > w) {  // neither form has room for d digits

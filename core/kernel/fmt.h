@@ -66,6 +66,7 @@ class Line {
   void put(const char* s, int n);
   void fill(char c, int n);
   void stars(int w);
+  void rightAlign(const char* t, int n, int w);
   void moveTo(int p);
   char buf_[kCap];
   int len_ = 0;  // characters on the line
