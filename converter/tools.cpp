@@ -136,6 +136,28 @@ Say says(const Text<kTextLen>& t) {
   return Say::kText;
 }
 
+// The SEQNO/ or FROM/ statement of the program start: offered on the
+// console in prompt mode, then written with the record's numbers, left out,
+// or written with the text of the configuration or the answer.
+void startStatement(Run& R, const Line& nums, std::string_view keyword, std::string_view prompt,
+                    Text<kTextLen>& answer) {
+  if (R.cfg.prompt) {
+    R.con->line(Line().A(" ").A(nums.str()));
+    askText(R, prompt, answer);
+  }
+  switch (says(answer)) {
+    case Say::kNumbers:
+      R.apt->line(nums);
+      break;
+    case Say::kNothing:
+      break;
+    case Say::kText:
+      R.apt->line(Line().A(keyword).A(answer.view()));
+      break;
+  }
+  R.con->line("");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- 1001
@@ -190,40 +212,11 @@ void REC1001(Run& R) {
 
   Line nums;
   nums.A("SEQNO/ ").F(P[2], 9, 0).A(",INCR,").F(P[3], 9, 0);
-  if (c.prompt) {
-    R.con->line("");
-    R.con->line(Line().A(" ").A(nums.str()));
-    askText(R, " Enter , Enter NONE or Enter SEQNO/ ", c.seqno);
-  }
-  switch (says(c.seqno)) {
-    case Say::kNumbers:
-      R.apt->line(nums);
-      break;
-    case Say::kNothing:
-      break;
-    case Say::kText:
-      R.apt->line(Line().A("SEQNO/ ").A(c.seqno.view()));
-      break;
-  }
-  R.con->line("");
-
+  if (c.prompt) R.con->line("");
+  startStatement(R, nums, "SEQNO/ ", " Enter , Enter NONE or Enter SEQNO/ ", c.seqno);
   nums.clear();
   nums.A("FROM/").F(P[14], 11, 5).A(",").F(P[15], 11, 5).A(",").F(P[16], 11, 5);
-  if (c.prompt) {
-    R.con->line(Line().A(" ").A(nums.str()));
-    askText(R, " Enter , Enter NONE or Enter FROM/ ", c.home);
-  }
-  switch (says(c.home)) {
-    case Say::kNumbers:
-      R.apt->line(nums);
-      break;
-    case Say::kNothing:
-      break;
-    case Say::kText:
-      R.apt->line(Line().A("FROM/ ").A(c.home.view()));
-      break;
-  }
-  R.con->line("");
+  startStatement(R, nums, "FROM/ ", " Enter , Enter NONE or Enter FROM/ ", c.home);
 
   cutter(R);
   if (!toolLength(R)) return;

@@ -36,22 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.f.nc.open("/dev/null");
   PPINIT(r);
   PPINITX(r);
-  test::registerTable(r, {
-                               {RN_N1, "N", 410, false, -99999, 99999},
-                               {RN_G3, "G", 220, true, -99999, 99999},
-                               {RN_G7, "G", 220, true, -99999, 99999},
-                               {RN_G1, "G", 220, true, -99999, 99999},
-                               {RN_X1, "X", 434, true, -99999, 99999},
-                               {RN_Y1, "Y", 434, true, -99999, 99999},
-                               {RN_Z1, "Z", 434, true, -99999, 99999},
-                               {RN_Z2, "Z", 434, false, -99999, 99999},
-                               {RN_R1, "R", 434, false, -99999, 99999},
-                               {RN_B1, "B", 333, true, -99999, 99999},
-                               {RN_C1, "C", 333, true, -99999, 99999},
-                               {RN_D1, "D", 220, false, -99999, 99999},
-                               {RN_F1, "F", 414, true, -99999, 99999},
-                               {RN_M0, "M", 220, false, -99999, 99999},
-                           });
+  test::gotoRegisters(r);
 
   // The machine: travels that hold the home position 0, signs, decimals.
   RotSta& t = r.rot;

@@ -59,7 +59,6 @@ class BexluneForm : public QObject {
       QVERIFY(!e->font().bold());
     }
 
-    struct Caption { const char *name, *caption, *tip; };
     const Caption labels[] = {
         {"Label12", "INVERSE TIME FEED RATE CALCULATOR",
          "Feed Number(sec) = Rate(upm) / Distance(units)"},
@@ -75,11 +74,7 @@ class BexluneForm : public QObject {
         {"Label4", "UPM Feed", "Rate = Distance X FRN"},
         {"Label7", "1/T FRN", "FRN = Rate / Distance"},
     };
-    for (const Caption& c : labels) {
-      QLabel* l = child<QLabel>(f(), c.name);
-      QCOMPARE(l->text(), QString(c.caption));
-      QCOMPARE(l->toolTip(), QString(c.tip));
-    }
+    checkCaptions<QLabel>(f(), labels);
     const Caption buttons[] = {
         {"ComIVT", "Compute 1/T FRN", "Using UPM feed, Compute 1/T Feed Rate Number"},
         {"CompUPM", "Compute UPM Feed", "Using 1/T FRN, Compute UPM Feed Rate"},
@@ -91,11 +86,7 @@ class BexluneForm : public QObject {
         {"Option2", "B-Rotary", "Rotary B-Axis"},
         {"Option3", "C-Rotary", "Rotary C-axis"},
     };
-    for (const Caption& c : buttons) {
-      QAbstractButton* b = child<QAbstractButton>(f(), c.name);
-      QCOMPARE(b->text(), QString(c.caption));
-      QCOMPARE(b->toolTip(), QString(c.tip));
-    }
+    checkCaptions<QAbstractButton>(f(), buttons);
     auto* frame = child<QGroupBox>(f(), "Frame1");
     QCOMPARE(frame->title(), QStringLiteral("Inverse Time Output"));
     QCOMPARE(child<QWidget>(f(), "Option4")->parentWidget(), frame);

@@ -63,7 +63,6 @@ class CorrabinForm : public QObject {
     }
     QCOMPARE(f()->findChildren<QLineEdit*>().size(), 14);
 
-    struct Caption { const char *name, *caption, *tip; };
     const Caption labels[] = {
         {"Label17", "TRANSLATE 3D POINT ALONG TOOL AXIS", ""},
         {"Label16", "  Tool Tip Point", "Tool tip XYZ point"},
@@ -75,11 +74,7 @@ class CorrabinForm : public QObject {
         {"Label4", "X-Origin", ""}, {"Label12", "Y-Origin", ""},  {"Label13", "Z-Origin", ""},
         {"Label9", "X-Axis", ""},   {"Label10", "Y-Axis", ""},    {"Label11", "Z-Axis", ""},
     };
-    for (const Caption& c : labels) {
-      QLabel* l = child<QLabel>(f(), c.name);
-      QCOMPARE(l->text(), QString(c.caption));
-      QCOMPARE(l->toolTip(), QString(c.tip));
-    }
+    checkCaptions<QLabel>(f(), labels);
     const Caption buttons[] = {
         {"Norm", "NORMALIZE TOOL AXIS", ""},
         {"CompTP", "COMPUTE TIP POINT", "Compute tool tip point"},
@@ -88,11 +83,7 @@ class CorrabinForm : public QObject {
         {"Clear", "CLEAR", "Clear values"},
         {"Exit", "EXIT", "Exit utility"},
     };
-    for (const Caption& c : buttons) {
-      QAbstractButton* b = child<QAbstractButton>(f(), c.name);
-      QCOMPARE(b->text(), QString(c.caption));
-      QCOMPARE(b->toolTip(), QString(c.tip));
-    }
+    checkCaptions<QAbstractButton>(f(), buttons);
     // No frame and no option button.
     QVERIFY(f()->findChildren<QRadioButton*>().isEmpty());
   }

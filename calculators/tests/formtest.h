@@ -64,6 +64,22 @@ W* child(QWidget* form, const char* name) {
 
 inline QLineEdit* box(QWidget* form, const char* name) { return child<QLineEdit>(form, name); }
 
+// A control's caption and tool tip as the window must show them.
+struct Caption {
+  const char *name, *caption, *tip;
+};
+
+// Compares the caption and tool tip of each control of type W (QLabel or a
+// button) with the table.
+template <class W, std::size_t N>
+void checkCaptions(QWidget* form, const Caption (&table)[N]) {
+  for (const Caption& c : table) {
+    W* w = child<W>(form, c.name);
+    QCOMPARE(w->text(), QString(c.caption));
+    QCOMPARE(w->toolTip(), QString(c.tip));
+  }
+}
+
 // Types `text` into a box the way a user does, after emptying it.
 inline void type(QWidget* form, const char* name, const QString& text) {
   QLineEdit* b = box(form, name);

@@ -48,18 +48,13 @@ class RotateForm : public QObject {
       QCOMPARE(e->toolTip(), QString(b.tip));
     }
 
-    struct Caption { const char *name, *caption, *tip; };
     const Caption labels[] = {
         {"Label8", "COMPUTE POSITION OF POINT AFTER ANGLE ROTATION", ""},
         {"Label4", "Rotary Axis", ""},
         {"Label1", "X-Axis", ""},     {"Label2", "Y-Axis", ""},     {"Label3", "Z-Axis", ""},
         {"Label5", "New X-Axis", ""}, {"Label6", "New Y-Axis", ""}, {"Label7", "New Z-Axis", ""},
     };
-    for (const Caption& c : labels) {
-      QLabel* l = child<QLabel>(f(), c.name);
-      QCOMPARE(l->text(), QString(c.caption));
-      QCOMPARE(l->toolTip(), QString(c.tip));
-    }
+    checkCaptions<QLabel>(f(), labels);
     const Caption buttons[] = {
         {"AA", "YZ-Rotate (A)", "A-axis rotates in YZ Plane"},
         {"BA", "ZX-Rotate (B)", "B-axis rotates in ZX Plane"},
@@ -69,11 +64,7 @@ class RotateForm : public QObject {
         {"Clear", "CLEAR", "Enter to clear values"},
         {"Compute", "COMPUTE", "Enter to compute transformation"},
     };
-    for (const Caption& c : buttons) {
-      QAbstractButton* b = child<QAbstractButton>(f(), c.name);
-      QCOMPARE(b->text(), QString(c.caption));
-      QCOMPARE(b->toolTip(), QString(c.tip));
-    }
+    checkCaptions<QAbstractButton>(f(), buttons);
     auto* frame2 = child<QGroupBox>(f(), "Frame2");
     QCOMPARE(frame2->title(), QStringLiteral("Plus Direction"));
     QCOMPARE(frame2->toolTip(), QStringLiteral("Rotary plus direction"));

@@ -40,22 +40,7 @@ class Goto : public ::testing::Test {
 
   void SetUp() override {
     r.f.nc.open(t.dir / "t.VRX");
-    registerTable(r, {
-                           {RN_N1, "N", 410, false, -99999, 99999},
-                           {RN_G3, "G", 220, true, -99999, 99999},
-                           {RN_G7, "G", 220, true, -99999, 99999},
-                           {RN_G1, "G", 220, true, -99999, 99999},
-                           {RN_X1, "X", 434, true, -99999, 99999},
-                           {RN_Y1, "Y", 434, true, -99999, 99999},
-                           {RN_Z1, "Z", 434, true, -99999, 99999},
-                           {RN_Z2, "Z", 434, false, -99999, 99999},
-                           {RN_R1, "R", 434, false, -99999, 99999},
-                           {RN_B1, "B", 333, true, -99999, 99999},
-                           {RN_C1, "C", 333, true, -99999, 99999},
-                           {RN_D1, "D", 220, false, -99999, 99999},
-                           {RN_F1, "F", 414, true, -99999, 99999},
-                           {RN_M0, "M", 220, false, -99999, 99999},
-                       });
+    gotoRegisters(r);
     r.is.MCHTOL = 4;
     r.is.ANGTOL = 3;
     r.rot.LCLAUT = false;
@@ -249,22 +234,7 @@ class GotoRestart : public Goto {
  protected:
   void SetUp() override {
     Goto::SetUp();
-    registerTable(r, {
-                           {RN_N1, "N", 410, false, -99999, 99999},
-                           {RN_T2, "T", 220, false, -99999, 99999},
-                           {RN_G10, "G", 220, true, -99999, 99999},
-                           {RN_G8, "G", 220, true, -99999, 99999},
-                           {RN_G1, "G", 220, true, -99999, 99999},
-                           {RN_X1, "X", 434, true, -99999, 99999},
-                           {RN_Y1, "Y", 434, true, -99999, 99999},
-                           {RN_Z1, "Z", 434, true, -99999, 99999},
-                           {RN_B1, "B", 333, true, -99999, 99999},
-                           {RN_C1, "C", 333, true, -99999, 99999},
-                           {RN_F1, "F", 414, true, -99999, 99999},
-                           {RN_S1, "S", 410, true, -99999, 99999},
-                           {RN_M3, "M", 220, true, -99999, 99999},
-                           {RN_M2, "M", 220, true, -99999, 99999},
-                       });
+    restartRegisters(r);
     r.rs.TOOLNX = 3;
     r.is.ISPDIR = 1;
     r.rs.COOLST = 8;

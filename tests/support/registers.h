@@ -59,4 +59,47 @@ inline void registerTable(Run& r, std::initializer_list<RegDef> defs) {
   r.reg.r[1].NCFLAG = true;
 }
 
+// The table-table machine of the GOTO tests: motion, compensation and
+// cycle words, the B and C tables and the clamp codes.
+inline void gotoRegisters(Run& r) {
+  registerTable(r, {
+                       {RN_N1, "N", 410, false, -99999, 99999},
+                       {RN_G3, "G", 220, true, -99999, 99999},
+                       {RN_G7, "G", 220, true, -99999, 99999},
+                       {RN_G1, "G", 220, true, -99999, 99999},
+                       {RN_X1, "X", 434, true, -99999, 99999},
+                       {RN_Y1, "Y", 434, true, -99999, 99999},
+                       {RN_Z1, "Z", 434, true, -99999, 99999},
+                       {RN_Z2, "Z", 434, false, -99999, 99999},
+                       {RN_R1, "R", 434, false, -99999, 99999},
+                       {RN_B1, "B", 333, true, -99999, 99999},
+                       {RN_C1, "C", 333, true, -99999, 99999},
+                       {RN_D1, "D", 220, false, -99999, 99999},
+                       {RN_F1, "F", 414, true, -99999, 99999},
+                       {RN_M0, "M", 220, false, -99999, 99999},
+                   });
+}
+
+// The restart machine: the restart macro's words (next tool, work offset,
+// extended offset, positions, feed, spindle, coolant).
+inline void restartRegisters(Run& r) {
+  registerTable(r, {
+                       {RN_N1, "N", 410, false, -99999, 99999},
+                       {RN_T2, "T", 220, false, -99999, 99999},
+                       {RN_G10, "G", 220, true, -99999, 99999},
+                       {RN_P2, "P", 210, false, -99999, 99999},
+                       {RN_G8, "G", 220, true, -99999, 99999},
+                       {RN_G1, "G", 220, true, -99999, 99999},
+                       {RN_X1, "X", 434, true, -99999, 99999},
+                       {RN_Y1, "Y", 434, true, -99999, 99999},
+                       {RN_Z1, "Z", 434, true, -99999, 99999},
+                       {RN_B1, "B", 333, true, -99999, 99999},
+                       {RN_C1, "C", 333, true, -99999, 99999},
+                       {RN_F1, "F", 414, true, -99999, 99999},
+                       {RN_S1, "S", 410, true, -99999, 99999},
+                       {RN_M3, "M", 220, true, -99999, 99999},
+                       {RN_M2, "M", 220, true, -99999, 99999},
+                   });
+}
+
 }  // namespace zem::test
