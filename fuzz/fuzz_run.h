@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "core/kernel/kernel.h"
+#include "core/output/output.h"
 
 namespace zem::fuzz {
 
@@ -39,6 +41,35 @@ inline std::unique_ptr<Run> quietRun(Console& con) {
   PPINITX(r);
   LAYOUT(r);
   return run;
+}
+
+// Reads the part program at `path` statement by statement and dispatches
+// each as the main loop does, then calls after(r). A run that stops ends the
+// walk. After every statement no register may hold a value that is no
+// number, and the block may not pass its buffer.
+template <class After>
+void postAll(Run& r, const std::string& path, After after) {
+  r.f.apt.open(path);
+  r.f.src = &r.f.apt;
+  try {
+    for (int guard = 0; guard < 10000; ++guard) {
+      ++r.st.ISN;
+      int nw = 0, nlines = 0;
+      APTRX(r, *r.f.src, nw, nlines);
+      if (nlines < 0) break;
+      r.st.NAPTW = nlines;
+      r.st.NPARAM = nw;
+      if (r.st.badNumber) continue;
+      DISPAT(r);
+      after(r);
+      for (int k = 1; k <= r.reg.nregs; ++k) {
+        const double v = r.reg.r[k].VARNIC;
+        if (std::isnan(v) || std::isinf(v)) __builtin_trap();
+      }
+      if (r.is.NCP < 0 || r.is.NCP > kBlockCap) __builtin_trap();
+    }
+  } catch (const RunStop&) {
+  }
 }
 
 }  // namespace zem::fuzz

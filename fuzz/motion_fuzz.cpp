@@ -63,36 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.geo.TLAXIS = {0, 0, 1};
   r.ch.MACDIR.set("/nonexistent-zemlot-macros");
 
-  r.f.apt.open(path);
-  r.f.src = &r.f.apt;
-  try {
-    for (int guard = 0; guard < 10000; ++guard) {
-      ++r.st.ISN;
-      int nw = 0, nlines = 0;
-      zem::APTRX(r, *r.f.src, nw, nlines);
-      if (nlines < 0) break;
-      r.st.NAPTW = nlines;
-      r.st.NPARAM = nw;
-      if (r.st.badNumber) continue;
-      zem::DISPAT(r);
-      if (r.cyc.LCYCMV) {
-        // The first point of the cycle: the last location, as the milling
-        // GOTO leaves it in the axis registers.
-        r.reg.set(zem::RN_X1, r.geo.CLAST[0]);
-        r.reg.set(zem::RN_Y1, r.geo.CLAST[1]);
-        r.reg.set(zem::RN_Z1, r.geo.CLAST[2]);
-        zem::PPCYCL(r, 2);
-        r.cyc.LCYCMV = false;
-        zem::NCOUT(r);
-      }
-      for (int k = 1; k <= r.reg.nregs; ++k) {
-        const double v = r.reg.r[k].VARNIC;
-        if (std::isnan(v) || std::isinf(v)) __builtin_trap();
-      }
-      if (r.is.NCP < 0 || r.is.NCP > zem::kBlockCap) __builtin_trap();
-    }
-  } catch (const zem::RunStop&) {
-  }
+  zem::fuzz::postAll(r, path, [](zem::Run& r) {
+    if (!r.cyc.LCYCMV) return;
+    // The first point of the cycle: the last location, as the milling GOTO
+    // leaves it in the axis registers.
+    r.reg.set(zem::RN_X1, r.geo.CLAST[0]);
+    r.reg.set(zem::RN_Y1, r.geo.CLAST[1]);
+    r.reg.set(zem::RN_Z1, r.geo.CLAST[2]);
+    zem::PPCYCL(r, 2);
+    r.cyc.LCYCMV = false;
+    zem::NCOUT(r);
+  });
   con.out.clear();
   return 0;
 }

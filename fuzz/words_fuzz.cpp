@@ -68,27 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.rs.RAPRAT = 200;
   r.ch.MACDIR.set("/nonexistent-zemlot-macros");
 
-  r.f.apt.open(path);
-  r.f.src = &r.f.apt;
-  try {
-    for (int guard = 0; guard < 10000; ++guard) {
-      ++r.st.ISN;
-      int nw = 0, nlines = 0;
-      zem::APTRX(r, *r.f.src, nw, nlines);
-      if (nlines < 0) break;
-      r.st.NAPTW = nlines;
-      r.st.NPARAM = nw;
-      if (r.st.badNumber) continue;
-      zem::DISPAT(r);
-      if (r.wd.probe.LPROBE) zem::PPPROB(r, 2);
-      for (int k = 1; k <= r.reg.nregs; ++k) {
-        const double v = r.reg.r[k].VARNIC;
-        if (std::isnan(v) || std::isinf(v)) __builtin_trap();
-      }
-      if (r.is.NCP < 0 || r.is.NCP > zem::kBlockCap) __builtin_trap();
-    }
-  } catch (const zem::RunStop&) {
-  }
+  zem::fuzz::postAll(r, path, [](zem::Run& r) {
+    if (r.wd.probe.LPROBE) zem::PPPROB(r, 2);
+  });
   con.out.clear();
   return 0;
 }
