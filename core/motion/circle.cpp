@@ -460,6 +460,15 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
   roundAndWrite(r, startClast, true);
 }
 
+// Ends a circle record at e, transformed like every other layout, in the
+// plane of its own axis (the XY plane when the axis names none), and writes it.
+void endInAxisPlane(Run& r, const Vec3& e, const std::array<double, 6>& startClast) {
+  setEnd(r, e);
+  transform(r);
+  if (!takePlane(r)) r.is.ICPLAN = 3;
+  roundAndWrite(r, startClast, true);
+}
+
 // Layout 2: CIRCLE with radius, an end-point GOTO and continuation points.
 void continued(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   Geom& g = r.geo;
@@ -524,10 +533,7 @@ void continued(Run& r, const Layout& l, const std::array<double, 6>& startClast)
 
   // The record ends where the last point lies, in the plane of its own axis,
   // transformed like every other layout.
-  setEnd(r, e);
-  transform(r);
-  if (!takePlane(r)) r.is.ICPLAN = 3;
-  roundAndWrite(r, startClast, true);
+  endInAxisPlane(r, e, startClast);
 }
 
 // Layout 3: CIRCLE without radius; the radius is measured from the start.
@@ -565,10 +571,7 @@ void measured(Run& r, const Layout& l, const std::array<double, 6>& startClast) 
     ln.A(" COMPUTED END RADIUS   = ").F(endRadius, 10, 4);
     r.lst(ln);
   }
-  setEnd(r, e);
-  transform(r);
-  if (!takePlane(r)) r.is.ICPLAN = 3;
-  roundAndWrite(r, startClast, true);
+  endInAxisPlane(r, e, startClast);
 }
 
 // Layout 8: MOVARC with the centre and axis, the end point on its GOTO.
