@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/kernel/text.h"
+#include "core/motion/vecmat.h"
 
 namespace zem {
 
@@ -45,5 +46,24 @@ struct Cycle {
 // the GOTO writes the pending block afterwards. Any other icase: the CYCLE
 // statement in the statement record. In help mode the CYCLE help screen.
 void PPCYCL(Run& r, int icase);
+
+// B and C of the table or head positions that an expanded hole is drilled
+// at, in degrees; the first block of the hole writes them.
+struct CycleRotary {
+  double B = 0;
+  double C = 0;
+};
+
+// One hole of the armed cycle written as explicit moves, for a control that
+// has no canned cycles: rapid above the hole, the pecks or the feed to
+// depth, the spindle stop, reverse or dwell at the bottom that the type asks
+// for, and the way out. `hole` is the top of the hole in machine
+// coordinates; every position lies on the line hole + d * `axis` (a unit
+// tool axis, (0, 0, 1) on a machine whose holes go along Z), d measured
+// away from the part. `rotary`: B and C for the first block, rounded in
+// place to the angle decimals; nullptr on a machine without rotary words.
+// The G and M numbers written are the control's plain codes (0, 1 motion,
+// 4 dwell, 94 feed per minute, 3, 4, 5 spindle), not the configured table.
+void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary);
 
 }  // namespace zem

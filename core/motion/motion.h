@@ -4,6 +4,8 @@
 // cycle blocks; inverse-time feed for moves that turn a table.
 #pragma once
 
+#include "core/motion/vecmat.h"
+
 namespace zem {
 
 struct Run;
@@ -43,5 +45,14 @@ void WINDUP(Run& r, double& angle, double& last, int& ierr);
 // listing lines. Returns false, writing nothing, when the programmed feed is
 // not above zero (no move time can be derived from it).
 bool IVFEED(Run& r, double& ivt);
+
+// Where a retract along the tool axis leaves the clearance box: from the
+// last cutter location CLAST along its tool vector, the first point on a
+// face of the box (the X faces, then the Y faces, then the top; never the
+// floor). xpt is (0, 0, 0) when there is none: the tool stands outside the
+// box, or its axis does not lead out through a face the retract may use;
+// the listing and the status file say why. A box that was never defined
+// stops the run (the retract cannot be made anywhere).
+void XITPNT(Run& r, Vec3& xpt);
 
 }  // namespace zem

@@ -1,0 +1,175 @@
+// Expanded canned cycles: one hole of the armed cycle as explicit rapid,
+// feed, dwell and spindle blocks, for controls that cannot run the canned
+// cycle themselves. Every position lies on the hole's axis; on a machine
+// whose holes go along Z the axis is (0, 0, 1) and only Z changes.
+//
+// The blocks of one hole, by type (c the clearance of the R level above the
+// top, d the depth, q the peck step, L the return level):
+//   DEEP       rapid to L; per peck: feed to -k q (the last to -d), out to c
+//              at rapid rate and, while depth remains, back to 0.05 above the
+//              peck; the final retract to L unless L is c
+//   BRKCHP     rapid to L; per peck: feed to -k q, a 0.05 back-off while
+//              depth remains; the final retract to L
+//   BORE...    [down to c], feed to -d, spindle stop, retract to L, spindle on
+//   CSINK      [down to c], feed to -d, dwell, retract to L
+//   CBORE      the same
+//   REAM       [down to c], feed to -d, feed out to c, [retract to L]
+//   TAP        [down to c], feed to -d, spindle reverse, feed out to c,
+//              [retract to L], spindle forward
+//   others     [down to c], feed to -d, retract to L
+
+#include <cmath>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/run.h"
+#include "core/motion/cycle.h"
+#include "core/output/output.h"
+
+namespace zem {
+
+namespace {
+
+// Back-off above the last peck, in output units whatever they are (the
+// single-precision 0.05).
+constexpr double kBackOff = 0.05000000074505806;
+
+// The control's plain codes, not the configured G and M code table.
+constexpr double kRapid = 0.0, kFeed = 1.0;
+constexpr double kDwell = 4.0;
+constexpr double kPerMinute = 94.0;
+constexpr double kSpindleStop = 5.0, kSpindleReverse = 4.0, kSpindleForward = 3.0;
+// The return code that sends the tool back to the R level (the number, not
+// the configured code).
+constexpr double kReturnToR = 99.0;
+
+// Pecks one hole may take: more than a sequence number can count is no hole
+// a control is asked to drill, and must not keep the run writing.
+constexpr double kMaxPecks = 9999.0;
+
+double val(const Run& r, RegName n) { return r.reg.value(n); }
+
+// Sets and marks a register only when the value differs from the one it
+// holds: a word that does not change is not repeated.
+void change(Run& r, RegName n, double v) {
+  if (val(r, n) != v) r.reg.set(n, v);
+}
+
+struct Hole {
+  Vec3 top;
+  Vec3 axis;
+};
+
+// Position on the hole's axis at d from the top, each coordinate rounded to
+// the linear decimals.
+void position(Run& r, const Hole& h, double d) {
+  constexpr RegName kAxes[3] = {RN_X1, RN_Y1, RN_Z1};
+  for (int i = 0; i < 3; ++i) {
+    double v = h.top[i] + d * h.axis[i];
+    ROUND(r, v, r.is.MCHTOL);
+    change(r, kAxes[i], v);
+  }
+}
+
+// A move along G1 at the feed given: the cycle feed, or the rapid traverse
+// rate for the moves in and out of the hole.
+void move(Run& r, const Hole& h, double d, double feed) {
+  position(r, h, d);
+  change(r, RN_G1, kFeed);
+  change(r, RN_F1, feed);
+  NCOUT(r);
+}
+
+void code(Run& r, RegName n, double v) {
+  r.reg.set(n, v);
+  NCOUT(r);
+}
+
+// The pecks of DEEP (out to the R level after each) and BRKCHP (a short
+// back-off). A step that cannot reach the bottom takes the whole depth in
+// one peck; a peck that lands on the bottom as written is the bottom.
+void pecks(Run& r, const Hole& h, bool deep) {
+  const Cycle& c = r.cyc;
+  double bottom = c.ZDPTH;
+  ROUND(r, bottom, r.is.MCHTOL);
+  const bool stepped = c.CYSTEP > 0.0;
+  double d = 0.0;
+  for (;;) {
+    d = stepped ? d - c.CYSTEP : 0.0 - c.ZDPTH;
+    double reach = std::fabs(d);
+    ROUND(r, reach, r.is.MCHTOL);
+    if (reach >= bottom) d = 0.0 - c.ZDPTH;
+    move(r, h, d, c.CYFEED);
+    if (deep) move(r, h, c.ZCLR, r.rs.RAPRAT);
+    if (d + c.ZDPTH <= 0.0) break;
+    move(r, h, kBackOff + d, r.rs.RAPRAT);
+  }
+}
+
+// Values a hole can be written with: finite, and a peck count a control
+// can be given. False: error 41, nothing written.
+bool holeValues(Run& r, const Hole& h, bool pecking) {
+  const Cycle& c = r.cyc;
+  bool ok = std::isfinite(c.ZDPTH) && std::isfinite(c.ZCLR) && std::isfinite(c.CYFEED) &&
+            std::isfinite(r.rs.CLRPLN);
+  for (int i = 0; i < 3; ++i) ok = ok && std::isfinite(h.top[i]) && std::isfinite(h.axis[i]);
+  if (ok && pecking && c.CYSTEP > 0.0) ok = std::fabs(c.ZDPTH) / c.CYSTEP <= kMaxPecks;
+  if (!ok) ERRMSG(r, -41, r.st.ISN);
+  return ok;
+}
+
+}  // namespace
+
+void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary) {
+  const Cycle& c = r.cyc;
+  const Hole h{hole, axis};
+  const bool deep = c.CYCTYP.starts("DEEP");
+  const bool pecking = deep || c.CYCTYP == "BRKCHP";
+  const bool bore = c.CYCTYP.starts("BORE");
+  const bool tap = c.CYCTYP.starts("TAP");
+  if (!holeValues(r, h, pecking)) return;
+
+  // The return level: the R level for code 99, else the clearance plane,
+  // never below the R level.
+  double level = c.CYRETN == kReturnToR ? 0.0 : r.rs.CLRPLN;
+
+  // Feed per minute for the feed moves; inverse time stays as it is.
+  if (val(r, RN_G3) >= kPerMinute) code(r, RN_G3, kPerMinute);
+  if (val(r, RN_G1) != kRapid) r.reg.set(RN_G1, kRapid);
+  if (level < c.ZCLR) level = c.ZCLR;
+
+  // Rapid above the hole, with the rotary positions.
+  position(r, h, level);
+  if (rotary != nullptr) {
+    ROUND(r, rotary->B, r.is.ANGTOL);
+    ROUND(r, rotary->C, r.is.ANGTOL);
+    change(r, RN_B1, rotary->B);
+    change(r, RN_C1, rotary->C);
+  }
+  NCOUT(r);
+
+  bool retract = true;
+  if (pecking) {
+    pecks(r, h, deep);
+    // DEEP left the tool at the R level after its last peck.
+    if (deep && level == c.ZCLR) retract = false;
+  } else {
+    if (level != c.ZCLR) move(r, h, c.ZCLR, r.rs.RAPRAT);
+    move(r, h, 0.0 - c.ZDPTH, c.CYFEED);
+    if (bore) {
+      code(r, RN_M3, kSpindleStop);
+    } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
+      // The dwell; the next move must write its motion code again.
+      r.reg.set(RN_G9, kDwell);
+      if (int k = r.reg.idx(RN_G1); k > 0) r.reg.r[k].VARNIC = kDwell;
+      code(r, RN_P1, c.CYDWEL);
+    } else if (c.CYCTYP.starts("REAM") || tap) {
+      if (tap) code(r, RN_M3, kSpindleReverse);
+      move(r, h, c.ZCLR, c.CYFEED);
+      if (level == c.ZCLR) retract = false;
+    }
+  }
+  if (retract) move(r, h, level, r.rs.RAPRAT);
+  if (bore || tap) code(r, RN_M3, kSpindleForward);
+}
+
+}  // namespace zem
