@@ -27,6 +27,20 @@ void circleStage(Run& r);
 // screen.
 void PPCIRC(Run& r);
 
+// Writes the arc of the current circle record as straight feed moves whose
+// chords are shorter than the tolerance LINTOL (a chord length, so every
+// chord also lies within LINTOL of the arc): the remaining arc is halved
+// towards the tool until its chord is short enough, that chord is written,
+// and the next one starts where it ended. The way round is that of the
+// travel direction CIRVT at the start; a record whose end is its start is a
+// full circle, travelled once. No chord spans half a circle or more. The
+// points are the record's coordinates as they stand (no shift, no
+// rounding); the listing gets a trace of the geometry. A tolerance that is
+// not above zero, a record without a radius or a travel direction, or one
+// that would take more chords than a program is given, is error 41 and
+// writes nothing.
+void PPLINC(Run& r);
+
 // Direction code of p2 seen from p1 (x and y only): 1 +X, 2 +X+Y, 3 +Y,
 // 4 -X+Y, 5 -X, 6 -X-Y, 7 -Y, 8 +X-Y; a point equal to p1 gets 7.
 int GETQ(const Vec3& p1, const Vec3& p2);

@@ -94,6 +94,13 @@ void PPREST(Run& r);
 // reports the word).
 void PPWORD(Run& r, int& result);
 
+// ---------------------------------------------------------------- part-count loop
+
+// LOOP/START and LOOP/END,n: the control's part counter and the jump back
+// while fewer than n parts are done. No statement of the programs reaches
+// it: LOOP is no major word of theirs.
+void PPLOOP(Run& r);
+
 // ---------------------------------------------------------------- texts
 
 // DISPLY: a comment, or ON/OFF for the comments of PPRINT.

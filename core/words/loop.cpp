@@ -1,0 +1,47 @@
+// The part-count loop of the control: LOOP/START resets the part counter
+// (variable [T2]) and sets the jump label Q1; LOOP/END,n counts the part
+// and jumps back while fewer than n parts are done. The lines go to the NC
+// program as they stand: no sequence number, not in the listing or the
+// program size.
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/words/wordutil.h"
+#include "core/words/words.h"
+
+namespace zem {
+
+void PPLOOP(Run& r) {
+  using words::isKey;
+  using words::isNum;
+  if (isKey(r, 2, "START")) {
+    r.f.nc.line("G10=[T2]V0");
+    r.f.nc.line("Q1");
+    return;
+  }
+  if (!isKey(r, 2, "END")) {
+    ERRMSG(r, -4, r.st.ISN);
+    return;
+  }
+  if (r.st.NPARAM != 3 || !isNum(r, 3)) return;
+
+  // The count as a whole number in three characters with its point, then
+  // without the blanks and the point. A count that does not fit is written
+  // as asterisks, never as a cut number, and the run fails: the control
+  // cannot read that jump.
+  Line n;
+  n.F(words::val(r, 3), 3, 0);
+  char count[3];
+  std::size_t len = 0;
+  for (char c : n.str())
+    if (c != ' ' && c != '.') count[len++] = c;
+  const std::string_view digits(count, len);
+  if (digits.find('*') != std::string_view::npos) ERRMSG(r, -41, r.st.ISN);
+
+  r.f.nc.line("G10=[T2]V[T2]+1");
+  Line l;
+  l.A("G11E[T2]<").A(digits).A("L-1");
+  r.f.nc.line(l);
+}
+
+}  // namespace zem
