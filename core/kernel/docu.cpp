@@ -21,13 +21,13 @@ void cycleStatement(Run& r) { PPCYCL(r, 1); }
 
 struct Topic {
   std::string_view word;  // compared as a 6-character field
-  Handler fn;             // nullptr: no screen in this build
+  Handler fn;             // shows the screen (RAPID's handler has none: found, nothing shown)
 };
 
 // In the order ALL shows them.
 // clang-format off
 constexpr Topic kTopics[] = {
-  {"LEVEL",  nullptr}, {"LTRADR", nullptr}, {"AUXFUN", PPAUXF }, {"CIRCLE", PPCIRC},
+  {"LEVEL",  PPHEDR}, {"LTRADR", LAYOUT}, {"AUXFUN", PPAUXF }, {"CIRCLE", PPCIRC},
   {"CLEARP", PPCLEA }, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  cycleStatement},
   {"CUTCOM", PPCUTC }, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
   {"FINI",   PPFINI}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   PPGOTO},
@@ -39,6 +39,7 @@ constexpr Topic kTopics[] = {
   {"UNITS",  PPUNIT }, {"ZHOME",  PPZHOM },
 };
 // clang-format on
+static_assert(std::size(kTopics) == 38);
 
 }  // namespace
 
@@ -47,7 +48,6 @@ constexpr Topic kTopics[] = {
   r.fl.LHELP = true;
   bool matched = false;
   for (const Topic& e : kTopics) {
-    if (!e.fn) continue;
     if (t == "ALL" || t == e.word) {
       matched = true;
       e.fn(r);

@@ -1,20 +1,101 @@
 // The run header: the two banner lines framed in the listing and repeated on
-// the console, once the NC file is open.
+// the console once the NC file is open, and with SET/FNAME,ON the signature
+// comment at the head of the NC program. As a documentation topic (LEVEL)
+// the postprocessor's specification screen: the machine kind, who prepared
+// it, its revision history and the standard its vocabulary follows.
 
 #include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/output/output.h"
 
 namespace zem {
 
+namespace {
+
+constexpr std::string_view kFrame = "--------------------------------------------------------------------------";
+static_assert(kFrame.size() == 74);
+
+// The signature between the comment delimiters: the product family, the
+// maker's web address and telephone number.
+constexpr std::string_view kSignature = "ZEMLOT POSTPROCESSOR WWW.VARNIC.EXAMPLE 5550100";
+static_assert(kSignature.size() == 47);
+
+// The specification screen. Line 31 and the last line are form feeds: a
+// printer of the screen starts a new page there.
+// clang-format off
+constexpr std::string_view kSpecification[] = {
+  "              NC POSTPROCESSOR SPECIFICATION ",
+  " ",
+  "                 Hortizontal Machining Center",
+  " ",
+  "                        prepared by ",
+  " ",
+  "                  Varnic Postprocessor Services",
+  "            NC postprocessors for 5-axis machining centres",
+  "                       www.varnic.example",
+  " ",
+  "                     support@varnic.example",
+  "                      telephone 555-0100",
+  " ",
+  "                      October 23,2017 ",
+  " ",
+  "UPDATE DATE       AUTHOR REASON",
+  "------------------------------------------------------",
+  "0001   03/21/2011 Added SYNDEF feature redesign PPMACH",
+  "0002   09/09/2011 Added complete Register definitions A-Z",
+  "0003   01/26/2012 Fixed SET/ORIGIN,n module PPMACH",
+  "0004   01/31/2012 Bullit proof finding configuration file",
+  "0005   02/05/2012 Bullit proof missing MACHIN,LOADTL,FINI",
+  "0006   09/12/2012 Added CFG syntax SET/FORMAT,DECPNT...  ",
+  "0007   12/25/2012 Check WINDUP for B-axis limit exceeded",
+  "0008   03/03/2013 Added B-Axis Clamping",
+  "28OCT13 Add M10 - M22 general use registers",
+  "290CT13 Add SET/CYCMAC,(ON,OFF) CYCLEs process as Macros",
+  "0009   03/03/2013 Added format 8 to PUTNC",
+  "30SEP13 Force output of F1 feed rate after G93",
+  "",
+  "\f",
+  "Postprocessor vocabulary and syntax is based on and",
+  "complies with the ANSI X3.37-199X Standard (June 30,1992)",
+  "for APT programming language Working draft published as",
+  "X3J7/55-323-06-92",
+  "\f",
+};
+// clang-format on
+static_assert(std::size(kSpecification) == 36);
+static_assert(kSpecification[16].size() == 54);
+
+// The signature comment: the opening delimiter up to its first blank, the
+// signature, the six characters of the closing one, in an 80-character line.
+void signature(Run& r) {
+  std::string_view open = r.ch.COMOPN.sv();
+  if (std::size_t b = open.find(' '); b != std::string_view::npos) open = open.substr(0, b);
+  Line l;
+  l.A(open).A(kSignature).A(r.ch.COMCLS.sv());
+  const Text<80> line(l.str());
+  // The line, or the first block after it, is number 1.
+  r.reg.r[1].VARNIC = 1.0;
+  if (r.fl.LSQCOM)
+    TXTOUT(r, 1, line.sv());
+  else
+    r.f.nc.line(line.sv());
+}
+
+}  // namespace
+
 void PPHEDR(Run& r) {
-  constexpr std::string_view kFrame = "--------------------------------------------------------------------------";
-  static_assert(kFrame.size() == 74);
+  if (r.fl.LHELP) {
+    writeHelp(r, kSpecification);
+    return;
+  }
   r.lst(kFrame);
   r.lst(r.ch.BANNR1.sv());
   r.con_(r.ch.BANNR1.sv());
   r.lst(r.ch.BANNR2.sv());
   r.con_(r.ch.BANNR2.sv());
   r.lst(kFrame);
+  if (r.fl.LFNAME) signature(r);
 }
 
 }  // namespace zem
