@@ -205,6 +205,10 @@ struct CPlace {
   bool reached = false;  // place lies within the C travel
 };
 
+// The move cuts: not a rapid, not the restart positioning, not a cycle
+// point (the cycle moves between holes at rapid).
+bool feedMove(const Run& r) { return !r.fl.LRAPID && !r.fl.LRESTR && !r.cyc.LCYCMV && !r.cyc.LCYCON; }
+
 CPlace placeC(Run& r, float cx) {
   CPlace p;
   double a = static_cast<double>(cx);
@@ -339,6 +343,9 @@ void twoSolution(Run& r, Move& m) {
     r.lstSta("%%% WARNING: EXCEEDED C-AXIS LIMITS");
     r.lstSta("%%% UNWINDING C-AXIS");
     ++r.ctl.NWARN;
+    // Turned back a whole turn in the middle of a cut, the table drags the
+    // part under the tool along a path nobody programmed: the run fails.
+    if (feedMove(r) && !cUnreached) ERRMSG(r, cp.wound > r.rot.CMAX ? -33 : -34, r.st.ISN);
   }
   if (cUnreached) {
     // No winding of either solution lies within the C travel: the angle is

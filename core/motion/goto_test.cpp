@@ -329,7 +329,8 @@ TEST_P(TwoSolutions, ChoosesWindsAndKeepsWithinTheTravel) {
   EXPECT_DOUBLE_EQ(r.reg.value(RN_C1), s.c);
   EXPECT_DOUBLE_EQ(r.rot.ROTB, s.rotb);
   EXPECT_EQ(r.ctl.NWARN, s.warnings);
-  EXPECT_EQ(r.ctl.NERR, 0);
+  // A feed move: the unwind is a travel error as well.
+  EXPECT_EQ(r.ctl.NERR, s.warnings);
 }
 
 // B 45 with C at 10 degrees: 0.6963642, 0.1227878, 0.7071068; at -30: 0.6123724, -0.3535534.
@@ -365,7 +366,9 @@ TEST_F(Goto, CWindsContinuouslyAndUnwindsAtItsLimit) {
   EXPECT_EQ(nc(), (Lines{"N1 G0 Z0.", "N2 X0. Y0. B45. C60.", "N3 C120.", "N4 C180.", "N5 C240.", "N6 C300.",
                          "N7 C360.", "N8 C60."}));
   EXPECT_EQ(r.rot.ROTB, 60.0);
+  // At rapid the unwind is a warning only.
   EXPECT_EQ(r.ctl.NWARN, 1);
+  EXPECT_EQ(r.ctl.NERR, 0);
   EXPECT_EQ(t.status(), (Lines{"%%% WARNING: EXCEEDED C-AXIS LIMITS", "%%% UNWINDING C-AXIS"}));
   EXPECT_EQ(only(t.listing(), "%%%"), (Lines{"%%% WARNING: EXCEEDED C-AXIS LIMITS", "%%% UNWINDING C-AXIS"}));
 }
@@ -527,7 +530,9 @@ TEST_F(Goto, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
       prog.back().t[k] = r.st.PARAM[k + 5];
     }
   }
-  ASSERT_EQ(r.ctl.NERR, 0);
+  // C may pass its limit of 360 on the way: each unwind in these feed moves
+  // is one warning and one travel error, and nothing else is reported.
+  ASSERT_EQ(r.ctl.NERR, r.ctl.NWARN);
   const Lines out = nc();
   ASSERT_FALSE(out.empty());
 

@@ -108,7 +108,10 @@ TEST(Motion, VerticalAndTiltedAxesRapidAndFeedInverseTime) {
 TEST(Motion, CWindsPast360AndUnwindsAtItsLimit) {
   Posted p = post("windup.apt");
   SKIP_WITHOUT_SETUP_WORDS(p);
-  EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+  // The unwind comes in a feed move: the table turns back through 300
+  // degrees while the tool cuts. It is done as the limit demands, and the
+  // run fails.
+  EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
   const Lines want = {
       "G54 T01",   "B45. C60.",   "G0 X0. Y0.",  "Z0.",         "G93",         "G01 C120. F9999",
       "C180. F9999", "C240. F9999", "C300. F9999", "C360. F9999", "C420. F9999",
@@ -117,9 +120,11 @@ TEST(Motion, CWindsPast360AndUnwindsAtItsLimit) {
   };
   EXPECT_EQ(from(p.nc, want), want);
   EXPECT_EQ(p.nc.back(), want.back());
-  const Lines warn = {"%%% WARNING: EXCEEDED C-AXIS LIMITS", "%%% UNWINDING C-AXIS"};
+  const Lines warn = {"%%% WARNING: EXCEEDED C-AXIS LIMITS", "%%% UNWINDING C-AXIS",
+                      "!!! ERROR!  - C-AXIS OVER TRAVEL LIMIT --------  ISN =        13"};
   EXPECT_EQ(from(p.status, warn), warn);
   EXPECT_EQ(from(p.listing, warn), warn);
+  EXPECT_TRUE(has(lines(p.res.console), warn.back()));
 }
 
 TEST(Motion, BLimitTakesTheOtherSolutionThenStops) {
@@ -204,7 +209,15 @@ TEST(Motion, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
   std::filesystem::copy_file(kFixtures + "MOT5.CFG", in.cfg("MOT5.CFG"));
   in.put("part.apt", part);
   Result res = in.post("Halvetor", {"part.apt"});
-  ASSERT_EQ(res.exitCode, 0) << res.console;
+  // C may wind past its limit of 360 on the way: every unwind in these feed
+  // moves is a travel error, and nothing else is.
+  const Lines st = lines(in.get("part.NCStat"));
+  const auto unwinds = std::count(st.begin(), st.end(), "%%% UNWINDING C-AXIS");
+  const auto travel = std::count_if(st.begin(), st.end(), [](const std::string& l) {
+    return l.starts_with("!!! ERROR!  - C-AXIS OVER TRAVEL LIMIT") || l.starts_with("!!! ERROR!  - C-AXIS UNDER TRAVEL LIMIT");
+  });
+  EXPECT_EQ(travel, unwinds);
+  ASSERT_EQ(res.exitCode, unwinds > 0 ? 1 : 0) << res.console;
 
   // The control's registers: the load point until a word changes them.
   double m[5] = {0, 0, 10, 0, 0};  // X Y Z B C
