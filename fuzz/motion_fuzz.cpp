@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes as a part program to the circle and cycle
 // statements, dispatched the way the main loop dispatches them, with the
-// first point of every armed cycle machined as the milling GOTO would. A
+// first point of every armed cycle machined as the milling GOTO would (or
+// as explicit moves after CYCLE/EXPAND), and every circle record also cut
+// into chords once LINTOL is given. A
 // statement may be refused or may end the run; none may read past a
 // statement or a table, divide by zero into a block, or loop without end.
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +15,8 @@
 #include <string>
 
 #include "core/kernel/kernel.h"
+#include "core/motion/circle.h"
+#include "core/motion/cycle.h"
 #include "fuzz/fuzz_run.h"
 #include "tests/support/registers.h"
 
@@ -38,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   defineRegister(r, {zem::RN_Q1, "Q", 434, false, -9999, 9999});
   defineRegister(r, {zem::RN_P1, "P", 414, false, 0, 999});
   defineRegister(r, {zem::RN_F1, "F", 411, true, 0, 9999});
+  defineRegister(r, {zem::RN_B1, "B", 433, true, -360, 360});
+  defineRegister(r, {zem::RN_C1, "C", 433, true, -9999, 9999});
+  defineRegister(r, {zem::RN_M3, "M", 220, false, 0, 99});
   r.reg.r[1].VARNIC = r.rs.SEQNO;
   r.reg.r[1].NCFLAG = true;
   zem::MacroBody& cyc = r.mac.body[zem::MAC_CYCLE];
@@ -63,8 +71,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.geo.TLAXIS = {0, 0, 1};
   r.ch.MACDIR.set("/nonexistent-zemlot-macros");
 
-  zem::fuzz::postAll(r, path, [](zem::Run& r) {
+  // The circle record last cut into chords.
+  std::array<double, 9> cut{};
+  bool anyCut = false;
+  zem::fuzz::postAll(r, path, [&](zem::Run& r) {
+    // With LINTOL given, every new circle record is also cut into chords.
+    if (r.fl.LLINT) {
+      const zem::Geom& g = r.geo;
+      const std::array<double, 9> rec = {g.CSTPT[0],  g.CSTPT[1],  g.CSTPT[2], g.CIREND[0], g.CIREND[1],
+                                         g.CIREND[2], g.CIRPT[0], g.CIRPT[1], g.CIRPT[2]};
+      if (!anyCut || rec != cut) {
+        anyCut = true;
+        cut = rec;
+        zem::PPLINC(r);
+      }
+    }
     if (!r.cyc.LCYCMV) return;
+    if (r.fl.LCYEXP) {
+      // CYCLE/EXPAND: the hole as explicit moves at the last location.
+      zem::CycleRotary rot{r.geo.CLAST[3], r.geo.CLAST[4]};
+      zem::CYCLXP(r, {r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]}, {0, 0, 1}, &rot);
+      r.cyc.LCYCMV = false;
+      return;
+    }
     // The first point of the cycle: the last location, as the milling GOTO
     // leaves it in the axis registers.
     r.reg.set(zem::RN_X1, r.geo.CLAST[0]);
