@@ -64,6 +64,10 @@ class NciSource {
   // Returns the number of characters stored, or -1 at the end of the input.
   virtual int readLine(char* dst, int cap) = 0;
   virtual void close() {}
+  // Reading failed: what was read is not the whole input. errorText names why.
+  virtual bool failed() const { return false; }
+  virtual std::string errorText() const { return {}; }
+  virtual std::string name() const { return {}; }
 };
 
 class FileSource final : public NciSource {
@@ -71,6 +75,9 @@ class FileSource final : public NciSource {
   bool open(const std::string& path) { return in_.open(path); }
   int readLine(char* dst, int cap) override { return in_.readLine(dst, cap); }
   void close() override { in_.close(); }
+  bool failed() const override { return in_.failed(); }
+  std::string errorText() const override { return zem::errorText(in_.error()); }
+  std::string name() const override { return in_.path(); }
 
  private:
   TextIn in_;
@@ -94,6 +101,11 @@ class Sink {
   virtual ~Sink() = default;
   virtual void line(std::string_view text) = 0;  // the line end is added
   virtual void close() {}
+  // A line did not reach its file (now or at the close): the file is not
+  // whole. errorText names why.
+  virtual bool failed() const { return false; }
+  virtual std::string errorText() const { return {}; }
+  virtual std::string name() const { return {}; }
 };
 
 class FileSink final : public Sink {
@@ -101,6 +113,9 @@ class FileSink final : public Sink {
   bool open(const std::string& path) { return out_.open(path); }
   void line(std::string_view text) override { out_.line(text); }
   void close() override { out_.close(); }
+  bool failed() const override { return out_.failed(); }
+  std::string errorText() const override { return zem::errorText(out_.error()); }
+  std::string name() const override { return out_.path(); }
 
  private:
   TextOut out_;
@@ -202,6 +217,7 @@ enum class Stop {
   kDone,     // record 1003: END and FINI written
   kFatal,    // the run cannot go on; the message is written
   kCutOff,   // the NCI file ended inside a record or before record 1003
+  kSignal,   // stopped from outside (SIGINT, SIGTERM, SIGHUP)
 };
 
 // Exit status of the program.
@@ -224,6 +240,7 @@ struct Run {
   int rawLen = 0;              // its last non-blank column (0: blank)
   std::int32_t errors = 0;     // errors counted
   Stop stop = Stop::kRunning;
+  bool faultsReported = false; // a file that failed has been reported on the console
 };
 
 // ---------------------------------------------------------------- messages
@@ -330,9 +347,11 @@ int MAIN_(const std::vector<std::string>& args, const std::string& exe, Console&
 // Returns the exit status.
 int RUNLOOP(Run& R);
 
-// Closing sequence: the prompt-mode pause (when pause), then the NCI file,
-// the status file and the APT file closed.
-void CLOSEUP(Run& R, bool pause);
+// Closing sequence: the NCI file, the status file and the APT file closed
+// (everything written is in them before the window waits), a file that
+// could not be read or written whole reported on the console, then the
+// prompt-mode pause (when pause). False when a file failed.
+bool CLOSEUP(Run& R, bool pause);
 
 // Console answer: one line, or empty at the end of input (false then).
 bool ASK(Run& R, std::string_view prompt, std::string& answer);

@@ -117,20 +117,55 @@ static_assert(codesUnique(), "a record code has one handler");
 
 }  // namespace
 
-void CLOSEUP(Run& R, bool pause) {
+namespace {
+
+// Closes the three files and reports, once, each that could not be read or
+// written whole. True when every file is whole.
+bool closeFiles(Run& R) {
+  R.nci->close();
+  R.sta->close();
+  R.apt->close();
+  bool any = false;
+  auto report = [&](std::string_view what, const std::string& name, const std::string& why) {
+    any = true;
+    if (!R.faultsReported) R.con->line(freeForm("ERROR: CANNOT " + std::string(what) + " " + name + ": " + why));
+  };
+  if (R.nci->failed()) report("READ", R.nci->name(), R.nci->errorText());
+  if (R.apt->failed()) report("WRITE", R.apt->name(), R.apt->errorText());
+  if (R.sta->failed()) report("WRITE", R.sta->name(), R.sta->errorText());
+  R.faultsReported = R.faultsReported || any;
+  return !any;
+}
+
+}  // namespace
+
+bool CLOSEUP(Run& R, bool pause) {
+  const bool ok = closeFiles(R);
   if (R.cfg.prompt && pause) {
     R.con->line(freeForm("ENTER TO CLOSE WINDOW"));
     std::string answer;
     R.con->readLine(answer);
   }
-  R.nci->close();
-  R.sta->close();
-  R.apt->close();
   R.con->flush();
+  return ok;
 }
 
 int RUNLOOP(Run& R) {
   while (R.stop == Stop::kRunning) {
+    // Between records: a stop from outside, or a file that has failed,
+    // ends the run; what has been written stays in the files.
+    if (const int sig = stopSignal()) {
+      Line s;
+      s.A("ERROR *** CONVERSION STOPPED BY ").A(signalName(sig));
+      R.sta->line(s);
+      R.con->line(freeForm(s.str()));
+      R.stop = Stop::kSignal;
+      break;
+    }
+    if (R.apt->failed() || R.sta->failed() || R.nci->failed()) {
+      R.stop = Stop::kFatal;
+      break;
+    }
     ReadEnd end;
     const int nw = APTRX(R, end);
     if (end != ReadEnd::kLine) {
@@ -159,22 +194,33 @@ int RUNLOOP(Run& R) {
   }
 
   switch (R.stop) {
-    case Stop::kDone:
+    case Stop::kDone: {
+      if (R.errors != 0) {
+        Line s;
+        s.A("ERRORS COUNTED:").I(R.errors, 6);
+        R.sta->line(s);
+      }
+      R.sta->line("**** END PROCESSING NCI FILE ****");
+      // The files are whole before the console says how the run ended.
+      if (!closeFiles(R)) {
+        R.con->line(freeForm(" CONVERSION ABORTED!"));
+        CLOSEUP(R, true);
+        return kExitFatal;
+      }
       if (R.errors == 0) {
         R.con->line(freeForm(" SUCCESSFUL TERMINATION OF CONVERSION"));
       } else {
         Line c;
         c.A(" CONVERSION ENDED WITH ERRORS:").I(R.errors, 6);
         R.con->line(freeForm(c.str()));
-        Line s;
-        s.A("ERRORS COUNTED:").I(R.errors, 6);
-        R.sta->line(s);
       }
-      R.sta->line("**** END PROCESSING NCI FILE ****");
       CLOSEUP(R, true);
       return R.errors == 0 ? kExitOk : kExitErrors;
+    }
     case Stop::kCutOff:
-      // The NCI file ended early: stop at once, without the pause.
+    case Stop::kSignal:
+      // The NCI file ended early, or the run was stopped from outside: stop
+      // at once, without the pause.
       CLOSEUP(R, false);
       return kExitFatal;
     case Stop::kFatal:

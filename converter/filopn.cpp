@@ -200,16 +200,22 @@ int MAIN_(const std::vector<std::string>& args, const std::string& exe, Console&
   R.cfg.root = path.substr(0, at);
   R.cfg.word = std::string(word);
 
+  // The name field holds 80 characters (64 of a typed answer); a longer
+  // name would be cut and could name another file.
   std::string name;
+  std::size_t room = 80;
   if (!args.empty()) {
-    name = args[0].substr(0, 80);
+    name = args[0];
   } else {
     con.write(Line().A("  Enter PARTNO ==> ", 20));
-    std::string answer;
-    con.readLine(answer);
-    name = answer.substr(0, 64);
+    con.readLine(name);
+    room = 64;
   }
   while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.size() > room) {
+    con.line(freeForm("ERROR: INPUT FILE NAME LONGER THAN " + std::to_string(room) + " CHARACTERS"));
+    return kExitStartup;
+  }
   if (args.size() >= 2) {
     const std::string_view a = std::string_view(args[1]).substr(0, 3);
     R.cfg.debug = a.substr(0, 2) == "on" || a.substr(0, 2) == "ON";

@@ -3,6 +3,7 @@
 #include "core/kernel/kernel.h"
 
 int main(int argc, char** argv) {
+  zem::processStart();
   zem::StdConsole con;
   return zem::PPMAIN(argc, argv, zem::kPrograms[static_cast<int>(zem::ProgId::Halvetor)], con);
 }

@@ -3,6 +3,7 @@
 // hand from the record rules.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -510,6 +511,24 @@ TEST(Records, PromptModeWaitsBeforeClosing) {
   // The end of the NCI file stops at once, without the wait.
   r = convert("0\n", cfg, {});
   EXPECT_EQ(r.con.find("ENTER TO CLOSE WINDOW"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zem::cnv
+
+namespace zem::cnv {
+namespace {
+
+// A stop signal between two records ends the run where it stands: the
+// lines written so far stay, no END or FINI follows, the status is 2.
+TEST(Records, AStopSignalEndsTheRunBetweenRecords) {
+  setStopSignal(SIGTERM);
+  const Result r = convert("0\n40 1 2 3\n" + kEnd);
+  setStopSignal(0);
+  EXPECT_EQ(r.rc, kExitFatal);
+  EXPECT_EQ(r.apt, "");
+  EXPECT_EQ(r.sta, "ERROR *** CONVERSION STOPPED BY SIGTERM\n");
+  EXPECT_EQ(r.con, " ERROR *** CONVERSION STOPPED BY SIGTERM\n");
 }
 
 }  // namespace

@@ -16,8 +16,15 @@ int PPMAIN(int argc, char** argv, const Program& prog, Console& con);
 // Start-up: install folder, input name, file set. Ends the run (RunStop)
 // when it cannot go on.
 void FILOPN(Run& r, int argc, char** argv);
-// The pause before the process ends.
+// The pause before the process ends. The files of the run are flushed and
+// closed first.
 void PAWS(Run& r);
+// Flushes and closes every file of the run; a file that could not be read
+// or written whole is reported on the console (once). False when one has.
+bool closeFiles(Run& r);
+// Between statements: a stop signal, or a file that could not be read or
+// written, ends the run as a fatal stop (exit status 2).
+void checkRun(Run& r);
 // Documentation of a topic (the characters after "?"); ends the run.
 [[noreturn]] void PPDOCU(Run& r, std::string_view topic);
 

@@ -1,9 +1,12 @@
 #include "core/kernel/platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -68,6 +71,55 @@ bool sameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void onStopSignal(int sig) { gStopSignal = sig; }
+
+}  // namespace
+
+void processStart() {
+  // A closed descriptor 0, 1 or 2 would be taken by the next file opened,
+  // and console text would land in it.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (got >= 0 && got != fd) {
+      ::dup2(got, fd);
+      ::close(got);
+    }
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  // No SA_RESTART: a console read that the signal interrupts returns as the
+  // end of input, so no prompt holds the stop up. SA_RESETHAND: a second
+  // signal ends the process at once. A signal the caller ignores (nohup)
+  // stays ignored.
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
+
+int stopSignal() { return gStopSignal; }
+
+void setStopSignal(int sig) { gStopSignal = sig; }
+
+std::string signalName(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "SIGNAL " + std::to_string(sig);
+  }
+}
+
 // ---------------------------------------------------------------- clock
 
 DateTime now() {
@@ -101,11 +153,14 @@ bool TextIn::open(const std::string& path) {
   if (dirExists(path)) return false;
   fp_ = std::fopen(path.c_str(), "rb");
   if (!fp_) return false;
+  path_ = path;
   buf_.resize(kInBuf);
   bufStart_ = 0;
   pos_ = len_ = 0;
   lineNo_ = 0;
   eof_ = false;
+  cut_ = false;
+  err_ = 0;
   return true;
 }
 
@@ -118,8 +173,10 @@ bool TextIn::fill() {
   if (eof_ || !fp_) return false;
   bufStart_ += static_cast<std::int64_t>(len_);
   pos_ = 0;
+  errno = 0;
   len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
   if (len_ == 0) {
+    if (std::ferror(fp_) && err_ == 0) err_ = errno != 0 ? errno : EIO;
     eof_ = true;
     return false;
   }
@@ -137,39 +194,42 @@ void TextIn::seek(std::int64_t offset) {
   eof_ = false;
 }
 
-int TextIn::readLine(char* dst, int cap) {
-  if (!fp_) return -1;
-  if (pos_ >= len_ && !fill()) return -1;
-  ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
-  ++lineNo_;
-  int n = 0;
-  for (;;) {
-    if (pos_ >= len_ && !fill()) break;
-    char c = buf_[pos_++];
-    if (c == '\n') break;
-    if (n < cap) dst[n] = c;
-    ++n;
-  }
-  if (n > cap) n = cap;
-  // A CR in front of the line end belongs to the line end.
-  if (n > 0 && dst[n - 1] == '\r') --n;
-  return n;
-}
-
-bool TextIn::readLine(std::string& line) {
-  line.clear();
+template <class Put>
+bool TextIn::nextLine(Put put) {
   if (!fp_) return false;
   if (pos_ >= len_ && !fill()) return false;
   ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
   ++lineNo_;
   for (;;) {
     if (pos_ >= len_ && !fill()) break;
-    char c = buf_[pos_++];
+    const char c = buf_[pos_++];
     if (c == '\n') break;
-    line.push_back(c);
+    if (c == '\r') {
+      // CR LF, or a CR alone, ends the line.
+      if ((pos_ < len_ || fill()) && buf_[pos_] == '\n') ++pos_;
+      break;
+    }
+    put(c);
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
+}
+
+int TextIn::readLine(char* dst, int cap) {
+  cut_ = false;
+  int n = 0;
+  const bool got = nextLine([&](char c) {
+    if (n < cap)
+      dst[n++] = c;
+    else if (c != ' ')
+      cut_ = true;
+  });
+  return got ? n : -1;
+}
+
+bool TextIn::readLine(std::string& line) {
+  line.clear();
+  cut_ = false;
+  return nextLine([&](char c) { line.push_back(c); });
 }
 
 void TextIn::rewind() {
@@ -179,10 +239,20 @@ void TextIn::rewind() {
 }
 
 bool TextIn::backspace(int n) {
-  if (!fp_ || n < 0 || n > lineNo_ || n > kBackLines) return false;
+  if (!fp_ || n < 0 || n > lineNo_) return false;
   if (n == 0) return true;
-  lineNo_ -= n;
-  seek(ring_[lineNo_ % kBackLines]);
+  const std::int64_t target = lineNo_ - n;
+  if (n <= kBackLines) {
+    lineNo_ = target;
+    seek(ring_[lineNo_ % kBackLines]);
+    return true;
+  }
+  // Further back than the ring reaches (a statement of more lines than it
+  // holds): the file is read again from its start up to that line.
+  rewind();
+  char none[1];
+  while (lineNo_ < target)
+    if (readLine(none, 0) < 0) return false;
   return true;
 }
 
@@ -190,6 +260,8 @@ bool TextIn::backspace(int n) {
 
 bool TextOut::open(const std::string& path) {
   close();
+  err_ = 0;
+  path_ = path;
   fp_ = std::fopen(path.c_str(), "wb");
   if (!fp_) return false;
   buf_.resize(kOutBuf);
@@ -197,17 +269,60 @@ bool TextOut::open(const std::string& path) {
   return true;
 }
 
-void TextOut::close() {
-  if (fp_) std::fclose(fp_);
-  fp_ = nullptr;
+void TextOut::fail(int err) {
+  if (err_ == 0) err_ = err != 0 ? err : EIO;
 }
+
+bool TextOut::close() {
+  if (fp_) {
+    if (std::ferror(fp_)) fail(EIO);
+    errno = 0;
+    if (std::fclose(fp_) != 0) fail(errno);
+    fp_ = nullptr;
+  }
+  return err_ == 0;
+}
+
+namespace {
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+}  // namespace
 
 void TextOut::write(std::string_view text) {
-  if (fp_) std::fwrite(text.data(), 1, text.size(), fp_);
+  if (!fp_ || err_ != 0) return;
+  if (plain_) {
+    // Line ends come as a text of their own ("\n"); in any other text a
+    // control character becomes a blank.
+    bool clean = text == "\n";
+    if (!clean) {
+      clean = true;
+      for (char c : text) clean = clean && !isControl(c);
+    }
+    if (!clean) {
+      char chunk[256];
+      while (!text.empty() && err_ == 0) {
+        const std::size_t n = text.size() < sizeof chunk ? text.size() : sizeof chunk;
+        for (std::size_t i = 0; i < n; ++i) chunk[i] = isControl(text[i]) ? ' ' : text[i];
+        errno = 0;
+        if (std::fwrite(chunk, 1, n, fp_) != n) fail(errno);
+        text.remove_prefix(n);
+      }
+      return;
+    }
+  }
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), fp_) != text.size()) fail(errno);
 }
 
-void TextOut::flush() {
-  if (fp_) std::fflush(fp_);
+bool TextOut::flush() {
+  if (fp_ && err_ == 0) {
+    errno = 0;
+    if (std::fflush(fp_) != 0) fail(errno);
+  }
+  return err_ == 0;
 }
+
+std::string errorText(int err) { return std::strerror(err); }
 
 }  // namespace zem

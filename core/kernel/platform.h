@@ -60,8 +60,23 @@ std::string exePath();
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);
 // True when both names reach one existing file (the host file system decides
-// how names match).
+// how names match): the same device and file number, so a symbolic or a hard
+// link to a file is that file.
 bool sameFile(const std::string& a, const std::string& b);
+
+// Start of a console program, before anything else: standard input, output
+// and error are opened on the null device where they are closed (so no file
+// the program opens takes their place); a console that went away (SIGPIPE)
+// and a file size limit (SIGXFSZ) become failed writes instead of ending the
+// process; SIGINT, SIGTERM and SIGHUP only note the request, so the program
+// can write out what it has and stop (a second signal ends it at once).
+void processStart();
+// The stop signal received since processStart (0: none).
+int stopSignal();
+// For tests: as if the signal had arrived (0 clears it).
+void setStopSignal(int sig);
+// Name of a stop signal ("SIGINT", "SIGTERM", "SIGHUP"), or its number.
+std::string signalName(int sig);
 
 // ---------------------------------------------------------------- clock
 
@@ -75,9 +90,10 @@ DateTime now();
 
 // ---------------------------------------------------------------- files
 
-// A text file read line by line. Lines may end in LF or CR LF (the CR is
-// dropped). The start offsets of the last kBackLines lines are kept in a
-// ring so that stepping back costs the same at any position in the file.
+// A text file read line by line. Lines end in LF, CR LF or CR alone. The
+// start offsets of the last kBackLines lines are kept in a ring so that
+// stepping back costs the same at any position in the file; stepping back
+// further starts again from the beginning of the file.
 class TextIn {
  public:
   static constexpr int kBackLines = 1024;
@@ -94,18 +110,30 @@ class TextIn {
   // longer line is skipped). Returns the number of characters stored, or
   // -1 at the end of the file.
   int readLine(char* dst, int cap);
+  // The last line read by readLine(dst, cap) held something other than
+  // blanks past its cap: part of it was cut off.
+  bool lastLineCut() const { return cut_; }
+  // Reading failed (an input/output error, not the end of the file): what
+  // was read is not the whole file.
+  bool failed() const { return err_ != 0; }
+  int error() const { return err_; }
+  const std::string& path() const { return path_; }
   // Convenience for code off the hot path.
   bool readLine(std::string& line);
 
   void rewind();
   // Steps back over the last n lines read; false (and no move) when fewer
-  // than n lines are remembered.
+  // than n lines have been read.
   bool backspace(int n);
   // Lines read since open or rewind (after stepping back, the lines kept).
   std::int64_t lineNo() const { return lineNo_; }
 
  private:
   bool fill();
+  // Reads the next line, handing each of its characters to put; false at
+  // the end of the file.
+  template <class Put>
+  bool nextLine(Put put);
   std::FILE* fp_ = nullptr;
   std::vector<char> buf_;
   std::int64_t bufStart_ = 0;  // file offset of buf_[0]
@@ -113,11 +141,16 @@ class TextIn {
   std::int64_t lineNo_ = 0;
   std::int64_t ring_[kBackLines] = {};  // start offset of line k at k % kBackLines
   bool eof_ = false;
+  bool cut_ = false;  // the last line had more than its cap
+  int err_ = 0;       // errno of a failed read
+  std::string path_;
   void seek(std::int64_t offset);
 };
 
-// A text file written sequentially through one buffer. Counts the bytes it
-// has written.
+// A text file written sequentially through one buffer. Every write, flush
+// and close is checked: the first one that fails (a full disk, a file size
+// limit, a device that takes nothing) marks the file as failed until it is
+// opened again, and later writes to it are dropped.
 class TextOut {
  public:
   TextOut() = default;
@@ -127,17 +160,34 @@ class TextOut {
 
   bool open(const std::string& path);  // created, or emptied when it exists
   bool isOpen() const { return fp_ != nullptr; }
-  void close();
+  // Flushes and closes; false when the file does not hold everything
+  // written to it (now or earlier).
+  bool close();
   void write(std::string_view text);
   void line(std::string_view text) {
     write(text);
     write("\n");
   }
-  void flush();
+  bool flush();  // false when the file does not hold everything written to it
+
+  // A write, flush or close of this file failed; error() is its errno.
+  bool failed() const { return err_ != 0; }
+  int error() const { return err_; }
+  const std::string& path() const { return path_; }
+  // Plain text: every control character other than the line end is written
+  // as a blank (an NC control reads a CR or a NUL as part of its program).
+  void plainText(bool on) { plain_ = on; }
 
  private:
+  void fail(int err);
   std::FILE* fp_ = nullptr;
   std::vector<char> buf_;
+  std::string path_;
+  int err_ = 0;
+  bool plain_ = false;
 };
+
+// Text of an errno value, for the console report of a failed file.
+std::string errorText(int err);
 
 }  // namespace zem

@@ -68,7 +68,7 @@ void PPINIT(Run& r) {
   r.ch.UNITIN.clear();
   r.is.LSTMOD = 2;
   s.FIXCOD = r.gm.GWORK1;
-  r.ch.VRXEXT.set("VRX");
+  r.ch.VRXEXT.set(kDefaultNcExt);
   r.ch.COMOPN.set("(");
   r.ch.COMCLS.set(")");
 

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
@@ -375,6 +377,7 @@ void PPMC(Run& r, int argc, char** argv) {
   r.st.ISN = 0;
   r.f.src = &r.f.apt;
   for (;;) {
+    checkRun(r);
     ++r.st.ISN;
     r.op.POSOUT[0] = r.reg.value(RN_X1);
     r.op.POSOUT[1] = r.reg.value(RN_Y1);
@@ -415,50 +418,57 @@ void PPMC(Run& r, int argc, char** argv) {
     r.con_(l);
   }
   finishProgram(r);
+  checkRun(r);
 
+  // The counts and the banner. The listing and status file get their lines
+  // and every file is closed before the console shows how the run ended: a
+  // banner never stands over a file that could not be written whole.
+  std::vector<std::string> con;
   Line l;
   if (r.ctl.NWARN > 0) {
-    r.con_("");
+    con.emplace_back();
     r.lst("");
     l.clear();
     l.I(r.ctl.NWARN, 4).A(" WARNINGS FOUND DURING POSTPROCESSING");
-    r.con_(l);
+    con.emplace_back(l.str());
     r.lstSta(l);
   }
   if (r.ctl.NERR == 0) {
-    r.con_("");
-    r.con_(freeForm(" ************************************************"));
-    r.con_(freeForm(" **  SUCCESSFUL TERMINATION OF POSTPROCESSING  **"));
-    r.con_(freeForm(" ************************************************"));
-    r.con_("");
+    con.emplace_back();
+    con.emplace_back(freeForm(" ************************************************").str());
+    con.emplace_back(freeForm(" **  SUCCESSFUL TERMINATION OF POSTPROCESSING  **").str());
+    con.emplace_back(freeForm(" ************************************************").str());
+    con.emplace_back();
     r.lstSta("");
     l.clear();
     l.A(" TOTAL MACHINING TIME  = ", 25).G(r.rs.TOTTIM, 9, 3);
-    r.con_(l);
+    con.emplace_back(l.str());
     r.lstSta(l);
     l.clear();
     l.A(" PROGRAM SIZE IN BYTES = ", 25).I(r.ctl.NBYTES, 8);
-    r.con_(l);
+    con.emplace_back(l.str());
     r.lstSta(l);
   } else {
     l.clear();
     l.I(r.ctl.NERR, 4).A(" ERRORS FOUND DURING POSTPROCESSING");
-    r.con_(l);
+    con.emplace_back(l.str());
     r.lstSta(l);
-    r.con_("");
-    r.con_(freeForm(" **************************************************"));
-    r.con_(freeForm(" ** UNSUCCESSFUL TERMINATION OF POSTPROCESSING !! *"));
-    r.con_(freeForm(" **************************************************"));
-    r.con_("");
-    r.con_(freeForm(" ---------------------------------------------"));
-    r.con_(freeForm(" Edit .NCStat file for ERROR & TRAVEL Summary "));
-    r.con_(freeForm(" Edit .NCList file for details using Find !!! "));
-    r.con_(freeForm(" ---------------------------------------------"));
+    con.emplace_back();
+    for (std::string_view t : {" **************************************************",
+                               " ** UNSUCCESSFUL TERMINATION OF POSTPROCESSING !! *",
+                               " **************************************************", "",
+                               " ---------------------------------------------",
+                               " Edit .NCStat file for ERROR & TRAVEL Summary ",
+                               " Edit .NCList file for details using Find !!! ",
+                               " ---------------------------------------------"})
+      con.emplace_back(t.empty() ? std::string() : freeForm(t).str());
   }
-  r.f.apt.close();
-  r.f.nc.close();
-  r.f.lst.close();
-  r.f.sta.close();
+  if (!closeFiles(r)) {
+    r.con_(" POSTPROCESSING ABORTED!");
+    PAWS(r);
+    throw RunStop{kExitFatal};
+  }
+  for (const std::string& c : con) r.con_(c);
   PAWS(r);
   throw RunStop{r.ctl.NERR == 0 ? kExitOk : kExitErrors};
 }

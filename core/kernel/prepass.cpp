@@ -40,6 +40,7 @@ void hand(Run& r, const PassHandler& h) {
 // Reads the next statement of the part program (NPARAM set). False at the
 // end of the file.
 bool next(Run& r, int* lines = nullptr) {
+  checkRun(r);
   int nw = 0, nlines = 0;
   APTRX(r, r.f.apt, nw, nlines);
   if (nlines < 0) return false;
@@ -101,6 +102,7 @@ void machinePass(Run& r) {
   if (name == r.f.aptName || sameFile(name, r.f.aptName))
     ncStop(r, " ERROR: THE NC FILE WOULD REPLACE THE INPUT FILE: ", name);
   if (!r.f.nc.open(name)) ncStop(r, " ERROR: CANNOT WRITE THE NC FILE: ", name);
+  r.f.nc.plainText(true);
   r.f.apt.rewind();
   PPHEDR(r);
   r.loop.noToolLoad = true;

@@ -28,16 +28,72 @@ std::string field(std::string_view s, std::size_t w) {
   return out;
 }
 
-void closeAll(Run& r) {
+constexpr std::size_t kNameChars = 256;  // characters of an input name
+
+// The files of a run that can fail, each with its bit in Files::reported.
+enum : unsigned { kFileApt = 1u, kFileCfg = 2u, kFileNc = 4u, kFileLst = 8u, kFileSta = 16u };
+
+// Reports each failed file of the run once on the console, and in the
+// listing and status file while they still take lines. True when a file has
+// failed.
+bool reportFaults(Run& r) {
+  struct Out {
+    unsigned bit;
+    const TextOut& f;
+  };
+  struct In {
+    unsigned bit;
+    const TextIn& f;
+  };
+  const Out outs[] = {{kFileNc, r.f.nc}, {kFileLst, r.f.lst}, {kFileSta, r.f.sta}};
+  const In ins[] = {{kFileApt, r.f.apt}, {kFileCfg, r.f.cfg}};
+  bool any = false;
+  auto report = [&](unsigned bit, std::string_view what, const std::string& path, int err) {
+    any = true;
+    if ((r.f.reported & bit) != 0) return;
+    r.f.reported |= bit;
+    const std::string l = " ERROR: CANNOT " + std::string(what) + " " + path + ": " + errorText(err);
+    if (r.con) r.con->line(l);
+    r.lstSta(l);
+  };
+  for (const Out& o : outs)
+    if (o.f.failed()) report(o.bit, "WRITE", o.f.path(), o.f.error());
+  for (const In& i : ins)
+    if (i.f.failed()) report(i.bit, "READ", i.f.path(), i.f.error());
+  return any;
+}
+
+}  // namespace
+
+bool closeFiles(Run& r) {
   r.f.apt.close();
   r.f.cfg.close();
   r.f.nc.close();
   r.f.lst.close();
   r.f.sta.close();
+  const bool failed = reportFaults(r);
   if (r.con) r.con->flush();
+  return !failed;
 }
 
-}  // namespace
+void checkRun(Run& r) {
+  if (const int sig = stopSignal()) {
+    // Stopped from outside (Ctrl-C, kill, the window closed): what has been
+    // written is kept, and the run says it is not complete. No pause: nobody
+    // may be there to answer it.
+    const std::string l = " ERROR: POSTPROCESSING STOPPED BY " + signalName(sig);
+    r.all3(l);
+    r.con_(" POSTPROCESSING ABORTED!");
+    closeFiles(r);
+    throw RunStop{kExitFatal};
+  }
+  if (r.f.nc.failed() || r.f.lst.failed() || r.f.sta.failed() || r.f.apt.failed() || r.f.cfg.failed()) {
+    reportFaults(r);
+    r.con_(" POSTPROCESSING ABORTED!");
+    PAWS(r);
+    throw RunStop{kExitFatal};
+  }
+}
 
 std::string_view baseName(std::string_view path) {
   // Only a "." in the file name itself ends the name: a folder such as
@@ -52,6 +108,9 @@ std::string_view baseName(std::string_view path) {
 }
 
 void PAWS(Run& r) {
+  // Everything written is in the files before the run waits: a window
+  // closed at the prompt loses nothing.
+  closeFiles(r);
   r.con->line("");
   r.con->write(" ENTER ANY CHARACTER TO CLOSE WINDOW");
   std::string answer;
@@ -94,9 +153,12 @@ void FILOPN(Run& r, int argc, char** argv) {
     r.con->write(prompt);
     r.con->readLine(name);  // end of input: an empty name
   }
-  if (name.size() > 256) name.resize(256);
-
   if (!name.empty() && name[0] == '?') PPDOCU(r, field(std::string_view(name).substr(1), 6));
+  // A longer name would be cut and could name another file.
+  if (name.size() > kNameChars) {
+    r.con->line(" ERROR: INPUT FILE NAME LONGER THAN 256 CHARACTERS");
+    throw RunStop{kExitStartup};
+  }
 
   if (argc > 2) {
     std::string_view a2 = std::string_view(argv[2]).substr(0, 3);
@@ -131,10 +193,20 @@ void FILOPN(Run& r, int argc, char** argv) {
     r.con->line(" ERROR: INPUT FILE NOT FOUND OR NOT READABLE: " + name);
     throw RunStop{kExitStartup};
   }
-  // An input named like one of the outputs would be overwritten by it.
-  if (lstName == name || staName == name) {
-    r.con->line(" ERROR: INPUT FILE HAS THE NAME OF AN OUTPUT FILE: " + name);
-    throw RunStop{kExitStartup};
+  // An output that is the input (the same name, or a link to the same file)
+  // would overwrite it: refused before anything is opened for writing. The
+  // NC file is checked with the usual extension here; a configuration that
+  // sets another is checked when the NC file is opened.
+  const std::string ncName = stem + "." + std::string(kDefaultNcExt);
+  const struct {
+    std::string_view kind;
+    const std::string& name;
+  } outs[] = {{"LIST", lstName}, {"STATUS", staName}, {"NC", ncName}};
+  for (const auto& out : outs) {
+    if (out.name == name || sameFile(out.name, name)) {
+      r.con->line(" ERROR: THE " + std::string(out.kind) + " FILE WOULD REPLACE THE INPUT FILE: " + out.name);
+      throw RunStop{kExitStartup};
+    }
   }
   if (!r.f.lst.open(lstName) || !r.f.sta.open(staName)) {
     r.con->line(" ERROR: CANNOT WRITE THE LISTING OR STATUS FILE: " + stem);
@@ -164,7 +236,9 @@ int PPMAIN(int argc, char** argv, const Program& prog, Console& con) {
   } catch (const RunStop& stop) {
     code = stop.code;
   }
-  closeAll(r);
+  // A file that could not be written whole: the run is not a success,
+  // whatever it reported before.
+  if (!closeFiles(r) && code < kExitFatal) code = kExitFatal;
   return code;
 }
 

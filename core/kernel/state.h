@@ -62,7 +62,11 @@ struct Files {
   TextIn cfg;   // configuration file, then the macro file of a CALL/
   TextIn* src = nullptr;
   std::string aptName;  // the part program's name as given (no output file may take it)
+  unsigned reported = 0;  // files whose failure has been reported on the console (kFile* bits)
 };
+
+// The NC file's extension unless the configuration sets another (SET/VRXEXT).
+inline constexpr std::string_view kDefaultNcExt = "VRX";
 
 // 16-bit state.
 struct IState {

@@ -274,12 +274,15 @@ TEST(Configuration, NcFileBesideTheInput) {
 }
 
 TEST(Configuration, NcFileMayNotReplaceTheInput) {
+  // Refused at start-up, before the listing and status file are written.
   Install in;
   in.put("part.VRX", "MACHIN/Halvetor\nFINI\n");
   Result res = in.post("Halvetor", {"part.VRX"});
-  EXPECT_EQ(res.exitCode, 2);
+  EXPECT_EQ(res.exitCode, 3);
   EXPECT_EQ(in.get("part.VRX"), "MACHIN/Halvetor\nFINI\n");
-  EXPECT_NE(res.console.find("  ERROR: THE NC FILE WOULD REPLACE THE INPUT FILE: part.VRX"), std::string::npos);
+  EXPECT_NE(res.console.find(" ERROR: THE NC FILE WOULD REPLACE THE INPUT FILE: part.VRX"), std::string::npos);
+  EXPECT_FALSE(in.has("part.NCList"));
+  EXPECT_FALSE(in.has("part.NCStat"));
 }
 
 TEST(Configuration, Documentation) {

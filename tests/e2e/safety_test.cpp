@@ -1,0 +1,334 @@
+// The ways a run could lose data or claim a success it did not have: output
+// files that are the input under another name, writes that fail, files not
+// yet on disk while the window waits, signals, closed descriptors, names too
+// long for their field. Each runs the real programs from a temporary install
+// folder.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+#include "tests/support/install.h"
+#include "tests/support/spawn.h"
+
+namespace zem::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The head of a part program for the shipped configuration, metric.
+const std::string kHead = "PARTNO/T\nMACHIN/Halvetor,UNITS,MM,OUT,MM\nFROM/0,0,100\n";
+const std::string kPart = kHead + "FEDRAT/MMPM,500\nGOTO/10,20,30\nGOTO/40,50,60\nFINI\n";
+
+const std::string kSuccess = "**  SUCCESSFUL TERMINATION OF POSTPROCESSING  **";
+const std::string kAborted = " POSTPROCESSING ABORTED!";
+
+bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+// A part program of n moves, to keep a run busy for a while.
+std::string manyMoves(int n) {
+  std::string s = kHead + "FEDRAT/MMPM,500\n";
+  for (int i = 0; i < n; ++i) s += "GOTO/" + std::to_string(i % 100) + "," + std::to_string(i % 37) + ",5\n";
+  return s + "FINI\n";
+}
+
+// An NCI file of n linear moves.
+std::string manyNciMoves(int n) {
+  std::string s = "1001\n1 10 10 1 0 1 0 4000 0 1 0 0 50 0 0 100\n";
+  for (int i = 0; i < n; ++i) s += "1\n41 " + std::to_string(i % 50) + " 0 -1 200\n";
+  return s + "1003\n0 0 100\n";
+}
+
+std::string signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP"; }
+
+// Runs a shell script in the work folder; standard input is empty.
+Result shell(const Install& in, const std::string& script) {
+  const std::string out = in.work() + "/../shell.txt";
+  const std::string cmd = "cd '" + in.work() + "' && ZEMLOT_CLOCK='2026-01-02 03:04:05' bash -c '" + script +
+                          "' </dev/null >'" + out + "' 2>&1";
+  Result res;
+  const int st = std::system(cmd.c_str());
+  res.exitCode = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  res.console = readFile(out);
+  return res;
+}
+
+// ---------------------------------------------------------------- an output that is the input
+
+struct LinkCase {
+  const char* name;
+  const char* input;   // the part program's name
+  const char* output;  // the output name made to reach it (nullptr: the input itself)
+  bool hard;           // a hard link rather than a symbolic one
+  const char* kind;    // the output's kind in the message
+};
+
+const LinkCase kLinkCases[] = {
+    {"ListingSymlink", "d.apt", "d.NCList", false, "LIST"},
+    {"StatusHardLink", "d.apt", "d.NCStat", true, "STATUS"},
+    {"NcSymlink", "d.apt", "d.VRX", false, "NC"},
+    {"InputNamedLikeTheNcFile", "x.VRX", nullptr, false, "NC"},
+};
+
+TEST(Safety, AnOutputThatIsTheInputIsRefusedBeforeAnythingIsWritten) {
+  for (const LinkCase& c : kLinkCases) {
+    Install in;
+    in.put(c.input, kPart);
+    const std::string out = c.output ? c.output : c.input;
+    if (c.output) {
+      if (c.hard)
+        fs::create_hard_link(in.file(c.input), in.file(c.output));
+      else
+        fs::create_symlink(c.input, in.file(c.output));
+    }
+    Result res = in.post("Halvetor", {c.input});
+    EXPECT_EQ(res.exitCode, 3) << c.name;
+    EXPECT_TRUE(has(res.console, " ERROR: THE " + std::string(c.kind) + " FILE WOULD REPLACE THE INPUT FILE: " + out))
+        << c.name << "\n"
+        << res.console;
+    EXPECT_EQ(in.get(c.input), kPart) << c.name;
+    // Nothing else was opened for writing.
+    const std::string stem = std::string(c.input).substr(0, 1);
+    for (const char* ext : {".NCList", ".NCStat", ".VRX"}) {
+      if (stem + ext == out || stem + ext == c.input) continue;
+      EXPECT_FALSE(in.has(stem + ext)) << c.name << ": " << stem + ext;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- writes that fail
+
+TEST(Safety, AFullDeviceStopsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "this machine has no /dev/full";
+  for (const char* ext : {".VRX", ".NCList", ".NCStat"}) {
+    Install in;
+    in.put("d.apt", kPart);
+    fs::create_symlink("/dev/full", in.file(std::string("d") + ext));
+    Result res = in.post("Halvetor", {"d.apt"});
+    EXPECT_EQ(res.exitCode, 2) << ext;
+    EXPECT_TRUE(has(res.console, " ERROR: CANNOT WRITE d" + std::string(ext) + ": No space left on device"))
+        << ext << "\n"
+        << res.console;
+    EXPECT_TRUE(has(res.console, kAborted)) << ext;
+    EXPECT_FALSE(has(res.console, kSuccess)) << ext;
+    EXPECT_FALSE(has(res.console, "UNSUCCESSFUL")) << ext;
+  }
+}
+
+TEST(Safety, AFileSizeLimitStopsTheRun) {
+  // SIGXFSZ ignored, as a shell or a batch system may leave it: each write
+  // past the limit fails with EFBIG instead of ending the process.
+  Install in;
+  in.put("big.apt", manyMoves(3000));
+  Result res = shell(in, "ulimit -f 64; trap \"\" XFSZ; exec \"" + in.bin("Halvetor") + "\" big.apt");
+  EXPECT_EQ(res.exitCode, 2);
+  EXPECT_TRUE(has(res.console, " ERROR: CANNOT WRITE big.NCList: File too large")) << res.console;
+  EXPECT_TRUE(has(res.console, kAborted));
+  EXPECT_FALSE(has(res.console, kSuccess));
+}
+
+TEST(Safety, TheConverterStopsOnAFullDevice) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "this machine has no /dev/full";
+  for (const char* ext : {".apt", ".ncs"}) {
+    Install in;
+    fs::copy_file(std::string(ZEM_SOURCE_DIR) + "/examples/pelvato/example.nci", in.file("ex.nci"));
+    fs::create_symlink("/dev/full", in.file(std::string("ex") + ext));
+    Result res = in.post("Pelvato", {"ex.nci"});
+    EXPECT_EQ(res.exitCode, 2) << ext;
+    EXPECT_TRUE(has(res.console, " ERROR: CANNOT WRITE ex" + std::string(ext) + ": No space left on device"))
+        << ext << "\n"
+        << res.console;
+    EXPECT_FALSE(has(res.console, "SUCCESSFUL TERMINATION OF CONVERSION")) << ext;
+  }
+}
+
+TEST(Safety, TheConverterStopsAtAFileSizeLimit) {
+  Install in;
+  in.put("ex.nci", manyNciMoves(3000));
+  Result res = shell(in, "ulimit -f 16; trap \"\" XFSZ; exec \"" + in.bin("Pelvato") + "\" ex.nci");
+  EXPECT_EQ(res.exitCode, 2);
+  EXPECT_TRUE(has(res.console, " ERROR: CANNOT WRITE ex.apt: File too large")) << res.console;
+  EXPECT_FALSE(has(res.console, "SUCCESSFUL TERMINATION OF CONVERSION"));
+}
+
+// ---------------------------------------------------------------- files complete before the pause
+
+// A run that ends at the close-window prompt: its files, as they are on
+// disk while it waits there, and as they are after it has ended.
+struct Paused {
+  std::map<std::string, std::string> atPrompt, atEnd;
+  int exitCode = -1;
+  std::string console;
+};
+
+Paused waitAtPrompt(const Install& in, const std::string& prog, const std::string& input,
+                    const std::vector<std::string>& files, const std::string& prompt, const std::string& answers = "") {
+  Paused p;
+  Child c(in.bin(prog), {input}, in.work());
+  c.type(answers);
+  EXPECT_TRUE(c.waitFor(prompt)) << c.output();
+  for (const std::string& f : files) p.atPrompt[f] = in.get(f);
+  c.closeInput();
+  p.exitCode = c.wait();
+  p.console = c.output();
+  for (const std::string& f : files) p.atEnd[f] = in.get(f);
+  return p;
+}
+
+TEST(Safety, EveryFileIsCompleteBeforeTheWindowWaits) {
+  const std::string cfgText = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/halvetor/Halvetor.CFG");
+  const std::string motion = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/motion/blimit.apt");
+  const std::string mot5 = std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/motion/MOT5.CFG";
+  struct Case {
+    const char* name;
+    std::string part;
+    std::string syntax;  // user-syntax pair added to the configuration
+    int exitCode;
+    std::string listed;  // what the listing holds at the prompt
+  };
+  const Case cases[] = {
+      {"NormalEnd", kPart, "", 0, " PROGRAM SIZE IN BYTES ="},
+      {"BLimitStop", motion, "", 2, "!!! ERROR!  - B-AXIS UNDER TRAVEL LIMIT -------  ISN =         9"},
+      {"MissingMacroFile", kHead + "CALL/NOPE\nFINI\n", "", 2, "/Zemlot/cfg/NOPE.MAC "},
+      {"ConfigurationErrorInTheRun", kHead + "WORKOF/54\nFINI\n", "SYNDEF/WORKOF,&X $$\nG10(&1) $$\n", 2,
+       " ### INVALID PARAMETER IN SYNDEF: &X"},
+      {"InvalidRegisterInAMacroLine", kHead + "WORKOF/54\nFINI\n", "SYNDEF/WORKOF,&1 $$\nQ9(&1) $$\n", 2,
+       " ### INVALID REGISTER IN MACRO: Q9"},
+  };
+  for (const Case& c : cases) {
+    Install in;
+    fs::copy_file(mot5, in.cfg("MOT5.CFG"));
+    if (!c.syntax.empty()) {
+      std::string cfg = cfgText;
+      const std::size_t eof = cfg.rfind("\nEOF");
+      ASSERT_NE(eof, std::string::npos);
+      cfg.insert(eof + 1, c.syntax);
+      writeFile(in.cfg("Halvetor.CFG"), cfg);
+    }
+    in.put("d.apt", c.part);
+    Paused p = waitAtPrompt(in, "Halvetor", "d.apt", {"d.VRX", "d.NCList", "d.NCStat"},
+                            " ENTER ANY CHARACTER TO CLOSE WINDOW");
+    EXPECT_EQ(p.exitCode, c.exitCode) << c.name << "\n" << p.console;
+    EXPECT_TRUE(has(p.atPrompt["d.NCList"], c.listed)) << c.name << "\n" << p.atPrompt["d.NCList"];
+    for (const auto& [f, text] : p.atEnd) EXPECT_EQ(p.atPrompt[f], text) << c.name << ": " << f;
+  }
+}
+
+TEST(Safety, TheConverterWritesItsFilesBeforeItsWindowWaits) {
+  // Prompt mode (no Pelvato.CFG): every answer but the last, which would
+  // close the window.
+  Install in;
+  fs::remove(in.cfg("Pelvato.CFG"));
+  const std::string golden = std::string(ZEM_SOURCE_DIR) + "/converter/tests/golden/";
+  fs::copy_file(golden + "bracket.nci", in.file("part.nci"));
+  std::string answers = readFile(golden + "bracket_prompt.answers");
+  ASSERT_TRUE(answers.size() >= 2 && answers.substr(answers.size() - 2) == "\n\n");
+  answers.pop_back();
+  Paused p = waitAtPrompt(in, "Pelvato", "part.nci", {"part.apt", "part.ncs"}, "ENTER TO CLOSE WINDOW", answers);
+  EXPECT_EQ(p.exitCode, 0) << p.console;
+  EXPECT_EQ(p.atPrompt["part.apt"], readFile(golden + "bracket_prompt.apt"));
+  EXPECT_EQ(p.atPrompt["part.ncs"], readFile(golden + "bracket_prompt.ncs"));
+}
+
+// ---------------------------------------------------------------- signals
+
+TEST(Safety, AStopSignalKeepsEveryLineWritten) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    Install in;
+    in.put("big.apt", manyMoves(60000));
+    Child c(in.bin("Halvetor"), {"big.apt"}, in.work());
+    // Wait until the main pass has written its first NC blocks.
+    for (int i = 0; i < 6000 && fileSize(in.file("big.VRX")) <= 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const long long before = fileSize(in.file("big.VRX"));
+    ASSERT_GT(before, 0) << "the run wrote no NC block";
+    c.signal(sig);
+    const int code = c.wait();
+    const std::string name = signalName(sig);
+    EXPECT_EQ(code, 2) << name << "\n" << c.output();
+    EXPECT_TRUE(has(c.output(), " ERROR: POSTPROCESSING STOPPED BY " + name)) << c.output();
+    EXPECT_FALSE(has(c.output(), kSuccess));
+    // What was buffered is in the file, up to a whole block.
+    const std::string nc = in.get("big.VRX");
+    EXPECT_GE(static_cast<long long>(nc.size()), before) << name;
+    ASSERT_FALSE(nc.empty());
+    EXPECT_EQ(nc.back(), '\n') << name;
+    const std::vector<std::string> lst = lines(in.get("big.NCList"));
+    ASSERT_FALSE(lst.empty());
+    EXPECT_EQ(lst.back(), " ERROR: POSTPROCESSING STOPPED BY " + name) << name;
+  }
+}
+
+TEST(Safety, AConsoleThatIsGoneCostsNoLine) {
+  // Standard output is a pipe whose reader has gone (a run piped into
+  // "head -1" that has ended): writing to it must not end the run.
+  Install in;
+  in.put("ref.apt", kPart);
+  ASSERT_EQ(in.post("Halvetor", {"ref.apt"}).exitCode, 0);
+  in.put("d.apt", kPart);
+  Child c(in.bin("Halvetor"), {"d.apt"}, in.work(), Child::Out::Broken);
+  c.closeInput();
+  EXPECT_EQ(c.wait(), 0);
+  EXPECT_EQ(in.get("d.VRX"), in.get("ref.VRX"));
+  EXPECT_FALSE(in.get("d.VRX").empty());
+}
+
+// ---------------------------------------------------------------- descriptors and names
+
+TEST(Safety, ClosedStandardDescriptorsTakeNoFile) {
+  // Enough console text (one error line per statement) that it leaves the
+  // console's buffer while the files are open.
+  Install in;
+  std::string part = kHead;
+  for (int i = 0; i < 300; ++i) part += "SPLINE/" + std::to_string(i) + "\n";
+  part += "FINI\n";
+  in.put("ref.apt", part);
+  ASSERT_EQ(in.post("Halvetor", {"ref.apt"}).exitCode, 1);
+  in.put("d.apt", part);
+  Result res = shell(in, "exec \"" + in.bin("Halvetor") + "\" d.apt <&- >&- 2>&-");
+  EXPECT_EQ(res.exitCode, 1);
+  // The listing holds what a run with a console writes there, nothing more.
+  std::string ref = in.get("ref.NCList");
+  for (std::size_t k; (k = ref.find("ref.")) != std::string::npos;) ref.replace(k, 4, "d.");
+  EXPECT_EQ(in.get("d.NCList"), ref);
+  EXPECT_EQ(in.get("d.VRX"), in.get("ref.VRX"));
+
+  fs::copy_file(std::string(ZEM_SOURCE_DIR) + "/examples/pelvato/example.nci", in.file("ref.nci"));
+  fs::copy_file(in.file("ref.nci"), in.file("e.nci"));
+  ASSERT_EQ(in.post("Pelvato", {"ref.nci"}).exitCode, 0);
+  res = shell(in, "exec \"" + in.bin("Pelvato") + "\" e.nci <&- >&- 2>&-");
+  EXPECT_EQ(res.exitCode, 0);
+  EXPECT_EQ(in.get("e.apt"), in.get("ref.apt"));
+}
+
+TEST(Safety, ANameTooLongForItsFieldIsRefused) {
+  // Cut to its field, the name would reach another file: "part" instead
+  // of "part.apt".
+  Install in;
+  in.put("part.apt", kPart);
+  in.put("part", kPart);
+  std::string name;
+  while (name.size() < 252) name += "./";
+  name += "part.apt";  // 260 characters; "part" ends at the 256th
+  Result res = in.post("Halvetor", {name});
+  EXPECT_EQ(res.exitCode, 3);
+  EXPECT_TRUE(has(res.console, " ERROR: INPUT FILE NAME LONGER THAN 256 CHARACTERS")) << res.console;
+  EXPECT_FALSE(in.has("part.NCList"));
+  EXPECT_FALSE(in.has("part.VRX"));
+
+  // The converter's field holds 80 characters: "ex.nci.old" would become
+  // "ex.nci".
+  in.put("ex.nci", manyNciMoves(2));
+  in.put("ex.nci.old", manyNciMoves(2));
+  name.clear();
+  while (name.size() < 74) name += "./";
+  name += "ex.nci.old";  // 84 characters
+  res = in.post("Pelvato", {name});
+  EXPECT_EQ(res.exitCode, 3);
+  EXPECT_TRUE(has(res.console, " ERROR: INPUT FILE NAME LONGER THAN 80 CHARACTERS")) << res.console;
+  EXPECT_FALSE(in.has("ex.apt"));
+}
+
+}  // namespace
+}  // namespace zem::test
