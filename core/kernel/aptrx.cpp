@@ -35,7 +35,7 @@ void echoLine(Run& r) { r.lst(r.st.CARD.sub(1, kCardRead)); }
 void echoStatement(Run& r) {
   if (!r.fl.LMIXED) return;
   Line l;
-  l.A(kDashes).A(" ISN = ").I(r.st.ISN, r.prog->echoIsnWidth);
+  l.A(kDashes).A(" ISN = ").I(r.st.ISN, r.prog->reader.echoIsnWidth);
   r.lst(l);
   echoLine(r);
 }

@@ -21,36 +21,79 @@ void cycleStatement(Run& r) { PPCYCL(r, 1); }
 
 struct Topic {
   std::string_view word;  // compared as a 6-character field
-  Handler fn;             // shows the screen (RAPID's handler has none: found, nothing shown)
+  Handler fn;             // the core's handler, which shows the screen (RAPID's has none: found, nothing shown)
+  Slot slot;              // the machine's handler in place of fn, when the program's row has one
+  unsigned progs;         // programs that hold the topic
+  int n = 0;              // the whole word is compared
 };
 
-// In the order ALL shows them.
+constexpr unsigned HDT = H | D | T;
+
+// In the order ALL shows them. A topic reaches the program's own handler of
+// the word where the row names one (the handler shows its screen in help
+// mode); LOAD shows the core's tool-change screen in every program.
 // clang-format off
 constexpr Topic kTopics[] = {
-  {"LEVEL",  PPHEDR}, {"LTRADR", LAYOUT}, {"AUXFUN", PPAUXF }, {"CIRCLE", PPCIRC},
-  {"CLEARP", PPCLEA }, {"COOLNT", PPCOOL}, {"CUTTER", PPCUTT}, {"CYCLE",  cycleStatement},
-  {"CUTCOM", PPCUTC }, {"DWELL",  PPDWEL}, {"END",    PPEND}, {"FEDRAT", PPFEDR},
-  {"FINI",   PPFINI}, {"FROM",   PPFROM }, {"GOHOME", PPGOHO }, {"GOTO",   PPGOTO},
-  {"INSERT", PPINSE }, {"LOAD",   PPLOAD}, {"MACHIN", PPMACH}, {"MODE",   PPMODE },
-  {"NOCYCL", PPNOCY }, {"OPSKIP", PPOPSK }, {"OPSTOP", PPOPST }, {"ORIGIN", PPORIG },
-  {"PARTNO", PPPART}, {"PIVOTZ", PPPIVZ}, {"PPRINT", PPPPRI }, {"PPLIST", PPPPLI },
-  {"PREFUN", PPPREF }, {"RAPID",  PPRAPI }, {"RETRCT", PPRETR }, {"ROTATE", PPROTA },
-  {"SELECT", PPSELE}, {"SPINDL", PPSPIN}, {"STOP",   PPSTOP }, {"TRANS",  PPTRAN },
-  {"UNITS",  PPUNIT }, {"ZHOME",  PPZHOM },
+  {"LEVEL",  PPHEDR,         nullptr,           ALL},
+  {"LTRADR", LAYOUT,         nullptr,           ALL},
+  {"AUXFUN", PPAUXF,         nullptr,           ALL},
+  {"CIRCLE", PPCIRC,         &Routines::PPCIRC, ALL},
+  {"CLEARP", PPCLEA,         nullptr,           ALL},
+  {"COOLNT", PPCOOL,         nullptr,           ALL},
+  {"CUTTER", PPCUTT,         nullptr,           ALL},
+  {"TAPER",  nullptr,        &Routines::PPTAPR, S},
+  {"CYCLE",  cycleStatement, nullptr,           ALL},
+  {"CUTCOM", PPCUTC,         nullptr,           ALL},
+  {"DWELL",  PPDWEL,         nullptr,           ALL},
+  {"END",    PPEND,          nullptr,           ALL},
+  {"FEDRAT", PPFEDR,         &Routines::PPFEDR, ALL},
+  {"FINI",   PPFINI,         nullptr,           ALL},
+  {"FROM",   PPFROM,         nullptr,           ALL},
+  {"GOHOME", PPGOHO,         &Routines::PPGOHO, ALL},
+  {"GOTO",   PPGOTO,         &Routines::PPGOTO, ALL},
+  {"INSERT", PPINSE,         nullptr,           ALL},
+  {"LOAD",   PPLOAD,         nullptr,           ALL},
+  {"MACHIN", PPMACH,         nullptr,           ALL},
+  {"MODE",   PPMODE,         nullptr,           ALL},
+  {"NOCYCL", PPNOCY,         nullptr,           HDT},
+  {"OPSKIP", PPOPSK,         nullptr,           ALL},
+  {"OPSTOP", PPOPST,         nullptr,           ALL},
+  {"ORIGIN", PPORIG,         nullptr,           ALL},
+  {"PARTNO", PPPART,         nullptr,           ALL},
+  {"PIVOTZ", PPPIVZ,         nullptr,           HDT},
+  {"PPRINT", PPPPRI,         nullptr,           ALL},
+  {"PPLIST", PPPPLI,         nullptr,           ALL},
+  {"PREFUN", PPPREF,         nullptr,           ALL},
+  {"RAPID",  PPRAPI,         nullptr,           ALL},
+  {"RETRCT", PPRETR,         nullptr,           ALL},
+  {"ROTATE", PPROTA,         nullptr,           HDT},
+  {"SELECT", PPSELE,         nullptr,           ALL},
+  {"SPINDL", PPSPIN,         &Routines::PPSPIN, ALL},
+  {"STOP",   PPSTOP,         nullptr,           ALL},
+  {"TRANS",  PPTRAN,         nullptr,           ALL},
+  {"UNITS",  PPUNIT,         nullptr,           ALL},
+  {"ZHOME",  PPZHOM,         nullptr,           ALL},
 };
 // clang-format on
-static_assert(std::size(kTopics) == 38);
+static_assert(std::size(kTopics) == 39);  // 38 in each program
+
+constexpr auto kTopicKeys = keysOf(kTopics);
 
 }  // namespace
+
+std::span<const KeyRow> topicKeys() { return kTopicKeys.k; }
 
 [[noreturn]] void PPDOCU(Run& r, std::string_view topic) {
   Text<6> t(topic);
   r.fl.LHELP = true;
   bool matched = false;
   for (const Topic& e : kTopics) {
+    if (!r.prog->holds(e.progs)) continue;
+    const Handler fn = rowHandler(*r.prog, e.fn, e.slot);
+    if (!fn) continue;
     if (t == "ALL" || t == e.word) {
       matched = true;
-      e.fn(r);
+      fn(r);
     }
   }
   if (matched) {

@@ -82,9 +82,9 @@ const MessageOverride kMessagesTurning[] = {
 static_assert(sizeof(kMessageTexts) / sizeof(kMessageTexts[0]) == 48);
 
 std::string_view messageText(const Run& r, int n, char (&scratch)[64]) {
-  if (n >= 1 && n <= r.prog->nMessages) {
-    for (int i = 0; i < r.prog->nMsgOverrides; ++i)
-      if (r.prog->msgOverrides[i].n == n) return r.prog->msgOverrides[i].text;
+  if (n >= 1 && n <= r.prog->msg.count) {
+    for (int i = 0; i < r.prog->msg.nOverrides; ++i)
+      if (r.prog->msg.overrides[i].n == n) return r.prog->msg.overrides[i].text;
     if (n <= kMessageTextsCount) return kMessageTexts[n];
   }
   // A number without a text still tells the user which message it was.
@@ -104,7 +104,7 @@ void ERRMSG(Run& r, int code, int isn, std::string_view word) {
     for (std::size_t i = 0; i < word.size() && i < 6; ++i) w[i] = word[i];
     l.A(std::string_view(w, 6));
   }
-  l.A(" ISN = ").I(isn, r.prog->msgIsnWidth);
+  l.A(" ISN = ").I(isn, r.prog->msg.isnWidth);
   r.all3(l);
   if (code > 0)
     ++r.ctl.NWARN;

@@ -69,9 +69,9 @@ namespace {
 TEST(Errmsg, ProgramTextsReplaceTheSharedOnes) {
   test::TestRun t;
   Program three = *t.r.prog;
-  three.nMessages = 37;
-  three.msgOverrides = kMessagesThreeAxis;
-  three.nMsgOverrides = 4;
+  three.msg.count = 37;
+  three.msg.overrides = kMessagesThreeAxis;
+  three.msg.nOverrides = 4;
   t.r.prog = &three;
   char scratch[64];
   EXPECT_EQ(messageText(t.r, 31, scratch), "- UNITS NOT SAME AS MACHIN UNITS -- ");

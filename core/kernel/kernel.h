@@ -2,6 +2,7 @@
 // and the end of run.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "core/kernel/run.h"
@@ -27,12 +28,17 @@ bool closeFiles(Run& r);
 void checkRun(Run& r);
 // Documentation of a topic (the characters after "?"); ends the run.
 [[noreturn]] void PPDOCU(Run& r, std::string_view topic);
+// The documentation topics in the order ALL shows them, with the programs
+// that hold each (the effective-table tests read them).
+std::span<const KeyRow> topicKeys();
 
 // The column header of the column listing (TXTC).
 void LAYOUT(Run& r);
 
-// Defaults of the shared records; PPINITX the rotary state.
+// Defaults of the shared records.
 void PPINIT(Run& r);
+// Start state of the table-table machine (rotary tables, clamps, signs):
+// Halvetor's PPINITX slot.
 void PPINITX(Run& r);
 
 // Reads the next statement from `in` into the statement record. nw: the
@@ -48,6 +54,10 @@ void PPMC(Run& r, int argc, char** argv);
 // Dispatches the statement record (the main loop's step after reading;
 // also used again when a handler asks for a re-dispatch).
 void DISPAT(Run& r);
+
+// The dispatch chain's keywords in the order they are tested, with the
+// programs that hold each (the effective-table tests read them).
+std::span<const KeyRow> dispatchKeys();
 
 // End of run: PCUT warning, program end, counts and banner, closing, pause.
 [[noreturn]] void ENDRUN(Run& r);

@@ -86,7 +86,7 @@ void signature(Run& r) {
 
 void PPHEDR(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kSpecification);
+    writeHelp(r, {{H, kSpecification}});  // the head-head machine's screen has three more revision lines
     return;
   }
   r.lst(kFrame);

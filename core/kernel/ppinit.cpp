@@ -80,7 +80,7 @@ void PPINIT(Run& r) {
   s.SPDMAX = 20000;
   s.SPDMIN = 10;
   s.FEDMAX = 1000;
-  s.FEDMIN = r.prog->fedmin;
+  s.FEDMIN = r.prog->defaults.fedmin;
   s.FEDSCL = 1;
   s.CLIPZ = 98;
   s.UNITFC = 1;

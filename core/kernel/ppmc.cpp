@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ void doCutter(Run& r) {
   PPCUTT(r);
   if (!r.fl.LRESTR) r.fl.LCUTTR = true;
   ++r.ctl.NCUTR;
+  if (r.prog->routines.afterCUTTER) r.prog->routines.afterCUTTER(r);
   if (!r.loop.noToolLoad) return;
 
   st.NPARAM = 3;
@@ -51,7 +53,7 @@ void doCutter(Run& r) {
   // The tool order grows with each implicit load as far as it has room; past
   // that the loads still happen, and the order keeps its last entries.
   ++r.loop.toolChanges;
-  const int room = r.prog->toolRows < kToolRows ? r.prog->toolRows : kToolRows;
+  const int room = r.prog->words.toolRows < kToolRows ? r.prog->words.toolRows : kToolRows;
   if (r.loop.toolChanges <= room) {
     r.is.NTLSEQ = r.loop.toolChanges;
     r.tl.TLSEQ[r.is.NTLSEQ] = r.rs.TLSET;
@@ -171,10 +173,13 @@ bool motionWords(Run& r, bool withAxis) {
   return true;
 }
 
+// The motion statement goes to the machine's GOTO, or to the core's.
+void motion(Run& r) { rowHandler(*r.prog, PPGOTO, &Routines::PPGOTO)(r); }
+
 void doGodlta(Run& r) {
   if (!motionWords(r, false)) return;
   for (std::size_t k = 0; k < 3; ++k) r.geo.CUTPT[k] = r.st.PARAM[k + 2] * r.rs.UNITFC + r.geo.CLAST[k];
-  PPGOTO(r);
+  motion(r);
 }
 
 void doGoto(Run& r) {
@@ -193,7 +198,7 @@ void doGoto(Run& r) {
     g.TLVEC = g.TLAXIS;
   }
   r.fl.LMOVAR = true;
-  PPGOTO(r);
+  motion(r);
 }
 
 // PROBE: the statement's case of the probing handler.
@@ -208,118 +213,130 @@ enum class Act : unsigned char {
   Call,    // a word handler, then the re-dispatch test
 };
 
-// Dispatch entries that a program can leave out (Program::chainOmit).
-enum : unsigned { kOmitPitch = 1u << 0, kOmitReset = 1u << 1 };
-
 struct Entry {
   std::string_view word;  // keyword
   int n;                  // leading characters compared; 0: the whole word
   Act act;
-  Handler fn;             // nullptr: the handler is not part of this build
-  unsigned omit;          // programs whose chainOmit has this bit skip the entry
+  Handler fn;             // the core's handler; nullptr: none in this build
+  Slot slot;              // the machine's routine in place of fn, when the program's row has one
+  unsigned progs;         // programs whose chain holds the entry
 };
+
+constexpr unsigned HD = H | D;
+constexpr unsigned HDT = H | D | T;
+constexpr unsigned HDS = H | D | S;
+constexpr unsigned HTS = H | T | S;
 
 // In the order the loop tests them; the first match wins, so a prefix entry
 // (LOAD, END) catches every longer word that begins with it. The words a
 // CAM system writes for its own use come first; then the words the loop
-// handles itself; then the handlers of the postprocessor words.
+// handles itself; then the handlers of the postprocessor words. One order
+// serves the four programs: each program's chain is its entries in this
+// order (the effective-table tests compare them with the machines' tables).
 // clang-format off
 constexpr Entry kDispatch[] = {
-  // word      n  act           handler   omit
-  {"COPY",     4, Act::Ignore,  nullptr,  0},
-  {"INDEX",    5, Act::Ignore,  nullptr,  0},
-  {"SYNCTR",   6, Act::Ignore,  nullptr,  0},
-  {"END-OF",   6, Act::Ignore,  nullptr,  0},
-  {"TOOLPA",   6, Act::Ignore,  nullptr,  0},
-  {"MSYS",     0, Act::Ignore,  nullptr,  0},
-  {"PAINT",    5, Act::Ignore,  nullptr,  0},
+  // word      n  act           handler   slot                  programs
+  {"COPY",     4, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"INDEX",    5, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"SYNCTR",   6, Act::Ignore,  nullptr,  nullptr,              HD},
+  {"END-OF",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"TOOLPA",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"MSYS",     0, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"PAINT",    5, Act::Ignore,  nullptr,  nullptr,              ALL},
   // handled by the loop
-  {"CUTTER",   6, Act::Loop,    doCutter, 0},
-  {"FROM",     4, Act::Loop,    doFrom,   0},
-  {"INTOL",    5, Act::Loop,    doIntol,  0},
-  {"OUTTOL",   6, Act::Loop,    doOuttol, 0},
-  {"INDIRV",   6, Act::Loop,    doIndirv, 0},
-  {"AUTOPS",   6, Act::Ignore,  nullptr,  0},
-  {"MOVARC",   6, Act::Loop,    doCircle, 0},
-  {"MULTAX",   6, Act::Loop,    doMultax, 0},
-  {"GODLTA",   6, Act::Motion,  doGodlta, 0},
-  {"GOTO",     4, Act::Motion,  doGoto,   0},
-  {"CIRCLE",   6, Act::Loop,    doCircle, 0},
-  {"TLON",     4, Act::Loop,    doTlon,   0},
-  {"GOFWD",    5, Act::Loop,    doCircle, 0},
-  {"PPLIST",   6, Act::Loop,    doPplist, 0},
-  {"DEBUG",    5, Act::Loop,    doDebug,  0},
-  {"PSIS",     0, Act::Ignore,  nullptr,  0},
-  {"PCUT",     4, Act::Loop,    doPcut,   0},
-  {"FINI",     4, Act::Loop,    doFini,   0},
+  {"CUTTER",   6, Act::Loop,    doCutter, nullptr,              ALL},
+  {"FROM",     4, Act::Loop,    doFrom,   nullptr,              ALL},
+  {"INTOL",    5, Act::Loop,    doIntol,  nullptr,              ALL},
+  {"OUTTOL",   6, Act::Loop,    doOuttol, nullptr,              ALL},
+  {"INDIRV",   6, Act::Loop,    doIndirv, nullptr,              ALL},
+  {"AUTOPS",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"MOVARC",   6, Act::Loop,    doCircle, nullptr,              ALL},
+  {"MULTAX",   6, Act::Loop,    doMultax, nullptr,              ALL},
+  {"GODLTA",   6, Act::Motion,  doGodlta, nullptr,              ALL},
+  {"GOTO",     4, Act::Motion,  doGoto,   nullptr,              ALL},
+  {"CIRCLE",   6, Act::Loop,    doCircle, nullptr,              ALL},
+  {"TLON",     4, Act::Loop,    doTlon,   nullptr,              ALL},
+  {"GOFWD",    5, Act::Loop,    doCircle, nullptr,              ALL},
+  {"PPLIST",   6, Act::Loop,    doPplist, nullptr,              ALL},
+  {"DEBUG",    5, Act::Loop,    doDebug,  nullptr,              ALL},
+  {"PSIS",     0, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"PCUT",     4, Act::Loop,    doPcut,   nullptr,              ALL},
+  {"FINI",     4, Act::Loop,    doFini,   nullptr,              ALL},
   // postprocessor words
-  {"AUXFUN",   6, Act::Call,    PPAUXF,   0},
-  {"CLAMP",    5, Act::Call,    PPCLAM,   0},
-  {"CLEARP",   6, Act::Call,    PPCLEA,   0},
-  {"COOLNT",   6, Act::Call,    PPCOOL,   0},
-  {"CUTCOM",   6, Act::Call,    PPCUTC,   0},
-  {"CYCLE",    5, Act::Call,    doCycle,  0},
-  {"DISPLY",   6, Act::Call,    PPDISP,   0},
-  {"DWELL",    5, Act::Call,    PPDWEL,   0},
-  {"DELAY",    5, Act::Call,    PPDWEL,   0},
-  {"END",      3, Act::Call,    PPEND,    0},
-  {"FEDRAT",   6, Act::Call,    PPFEDR,   0},
-  {"GOHOME",   6, Act::Call,    PPGOHO,   0},
-  {"INSERT",   6, Act::Call,    PPINSE,   0},
-  {"LIMITS",   6, Act::Call,    PPLIMI,   0},
-  {"LINTOL",   6, Act::Call,    PPLINT,   0},
-  {"LOAD",     4, Act::Call,    PPLOAD,   0},
-  {"LOADTL",   6, Act::Call,    PPLOAD,   0},
-  {"MACHIN",   6, Act::Ignore,  nullptr,  0},
-  {"MCHTOL",   6, Act::Call,    PPMCHT,   0},
-  {"ORIGIN",   6, Act::Call,    PPORIG,   0},
-  {"OPSTOP",   6, Act::Call,    PPOPST,   0},
-  {"OPSKIP",   6, Act::Call,    PPOPSK,   0},
-  {"PARTNO",   6, Act::Ignore,  nullptr,  0},
-  {"PIVOTZ",   6, Act::Call,    PPPIVZ,   0},
-  {"PLABEL",   6, Act::Call,    PPPLAB,   0},
-  {"PPRINT",   6, Act::Call,    PPPPRI,   0},
-  {"PREFUN",   6, Act::Call,    PPPREF,   0},
-  {"PITCH",    0, Act::Call,    PPPITC,   kOmitPitch},
-  {"PROBE",    5, Act::Call,    doProbe,  0},
-  {"DPRINT",   6, Act::Call,    PPDPRI,   0},
-  {"RAPID",    5, Act::Call,    PPRAPI,   0},
-  {"RELOAD",   6, Act::Call,    PPRELO,   0},
-  {"RESTAR",   6, Act::Call,    PPREST,   0},
-  {"REWIND",   6, Act::Call,    PPREWI,   0},
-  {"ROTATE",   6, Act::Call,    PPROTA,   0},
-  {"ROTABL",   6, Act::Call,    PPROTA,   0},
-  {"MODE",     4, Act::Call,    doMode,   0},
-  {"NOCYCL",   6, Act::Call,    PPNOCY,   0},
-  {"RETRCT",   6, Act::Call,    PPRETR,   0},
-  {"RESET",    5, Act::Call,    PPRESE,   kOmitReset},
-  {"SELECT",   6, Act::Call,    PPSELE,   0},
-  {"SEQNO",    5, Act::Call,    PPSEQN,   0},
-  {"SET",      3, Act::Call,    doSet,    0},
-  {"SPINDL",   6, Act::Call,    PPSPIN,   0},
-  {"STOP",     4, Act::Call,    PPSTOP,   0},
-  {"TRANS",    5, Act::Call,    PPTRAN,   0},
-  {"TRACUT",   6, Act::Call,    PPTRAC,   0},
-  {"TLAXIS",   6, Act::Call,    PPTLAX,   0},
-  {"TLDATA",   6, Act::Call,    PPTLDA,   0},
-  {"TOOLNO",   6, Act::Ignore,  nullptr,  0},
-  {"TPRINT",   6, Act::Call,    PPTPRI,   0},
-  {"IPRINT",   6, Act::Ignore,  nullptr,  0},
-  {"UNITS",    5, Act::Call,    PPUNIT,   0},
-  {"ZHOME",    5, Act::Call,    PPZHOM,   0},
+  {"AUXFUN",   6, Act::Call,    PPAUXF,   nullptr,              ALL},
+  {"CLAMP",    5, Act::Call,    PPCLAM,   nullptr,              HD},
+  {"CLEARP",   6, Act::Call,    PPCLEA,   nullptr,              ALL},
+  {"COOLNT",   6, Act::Call,    PPCOOL,   nullptr,              ALL},
+  {"CUTCOM",   6, Act::Call,    PPCUTC,   nullptr,              ALL},
+  {"TAPER",    5, Act::Call,    nullptr,  &Routines::PPTAPR,    S},
+  {"CYCLE",    5, Act::Call,    doCycle,  nullptr,              ALL},
+  {"DISPLY",   6, Act::Call,    PPDISP,   nullptr,              ALL},
+  {"DWELL",    5, Act::Call,    PPDWEL,   nullptr,              ALL},
+  {"DELAY",    5, Act::Call,    PPDWEL,   nullptr,              ALL},
+  {"END",      3, Act::Call,    PPEND,    nullptr,              ALL},
+  {"FEDRAT",   6, Act::Call,    PPFEDR,   &Routines::PPFEDR,    ALL},
+  {"GOHOME",   6, Act::Call,    PPGOHO,   &Routines::PPGOHO,    ALL},
+  {"INSERT",   6, Act::Call,    PPINSE,   nullptr,              ALL},
+  {"LIMITS",   6, Act::Call,    PPLIMI,   nullptr,              ALL},
+  {"LINTOL",   6, Act::Call,    PPLINT,   nullptr,              HD},
+  {"LOAD",     4, Act::Call,    PPLOAD,   &Routines::PPLOAD,    ALL},
+  {"LOADTL",   6, Act::Call,    PPLOAD,   &Routines::PPLOAD,    ALL},
+  {"MACHIN",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"MCHTOL",   6, Act::Call,    PPMCHT,   nullptr,              HDT},
+  {"ORIGIN",   6, Act::Call,    PPORIG,   nullptr,              ALL},
+  {"OPSTOP",   6, Act::Call,    PPOPST,   nullptr,              ALL},
+  {"OPSKIP",   6, Act::Call,    PPOPSK,   nullptr,              ALL},
+  {"PARTNO",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"PIVOTZ",   6, Act::Call,    PPPIVZ,   nullptr,              HDT},
+  {"PLABEL",   6, Act::Call,    PPPLAB,   nullptr,              ALL},
+  {"PPRINT",   6, Act::Call,    PPPPRI,   nullptr,              ALL},
+  {"PREFUN",   6, Act::Call,    PPPREF,   nullptr,              ALL},
+  {"PITCH",    0, Act::Call,    PPPITC,   &Routines::PPPITC,    H},
+  {"PROBE",    5, Act::Call,    doProbe,  nullptr,              ALL},
+  {"PITCH",    5, Act::Call,    PPPITC,   &Routines::PPPITC,    S},
+  {"THREAD",   6, Act::Call,    nullptr,  &Routines::PPTHRE,    S},
+  {"TURRET",   6, Act::Call,    nullptr,  &Routines::PPTURR,    S},
+  {"DPRINT",   6, Act::Call,    PPDPRI,   nullptr,              HDT},
+  {"RAPID",    5, Act::Call,    PPRAPI,   nullptr,              ALL},
+  {"RELOAD",   6, Act::Call,    PPRELO,   nullptr,              HDT},
+  {"RESTAR",   6, Act::Call,    PPREST,   nullptr,              ALL},
+  {"REWIND",   6, Act::Call,    PPREWI,   nullptr,              ALL},
+  {"ROTATE",   6, Act::Call,    PPROTA,   nullptr,              HDT},
+  {"ROTABL",   6, Act::Call,    PPROTA,   nullptr,              HDT},
+  {"MODE",     4, Act::Call,    doMode,   nullptr,              ALL},
+  {"NOCYCL",   6, Act::Call,    PPNOCY,   nullptr,              HDT},
+  {"RETRCT",   6, Act::Call,    PPRETR,   nullptr,              ALL},
+  {"RESET",    5, Act::Call,    PPRESE,   nullptr,              H},
+  {"SELECT",   6, Act::Call,    PPSELE,   nullptr,              ALL},
+  {"SEQNO",    5, Act::Call,    PPSEQN,   nullptr,              ALL},
+  {"SET",      3, Act::Call,    doSet,    nullptr,              ALL},
+  {"SPINDL",   6, Act::Call,    PPSPIN,   &Routines::PPSPIN,    ALL},
+  {"STOP",     4, Act::Call,    PPSTOP,   nullptr,              ALL},
+  {"TRANS",    5, Act::Call,    PPTRAN,   nullptr,              ALL},
+  {"TRACUT",   6, Act::Call,    PPTRAC,   nullptr,              HDT},
+  {"TLAXIS",   6, Act::Call,    PPTLAX,   nullptr,              HDT},
+  {"TLSTCK",   6, Act::Call,    nullptr,  &Routines::PPTLST,    S},
+  {"TLDATA",   6, Act::Call,    PPTLDA,   nullptr,              ALL},
+  {"TOOLNO",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"TPRINT",   6, Act::Call,    PPTPRI,   nullptr,              ALL},
+  {"IPRINT",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
+  {"UNITS",    5, Act::Call,    PPUNIT,   nullptr,              ALL},
+  {"ZHOME",    5, Act::Call,    PPZHOM,   nullptr,              ALL},
 };
 // clang-format on
 
-bool matches(const Entry& e, const Text<16>& w) { return e.n == 0 ? w == e.word : w.starts(e.word.substr(0, static_cast<std::size_t>(e.n))); }
+constexpr auto kDispatchKeys = keysOf(kDispatch);
 
 // The part of the loop that reports a word without a handler.
 void noHandler(Run& r) {
   int result = 1;
-  (r.prog->PPWORD ? r.prog->PPWORD : PPWORD)(r, result);
+  (r.prog->routines.PPWORD ? r.prog->routines.PPWORD : PPWORD)(r, result);
   if (result != 0) ERRMSG(r, -15, r.st.ISN, r.st.WORD[1].sv());
 }
 
 }  // namespace
+
+std::span<const KeyRow> dispatchKeys() { return kDispatchKeys.k; }
 
 void DISPAT(Run& r) {
   for (;;) {
@@ -330,17 +347,18 @@ void DISPAT(Run& r) {
     if (r.st.NPARAM == 1 && w == ".") return;
 
     const Entry* hit = nullptr;
+    const std::string_view word = w.trim();
     for (const Entry& e : kDispatch) {
-      if ((e.omit & r.prog->chainOmit) != 0) continue;
-      if (matches(e, w)) {
+      if (r.prog->holds(e.progs) && keyMatches(e.word, e.n, word)) {
         hit = &e;
         break;
       }
     }
 
     if (hit && hit->act == Act::Ignore) return;
-    if (hit && hit->fn) {
-      hit->fn(r);
+    const Handler fn = hit ? rowHandler(*r.prog, hit->fn, hit->slot) : nullptr;
+    if (fn) {
+      fn(r);
       if (hit->act == Act::Loop) return;
     } else {
       // No entry, or its handler is not part of this build.
@@ -364,7 +382,8 @@ void PPMC(Run& r, int argc, char** argv) {
 
   FILOPN(r, argc, argv);
   PPINIT(r);
-  if (r.prog->fiveAxis) PPINITX(r);
+  // The machine's start state (none when the row names no routine).
+  if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
   // The first block carries the first sequence number.
   r.reg.r[1].VARNIC = r.rs.SEQNO;
   r.f.src = &r.f.apt;

@@ -4,8 +4,11 @@
 // test process.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "core/kernel/platform.h"
 #include "core/kernel/program.h"
@@ -61,6 +64,15 @@ struct LoopState {
   MacroCall mcall;          // the macro-file call in progress
 };
 
+// The record of the program's machine module: what its own routines keep
+// (head angles and C winding, the three-axis first-point switch, the lathe's
+// diameter and nose switches). A module derives its record from this one and
+// reaches it through Run::machine<Record>(); the core never reads it, and
+// the module's PPINITX resets it at the start of every run.
+struct MachineRecord {
+  virtual ~MachineRecord() = default;
+};
+
 struct Run {
   const Program* prog = nullptr;
   Console* con = nullptr;
@@ -84,6 +96,20 @@ struct Run {
   WordState wd;
   LoopState loop;
 
+  // The machine module's record, made on first use. One program has one
+  // module, so one record type per run.
+  template <class Record>
+  Record& machine() {
+    static_assert(std::is_base_of_v<MachineRecord, Record>);
+    static constexpr char tag = 0;
+    if (!mach_) {
+      mach_ = std::make_unique<Record>();
+      machTag_ = &tag;
+    }
+    assert(machTag_ == &tag && "one machine record per run");
+    return static_cast<Record&>(*mach_);
+  }
+
   // Output helpers: one line to the listing, the status file, the console.
   void lst(std::string_view s) { f.lst.line(s); }
   void sta(std::string_view s) { f.sta.line(s); }
@@ -97,6 +123,10 @@ struct Run {
     sta(s);
     con_(s);
   }
+
+ private:
+  std::unique_ptr<MachineRecord> mach_;
+  const void* machTag_ = nullptr;
 };
 
 }  // namespace zem

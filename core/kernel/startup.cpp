@@ -121,7 +121,7 @@ void FILOPN(Run& r, int argc, char** argv) {
   std::string path = exePath();
   if (path.empty() && argc > 0) path = argv[0];
   if (path.size() > 256) path.resize(256);
-  r.ch.EXENAM.set(baseName(path).substr(0, static_cast<std::size_t>(r.prog->nameWidth)));
+  r.ch.EXENAM.set(baseName(path).substr(0, static_cast<std::size_t>(r.prog->texts.nameWidth)));
 
   std::size_t at = std::string::npos;
   for (std::string_view w : kFolderWords) {
@@ -142,7 +142,7 @@ void FILOPN(Run& r, int argc, char** argv) {
   if (argc > 1) {
     name = argv[1];
   } else {
-    if (r.prog->title.empty()) {
+    if (r.prog->texts.title.empty()) {
       r.con->line(" " + std::string(r.ch.BANNR2.sv()));
     } else {
       r.con->line(" " + std::string(r.ch.BANNR1.sv()));
@@ -223,12 +223,12 @@ int PPMAIN(int argc, char** argv, const Program& prog, Console& con) {
   // Banner: the base name in its field, the machine title, the preparation line.
   std::string path = exePath();
   if (path.empty() && argc > 0) path = argv[0];
-  if (!prog.title.empty()) {
+  if (!prog.texts.title.empty()) {
     Text<12> name;
-    if (prog.nameInBanner) name.set(baseName(path).substr(0, static_cast<std::size_t>(prog.nameWidth)));
-    r.ch.BANNR1.set(std::string(name.sv()) + std::string(prog.title));
+    if (prog.texts.nameInBanner) name.set(baseName(path).substr(0, static_cast<std::size_t>(prog.texts.nameWidth)));
+    r.ch.BANNR1.set(std::string(name.sv()) + std::string(prog.texts.title));
   }
-  r.ch.BANNR2.set(prog.prepLine);
+  r.ch.BANNR2.set(prog.texts.prepLine);
 
   int code = kExitOk;
   try {

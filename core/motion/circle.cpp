@@ -371,7 +371,7 @@ void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) 
     for (double& v : g.CIREND) ROUND(r, v, r.is.MCHTOL);
     ROUND(r, r.rs.CIRAD, r.is.MCHTOL);
   }
-  if (writable(r, startClast)) PPCIRC(r);
+  if (writable(r, startClast)) rowHandler(*r.prog, PPCIRC, &Routines::PPCIRC)(r);
 }
 
 // Direction of a drive statement: the sign of (start - centre) x CIRVT
@@ -762,7 +762,7 @@ void quadrantArcs(Run& r) {
 
 void PPCIRC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kCircleHelp);
+    writeHelp(r, {{ALL, kCircleHelp}});
     return;
   }
   if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN);

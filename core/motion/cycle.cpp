@@ -781,6 +781,8 @@ void firstPoint(Run& r) {
   const double code = r.cyc.CYCCOD;
   if (code < kHelical) {
     cannedPoint(r);
+  } else if (r.prog->routines.HELIX) {
+    r.prog->routines.HELIX(r);  // the machine's own helical points
   } else if (code == kMillCode) {
     millPoint(r);
   } else if (code == kThreadCode) {
@@ -795,7 +797,7 @@ void firstPoint(Run& r) {
 
 void PPCYCL(Run& r, int icase) {
   if (r.fl.LHELP) {
-    writeHelp(r, kCycleHelp);
+    writeHelp(r, {{H | D, kCycleHelp}});
     r.lst("  EXIT PPCYCL");
     return;
   }

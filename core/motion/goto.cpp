@@ -22,6 +22,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
@@ -149,13 +150,8 @@ constexpr std::string_view kHelp[] = {
 // clang-format on
 static_assert(std::size(kHelp) == 19);
 
-void helpScreen(Run& r) {
-  for (std::string_view s : kHelp) {
-    Line l;
-    l.X(12).A(s).X(80 - static_cast<int>(s.size()));  // the 80-character line, blank-padded
-    r.con_(l);
-  }
-}
+// The table-table machine's screen: another machine's milling GOTO shows its own.
+void helpScreen(Run& r) { writeHelp(r, {{H, kHelp}}); }
 
 // ---------------------------------------------------------------- rotary solution
 
@@ -615,8 +611,15 @@ void restore(Run& r, const Undo& u) {
 
 void PPGOTO(Run& r) {
   // The documentation shows the milling GOTO whatever the cutter would be.
+  // The milling move is the machine's (the table-table GTMILL is Halvetor's
+  // slot); a program whose row names none makes no milling move.
   if (r.fl.LHELP || r.ch.MCTYPE == "MILL") {
-    GTMILL(r);
+    if (r.prog->routines.GTMILL) {
+      r.prog->routines.GTMILL(r);
+    } else if (!r.fl.LHELP) {
+      r.all3("!!! ERROR: MILLING FEATURE UNAVAILABLE");
+      ++r.ctl.NERR;
+    }
   } else if (r.ch.MCTYPE == "TURN") {
     GTTURN(r);
   } else {

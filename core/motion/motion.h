@@ -21,11 +21,11 @@ struct GotoState {
 };
 
 // Motion statement (GOTO, GODLTA): by the machining type of the cutter, the
-// milling GOTO, the turning message, or error 42. In help mode the help
-// screen of the milling GOTO.
+// machine's milling GOTO (the program row's GTMILL slot), the turning
+// message, or error 42. In help mode the help screen of the milling GOTO.
 void PPGOTO(Run& r);
 
-// The milling GOTO: rotary solution, point transformation and the blocks of
+// The milling GOTO of the table-table machine (Halvetor's GTMILL slot): rotary solution, point transformation and the blocks of
 // the move. Reads CUTPT, TLVEC (cleaned in place) and NPARAM: a record of
 // four words or fewer (GODLTA) keeps the tables where they are.
 void GTMILL(Run& r);

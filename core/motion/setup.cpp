@@ -230,7 +230,7 @@ constexpr double kMinLintol = 1.0e-4;
 
 void PPCLEA(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kClearpHelp);
+    writeHelp(r, {{H | D, kClearpHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -290,7 +290,7 @@ bool fromWords(Run& r) {
 
 void PPFROM(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kFromHelp);
+    writeHelp(r, {{ALL, kFromHelp}});
     return;
   }
   if (r.fl.LFROM) return;  // the start position is taken once per run
@@ -316,13 +316,15 @@ void PPFROM(Run& r) {
     r.geo.LOADPT[i] = p[i];
     r.geo.FROMPT[i] = p[i];
   }
+  // The machine's own presets go in before the macro that writes them.
+  if (r.prog->routines.afterFROM) r.prog->routines.afterFROM(r);
   MACALL(r, r.mac.body[withAxis ? MAC_FROM4 : MAC_FROM]);
   r.fl.LFROM = true;
 }
 
 void PPGOHO(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kGohomeHelp);
+    writeHelp(r, {{ALL, kGohomeHelp}});
     return;
   }
   if (r.st.NPARAM <= 1) {
@@ -376,11 +378,9 @@ void PPGOHO(Run& r) {
   r.fl.LHOME = true;
 }
 
-void PPLIMI(Run& r) {
-  if (r.fl.LHELP) {
-    writeHelp(r, kLimitsHelp);
-    return;
-  }
+namespace {
+
+void limits(Run& r) {
   if (r.st.NPARAM >= 2 && word(r, 2).starts("ADJUST")) {
     adjust(r);
     return;
@@ -412,6 +412,18 @@ void PPLIMI(Run& r) {
     }
   }
   r.fl.LLIMIT = true;
+}
+
+}  // namespace
+
+void PPLIMI(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, {{H | D, kLimitsHelp}});
+    return;
+  }
+  const int errors = r.ctl.NERR;
+  limits(r);
+  if (r.ctl.NERR == errors && r.prog->routines.afterLIMITS) r.prog->routines.afterLIMITS(r);
 }
 
 void PPLINT(Run& r) {

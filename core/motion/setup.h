@@ -11,11 +11,13 @@ struct Run;
 void PPCLEA(Run& r);
 // FROM: the start position; acts once per run (the first FROM, or the load
 // point when the program has none), writing the FROM or FROM4 macro. The
-// caller has put the point, in output units, into CUTPT.
+// caller has put the point, in output units, into CUTPT. The machine's
+// afterFROM runs after the presets, before the macro.
 void PPFROM(Run& r);
 // GOHOME: the GOHOME macro, or a reference return of the named axes.
 void PPGOHO(Run& r);
-// LIMITS: linear and rotary travel limits, the limit check, ADJUST.
+// LIMITS: linear and rotary travel limits, the limit check, ADJUST; then,
+// when the statement reported no error, the machine's afterLIMITS.
 void PPLIMI(Run& r);
 // LINTOL: chord tolerance and switch of circle linearisation.
 void PPLINT(Run& r);

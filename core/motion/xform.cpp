@@ -238,7 +238,7 @@ constexpr RotWord kRotWords[] = {{"XYROT", XYROT}, {"YZROT", YZROT}, {"ZXROT", Z
 
 void PPROTA(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kRotateHelp);
+    writeHelp(r, {{H | D | T, kRotateHelp}});
     return;
   }
   const Params& st = r.st;
@@ -333,7 +333,7 @@ void PPTLAX(Run& r) {
 
 void PPPIVZ(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kPivotzHelp);
+    writeHelp(r, {{H | D, kPivotzHelp}});
     return;
   }
   if (r.st.NPARAM != 4) {
@@ -348,7 +348,7 @@ void PPPIVZ(Run& r) {
 
 void PPTRAN(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kTransHelp);
+    writeHelp(r, {{ALL, kTransHelp}});
     return;
   }
   if (r.st.NPARAM < 4) {
@@ -364,7 +364,7 @@ void PPTRAN(Run& r) {
 
 void PPORIG(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kOriginHelp);
+    writeHelp(r, {{H | D | S, kOriginHelp}});
     return;
   }
   const Params& st = r.st;
@@ -434,7 +434,7 @@ void PPORIG(Run& r) {
 
 void PPTRAC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kTracutHelp);
+    writeHelp(r, {{H | D, kTracutHelp}});
     return;
   }
   const Params& st = r.st;

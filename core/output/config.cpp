@@ -3,6 +3,7 @@
 // its settings, registers, block-sequence macros and user syntax, and then
 // applies the units that MACHIN/ asks for.
 
+#include "core/kernel/help.h"
 #include "core/output/config.h"
 
 #include <algorithm>
@@ -44,58 +45,65 @@ enum class S1 : unsigned char {
   Regdef,  // end of section one; this line is the first register
 };
 
-enum class Need : unsigned char { All, Pivotz, Mode };  // which programs know the keyword
-
 struct S1Row {
   std::string_view word;  // keyword, compared on its own length
+  int n;                  // characters compared (the keyword's length)
   S1 act;
-  Handler fn;             // nullptr: the handler is not part of this build
-  Need need;
+  Handler fn;             // the core's handler; nullptr: not part of this build
+  Slot slot;              // the machine's routine in place of fn, when the program's row has one
+  unsigned progs;         // programs whose section one holds the keyword
 };
 
 // Setting statements of section one, in the order they are tested; the
-// first match wins. SET takes PPSET(result) and, when the result is 0,
-// PPSETX; MODE takes PPMODE(result) and then the program's PPMODEX: their
-// rows get a small wrapper that does that.
+// first match wins. SET takes PPSET(result) and, when the result is 0, the
+// machine's PPSETX; MODE takes PPMODE(result) and then the machine's
+// PPMODEX: their rows get a small wrapper that does that.
 // clang-format off
 constexpr S1Row kSectionOne[] = {
-  // word      act         handler   programs
-  {"UPDATE",   S1::Note,   nullptr,  Need::All},
-  {"INCLUD",   S1::Call,   PPINCL,   Need::All},     // PPINCL: folder of the macro files
-  {"LIMITS",   S1::Call,   PPLIMI,   Need::All},     // PPLIMI: travel limits
-  {"PIVOTZ",   S1::Call,   PPPIVZ,   Need::Pivotz},  // PPPIVZ: pivot distances
-  {"FEDRAT",   S1::Call,   PPFEDR,   Need::All},     // feed limits and settings
-  {"DISPLY",   S1::Call,   PPDISP,   Need::All},     // PPDISP: comments, the PPRINT comment switch
-  {"SPINDL",   S1::Call,   PPSPIN,   Need::All},     // spindle settings
-  {"CLEARP",   S1::Call,   PPCLEA,   Need::All},     // PPCLEA: clearance planes
-  {"SEQNO",    S1::Call,   PPSEQN,   Need::All},     // PPSEQN: sequence numbering
-  {"MCHTOL",   S1::Call,   PPMCHT,   Need::All},     // PPMCHT: angular rounding
-  {"SELECT",   S1::Call,   PPSELE,   Need::All},     // PPSELE: tool selection mode
-  {"SET",      S1::Call,   doSet,    Need::All},     // PPSET, then PPSETX
-  {"MODE",     S1::Call,   doMode,   Need::Mode},    // PPMODE, then PPMODEX
-  {"EOT",      S1::Eot,    nullptr,  Need::All},
-  {"REGDEF",   S1::Regdef, nullptr,  Need::All},
+  // word      n  act         handler   slot                programs
+  {"UPDATE",   6, S1::Note,   nullptr,  nullptr,            ALL},
+  {"INCLUD",   6, S1::Call,   PPINCL,   nullptr,            ALL},        // PPINCL: folder of the macro files
+  {"LIMITS",   6, S1::Call,   PPLIMI,   nullptr,            ALL},        // PPLIMI: travel limits
+  {"PIVOTZ",   6, S1::Call,   PPPIVZ,   nullptr,            H | D},      // PPPIVZ: pivot distances
+  {"FEDRAT",   6, S1::Call,   PPFEDR,   &Routines::PPFEDR,  ALL},        // feed limits and settings
+  {"DISPLY",   6, S1::Call,   PPDISP,   nullptr,            ALL},        // PPDISP: comments, the PPRINT comment switch
+  {"SPINDL",   6, S1::Call,   PPSPIN,   &Routines::PPSPIN,  ALL},        // spindle settings
+  {"CLEARP",   6, S1::Call,   PPCLEA,   nullptr,            ALL},        // PPCLEA: clearance planes
+  {"SEQNO",    5, S1::Call,   PPSEQN,   nullptr,            ALL},        // PPSEQN: sequence numbering
+  {"MCHTOL",   6, S1::Call,   PPMCHT,   nullptr,            H | D | T},  // PPMCHT: angular rounding
+  {"SELECT",   6, S1::Call,   PPSELE,   nullptr,            ALL},        // PPSELE: tool selection mode
+  {"SET",      3, S1::Call,   doSet,    nullptr,            ALL},        // PPSET, then PPSETX
+  {"MODE",     4, S1::Call,   doMode,   nullptr,            D},          // PPMODE, then PPMODEX
+  {"EOT",      3, S1::Eot,    nullptr,  nullptr,            ALL},
+  {"REGDEF",   6, S1::Regdef, nullptr,  nullptr,            ALL},
 };
 // clang-format on
 
-bool known(const Program& p, Need n) {
-  switch (n) {
-    case Need::Pivotz: return p.cfgPivotz;
-    case Need::Mode: return p.cfgMode;
-    case Need::All: break;
-  }
+constexpr bool sectionOneWellFormed() {
+  for (const S1Row& row : kSectionOne)
+    if (row.n != static_cast<int>(row.word.size())) return false;
   return true;
 }
+static_assert(sectionOneWellFormed(), "each keyword is compared over its own length");
+
+constexpr auto kSectionOneKeys = keysOf(kSectionOne);
+static_assert(noShadowedKeys(kSectionOneKeys.k));
+
+}  // namespace
+
+std::span<const KeyRow> sectionOneKeys() { return kSectionOneKeys.k; }
+
+namespace {
 
 // Section one: setting statements up to "EOT" or the first REGDEF line.
 // Returns true when a REGDEF line ended it (that line is in the record).
 bool readSettings(Run& r) {
   for (;;) {
     if (!readConfigStatement(r)) configEof(r, 1);
-    const Text<16>& w = r.st.WORD[1];
+    const std::string_view w = r.st.WORD[1].trim();
     const S1Row* hit = nullptr;
     for (const S1Row& row : kSectionOne) {
-      if (known(*r.prog, row.need) && w.starts(row.word)) {
+      if (r.prog->holds(row.progs) && keyMatches(row.word, row.n, w)) {
         hit = &row;
         break;
       }
@@ -114,9 +122,9 @@ bool readSettings(Run& r) {
         r.con_(l);
         break;
       case S1::Call:
-        if (r.prog->cfgListLines) r.lst(r.st.CARD.sub(1, 120));
-        if (hit->fn) {
-          hit->fn(r);
+        if (r.prog->cfg.listLines) r.lst(r.st.CARD.sub(1, 120));
+        if (const Handler fn = rowHandler(*r.prog, hit->fn, hit->slot)) {
+          fn(r);
         } else {
           Text<40> what(r.st.CARD.sub(1, 40));
           notBuilt(r, what.trim());
@@ -147,7 +155,7 @@ bool readRawCard(Run& r) {
 // error, so no body runs on into the next section unseen.
 void readBody(Run& r, MacroBody& body) {
   Text<16> name = r.st.WORD[2];
-  int lines = r.prog->macroLines;
+  int lines = r.prog->mac.lines;
   if (lines > kMacroLines) lines = kMacroLines;
   char buf[80];
   for (int i = 1; i <= lines; ++i) {
@@ -171,8 +179,9 @@ void readMacros(Run& r, bool eot) {
   if (eot && !readConfigStatement(r)) configEof(r, 3);
   while (r.st.WORD[1].starts("MACRO")) {
     const MacroName* hit = nullptr;
+    const std::string_view w = r.st.WORD[2].trim();
     for (const MacroName& m : kMacroNames) {
-      if (r.st.WORD[2].starts(m.word)) {
+      if (r.prog->holds(m.progs) && keyMatches(m.word, m.n, w)) {
         hit = &m;
         break;
       }
@@ -305,9 +314,9 @@ void applyUnits(Run& r) {
 
   IState& s = r.is;
   s.MCHTOL = decimals(r, RN_X1, outMm, s.MCHTOL);
-  if (r.prog->unitsAngtol) s.ANGTOL = decimals(r, RN_B1, outMm, s.ANGTOL);
+  if (r.prog->cfg.unitsAngtol) s.ANGTOL = decimals(r, RN_B1, outMm, s.ANGTOL);
   s.FEDTOL = decimals(r, RN_F1, outMm, s.FEDTOL);
-  if (!outMm && r.prog->unitsAngtol) {
+  if (!outMm && r.prog->cfg.unitsAngtol) {
     Line l;
     r.lst(l.A(" MCHTOL = ").I(s.MCHTOL, 2));
     l.clear();
@@ -355,7 +364,7 @@ std::string cfgFolder(const Run& r) {
 // The file name field of the messages: name + ".CFG", blank-padded.
 std::string fileField(const Run& r, std::string_view name) {
   std::string f = std::string(name) + ".CFG";
-  f.resize(static_cast<std::size_t>(r.prog->nameWidth) + 4, ' ');
+  f.resize(static_cast<std::size_t>(r.prog->texts.nameWidth) + 4, ' ');
   return f;
 }
 
@@ -374,7 +383,7 @@ std::string_view head(std::string_view s, int w) {
 // Finds the configuration file and opens it: the MACHIN/ name, then the
 // program's own name, then the operator's answers.
 void openConfig(Run& r) {
-  const int width = r.prog->nameWidth;
+  const int width = r.prog->texts.nameWidth;
   std::string folder = cfgFolder(r);
   std::string name(r.st.NPARAM >= 2 ? head(r.st.WORD[2].sv(), width) : std::string_view());
   // A number carries the point the reader appends: MACHIN/5100 is 5100.CFG.
@@ -438,13 +447,7 @@ constexpr std::string_view kHelp[] = {
 };
 static_assert(std::size(kHelp) == 15);
 
-void help(Run& r) {
-  for (std::string_view h : kHelp) {
-    Line l;
-    l.X(12).A(Text<80>(h).sv());
-    r.con_(l);
-  }
-}
+void help(Run& r) { writeHelp(r, {{H | D | T, kHelp}}); }
 
 }  // namespace
 

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <iterator>
+#include <span>
 #include <string_view>
 
+#include "core/kernel/program.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -43,30 +46,45 @@ void notBuilt(Run& r, std::string_view what);
 
 // Names of the block-sequence macros, in the order a MACRO/ statement's
 // second word is tested; each is compared on its own length, so the longer
-// names come before the names they begin with. ORDER: MacroId.
+// names come before the names they begin with (a program without RESTAR4
+// stores MACRO/RESTAR4 as RESTAR). ORDER: MacroId.
 struct MacroName {
   std::string_view word;
   MacroId id;
+  unsigned progs;  // programs whose configurations hold the macro
+  int n = static_cast<int>(word.size());
 };
-inline constexpr std::array<MacroName, MAC_COUNT> kMacroNames = {{
-    {"START", MAC_START},
-    {"RETRCT", MAC_RETRCT},
-    {"TLCHG1", MAC_TLCHG1},
-    {"GOHOME", MAC_GOHOME},
-    {"RESTAR4", MAC_RESTAR4},
-    {"RESTAR", MAC_RESTAR},
-    {"PRGEND4", MAC_PRGEND4},
-    {"PRGEND", MAC_PRGEND},
-    {"CYCLE", MAC_CYCLE},
-    {"TLCHG", MAC_TLCHG},
-    {"FROM4", MAC_FROM4},
-    {"FROM", MAC_FROM},
-}};
+// clang-format off
+inline constexpr MacroName kMacroNames[] = {
+  {"START",   MAC_START,   ALL},
+  {"RETRCT",  MAC_RETRCT,  ALL},
+  {"TLCHG1",  MAC_TLCHG1,  ALL},
+  {"GOHOME",  MAC_GOHOME,  ALL},
+  {"RESTAR4", MAC_RESTAR4, H | D | T},
+  {"RESTAR",  MAC_RESTAR,  ALL},
+  {"PRGEND4", MAC_PRGEND4, H | D | T},
+  {"PRGEND",  MAC_PRGEND,  ALL},
+  {"CYCLE",   MAC_CYCLE,   ALL},
+  {"TLCHG",   MAC_TLCHG,   ALL},
+  {"FROM4",   MAC_FROM4,   H | D | T},
+  {"FROM",    MAC_FROM,    ALL},
+  {"MOVEW",   MAC_MOVEW,   D},          // the W-axis move of the head-head machine
+  {"GOHOMX",  MAC_GOHOMX,  S},          // the lathe's return home in X
+  {"GOHOMZ",  MAC_GOHOMZ,  S},          // and in Z
+};
+// clang-format on
+static_assert(std::size(kMacroNames) == MAC_COUNT);
 constexpr bool macroNamesInOrder() {
   for (int i = 0; i < MAC_COUNT; ++i)
     if (kMacroNames[static_cast<std::size_t>(i)].id != i) return false;
   return true;
 }
 static_assert(macroNamesInOrder());
+inline constexpr auto kMacroNameKeys = keysOf(kMacroNames);
+static_assert(noShadowedKeys(kMacroNameKeys.k));
+
+// The section-one keywords in the order they are tested, with the programs
+// that hold each (the effective-table tests read them).
+std::span<const KeyRow> sectionOneKeys();
 
 }  // namespace zem

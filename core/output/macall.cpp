@@ -6,6 +6,7 @@
 // optional skip, change a letter address or reset the rotary axes.
 
 #include <cstring>
+#include <span>
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
@@ -31,46 +32,73 @@ constexpr double kForced = static_cast<double>(99999.9f);
 // are tested: a value text is the variable whose name it begins with, so
 // "&10" comes before "&1" and "FEEDS" reads FEED.
 struct MacroVar {
-  std::string_view name;
-  double (*value)(const Run&);
+  std::string_view word;
+  double (*value)(const Run&);  // nullptr: a value the machine module keeps, not part of this build
+  unsigned progs;               // programs whose macros know the variable
+  int n = static_cast<int>(word.size());  // compared on the name's own length
 };
+
+constexpr unsigned HD = H | D;
+constexpr unsigned HS = H | S;
+constexpr unsigned TS = T | S;
+
+// In the order a value text is tested; the first match wins, so "FEEDS"
+// reads FEED, and the parameters &10-&12 come before &1, which would catch
+// them. One order serves the four programs (the effective-table tests
+// compare each program's variables with its machine's table).
 // clang-format off
 constexpr MacroVar kMacroVars[] = {
-  {"SEQN",   [](const Run& r) { return r.rs.SEQNO; }},
-  {"CURTL",  [](const Run& r) { return r.rs.TOOLNO; }},
-  {"NEXTL",  [](const Run& r) { return r.rs.TOOLNX; }},
-  {"GAGEZ",  [](const Run& r) { return r.rs.TLLEN; }},
-  {"PIVOTZ", [](const Run&) { return 0.0; }},   // pivot length: only a head-head machine has one
-  {"CLEARZ", [](const Run&) { return 0.0; }},   // no machine state behind it
-  {"CLEARW", [](const Run&) { return 0.0; }},   // no machine state behind it
-  {"CLEARP", [](const Run& r) { return r.rs.CLRPLN; }},
-  {"CURX",   [](const Run& r) { return r.geo.FROMPT[0]; }},
-  {"CURY",   [](const Run& r) { return r.geo.FROMPT[1]; }},
-  {"CURZ",   [](const Run& r) { return r.geo.FROMPT[2]; }},
-  {"HOMEX",  [](const Run& r) { return r.geo.LOADPT[0]; }},
-  {"HOMEY",  [](const Run& r) { return r.geo.LOADPT[1]; }},
-  {"HOMEZ",  [](const Run& r) { return r.geo.LOADPT[2]; }},
-  {"FEED",   [](const Run& r) { return r.rs.FEED; }},
-  {"RPM",    [](const Run& r) { return r.rs.SPDRPM; }},
-  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }},
-  {"COOLNT", [](const Run& r) { return r.rs.COOLST; }},
-  {"CDC",    [](const Run& r) { return r.rs.CUTRAD; }},
-  {"TLC",    [](const Run& r) { return r.rs.TLOFNO; }},
-  {"&10",    [](const Run& r) { return r.geo.MACVAL[10]; }},
-  {"&11",    [](const Run& r) { return r.geo.MACVAL[11]; }},
-  {"&12",    [](const Run& r) { return r.geo.MACVAL[12]; }},
-  {"&1",     [](const Run& r) { return r.geo.MACVAL[1]; }},
-  {"&2",     [](const Run& r) { return r.geo.MACVAL[2]; }},
-  {"&3",     [](const Run& r) { return r.geo.MACVAL[3]; }},
-  {"&4",     [](const Run& r) { return r.geo.MACVAL[4]; }},
-  {"&5",     [](const Run& r) { return r.geo.MACVAL[5]; }},
-  {"&6",     [](const Run& r) { return r.geo.MACVAL[6]; }},
-  {"&7",     [](const Run& r) { return r.geo.MACVAL[7]; }},
-  {"&8",     [](const Run& r) { return r.geo.MACVAL[8]; }},
-  {"&9",     [](const Run& r) { return r.geo.MACVAL[9]; }},
+  {"SEQN",   [](const Run& r) { return r.rs.SEQNO; },  ALL},
+  {"CURTL",  [](const Run& r) { return r.rs.TOOLNO; }, ALL},
+  {"NEXTL",  [](const Run& r) { return r.rs.TOOLNX; }, ALL},
+  {"GAGEZ",  [](const Run& r) { return r.rs.TLLEN; },  ALL},
+  {"PIVOTZ", [](const Run&) { return 0.0; },           HS},   // no pivot length on these machines
+  {"PIVOTZ", nullptr,                                  D},    // the head's pivot length
+  {"PIVOTZ", nullptr,                                  T},    // the PIVOTZ/ distance
+  {"CLEARZ", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
+  {"CLEARW", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
+  {"CLEARP", [](const Run& r) { return r.rs.CLRPLN; }, ALL},
+  {"CURX",   [](const Run& r) { return r.geo.FROMPT[0]; }, ALL},
+  {"CURY",   [](const Run& r) { return r.geo.FROMPT[1]; }, ALL},
+  {"CURZ",   [](const Run& r) { return r.geo.FROMPT[2]; }, ALL},
+  {"HOMEX",  [](const Run& r) { return r.geo.LOADPT[0]; }, ALL},
+  {"HOMEY",  [](const Run& r) { return r.geo.LOADPT[1]; }, ALL},
+  {"HOMEZ",  [](const Run& r) { return r.geo.LOADPT[2]; }, ALL},
+  {"FEED",   [](const Run& r) { return r.rs.FEED; },   ALL},
+  {"SPINDL", nullptr,                                  S},    // the lathe's spindle speed or surface speed
+  {"SMODE",  nullptr,                                  S},    // and its speed code
+  {"SRNG",   nullptr,                                  S},    // its range code
+  {"SDIR",   nullptr,                                  S},    // its direction code
+  {"RPM",    [](const Run& r) { return r.rs.SPDRPM; }, ALL},
+  {"SFM",    nullptr,                                  S},    // the lathe's surface speed
+  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, HD},
+  {"FIXTUR", [](const Run& r) { return r.rs.FIXCOD; }, TS},
+  {"ZDPTH",  nullptr,                                  T},    // the three-axis cycle values
+  {"ZCLR",   nullptr,                                  T},
+  {"ZDLTA",  nullptr,                                  T},
+  {"CDWL",   nullptr,                                  T},
+  {"CFEED",  nullptr,                                  T},
+  {"COOLNT", [](const Run& r) { return r.rs.COOLST; }, ALL},
+  {"MAXRPM", nullptr,                                  S},    // the lathe's highest spindle speed
+  {"CDC",    [](const Run& r) { return r.rs.CUTRAD; }, ALL},
+  {"TLC",    [](const Run& r) { return r.rs.TLOFNO; }, ALL},
+  {"&10",    [](const Run& r) { return r.geo.MACVAL[10]; }, ALL},
+  {"&11",    [](const Run& r) { return r.geo.MACVAL[11]; }, ALL},
+  {"&12",    [](const Run& r) { return r.geo.MACVAL[12]; }, ALL},
+  {"&1",     [](const Run& r) { return r.geo.MACVAL[1]; },  ALL},
+  {"&2",     [](const Run& r) { return r.geo.MACVAL[2]; },  ALL},
+  {"&3",     [](const Run& r) { return r.geo.MACVAL[3]; },  ALL},
+  {"&4",     [](const Run& r) { return r.geo.MACVAL[4]; },  ALL},
+  {"&5",     [](const Run& r) { return r.geo.MACVAL[5]; },  ALL},
+  {"&6",     [](const Run& r) { return r.geo.MACVAL[6]; },  ALL},
+  {"&7",     [](const Run& r) { return r.geo.MACVAL[7]; },  ALL},
+  {"&8",     [](const Run& r) { return r.geo.MACVAL[8]; },  ALL},
+  {"&9",     [](const Run& r) { return r.geo.MACVAL[9]; },  ALL},
 };
 // clang-format on
-static_assert(sizeof kMacroVars / sizeof kMacroVars[0] == 32);
+constexpr auto kMacroVarKeys = keysOf(kMacroVars);
+static_assert(noShadowedKeys(kMacroVarKeys.k), "&10-&12 before &1");
+
 
 // Values a TRACUT line may name: the current rotary angles and position, or
 // their negation.
@@ -186,13 +214,14 @@ void registerItems(Run& r, const Text<80>& line, int j) {
         g.VARNIC = x;
       } else {
         const MacroVar* hit = nullptr;
+        const std::string_view text = value.trim();
         for (const MacroVar& mv : kMacroVars) {
-          if (value.starts(mv.name)) {
+          if (r.prog->holds(mv.progs) && keyMatches(mv.word, mv.n, text)) {
             hit = &mv;
             break;
           }
         }
-        if (!hit) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+        if (!hit || !hit->value) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
         g.VARNIC = hit->value(r);
       }
     }
@@ -223,21 +252,21 @@ Next resetRotary(Run& r, const Text<80>&) {
 
 struct Control {
   std::string_view key;  // leading columns of the line
-  bool resetLine;        // only where the program has the RESET line
+  unsigned progs;        // programs whose macros know the line; in the others it is a line like any other
   Next (*act)(Run&, const Text<80>&);
 };
 // In the order they are tested; the first match decides.
 // clang-format off
 constexpr Control kControls[] = {
-  {"END",        false, [](Run&, const Text<80>&) { return Next::Stop; }},
-  {"LTRADR",     false, ltradr},
-  {"RESET",      true,  resetRotary},
-  {"SEQNO/ON",   false, [](Run& r, const Text<80>&) { r.fl.LSEQNO = true;  return Next::Done; }},
-  {"SEQNO/OFF",  false, [](Run& r, const Text<80>&) { r.fl.LSEQNO = false; return Next::Done; }},
-  {"OPSKIP/ON",  false, [](Run& r, const Text<80>&) { r.fl.LOPSKP = true;  return Next::Done; }},
-  {"OPSKIP/OFF", false, [](Run& r, const Text<80>&) { r.fl.LOPSKP = false; return Next::Done; }},
-  {"IF[ORIG1]",  false, [](Run& r, const Text<80>&) { return r.fl.LORGRP ? Next::Run : Next::Done; }},
-  {"IF[ORIG2]",  false, [](Run& r, const Text<80>&) { return r.fl.LORFIX ? Next::Run : Next::Done; }},
+  {"END",        ALL,       [](Run&, const Text<80>&) { return Next::Stop; }},
+  {"LTRADR",     ALL,       ltradr},
+  {"RESET",      H,         resetRotary},
+  {"SEQNO/ON",   ALL,       [](Run& r, const Text<80>&) { r.fl.LSEQNO = true;  return Next::Done; }},
+  {"SEQNO/OFF",  ALL,       [](Run& r, const Text<80>&) { r.fl.LSEQNO = false; return Next::Done; }},
+  {"OPSKIP/ON",  H | D | T, [](Run& r, const Text<80>&) { r.fl.LOPSKP = true;  return Next::Done; }},
+  {"OPSKIP/OFF", H | D | T, [](Run& r, const Text<80>&) { r.fl.LOPSKP = false; return Next::Done; }},
+  {"IF[ORIG1]",  H | D,     [](Run& r, const Text<80>&) { return r.fl.LORGRP ? Next::Run : Next::Done; }},
+  {"IF[ORIG2]",  H | D,     [](Run& r, const Text<80>&) { return r.fl.LORFIX ? Next::Run : Next::Done; }},
 };
 // clang-format on
 
@@ -353,14 +382,15 @@ void PAROUT(Run& r, const Text<80>& line) {
   registerItems(r, line, j);
 }
 
+std::span<const KeyRow> macroVarKeys() { return kMacroVarKeys.k; }
+
 void MACALL(Run& r, const MacroBody& m) {
-  const int lines = r.prog->macroLines < kMacroLines ? r.prog->macroLines : kMacroLines;
+  const int lines = r.prog->mac.lines < kMacroLines ? r.prog->mac.lines : kMacroLines;
   for (int n = 1; n <= lines; ++n) {
     const Text<80>& line = m.line[n];
     Next next = Next::Run;
     for (const Control& c : kControls) {
-      if (c.resetLine && !r.prog->macroReset) continue;
-      if (line.starts(c.key)) {
+      if (r.prog->holds(c.progs) && line.starts(c.key)) {
         next = c.act(r, line);
         break;
       }

@@ -160,7 +160,7 @@ bool modeWord(Run& r) {
 
 void PPMODE(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kModeHelp);
+    writeHelp(r, {{H | D | T, kModeHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -170,7 +170,7 @@ void PPMODE(Run& r) {
 void PPMODE(Run& r, int& result) {
   result = 0;
   if (r.fl.LHELP) {
-    writeHelp(r, kModeHelp);
+    writeHelp(r, {{H | D | T, kModeHelp}});
     return;
   }
   result = 1;
@@ -179,32 +179,31 @@ void PPMODE(Run& r, int& result) {
 }
 
 void PPMODEX(Run& r) {
-  if (r.fl.LHELP) writeHelp(r, kModeHelp);
+  if (r.fl.LHELP) writeHelp(r, {{H, kModeHelp}});
 }
 
 void doMode(Run& r) {
-  if (r.prog->PPMODEX) {
+  if (r.prog->routines.PPMODEX) {
     int result = 1;
     PPMODE(r, result);
-    if (result == 0) r.prog->PPMODEX(r);
+    if (result == 0) r.prog->routines.PPMODEX(r);
     return;
   }
   PPMODE(r);
-  PPMODEX(r);
 }
 
 void PPUNIT(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kUnitsHelp);
+    writeHelp(r, {{ALL, kUnitsHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;
-  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) ERRMSG(r, -r.prog->msgUnits, r.st.ISN);
+  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) ERRMSG(r, -r.prog->msg.units, r.st.ISN);
 }
 
 void PPPITC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kPitchHelp);
+    writeHelp(r, {{H | D, kPitchHelp}});
     return;
   }
   double p = 0;
@@ -213,7 +212,7 @@ void PPPITC(Run& r) {
 
 void PPINCL(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kInclHelp);
+    writeHelp(r, {{H | D, kInclHelp}});
     return;
   }
   // The folder is the raw line from the column after "INCLUD/" to the first
@@ -233,7 +232,7 @@ void PPINCL(Run& r) {
 }
 
 void PPPPLI(Run& r) {
-  if (r.fl.LHELP) writeHelp(r, kPplistHelp);
+  if (r.fl.LHELP) writeHelp(r, {{ALL, kPplistHelp}});
 }
 
 }  // namespace zem

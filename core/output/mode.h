@@ -14,8 +14,9 @@ void PPMODE(Run& r, int& result);
 // The machine's second stage of MODE. The rotary-table machine has no MODE
 // words of its own: it only shows the MODE help screen.
 void PPMODEX(Run& r);
-// A MODE statement as the main loop takes it: PPMODE then PPMODEX, or, with
-// a machine MODE routine, that routine for the words PPMODE does not hold.
+// A MODE statement as the main loop takes it: PPMODE, which reports a word
+// it does not hold; or, when the program's row names a machine MODE routine,
+// PPMODE(result) and that routine for the words PPMODE does not hold.
 void doMode(Run& r);
 
 // UNITS: checks the stated units against the input units of the run.

@@ -105,7 +105,7 @@ TEST(Mode, MachineModeWordsGoToTheMachineRoutine) {
   Program drun = kPrograms[0];
   static int calls = 0;
   calls = 0;
-  drun.PPMODEX = [](zem::Run&) { ++calls; };
+  drun.routines.PPMODEX = [](zem::Run&) { ++calls; };
   TestRun t;
   t.r.prog = &drun;
   test::statement(t, "MODE/BAXIS,PLUS");

@@ -93,7 +93,7 @@ void axisLimits(Run& r, const AxisRow& a, double v) {
 void axisExtremes(Run& r, const AxisRow& a, double v) {
   const int col = a.name == 'X' ? 8 : a.name == 'Y' ? 10 : 12;  // tool row: lowest, then highest
   const int row = r.is.NTLDAT;
-  if (row >= 1 && row <= r.prog->toolRows && row <= kToolRows) {
+  if (row >= 1 && row <= r.prog->words.toolRows && row <= kToolRows) {
     double* t = r.tl.TOOLTB[row];
     if (v < t[col]) t[col] = v;
     if (v > t[col + 1]) t[col + 1] = v;
@@ -122,13 +122,13 @@ void timeLine(Run& r, bool incremental, const double absXYZ[3]) {
   Line l;
   if (incremental) {
     l.A(" ABSOLUTE = ", 12).F(absXYZ[0], 10, 4).F(absXYZ[1], 10, 4).F(absXYZ[2], 10, 4).A("    TIME = ", 15);
-    if (r.prog->timeLinesF10)
+    if (r.prog->out.timeLinesF10)
       l.F(r.rs.BLKTIM, 10, 3).F(r.rs.TOTTIM, 10, 3);
     else
       l.F(r.rs.BLKTIM, 14, 3).F(r.rs.TOTTIM, 14, 3);
   } else {
     l.T(53).A(" TIME = ", 8);
-    if (r.prog->timeLinesF10)
+    if (r.prog->out.timeLinesF10)
       l.F(r.rs.BLKTIM, 10, 3).F(r.rs.TOTTIM, 10, 3);
     else
       l.F(r.rs.BLKTIM, 9, 3).A("  ", 2).G(r.rs.TOTTIM, 9, 3);
@@ -228,7 +228,7 @@ void nextSeqno(Run& r) {
 }
 
 void NCEDIT(Run& r) {
-  if (!r.prog->editBlock) return;
+  if (!r.prog->out.editBlock) return;
   const int n = r.is.NCP < kBlockCap ? r.is.NCP : kBlockCap;
   for (int i = 1; i <= n; ++i) {
     char& c = r.blk.NCBUF[i];
@@ -310,7 +310,7 @@ void NCOUT(Run& r, std::string_view text) {
   for (int k = 1; k <= kMaxRegs; ++k) {
     Reg& g = R.r[k];
     if (g.REGLTR.at(1) == ' ') break;
-    if (r.prog->tildeOutOfModalPass && g.REGLTR.at(1) == '~') continue;
+    if (r.prog->out.tildeOutOfModalPass && g.REGLTR.at(1) == '~') continue;
     if (!g.NCFLAG || !valueSet(g)) continue;
     if (g.REGMOD) {
       ROUND(r, g.VARNIC, decimalsOf(g.REGFMT));
@@ -345,7 +345,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (c0 != 'G' && c0 != 'M' && c0 != 'E') {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
       if (low || high) {
-        ERRMSG(r, low ? -r.prog->msgRegLow : -r.prog->msgRegHigh, r.st.ISN, " ");
+        ERRMSG(r, low ? -r.prog->msg.regLow : -r.prog->msg.regHigh, r.st.ISN, " ");
         Line l;
         l.A(" ADDRESS ").A(g.REGLTR.sv()).A("   PROGRAMMED = ").F(g.VARNIC, 12, 4);
         l.A(low ? "    MINIMUM = " : "    MAXIMUM = ").F(low ? g.REGMIN : g.REGMAX, 12, 4);
@@ -421,7 +421,7 @@ void NCOUT(Run& r, std::string_view text) {
   // character that now ends the line goes too and the text follows.
   int n = len;
   const bool hasText = !text.empty();
-  if (hasText || !r.prog->keepTrailingBlank) {
+  if (hasText || !r.prog->out.keepTrailingBlank) {
     if (n > 0 && b[n] == ' ') --n;
     if (hasText && r.fl.LEOB && n > 0 && b[n] == r.ch.EOBCH.at(1)) --n;
   }

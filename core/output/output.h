@@ -3,8 +3,10 @@
 // reader fills the macros and the user syntax; the routines here write them.
 #pragma once
 
+#include <span>
 #include <string_view>
 
+#include "core/kernel/progs.h"
 #include "core/kernel/text.h"
 #include "core/output/regs.h"
 
@@ -32,6 +34,7 @@ struct MacroBody {
 enum MacroId : int {
   MAC_START, MAC_RETRCT, MAC_TLCHG1, MAC_GOHOME, MAC_RESTAR4, MAC_RESTAR,
   MAC_PRGEND4, MAC_PRGEND, MAC_CYCLE, MAC_TLCHG, MAC_FROM4, MAC_FROM,
+  MAC_MOVEW, MAC_GOHOMX, MAC_GOHOMZ,
   MAC_COUNT
 };
 
@@ -40,6 +43,38 @@ struct Macros {
   // User syntax: pattern and the output line it stands for (1-based, NSYN in use).
   Text<80> SYNFRM[kMaxSyntax + 1];
   Text<80> SYNTO[kMaxSyntax + 1];
+};
+
+// ---------------------------------------------------------------- program-table columns
+// Values H / D / T / S in each comment.
+
+// What ROUND adds to a value before it rounds it to n decimals.
+enum class RoundBias {
+  None,         // nothing
+  Fixed,        // 1.0E-5 (the single-precision constant)
+  NextDecimal,  // 10 to the power -(n+1)
+};
+
+// Block output (NCOUT, PUTNC, ROUND, NCEDIT).
+struct OutputRules {
+  RoundBias roundBias = RoundBias::None;  // ROUND's nudge: None / Fixed / Fixed / NextDecimal
+  int putncDecimals = 6;                  // most decimals PUTNC writes: 6 / 6 / 4 / 6
+  bool keepTrailingBlank = false;         // the NC line keeps the block's trailing blank when no text follows: no / yes / yes / yes
+  bool tildeOutOfModalPass = false;       // "~" registers take no part in NCOUT's modal pass: no / no / yes / no
+  bool timeLinesF10 = false;              // listing time lines with both times F10.3: no / no / yes / yes
+  bool editBlock = true;                  // NCEDIT turns "_" into blanks and "'" into double quotes: yes / yes / no / no
+};
+
+// Machine configuration reader.
+struct ConfigRules {
+  bool listLines = true;    // section-one lines go to the listing before their handler: yes / yes / no / (debug)
+  bool regM0Codes = true;   // M0 is the clamp code group, otherwise a value register: yes / yes / no / no
+  bool unitsAngtol = true;  // MACHIN/ units set ANGTOL and list the three rounding decimals: yes / yes / no / no
+};
+
+// Block-sequence macros.
+struct MacroRules {
+  int lines = 31;  // lines of one macro body: 31 / 31 / 13 / 13
 };
 
 // The NC block being assembled.
@@ -111,6 +146,9 @@ void macroLtradr(Run& r, const Text<80>& line);
 // The RESET control line: B and C values and last values, and the rotary
 // angles, become 0; the listing says so.
 void macroReset(Run& r);
+// The macro variables in the order a value text is tested, with the
+// programs that know each (the effective-table tests read them).
+std::span<const KeyRow> macroVarKeys();
 // Interprets one macro line: sets registers, writes text lines, or applies
 // TRACUT; writes no register block.
 void PAROUT(Run& r, const Text<80>& line);

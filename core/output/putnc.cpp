@@ -77,7 +77,7 @@ constexpr std::string_view kZeroForm[10] = {"", "0", "0", "0.", "0", ".0", "", "
 // word, and asterisks in place of digits so that no control reads a number.
 void overflow(Run& r, int ip, double v) {
   const Reg& g = r.reg.r[ip];
-  ERRMSG(r, std::signbit(v) ? -r.prog->msgRegLow : -r.prog->msgRegHigh, r.st.ISN);
+  ERRMSG(r, std::signbit(v) ? -r.prog->msg.regLow : -r.prog->msg.regHigh, r.st.ISN);
   Line l;
   l.A(" ADDRESS ").A(g.REGLTR.sv()).A("   PROGRAMMED = ").F(v, 12, 4).A(" DOES NOT FIT FORMAT ").I(g.REGFMT, 3);
   r.lst(l);
@@ -89,7 +89,7 @@ void overflow(Run& r, int ip, double v) {
 void ROUND(double& v, int n) { roundBy(v, n, 0.0); }
 
 void ROUND(const Run& r, double& v, int n) {
-  switch (r.prog->roundBias) {
+  switch (r.prog->out.roundBias) {
     case RoundBias::None: roundBy(v, n, 0.0); break;
     case RoundBias::Fixed: roundBy(v, n, kFixedNudge); break;
     case RoundBias::NextDecimal: roundBy(v, n, tenTo(-(n + 1))); break;
@@ -99,7 +99,7 @@ void ROUND(const Run& r, double& v, int n) {
 void PUTNC(Run& r, int ip) {
   if (ip < 1 || ip > kMaxRegs) return;
   Reg& g = r.reg.r[ip];
-  const Format fm = splitFormat(g.REGFMT, r.prog->putncDecimals);
+  const Format fm = splitFormat(g.REGFMT, r.prog->out.putncDecimals);
   const double v = g.VARNIC;
 
   // Fixed point with d decimals, right-justified in ten characters. A

@@ -185,15 +185,15 @@ TEST(Round, ProgramNudges) {
   Program p = *t.r.prog;
   t.r.prog = &p;
   double v = 0.12344999;
-  p.roundBias = RoundBias::Fixed;
+  p.out.roundBias = RoundBias::Fixed;
   ROUND(t.r, v, 4);
   EXPECT_DOUBLE_EQ(v, 0.1235);  // + 1.0E-5 carries it over the half
   v = 2.00045;
-  p.roundBias = RoundBias::NextDecimal;
+  p.out.roundBias = RoundBias::NextDecimal;
   ROUND(t.r, v, 3);
   EXPECT_DOUBLE_EQ(v, 2.001);  // + 0.0001 for three decimals
   v = 2.00045;
-  p.roundBias = RoundBias::None;
+  p.out.roundBias = RoundBias::None;
   ROUND(t.r, v, 3);
   EXPECT_DOUBLE_EQ(v, 2.0);
 }

@@ -66,15 +66,10 @@ constexpr bool groupsConsistent() {
 static_assert(groupsConsistent());
 
 const Group* groupOf(const Run& r, RegName n) {
-  if (n == RN_M0 && !r.prog->regM0Codes) return nullptr;
+  if (n == RN_M0 && !r.prog->cfg.regM0Codes) return nullptr;
   for (const Group& g : kGroups)
     if (g.name == n) return &g;
   return nullptr;
-}
-
-bool accepted(const Run& r, RegName n) {
-  if (r.prog->regRotary3) return true;
-  return n != RN_A3 && n != RN_B3 && n != RN_C3;
 }
 
 // Word k holds a number (and the statement has that word).
@@ -98,8 +93,10 @@ void defineRegister(Run& r) {
   r.reg.nregs = n;
 
   int found = -1;
+  const std::string_view w = st.WORD[2].trim();
   for (int i = 0; i < RN_COUNT; ++i) {
-    if (accepted(r, static_cast<RegName>(i)) && st.WORD[2].starts(kRegNames[static_cast<std::size_t>(i)])) {
+    const KeyRow& k = kRegKeys.k[i];
+    if (r.prog->holds(k.progs) && keyMatches(k.word, k.n, w)) {
       found = i;
       break;
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/kernel/progs.h"
 #include "core/kernel/state.h"
 #include "core/kernel/text.h"
 
@@ -45,6 +46,29 @@ inline constexpr std::array<std::string_view, RN_COUNT> kRegNames = {
   "M1", "M2",
 };
 static_assert(kRegNames.size() == RN_COUNT);
+
+// The programs whose REGDEF lines accept each name. A program without the
+// long names M10-M22 takes them as M1 and M2 by their first two characters.
+// ORDER: RegName.
+inline constexpr std::array<unsigned, RN_COUNT> kRegProgs = [] {
+  std::array<unsigned, RN_COUNT> a{};
+  for (unsigned& m : a) m = ALL;
+  a[RN_A3] = a[RN_B3] = a[RN_C3] = H | D;
+  for (int n = RN_M10; n <= RN_M22; ++n) a[static_cast<std::size_t>(n)] = H | D | T;
+  return a;
+}();
+
+// The names as keyword rows, each compared on its own length, in the order
+// a REGDEF line's name is tested.
+inline constexpr auto kRegKeys = [] {
+  struct Keys {
+    KeyRow k[RN_COUNT];
+  } out{};
+  for (std::size_t i = 0; i < RN_COUNT; ++i)
+    out.k[i] = {kRegNames[i], static_cast<int>(kRegNames[i].size()), kRegProgs[i]};
+  return out;
+}();
+static_assert(noShadowedKeys(kRegKeys.k), "G10-G12 before G1, M10-M22 before M1 and M2");
 
 // One output register.
 struct Reg {

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
+#include "core/output/config.h"
 
 namespace zem {
 
@@ -137,7 +139,7 @@ void setTool(Run& r) {
     if (!numWord(r, 4, n)) return;
     if (n > kToolMax) {
       n = kToolMax;
-      ERRMSG(r, -r.prog->msgRegHigh, r.st.ISN);
+      ERRMSG(r, -r.prog->msg.regHigh, r.st.ISN);
     }
     r.rs.TLMAX = n;
   } else if (w.starts("LIST")) {
@@ -148,25 +150,31 @@ void setTool(Run& r) {
   }
 }
 
-// FORMAT switches, in the order the third word is tested.
+// FORMAT switches, in the order the third word is tested. A switch a
+// program does not hold falls through to the error of an unknown switch.
 struct FormatSwitch {
   std::string_view word;
   bool Flags::*flag;
-  bool cirxym;  // only in programs that hold FORMAT,CIRXYM
+  unsigned progs;  // programs that hold the switch
 };
+// clang-format off
 constexpr FormatSwitch kFormatSwitches[] = {
-    {"BLANKS", &Flags::LBLANK, false}, {"PLUS", &Flags::LPLUS, false},
-    {"ZEROS", &Flags::LZEROS, false},  {"LZERO", &Flags::LLZERO, false},
-    {"DECPNT", &Flags::LDECPT, false}, {"CIRXYM", &Flags::LCXYM, true},
+  {"BLANKS", &Flags::LBLANK, ALL},
+  {"PLUS",   &Flags::LPLUS,  ALL},
+  {"ZEROS",  &Flags::LZEROS, H | D | S},
+  {"LZERO",  &Flags::LLZERO, H | D | T},
+  {"TZERO",  &Flags::LZEROS, T},          // the trailing-zero switch under another name
+  {"DECPNT", &Flags::LDECPT, ALL},
+  {"CIRXYM", &Flags::LCXYM,  H},
 };
+// clang-format on
 
 // FORMAT,s,ON|other / FORMAT,EOB,c.
 void setFormat(Run& r) {
   if (!hasWord(r, 3)) return;
   const Text<16>& w = word(r, 3);
   for (const FormatSwitch& s : kFormatSwitches) {
-    if (!w.starts(s.word)) continue;
-    if (s.cirxym && !r.prog->setCirxym) break;
+    if (!r.prog->holds(s.progs) || !w.starts(s.word)) continue;
     if (!hasWord(r, 4)) return;
     r.fl.*s.flag = isOn(word(r, 4));
     return;
@@ -359,7 +367,7 @@ void setCutcom(Run& r) {
   if (!hasWord(r, 3)) return;
   const Text<16>& w = word(r, 3);
   if (w.starts("REGSTR")) {
-    if (!r.prog->setCutcomChecked) return;
+    if (!r.prog->set.cutcomChecked) return;
     if (r.st.NPARAM < 4 || !word(r, 4).starts("ZERO")) {
       badWord(r, w);
       return;
@@ -462,77 +470,86 @@ enum class Owner : unsigned char { Set, SetX };
 struct SetKey {
   std::string_view word;  // keyword
   int n;                  // leading characters of the second word compared
-  Owner owner;            // PPSET or the rotary-table PPSETX
-  void (*act)(Run&);
+  Owner owner;            // PPSET or the table-table PPSETX
+  void (*act)(Run&);      // nullptr: the keyword's action is not part of this build
+  unsigned progs;         // programs that hold the keyword
 };
 
+constexpr unsigned HD = H | D;
+constexpr unsigned HDT = H | D | T;
+
 // In test order; the first match wins, so a keyword that begins another
-// (TOOL, TOOLPT) comes after it.
+// (TOOL, TOOLPT) comes after it. PPSET's rows serve every program, each
+// holding its own; the rows of PPSETX are the table-table machine's
+// (another machine's PPSETX keeps its keywords in its module).
 // clang-format off
 constexpr SetKey kSetKeys[] = {
-  // word      n  owner        action
-  {"UNITS",    5, Owner::Set,  setUnits},
-  {"TOOLPT",   6, Owner::Set,  setToolpt},
-  {"TOOL",     4, Owner::Set,  setTool},
-  {"FORMAT",   6, Owner::Set,  setFormat},
-  {"ORIGIN",   6, Owner::Set,  setOrigin},
-  {"CLIPZ",    5, Owner::Set,  setAccept},
-  {"LOADPT",   6, Owner::Set,  setLoadpt},
-  {"CIRCLE",   6, Owner::Set,  setCircle},
-  {"CYCLE",    5, Owner::Set,  setCycle},
-  {"PPRINT",   6, Owner::Set,  setPprint},
-  {"DATIME",   6, Owner::Set,  setDatime},
-  {"FOOTER",   6, Owner::Set,  setFooter},
-  {"VRXEXT",   6, Owner::Set,  setVrxext},
-  {"CUTDP",    5, Owner::Set,  setCutdp},
-  {"SEQNO",    5, Owner::Set,  setSeqno},
-  {"TLCOMP",   6, Owner::Set,  setTlcomp},
-  {"MAXIT",    5, Owner::Set,  setAccept},
-  {"COMMSG",   6, Owner::Set,  setCommsg},
-  {"ZANAL",    5, Owner::Set,  setZanal},
-  {"XYCOMP",   6, Owner::Set,  setAccept},
-  {"CUTCOM",   6, Owner::Set,  setCutcom},
-  {"CAT2PT",   6, Owner::Set,  setAccept},
-  {"FNAME",    5, Owner::Set,  setFname},
-  {"CYCMAC",   6, Owner::Set,  setCycmac},
-  {"FEDRAT",   6, Owner::Set,  setFedrat},
-  {"TLAXIS",   6, Owner::Set,  setTlaxis},
-  {"VTOLER",   6, Owner::Set,  setAccept},
-  {"RAPID",    5, Owner::Set,  setRapid},
-  // the rotary-table machine
-  {"MAXDPM",   6, Owner::SetX, setAccept},
-  {"ROTARY",   6, Owner::SetX, setRotary},
-  {"XYROT",    5, Owner::SetX, setXyrot},
-  {"ZXROT",    5, Owner::SetX, setZxrot},
-  {"BAXIS",    5, Owner::SetX, setBaxis},
-  {"CAXIS",    5, Owner::SetX, setCaxis},
-  {"PIVOTB",   6, Owner::SetX, setPivot},
-  {"PIVOTC",   6, Owner::SetX, setPivot},
+  // word      n  owner        action       programs
+  {"UNITS",    5, Owner::Set,  setUnits,    ALL},
+  {"TOOLPT",   6, Owner::Set,  setToolpt,   HD},
+  {"TOOL",     4, Owner::Set,  setTool,     ALL},
+  {"FORMAT",   6, Owner::Set,  setFormat,   ALL},
+  {"ORIGIN",   6, Owner::Set,  setOrigin,   ALL},
+  {"CLIPZ",    5, Owner::Set,  setAccept,   ALL},
+  {"LOADPT",   6, Owner::Set,  setLoadpt,   ALL},
+  {"CIRCLE",   6, Owner::Set,  setCircle,   ALL},
+  {"CYCLE",    5, Owner::Set,  setCycle,    ALL},
+  {"PPRINT",   6, Owner::Set,  setPprint,   ALL},
+  {"DATIME",   6, Owner::Set,  setDatime,   ALL},
+  {"FOOTER",   6, Owner::Set,  setFooter,   ALL},
+  {"VRXEXT",   6, Owner::Set,  setVrxext,   ALL},
+  {"CUTDP",    5, Owner::Set,  setCutdp,    HD},
+  {"SEQNO",    5, Owner::Set,  setSeqno,    ALL},
+  {"TLCOMP",   6, Owner::Set,  setTlcomp,   ALL},
+  {"MAXDPM",   6, Owner::Set,  nullptr,     T},
+  {"MAXIT",    5, Owner::Set,  setAccept,   HDT},
+  {"COMMSG",   6, Owner::Set,  setCommsg,   ALL},
+  {"ZANAL",    5, Owner::Set,  setZanal,    HD},
+  {"AAXIS",    0, Owner::Set,  nullptr,     T},      // the whole word
+  {"XYCOMP",   6, Owner::Set,  setAccept,   HD},
+  {"CUTCOM",   6, Owner::Set,  setCutcom,   ALL},
+  {"NOSPIN",   6, Owner::Set,  nullptr,     T},
+  {"CAT2PT",   6, Owner::Set,  setAccept,   HDT},
+  {"FNAME",    5, Owner::Set,  setFname,    ALL},
+  {"CYCMAC",   6, Owner::Set,  setCycmac,   HDT},
+  {"FEDRAT",   6, Owner::Set,  setFedrat,   HD},
+  {"TLAXIS",   6, Owner::Set,  setTlaxis,   HD},
+  {"VTOLER",   6, Owner::Set,  setAccept,   HD},
+  {"RAPID",    5, Owner::Set,  setRapid,    HD},
+  // the table-table machine (PPSETX)
+  {"MAXDPM",   6, Owner::SetX, setAccept,   H},
+  {"ROTARY",   6, Owner::SetX, setRotary,   H},
+  {"XYROT",    5, Owner::SetX, setXyrot,    H},
+  {"ZXROT",    5, Owner::SetX, setZxrot,    H},
+  {"BAXIS",    5, Owner::SetX, setBaxis,    H},
+  {"CAXIS",    5, Owner::SetX, setCaxis,    H},
+  {"PIVOTB",   6, Owner::SetX, setPivot,    H},
+  {"PIVOTC",   6, Owner::SetX, setPivot,    H},
 };
 // clang-format on
 
 constexpr bool keysWellFormed() {
   for (const SetKey& k : kSetKeys)
-    if (k.n != static_cast<int>(k.word.size()) || k.act == nullptr) return false;
+    if (k.n != static_cast<int>(k.word.size()) && k.n != 0) return false;
   return true;
 }
-static_assert(keysWellFormed(), "each keyword is compared over its own length");
+static_assert(keysWellFormed(), "each keyword is compared over its own length, or as the whole word");
 
-// A keyword is tested before every longer keyword that begins with it would
-// be shadowed: the longer one must come first.
-constexpr bool noShadowedKey() {
-  for (std::size_t i = 0; i < std::size(kSetKeys); ++i)
-    for (std::size_t j = i + 1; j < std::size(kSetKeys); ++j)
-      if (kSetKeys[j].owner == kSetKeys[i].owner && kSetKeys[j].word.starts_with(kSetKeys[i].word)) return false;
-  return true;
-}
-static_assert(noShadowedKey(), "a keyword that begins a longer one must follow it");
+constexpr auto kSetKeyRows = keysOf(kSetKeys);
+static_assert(noShadowedKeys(kSetKeyRows.k), "a keyword that begins a longer one must follow it");
 
 const SetKey* findKey(const Run& r, Owner owner) {
-  const Text<16>& w = r.st.WORD[2];
+  const std::string_view w = r.st.WORD[2].trim();
   for (const SetKey& k : kSetKeys)
-    if (k.owner == owner && w.starts(k.word.substr(0, static_cast<std::size_t>(k.n)))) return &k;
+    if (k.owner == owner && r.prog->holds(k.progs) && keyMatches(k.word, k.n, w)) return &k;
   return nullptr;
+}
+
+// A keyword whose action this build does not hold yet.
+void notBuiltKey(Run& r) {
+  Line l;
+  l.A("SET/").A(word(r, 2).trim());
+  notBuilt(r, l);
 }
 
 }  // namespace
@@ -540,7 +557,7 @@ const SetKey* findKey(const Run& r, Owner owner) {
 void PPSET(Run& r, int& result) {
   result = 1;
   if (r.fl.LHELP) {
-    writeHelp(r, kHelp);
+    writeHelp(r, {{H | D, kHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -549,12 +566,15 @@ void PPSET(Run& r, int& result) {
     result = 0;
     return;
   }
-  k->act(r);
+  if (k->act)
+    k->act(r);
+  else
+    notBuiltKey(r);
 }
 
 void PPSETX(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kHelp);
+    writeHelp(r, {{H | D, kHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -570,11 +590,16 @@ void doSet(Run& r) {
   int result = 1;
   PPSET(r, result);
   if (result != 0) return;
-  if (r.prog->PPSETX) {
-    r.prog->PPSETX(r);
+  if (r.prog->routines.PPSETX) {
+    r.prog->routines.PPSETX(r);
   } else {
-    PPSETX(r);
+    // A program without machine keywords: the keyword is unknown.
+    badWord(r, word(r, 2));
   }
 }
+
+std::span<const KeyRow> setKeys() { return kSetKeyRows.k; }
+
+bool setKeyIsMachines(std::size_t i) { return kSetKeys[i].owner == Owner::SetX; }
 
 }  // namespace zem

@@ -261,10 +261,11 @@ TEST(Set, ShortStatementReadsNoOldWord) {
 }
 
 TEST(Set, Drunmere) {
-  // The head-head machine has no FORMAT,CIRXYM and checks CUTCOM's words.
+  // The head-head machine has no FORMAT,CIRXYM and checks CUTCOM's words:
+  // Halvetor's row under Drunmere's bit and with its SET column.
   Program drun = kPrograms[0];
-  drun.setCirxym = false;
-  drun.setCutcomChecked = true;
+  drun.id = ProgId::Drunmere;
+  drun.set.cutcomChecked = true;
   struct C {
     const char* stmt;
     std::string msg;
@@ -288,7 +289,7 @@ TEST(Set, MachineSetxTakesOverTheRotaryKeywords) {
   Program other = kPrograms[0];
   static int calls = 0;
   calls = 0;
-  other.PPSETX = [](zem::Run&) { ++calls; };
+  other.routines.PPSETX = [](zem::Run&) { ++calls; };
   TestRun t;
   t.r.prog = &other;
   test::statement(t, "SET/XYROT,OFF");

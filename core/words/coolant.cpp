@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -68,7 +69,7 @@ constexpr std::array<std::string_view, 28> kHelp = {
 
 void PPCOOL(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kHelp);
+    writeHelp(r, {{ALL, kHelp}});
     return;
   }
   const int m2 = r.reg.idx(RN_M2);

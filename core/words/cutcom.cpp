@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -69,7 +70,7 @@ static_assert(kHelp.size() == 34);
 
 void PPCUTC(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kHelp);
+    writeHelp(r, {{ALL, kHelp}});
     return;
   }
   // CUTCOM/side,n names the offset number. A third word that is no number
@@ -95,7 +96,7 @@ void PPCUTC(Run& r) {
     // The offset of the tool in the spindle, shifted by SET/CUTCOM,OFFSET.
     // Before any tool is known there is no offset number: the move then
     // carries no D word rather than a number made from "no value".
-    const double tool = r.prog->cutcomToolNo ? r.rs.TOOLNO : r.reg.value(RN_T1);
+    const double tool = r.prog->words.cutcomToolNo ? r.rs.TOOLNO : r.reg.value(RN_T1);
     offset = tool > kUnset ? tool + r.rs.CCOFST : kUnset;
   }
   words::preset(r, RN_D1, offset);

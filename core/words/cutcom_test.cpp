@@ -92,7 +92,7 @@ TEST(Cutcom, NoToolNoOffsetNumber) {
 
 TEST(Cutcom, OffsetFromTheToolInTheSpindleWhereTheProgramSaysSo) {
   Program p = kPrograms[0];
-  p.cutcomToolNo = true;
+  p.words.cutcomToolNo = true;
   WordRun t(kRegs);
   t.r.prog = &p;
   t.r.rs.TOOLNO = 8;

@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -123,7 +124,7 @@ void invers(Run& r) {
 
 void PPFEDR(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kFeedHelp);
+    writeHelp(r, {{H | D, kFeedHelp}});
     return;
   }
   Params& st = r.st;
@@ -204,7 +205,7 @@ void PPFEDR(Run& r) {
 
 void PPDWEL(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kDwellHelp);
+    writeHelp(r, {{ALL, kDwellHelp}});
     return;
   }
   const Params& st = r.st;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -164,14 +165,14 @@ void RDTIME(int& hour, int& minute, int& second) {
 
 void PPPART(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kHelp);
+    writeHelp(r, {{ALL, kHelp}});
     return;
   }
   Header h;
   takeNumberAndTitle(r, h);
 
   const MacroBody& start = r.mac.body[MAC_START];
-  for (int n = 1; n <= r.prog->macroLines && n <= kMacroLines; ++n) {
+  for (int n = 1; n <= r.prog->mac.lines && n <= kMacroLines; ++n) {
     const Text<80>& line = start.line[n];
     if (line.starts("END")) break;
     const char c1 = line.at(1);

@@ -182,7 +182,7 @@ void point(Run& r) {
   r.reg.set(RN_G8, kMacroCall);
   r.reg.set(RN_P2, kProbePosition);
   r.reg.set(RN_Z1, z + p.RTRCTO);
-  r.reg.set(RN_F1, r.prog->probeSavedFeed ? p.feed : r.rs.RAPRAT);
+  r.reg.set(RN_F1, r.prog->words.probeSavedFeed ? p.feed : r.rs.RAPRAT);
   NCOUT(r);
 
   p.pointDone = true;

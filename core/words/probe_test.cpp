@@ -149,7 +149,7 @@ TEST(Probe, ParametersNotGivenAndWideDiameters) {
 
 TEST(Probe, RetractAtTheStatementsFeedWhereTheProgramSaysSo) {
   Program p = kPrograms[0];
-  p.probeSavedFeed = true;
+  p.words.probeSavedFeed = true;
   ProbeRun t;
   t.r.prog = &p;
   t.r.rs.FEED = 120;

@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "core/kernel/help.h"
 #include "core/kernel/stages.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -64,7 +65,7 @@ void programEnd(Run& r, double endCode) {
     preset(r, RN_M1, kUnset);
   }
   preset(r, RN_M5, endCode);
-  const bool fourAxis = r.fl.LMOVAR && r.prog->prgend4;
+  const bool fourAxis = r.fl.LMOVAR && r.prog->words.prgend4;
   MACALL(r, r.mac.body[fourAxis ? MAC_PRGEND4 : MAC_PRGEND]);
   r.fl.LEND = true;
 }
@@ -73,7 +74,7 @@ void programEnd(Run& r, double endCode) {
 void footer(Run& r) {
   Line l;
   l.A(words::commentOpen(r)).A("TOTAL MACHINING TIME = ");
-  if (r.prog->footerFixed)
+  if (r.prog->words.footerFixed)
     l.F(r.rs.TOTTIM, 10, 2);
   else
     l.G(r.rs.TOTTIM, 9, 3);
@@ -136,7 +137,7 @@ void toolSummary(Run& r, int rows) {
 
 void PPEND(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kEndHelp);
+    writeHelp(r, {{ALL, kEndHelp}});
     return;
   }
   programEnd(r, r.gm.MPGEND);
@@ -146,14 +147,14 @@ void PPREWI(Run& r) { programEnd(r, r.gm.MREWND); }
 
 void PPFINI(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kFiniHelp);
+    writeHelp(r, {{ALL, kFiniHelp}});
     return;
   }
   if (!r.fl.LEND) PPEND(r);
   if (r.fl.LFOOTR) footer(r);
 
   int rows = r.is.NTLDAT;
-  if (rows > r.prog->toolRows) rows = r.prog->toolRows;
+  if (rows > r.prog->words.toolRows) rows = r.prog->words.toolRows;
   if (rows > kToolRows) rows = kToolRows;
   blankLines(r, 4);
   travelSummary(r, rows);

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -58,7 +59,7 @@ constexpr std::array<SwitchRow, 2> kSwitches = {{
 
 void PPRETR(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kRetractHelp);
+    writeHelp(r, {{H | D, kRetractHelp}});
     return;
   }
   // The tool already stands at home: nothing to withdraw, nothing to set.
@@ -100,7 +101,7 @@ void PPRETR(Run& r) {
 
 void PPZHOM(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kZhomeHelp);
+    writeHelp(r, {{ALL, kZhomeHelp}});
     return;
   }
   // The Z0 of the reference return is its intermediate point, relative to

@@ -50,7 +50,7 @@ constexpr std::array<std::string_view, 29> kSelectHelp = {
 
 void PPSELE(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, kSelectHelp);
+    writeHelp(r, {{ALL, kSelectHelp}});
     return;
   }
   const Params& st = r.st;

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -144,7 +145,7 @@ void markHeld(Run& r, RegName n) {
 
 void PPSTOP(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kStopHelp);
+    writeHelp(r, {{ALL, kStopHelp}});
     return;
   }
   // A pending block goes first, so the stop code stands in a block of its own.
@@ -155,7 +156,7 @@ void PPSTOP(Run& r) {
 
 void PPOPST(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kOpstopHelp);
+    writeHelp(r, {{ALL, kOpstopHelp}});
     return;
   }
   r.reg.set(RN_M5, r.gm.MOPSTP);
@@ -164,7 +165,7 @@ void PPOPST(Run& r) {
 
 void PPAUXF(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kAuxfunHelp);
+    writeHelp(r, {{ALL, kAuxfunHelp}});
     return;
   }
   double n;
@@ -175,7 +176,7 @@ void PPAUXF(Run& r) {
 
 void PPPREF(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kPrefunHelp);
+    writeHelp(r, {{ALL, kPrefunHelp}});
     return;
   }
   double g;
@@ -186,7 +187,7 @@ void PPPREF(Run& r) {
 
 void PPNOCY(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kNocyclHelp);
+    writeHelp(r, {{ALL, kNocyclHelp}});
     return;
   }
   // The mark waits for the next block, normally the next cycle point.
@@ -195,7 +196,7 @@ void PPNOCY(Run& r) {
 
 void PPOPSK(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kOpskipHelp);
+    writeHelp(r, {{ALL, kOpskipHelp}});
     return;
   }
   if (isKey(r, 2, "ON")) {

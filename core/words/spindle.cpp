@@ -10,6 +10,7 @@
 #include <array>
 #include <utility>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -71,7 +72,7 @@ bool speedValue(Run& r, double& v) {
 
 void PPSPIN(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kHelp);
+    writeHelp(r, {{H | D | T, kHelp}});
     return;
   }
   Params& st = r.st;
@@ -85,7 +86,7 @@ void PPSPIN(Run& r) {
 
   if (isKey(r, 2, "OFF")) return switchSpindle(r, 0, r.gm.MSPOFF);
   if (isKey(r, 2, "ON")) return switchSpindle(r, 1, r.gm.MSPCW);  // ON is always clockwise
-  if (r.prog->spindleLock && isKey(r, 2, "LOCK")) return switchSpindle(r, 0, r.gm.MSPORI);
+  if (r.prog->words.spindleLock && isKey(r, 2, "LOCK")) return switchSpindle(r, 0, r.gm.MSPORI);
 
   double v = 0;
   if (isKey(r, 2, "MAXRPM")) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/kernel/help.h"
 #include "core/kernel/fmt.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -117,7 +118,7 @@ void PPDISP(Run& r) {
 
 void PPPPRI(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kPprintHelp);
+    writeHelp(r, {{H | D, kPprintHelp}});
     return;
   }
   std::string_view text = textOf(r, 1, kPprintCols);
@@ -157,7 +158,7 @@ void PPDPRI(Run& r) {
 
 void PPINSE(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kInsertHelp);
+    writeHelp(r, {{ALL, kInsertHelp}});
     return;
   }
   const bool numbered = r.st.CARD.at(1) == '/';

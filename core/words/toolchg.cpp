@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -77,7 +78,7 @@ constexpr std::array<KeyRow, 8> kKeys = {{
 // nullptr before the first of them (a tool change makes no row).
 double* currentRow(Run& r) {
   int n = r.is.NTLDAT;
-  return n >= 1 && n <= r.prog->toolRows ? r.tl.TOOLTB[n] : nullptr;
+  return n >= 1 && n <= r.prog->words.toolRows ? r.tl.TOOLTB[n] : nullptr;
 }
 
 void setColumn(Run& r, int col, double v) {
@@ -246,14 +247,15 @@ enum class Walk { End, Text, Ltradr, Reset, SeqOn, SeqOff };
 struct WalkRow {
   std::string_view key;
   Walk act;
+  unsigned progs;  // programs whose tool-change macros know the line
 };
 constexpr std::array<WalkRow, 6> kWalk = {{
-    {"END", Walk::End},
-    {"TPRINT", Walk::Text},      // ">" in column 7: the comment of the next block
-    {"LTRADR", Walk::Ltradr},
-    {"RESET", Walk::Reset},      // only where the program knows the line
-    {"SEQNO/ON", Walk::SeqOn},
-    {"SEQNO/OFF", Walk::SeqOff},
+    {"END", Walk::End, ALL},
+    {"TPRINT", Walk::Text, ALL},  // ">" in column 7: the comment of the next block
+    {"LTRADR", Walk::Ltradr, ALL},
+    {"RESET", Walk::Reset, H},    // the table-table machine's rotary reset
+    {"SEQNO/ON", Walk::SeqOn, ALL},
+    {"SEQNO/OFF", Walk::SeqOff, ALL},
 }};
 
 // The walk of TLCHG1 or TLCHG: each line is a control line of the tool
@@ -261,11 +263,11 @@ constexpr std::array<WalkRow, 6> kWalk = {{
 void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
   const bool savedSeq = r.fl.LSEQNO;
   bool pending = false;
-  for (int n = 1; n <= r.prog->macroLines && n <= kMacroLines; ++n) {
+  for (int n = 1; n <= r.prog->mac.lines && n <= kMacroLines; ++n) {
     const Text<80>& line = m.line[n];
     const WalkRow* hit = nullptr;
     for (const WalkRow& w : kWalk)
-      if (line.starts(w.key) && (w.act != Walk::Reset || r.prog->macroReset)) {
+      if (r.prog->holds(w.progs) && line.starts(w.key)) {
         hit = &w;
         break;
       }
@@ -314,7 +316,7 @@ void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
 
 void PPLOAD(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kHelp);
+    writeHelp(r, {{H | D, kHelp}});
     return;
   }
   const bool loadtl = r.st.WORD[1].starts("LOADTL");

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -56,7 +57,7 @@ constexpr std::array<std::string_view, 29> kCutterHelp = {
 // A new row with columns 1 to 13 at 0; nullptr (error reported, nothing
 // kept) when the table is full, so the row of the current tool stays current.
 double* newRow(Run& r) {
-  if (r.is.NTLDAT >= r.prog->toolRows || r.is.NTLDAT >= kToolRows) {
+  if (r.is.NTLDAT >= r.prog->words.toolRows || r.is.NTLDAT >= kToolRows) {
     r.all3(" %%% TOOL TABLE FULL: CUTTER OR TLDATA NOT RECORDED");
     ERRMSG(r, -38, r.st.ISN);
     return nullptr;
@@ -80,7 +81,7 @@ double columnValue(Run& r, int k, bool& reported) {
 
 void PPCUTT(Run& r) {
   if (r.fl.LHELP) {
-    words::showHelp(r, kCutterHelp);
+    writeHelp(r, {{ALL, kCutterHelp}});
     return;
   }
   double* row = newRow(r);
@@ -117,7 +118,7 @@ void PPTLDA(Run& r) {
 
 void PPTPRI(Run& r) {
   // The line holds what followed the six characters of the word TPRINT.
-  const int len = r.prog->tprintLen < 120 ? r.prog->tprintLen : 120;
+  const int len = r.prog->words.tprintLen < 120 ? r.prog->words.tprintLen : 120;
   std::string_view card = r.st.CARD.sub(1, 120);
   std::size_t from = 0;
   std::size_t at = card.find("TPRINT/");

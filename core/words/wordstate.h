@@ -31,6 +31,17 @@ struct ProbeState {
   double feed = 0;       // feed in force at the PROBE statement
 };
 
+// Word-handler columns of the program table (values H / D / T / S).
+struct WordRules {
+  int toolRows = 500;           // rows of the tool table: 500 / 500 / 32 / 32
+  int tprintLen = 120;          // characters of the stored TPRINT text: 120 / 120 / 72 / 120
+  bool spindleLock = false;     // SPINDL/LOCK orients the spindle: no / no / yes / no
+  bool prgend4 = true;          // END after motion ends through PRGEND4: yes / yes / yes / no
+  bool footerFixed = false;     // machining-time footer in F10.2 instead of G9.3: no / no / yes / yes
+  bool cutcomToolNo = false;    // CUTCOM offset from the tool in the spindle, not from register T1: no / yes / no / no
+  bool probeSavedFeed = false;  // the probe retracts at the feed of its PROBE statement, not at rapid: no / no / yes / -
+};
+
 struct WordState {
   ProbeState probe;
   bool retractTllen = false;  // RETRCT/TLLEN,ON: RETRCT/z takes the tool length off

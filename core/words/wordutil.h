@@ -48,17 +48,6 @@ inline std::string_view commentOpen(const Run& r) {
   return b == std::string_view::npos ? s : s.substr(0, b);
 }
 
-// A help screen: each line as an 80-character field behind 12 blanks, on the
-// console only.
-inline void showHelp(Run& r, std::span<const std::string_view> screen) {
-  for (std::string_view s : screen) {
-    Text<80> t(s);
-    Line l;
-    l.X(12).A(t.sv());
-    r.con_(l);
-  }
-}
-
 // The line of a help screen that holds a form-feed character.
 inline constexpr std::string_view kFormFeed = "\f";
 

@@ -73,7 +73,7 @@ struct TestRun {
     r.f.lst.open(dir / "t.NCList");
     r.f.sta.open(dir / "t.NCStat");
     PPINIT(r);
-    if (r.prog->fiveAxis) PPINITX(r);
+    if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
   }
   // Closes the listing and returns its lines.
   std::vector<std::string> listing() {

@@ -1,0 +1,3 @@
+// A module that includes the core and its own files.
+#include "core/kernel/run.h"
+#include "machines/headhead/state.h"
