@@ -16,12 +16,13 @@ int MemSource::readLine(char* dst, int cap) {
   while (p_ < end_) {
     const char c = *p_++;
     if (c == '\n') break;
-    if (n < cap) dst[n] = c;
-    ++n;
+    if (c == '\r') {
+      // CR LF, or a CR alone, ends the line (as in a file).
+      if (p_ < end_ && *p_ == '\n') ++p_;
+      break;
+    }
+    if (n < cap) dst[n++] = c;
   }
-  if (n > cap) n = cap;
-  // A CR in front of the line end belongs to the line end.
-  if (n > 0 && dst[n - 1] == '\r') --n;
   return n;
 }
 

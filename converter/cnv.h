@@ -259,6 +259,7 @@ enum class Err : int {
   kEndInside,      // the input ends inside a record
   kEndBefore,      // the input ends before the end-of-program record 1003
   kToolLenEnd,     // the console closed at the tool-length prompt
+  kTextDollar,     // a "$" in column 72 of a text statement, written as a blank
   kCount
 };
 
@@ -302,6 +303,12 @@ constexpr std::uint32_t bits(int from, int to) {
 // U := B - A, divided by its length when that is at least 1.0E-6 (flag 0);
 // otherwise U stays the difference (flag 1).
 std::int16_t AVECTN(const Vec3& a, const Vec3& b, Vec3& u);
+
+// Writes a line of APT source that may be a text statement (PARTNO, PPRINT,
+// TPRINT, DISPLY ...). The postprocessors join the next line to a text
+// statement whose column 72 holds "$", so such a "$" is written as a blank
+// and reported.
+void APTTEXT(Run& R, std::string_view line);
 
 // Statements shared by the records.
 void CUTCOM(Run& R, double code);                // CUTCOM/ when the code changes

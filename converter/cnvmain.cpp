@@ -33,6 +33,7 @@ constexpr std::array<ErrRow, static_cast<int>(Err::kCount)> kErrText = {{
     {Err::kEndInside, "NCI FILE ENDS INSIDE A RECORD", true},
     {Err::kEndBefore, "NCI FILE ENDS BEFORE ITS END RECORD 1003", false},
     {Err::kToolLenEnd, "CONSOLE INPUT ENDED WITHOUT A TOOL LENGTH", true},
+    {Err::kTextDollar, "$ IN COLUMN 72 OF A TEXT WOULD JOIN THE NEXT LINE TO IT, WRITTEN AS A BLANK:", true},
 }};
 
 constexpr bool errTableInOrder() {

@@ -11,20 +11,39 @@ namespace {
 
 std::string_view rawText(const Run& R) { return {R.raw, static_cast<std::size_t>(R.rawLen)}; }
 
+// The statements whose line the postprocessors keep as text, and join to
+// the next line when column 72 holds "$".
+constexpr std::string_view kPostTextWords[] = {"PARTNO", "PPRINT", "TPRINT", "IPRINT",
+                                               "DPRINT", "DISPLY", "PLABEL", "INSERT"};
+constexpr std::size_t kJoinColumn = 72;
+
 }  // namespace
+
+void APTTEXT(Run& R, std::string_view line) {
+  bool text = false;
+  for (std::string_view w : kPostTextWords) text = text || line.substr(0, 6) == w;
+  if (!text || line.size() < kJoinColumn || line[kJoinColumn - 1] != '$') {
+    R.apt->line(line);
+    return;
+  }
+  std::string fixed(line);
+  fixed[kJoinColumn - 1] = ' ';
+  CNVERR_NOAPT(R, Err::kTextDollar, line.substr(0, 6));
+  R.apt->line(fixed);
+}
 
 // 1005, 1006, 1007, 1052: the text is an APT line of its own (a blank line
 // gives an empty APT line).
 void RECTEXT(Run& R) {
   if (!READRAW(R)) return;
-  R.apt->line(rawText(R));
+  APTTEXT(R, rawText(R));
 }
 
 void REC1008(Run& R) {
   if (!READRAW(R)) return;
   Line l;
   l.A("DISPLY/").A(rawText(R));
-  R.apt->line(l);
+  APTTEXT(R, l);
 }
 
 // 1051, 1053: the text as an APT comment.

@@ -112,7 +112,7 @@ void cutter(Run& R) {
   R.apt->line(l);
   l.clear();
   l.A("TPRINT/").A(R.st.tprint.view());
-  R.apt->line(l);
+  APTTEXT(R, l);
 }
 
 // The values every tool load uses: tool, adjust register, spindle and the
@@ -195,7 +195,7 @@ void REC1001(Run& R) {
   const Text<kTextLen>& partno = c.partno.blank() ? R.st.nciName : c.partno;
   l.clear();
   l.A("PARTNO ").A(id.view()).A(partno.view());
-  R.apt->line(l);
+  APTTEXT(R, l);
   l.clear();
   l.A("MACHIN/ ").A(c.machine.view()).A(",UNITS,").A(c.unitsIn.view()).A(",OUT,").A(c.unitsOut.view());
   R.apt->line(l);

@@ -222,6 +222,13 @@ const AptCase kTexts[] = {
      {"CUTTER/   0.0000, 0.0", "TPRINT/T1 ROUGH  " + std::string(58, 'X'),
       "LOAD/ TOOL,   1.,LENGTH,  0.0000,ADJUST,   1.", "SPINDL/ OFF", "RAPID", "GOTO/    0.00000,    0.00000,    0.00000"},
      0},
+    {"a $ in column 72 of a text statement would join the next line: written as a blank",
+     "20001\n" + std::string(64, 'T') + "$\n1002\n0 0 0 1 0 1 0 0 0 0 0 0 0\n1008\n" + std::string(64, 'D') +
+         "$X\n1005\nPPRINT" + std::string(65, 'P') + "$\n1005\nGOTO/1" + std::string(65, ' ') + "$\n",
+     {"CUTTER/   0.0000, 0.0", "TPRINT/" + std::string(64, 'T') + "    ", "LOAD/ TOOL,   1.,LENGTH,  0.0000,ADJUST,   1.",
+      "SPINDL/ OFF", "RAPID", "GOTO/    0.00000,    0.00000,    0.00000", "DISPLY/" + std::string(64, 'D') + " X",
+      "PPRINT" + std::string(65, 'P') + " ", "GOTO/1" + std::string(65, ' ') + "$"},
+     1},
     {"records read and passed over",
      "1004\n1 2\n1011\n1 2 3\n1012\n0\n1016\n0\n1017\n0\n1025\n0\n1028\n0\n1029\n0\n20002\nx\n20003\nx\n20004\nx\n"
      "20005\nx\n20006\nx\n20007\nx\n20008\nx\n20016\nx\n",

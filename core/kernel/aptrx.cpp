@@ -21,13 +21,50 @@ constexpr std::string_view kTextWords[] = {"PARTNO", "PPRINT", "TPRINT", "IPRINT
                                            "DPRINT", "DISPLY", "PLABEL", "INSERT"};
 
 // Reads one physical line into CARD positions 1-120 (blank-padded). False at
-// the end of the file.
+// the end of the file. A control character other than a tab is read as a
+// blank: it is no part of any statement, and in a text it would reach the NC
+// program (a NUL would end the text early). A line that goes on past column
+// 120 with anything but blanks or a comment is marked as cut.
 bool readCard(Run& r, TextIn& in) {
   char* c = r.st.CARD.c;
   int n = in.readLine(c, kCardRead);
   if (n < 0) return false;
+  for (int i = 0; i < n; ++i)
+    if ((static_cast<unsigned char>(c[i]) < 0x20 && c[i] != '\t') || c[i] == 0x7f) c[i] = ' ';
   std::memset(c + n, ' ', static_cast<std::size_t>(240 - n));
+  if (in.lastLineCut() && std::string_view(c, kCardRead).find("$$") == std::string_view::npos) r.st.cutLine = true;
   return true;
+}
+
+// Statements that a text's continuation line must not be: a "$" in column
+// 72 of a text would take them in as text, and the machine would never see
+// them. The word stands at the start of the line, followed by "/" (or, for
+// the words marked, alone on it).
+struct OwnLine {
+  std::string_view word;
+  bool alone;  // the word may stand alone on its line
+};
+constexpr OwnLine kOwnLines[] = {
+    {"GOTO", false},   {"GODLTA", false}, {"FROM", false},   {"CIRCLE", false}, {"MOVARC", false},
+    {"GOFWD", false},  {"TLON", false},   {"INDIRV", false}, {"TLAXIS", false}, {"LOADTL", false},
+    {"LOAD", false},   {"CUTTER", false}, {"CYCLE", false},  {"SPINDL", false}, {"COOLNT", false},
+    {"FEDRAT", false}, {"RAPID", true},   {"END", true},     {"FINI", true},
+};
+
+// True when the first `cols` columns of a line hold a motion or tool
+// statement of its own.
+bool ownStatement(std::string_view line) {
+  const std::size_t at = line.find_first_not_of(' ');
+  if (at == std::string_view::npos) return false;
+  line.remove_prefix(at);
+  for (const OwnLine& o : kOwnLines) {
+    if (line.substr(0, o.word.size()) != o.word) continue;
+    const std::string_view rest = line.substr(o.word.size());
+    const std::size_t next = rest.find_first_not_of(' ');
+    if (next == std::string_view::npos) return o.alone;
+    if (rest[next] == '/') return true;
+  }
+  return false;
 }
 
 void echoLine(Run& r) { r.lst(r.st.CARD.sub(1, kCardRead)); }
@@ -91,6 +128,7 @@ void takeApart(Run& r, TextIn& in, int after, int& nw, int& nlines) {
       // Continuation: the rest of this line is dropped, the word goes on at
       // column 1 of the next one.
       if (!readCard(r, in)) {
+        st.endInStatement = true;
         nlines = -1;
         return;
       }
@@ -107,6 +145,8 @@ void takeApart(Run& r, TextIn& in, int after, int& nw, int& nlines) {
       numeric = false;
   }
 
+  // A statement cut at column 120 holds no number to trust.
+  if (st.cutLine) st.badNumber = true;
   for (int k = 1; k <= nw; ++k) {
     if (!st.LNUM[k]) continue;
     double v = 0;
@@ -126,6 +166,10 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
   nlines = 0;
   st.badNumber = false;
   st.tooManyWords = false;
+  st.cutLine = false;
+  st.cutText = false;
+  st.endInStatement = false;
+  st.joinedStatement = false;
 
   for (;;) {
     if (!readCard(r, in)) {
@@ -167,16 +211,21 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
         char first[71];
         std::memcpy(first, card.c, 71);
         if (!readCard(r, in)) {
+          st.endInStatement = true;
           nlines = -1;
           return;
         }
         ++nlines;
         char second[49];
         std::memcpy(second, card.c, 49);
+        if (ownStatement(card.sub(1, kCardRead))) st.joinedStatement = true;
         std::memcpy(card.c, first, 71);
         std::memcpy(card.c + 71, second, 49);
       }
       r.lst(card.sub(1, kCardRead));
+      // Only text was cut: no word of a statement is lost.
+      st.cutText = st.cutLine;
+      st.cutLine = false;
       dropSequenceField(card);
       nw = 2;
       st.WORD[1].set(head);

@@ -142,11 +142,90 @@ TEST(Reader, EndOfFile) {
 }
 
 TEST(Reader, EndOfFileInsideAContinuation) {
+  // An ordinary statement continued with "$", and a text whose column 72
+  // holds "$", each as the last line of the file.
+  for (const std::string& text : {std::string("GOTO/1,$\n"), col72("PPRINT/FIRST", '$') + "\n"}) {
+    TestRun t;
+    TextIn& in = t.input(text);
+    int nw, nlines;
+    APTRX(t.r, in, nw, nlines);
+    EXPECT_EQ(nlines, -1) << text;
+    EXPECT_TRUE(t.r.st.endInStatement) << text;
+  }
+}
+
+TEST(Reader, TheEndOfFileBetweenStatementsIsNoFault) {
   TestRun t;
-  TextIn& in = t.input("GOTO/1,$\n");
+  TextIn& in = t.input("GOTO/1\n$$ last\n");
   int nw, nlines;
   APTRX(t.r, in, nw, nlines);
+  APTRX(t.r, in, nw, nlines);
   EXPECT_EQ(nlines, -1);
+  EXPECT_FALSE(t.r.st.endInStatement);
+}
+
+// What stands past column 120: blanks and comments are nothing lost; a
+// word of a statement is, and its numbers are not to be trusted; a text
+// statement loses text only.
+struct CutCase {
+  const char* name;
+  std::string line;
+  bool cutLine, cutText, badNumber;
+};
+
+const CutCase kCutCases[] = {
+    {"number_cut", "GOTO/10,20," + std::string(106, ' ') + "-123.456", true, false, true},
+    {"blanks_only", "GOTO/10,20,30" + std::string(130, ' '), false, false, false},
+    {"comment_line", "$$ " + std::string(200, 'C') + "\nGOTO/1", false, false, false},
+    {"comment_after_statement", "GOTO/10,20,30 $$ " + std::string(200, 'C'), false, false, false},
+    {"text_statement", "PPRINT/" + std::string(150, 'T'), false, true, false},
+    {"exactly_120", "GOTO/1," + std::string(113, '0'), false, false, false},
+};
+
+class CutTable : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutTable, ALineLongerThan120ColumnsIsMarked) {
+  const CutCase& c = GetParam();
+  TestRun t;
+  TextIn& in = t.input(c.line + "\n");
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_GE(nlines, 1);
+  EXPECT_EQ(t.r.st.cutLine, c.cutLine);
+  EXPECT_EQ(t.r.st.cutText, c.cutText);
+  EXPECT_EQ(t.r.st.badNumber, c.badNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(Apt, CutTable, ::testing::ValuesIn(kCutCases),
+                         [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+// A text whose column 72 holds "$" takes in the next line; when that line
+// is a motion or tool statement of its own, the reader says so.
+TEST(Reader, ATextThatTakesInAStatementIsMarked) {
+  struct Case {
+    std::string next;
+    bool joined;
+  };
+  const Case cases[] = {
+      {"LOADTL/2", true}, {"  GOTO / 1,2,3", true}, {"FINI", true},     {"RAPID", true},
+      {"END MILL 10", false}, {"DIA 10/20", false},  {"GOTOX/1", false}, {"ENDMILL", false},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    TextIn& in = t.input(col72("TPRINT/T01", '$') + "\n" + c.next + "\n");
+    int nw, nlines;
+    APTRX(t.r, in, nw, nlines);
+    EXPECT_EQ(nlines, 2) << c.next;
+    EXPECT_EQ(t.r.st.joinedStatement, c.joined) << c.next;
+  }
+}
+
+TEST(Reader, AControlCharacterIsReadAsABlank) {
+  TestRun t;
+  TextIn& in = t.input(std::string("PPRINT/A\x1b" "B\x07" "C\0D\tE\n", 17));
+  int nw, nlines;
+  APTRX(t.r, in, nw, nlines);
+  EXPECT_EQ(t.r.st.CARD.sub(1, 10), "/A B C D\tE");
 }
 
 TEST(Reader, NoNumberIsFlagged) {

@@ -204,6 +204,34 @@ void doGoto(Run& r) {
 // PROBE: the statement's case of the probing handler.
 void doProbe(Run& r) { PPPROB(r, 1); }
 
+// What the reader found wrong with the statement it read, reported. True
+// when the statement must not be carried out.
+bool readerFaults(Run& r) {
+  const Params& st = r.st;
+  if (st.cutLine) {
+    // Whatever stood past column 120 is lost: a number cut there would be a
+    // wrong position.
+    ERRMSG(r, -7, st.ISN);
+    r.lstSta(" ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT");
+    return true;
+  }
+  if (st.cutText) {
+    ERRMSG(r, 7, st.ISN);
+    r.lstSta(" ### LINE LONGER THAN 120 COLUMNS: THE TEXT IS CUT AT COLUMN 120");
+  }
+  if (st.joinedStatement) {
+    ERRMSG(r, -7, st.ISN);
+    r.lstSta(" ### $ IN COLUMN 72 OF A TEXT TOOK IN THE STATEMENT ON THE NEXT LINE: IT IS NOT CARRIED OUT");
+  }
+  if (st.badNumber) {
+    // A coordinate that cannot be read must not become a wrong position.
+    ERRMSG(r, -2, st.ISN);
+    return true;
+  }
+  if (st.tooManyWords) ERRMSG(r, -5, st.ISN);
+  return false;
+}
+
 // ---------------------------------------------------------------- the dispatch table
 
 enum class Act : unsigned char {
@@ -409,19 +437,19 @@ void PPMC(Run& r, int argc, char** argv) {
     APTRX(r, *r.f.src, nw, nlines);
     r.st.NAPTW = nlines;
     if (nlines < 0) {
+      if (r.st.endInStatement) {
+        // The last statement was continued onto a line that never came: it
+        // is lost, and that is an error, not the end of the program.
+        ERRMSG(r, -36, r.st.ISN);
+        r.lstSta(" ### END OF FILE INSIDE A CONTINUED STATEMENT: IT IS NOT CARRIED OUT");
+      }
       if (endOfSource(r)) continue;
       ERRMSG(r, 14, r.st.ISN);
       for (int k = 1; k < 36; ++k) r.st.WORD[k].set("FINI");
     }
     r.st.NPARAM = nw;
-    if (nlines >= 0 && nw == 1 && r.st.WORD[1].at(1) == '.') continue;
-
-    if (nlines >= 0 && r.st.badNumber) {
-      // A coordinate that cannot be read must not become a wrong position.
-      ERRMSG(r, -2, r.st.ISN);
-      continue;
-    }
-    if (nlines >= 0 && r.st.tooManyWords) ERRMSG(r, -5, r.st.ISN);
+    if (nlines >= 0 && nw == 1 && r.st.WORD[1].at(1) == '.' && !r.st.cutLine) continue;
+    if (nlines >= 0 && readerFaults(r)) continue;
     if (nlines < 0) r.st.NPARAM = 1;
 
     DISPAT(r);

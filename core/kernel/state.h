@@ -41,6 +41,10 @@ struct Params {
   // Reader diagnostics of the last statement, reported by the main loop.
   bool badNumber = false;   // a numeric word that is no number
   bool tooManyWords = false; // words past the 33rd were dropped
+  bool cutLine = false;     // a line of the statement went on past column 120 (not as a comment)
+  bool cutText = false;     // the same for a text statement: only its text was cut
+  bool endInStatement = false;  // the file ended inside a continued statement
+  bool joinedStatement = false; // a "$" in column 72 joined a statement's line to a text
 };
 
 // ---------------------------------------------------------------- counters

@@ -23,6 +23,14 @@ namespace zem {
 
 namespace {
 
+// A configuration line that goes on past the columns read: what stands
+// there would be lost without a word.
+[[noreturn]] void longLine(Run& r, int cols, std::string_view line) {
+  Line l;
+  l.A(" ### CONFIGURATION LINE LONGER THAN ").I(cols, 3).A(" COLUMNS: ").A(Text<40>(line.substr(0, 40)).trim());
+  configError(r, l);
+}
+
 // Casings of the install folder word, in the order start-up looks for them.
 constexpr std::string_view kFolderWords[] = {"Zemlot", "ZemLot", "zemlot", "ZEMLOT"};
 
@@ -147,6 +155,7 @@ bool readRawCard(Run& r) {
   int n = r.f.cfg.readLine(c, 120);
   if (n < 0) return false;
   for (int i = n; i < Text<240>::size(); ++i) c[i] = ' ';
+  if (r.f.cfg.lastLineCut() && r.st.CARD.sub(1, 120).find("$$") == std::string_view::npos) longLine(r, 120, r.st.CARD.sub(1, 40));
   return true;
 }
 
@@ -166,6 +175,7 @@ void readBody(Run& r, MacroBody& body) {
       configError(r, l);
     }
     body.line[i].set(std::string_view(buf, static_cast<std::size_t>(n)));
+    if (r.f.cfg.lastLineCut()) longLine(r, 80, std::string_view(buf, static_cast<std::size_t>(n)));
     if (body.line[i].starts("END")) return;
   }
   Line l;
@@ -266,8 +276,15 @@ int decimals(const Run& r, RegName n, bool metric, int keep) {
 }
 
 void applyUnits(Run& r) {
-  // The MACHIN/ statement is read again, all of its lines.
-  if (r.loop.machinLines <= 0 || !r.f.apt.backspace(r.loop.machinLines)) return;
+  // The MACHIN/ statement is read again, all of its lines. The reader steps
+  // back any number of lines; should the file fail it, the units would be
+  // lost, and that is said.
+  if (r.loop.machinLines <= 0) return;
+  if (!r.f.apt.backspace(r.loop.machinLines)) {
+    ERRMSG(r, -36, r.st.ISN);
+    r.lstSta(" ### THE MACHIN STATEMENT CANNOT BE READ AGAIN: ITS UNITS ARE NOT APPLIED");
+    return;
+  }
   int nw = 0, nlines = 0;
   APTRX(r, r.f.apt, nw, nlines);
   if (nlines < 0) return;
@@ -457,6 +474,7 @@ bool readConfigStatement(Run& r) {
   int nw = 0, nlines = 0;
   APTRX(r, r.f.cfg, nw, nlines);
   if (nlines < 0) return false;
+  if (r.st.cutLine || r.st.cutText) longLine(r, 120, r.st.CARD.sub(1, 40));
   r.st.NPARAM = nw;
   return true;
 }

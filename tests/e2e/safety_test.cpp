@@ -274,6 +274,145 @@ TEST(Safety, AConsoleThatIsGoneCostsNoLine) {
   EXPECT_FALSE(in.get("d.VRX").empty());
 }
 
+// ---------------------------------------------------------------- reading the part program
+
+// A line of which column 72 holds `c72` (the text's line goes on when it is
+// "$").
+std::string col72(std::string head, char c72) {
+  head.resize(71, ' ');
+  head.push_back(c72);
+  return head;
+}
+
+const std::string kEofWarning = "%%% WARNING - END OF FILE BEFORE FINI SYNTAX --  ISN = ";
+
+TEST(Safety, TheUnitsApplyAfterAHeaderOfAnyLength) {
+  // 1100 comment lines before MACHIN/ (read with it as one statement):
+  // more than the reader's ring of lines to step back over.
+  Install in;
+  in.put("ref.apt", kPart);
+  ASSERT_EQ(in.post("Halvetor", {"ref.apt"}).exitCode, 0);
+  std::string header;
+  for (int i = 0; i < 1100; ++i) header += "$$ header line " + std::to_string(i) + "\n";
+  in.put("long.apt", "PARTNO/T\n" + header + kPart.substr(kPart.find("MACHIN")));
+  Result res = in.post("Halvetor", {"long.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  const std::string nc = in.get("long.VRX");
+  EXPECT_TRUE(has(nc, "G21")) << nc;
+  EXPECT_TRUE(has(nc, "X10. Y20. Z30.")) << nc;
+  EXPECT_EQ(nc, in.get("ref.VRX"));
+}
+
+TEST(Safety, ATextContinuedOntoAMoveIsAnError) {
+  // TPRINT's column 72 holds "$": the tool change on the next line becomes
+  // text of the TPRINT, and the tool is never loaded.
+  Install in;
+  in.put("d.apt", kHead + col72("TPRINT/T2 DRILL", '$') + "\nLOADTL/2\nFEDRAT/MMPM,500\nGOTO/10,20,30\nFINI\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =         4")) << res.console;
+  const std::string lst = in.get("d.NCList");
+  EXPECT_TRUE(has(lst, " ### $ IN COLUMN 72 OF A TEXT TOOK IN THE STATEMENT ON THE NEXT LINE: IT IS NOT CARRIED OUT"));
+  EXPECT_TRUE(has(in.get("d.NCStat"), "!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =         4"));
+}
+
+TEST(Safety, TheConverterWritesNoTextThatTakesInTheNextLine) {
+  // The shipped example with a tool text whose 65th character (column 72
+  // of its TPRINT line) is "$".
+  Install in;
+  std::string nci = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/pelvato/example.nci");
+  const std::string text = "T1 END MILL D10";
+  const std::size_t at = nci.find(text);
+  ASSERT_NE(at, std::string::npos);
+  nci.replace(at, text.size(), text + std::string(64 - text.size(), ' ') + "$");
+  in.put("ex.nci", nci);
+  fs::copy_file(std::string(ZEM_SOURCE_DIR) + "/examples/pelvato/Pelvato.CFG", in.cfg("Pelvato.CFG"),
+                fs::copy_options::overwrite_existing);
+  Result res = in.post("Pelvato", {"ex.nci"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "$ IN COLUMN 72 OF A TEXT WOULD JOIN THE NEXT LINE TO IT, WRITTEN AS A BLANK: TPRINT"))
+      << res.console;
+  const std::vector<std::string> apt = lines(in.get("ex.apt"));
+  bool found = false;
+  for (const std::string& l : apt) {
+    if (l.rfind("TPRINT/T1 END MILL D10", 0) != 0) continue;
+    found = true;
+    EXPECT_EQ(l, "TPRINT/" + text + std::string(68 - text.size(), ' '));
+  }
+  EXPECT_TRUE(found);
+  // The postprocessor reads the tool change that follows as a statement.
+  Result post = in.post("Halvetor", {"ex.apt"});
+  EXPECT_FALSE(has(in.get("ex.NCList"), "TOOK IN THE STATEMENT ON THE NEXT LINE")) << post.console;
+}
+
+TEST(Safety, TheEndOfFileInsideAContinuedStatementIsAnError) {
+  Install in;
+  in.put("d.apt", kHead + "FEDRAT/MMPM,500\nGOTO/10,20,$\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - ATTEMPED READ PAST END OF FILE --  ISN =         5")) << res.console;
+  EXPECT_TRUE(has(res.console, kEofWarning + "        5"));
+  EXPECT_TRUE(has(in.get("d.NCList"), " ### END OF FILE INSIDE A CONTINUED STATEMENT: IT IS NOT CARRIED OUT"));
+  EXPECT_FALSE(has(in.get("d.VRX"), "X10."));
+
+  // The same at the end of a macro file.
+  writeFile(in.cfg("CUT1.MAC"), "GOTO/10,20,$\n");
+  in.put("m.apt", kHead + "FEDRAT/MMPM,500\nCALL/CUT1\nFINI\n");
+  res = in.post("Halvetor", {"m.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - ATTEMPED READ PAST END OF FILE --  ISN =         1")) << res.console;
+  EXPECT_TRUE(has(in.get("m.NCList"), " ### END OF FILE INSIDE A CONTINUED STATEMENT: IT IS NOT CARRIED OUT"));
+}
+
+TEST(Safety, WhatIsCutPast120ColumnsIsReported) {
+  // The Z of the move stands past column 120: read as -12. it would move
+  // the tool to the wrong depth.
+  Install in;
+  in.put("d.apt", kHead + "FEDRAT/MMPM,500\nGOTO/10,20," + std::string(106, ' ') + "-123.456\nFINI\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =         5")) << res.console;
+  EXPECT_TRUE(has(in.get("d.NCList"), " ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT"));
+  EXPECT_FALSE(has(in.get("d.VRX"), "Z-12.")) << in.get("d.VRX");
+
+  // A long comment loses nothing; a long text loses text only (a warning).
+  in.put("c.apt", kHead + "$$ " + std::string(200, 'C') + "\nPPRINT/" + std::string(150, 'T') +
+                      "\nFEDRAT/MMPM,500\nGOTO/10,20,30 $$ " + std::string(150, 'C') + "\nFINI\n");
+  res = in.post("Halvetor", {"c.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_TRUE(has(res.console, "%%% WARNING - INVALID COMMAND SYNTAX ----------  ISN =         4")) << res.console;
+  EXPECT_TRUE(has(in.get("c.NCList"), " ### LINE LONGER THAN 120 COLUMNS: THE TEXT IS CUT AT COLUMN 120"));
+  EXPECT_TRUE(has(in.get("c.VRX"), "X10. Y20. Z30."));
+}
+
+TEST(Safety, ACrAloneEndsALineAndNoControlCharacterReachesTheNcProgram) {
+  Install in;
+  in.put("ref.apt", kPart);
+  ASSERT_EQ(in.post("Halvetor", {"ref.apt"}).exitCode, 0);
+  std::string cr = kPart;
+  for (char& c : cr)
+    if (c == '\n') c = '\r';
+  in.put("cr.apt", cr);
+  Result res = in.post("Halvetor", {"cr.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_EQ(in.get("cr.VRX"), in.get("ref.VRX"));
+
+  // A CR inside a text ends its line: what follows is a statement of its
+  // own (and no word this program knows), never a block of the NC program.
+  // Other control characters are blanks.
+  in.put("t.apt", kHead + "DISPLY/AB\rN99 G0 X999\n" + std::string("DISPLY/C\x1b" "D\x07" "E\tF\n") +
+                      "INSERT/G4 P1\x0cX\nFINI\n");
+  res = in.post("Halvetor", {"t.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> N99G0X ISN =         5")) << res.console;
+  const std::string nc = in.get("t.VRX");
+  EXPECT_FALSE(has(nc, "X999")) << nc;
+  EXPECT_TRUE(has(nc, "(AB)")) << nc;
+  EXPECT_TRUE(has(nc, "(C D E F)")) << nc;
+  EXPECT_TRUE(has(nc, " G4 P1 X\n")) << nc;
+  for (char c : nc) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << static_cast<int>(c);
+}
+
 // ---------------------------------------------------------------- descriptors and names
 
 TEST(Safety, ClosedStandardDescriptorsTakeNoFile) {
