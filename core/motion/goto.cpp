@@ -14,7 +14,11 @@
 // written as the blocks a horizontal machine needs: automatic retract before
 // a rapid rotary move, table clamps, the restart sequence after a tool
 // change, cycle points, rapids with Z first when the tool rises and last when
-// it falls, and feed moves with inverse-time feed while a table turns.
+// it falls, and feed moves with inverse-time feed while a table turns. The
+// block writing that every machine's motion shares (what the restart leaves
+// to do, cycle points, the order of a rapid's blocks, the start of cutter
+// compensation) is in moveout; the table solution, the clamps, the automatic
+// retract and the feed step are this machine's.
 //
 // Nothing here allocates: blocks go through the register table and NCOUT,
 // listing lines through fixed Line buffers.
@@ -28,6 +32,7 @@
 #include "core/kernel/kernel.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/moveout.h"
 #include "core/motion/vecmat.h"
 #include "core/output/restar.h"
 
@@ -49,34 +54,18 @@ constexpr double kCLimitOff = 9999.0;
 constexpr double kInverseTime = 93.0;
 constexpr double kPerMinute = 94.0;
 
-// Working values of one GOTO.
+// Working values of one GOTO: the angles the point is turned by, and the
+// move as the shared block writing takes it (X, Y, Z of the point in the
+// frame of the turned tables, B and C as written).
 struct Move {
   double BANG = 0, CANG = 0;  // angles the point is turned by (radians)
-  bool CHGX = false, CHGY = false, CHGZ = false;  // linear axes move
-  bool CHGB = false, CHGC = false;                // tables turn
-  bool ZUP = false;           // Z rises
-  bool LAXMOV = false;        // some axis moves
-  double XOUT = 0, YOUT = 0, ZOUT = 0;  // machine position of the point
+  MoveOut out{.axes = kAxesXYZBC};
 };
 
 // ---------------------------------------------------------------- registers
 
 double val(const Run& r, RegName n) { return r.reg.value(n); }
-double last(const Run& r, RegName n) {
-  int k = r.reg.idx(n);
-  return k > 0 ? r.reg.r[k].NCLAST : kUnset;
-}
 void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
-// Marks a register with the value it holds.
-void mark(Run& r, RegName n) {
-  int k = r.reg.idx(n);
-  if (k > 0) r.reg.r[k].NCFLAG = true;
-}
-// Value without the mark: it goes out only when something else writes it.
-void store(Run& r, RegName n, double v) {
-  int k = r.reg.idx(n);
-  if (k > 0) r.reg.r[k].VARNIC = v;
-}
 void letter(Run& r, RegName n, std::string_view s) {
   int k = r.reg.idx(n);
   if (k > 0) r.reg.r[k].REGLTR.set(s);
@@ -439,113 +428,46 @@ void transformPoint(Run& r, Move& m) {
   p = VADD3(p, r.geo.TRANS);
   if (dbg) dbg3(r, "XYZ AFTER (TRANS) APPLIED:", p);
 
-  m.XOUT = rounded(p[0], r.is.MCHTOL);
-  m.CHGX = m.XOUT != val(r, RN_X1);
-  m.YOUT = rounded(p[1], r.is.MCHTOL);
-  m.CHGY = m.YOUT != val(r, RN_Y1);
+  m.out.X = rounded(p[0], r.is.MCHTOL);
+  m.out.chgX = m.out.X != val(r, RN_X1);
+  m.out.Y = rounded(p[1], r.is.MCHTOL);
+  m.out.chgY = m.out.Y != val(r, RN_Y1);
   double z = p[2];
   if (r.fl.LTLCMP) z += r.rs.TLLEN;
-  m.ZOUT = rounded(z, r.is.MCHTOL);
-  m.CHGZ = m.ZOUT != val(r, RN_Z1);
-  if (m.CHGZ && val(r, RN_Z1) < m.ZOUT) m.ZUP = true;
-  if (m.CHGX || m.CHGY || m.CHGZ) m.LAXMOV = true;
-}
-
-void setMoving(Run& r, const Move& m, bool x, bool y, bool z, bool b, bool c) {
-  const GotoState& g = r.gt;
-  if (x && m.CHGX) put(r, RN_X1, m.XOUT);
-  if (y && m.CHGY) put(r, RN_Y1, m.YOUT);
-  if (z && m.CHGZ) put(r, RN_Z1, m.ZOUT);
-  if (b && m.CHGB) put(r, RN_B1, g.BOUT);
-  if (c && m.CHGC) put(r, RN_C1, g.COUT);
-}
-
-// The cutter compensation code goes out with this block.
-void compensation(Run& r) {
-  put(r, RN_G7, r.rs.CUTRAD);
-  if (r.rs.CUTRAD != r.gm.GCCOFF) mark(r, RN_D1);
-  r.fl.LCUTCM = false;
-}
-
-void rapidCode(Run& r) {
-  if (val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
+  m.out.Z = rounded(z, r.is.MCHTOL);
+  m.out.chgZ = m.out.Z != val(r, RN_Z1);
+  if (m.out.chgZ && val(r, RN_Z1) < m.out.Z) m.out.zUp = true;
+  if (m.out.chgX || m.out.chgY || m.out.chgZ) m.out.moves = true;
 }
 
 void clampBlocks(Run& r, const Move& m) {
   RotSta& t = r.rot;
-  if (m.CHGB && t.LBCLMP) {
+  if (m.out.chgB && t.LBCLMP) {
     t.LBCLMP = false;
     put(r, RN_M0, r.gm.MBUNCL);
     NCOUT(r);
-  } else if (!m.CHGB && !t.LBCLMP) {
+  } else if (!m.out.chgB && !t.LBCLMP) {
     t.LBCLMP = true;
     put(r, RN_M0, r.gm.MBCLMP);
     NCOUT(r);
   }
-  if (m.CHGC && t.LCCLMP) {
+  if (m.out.chgC && t.LCCLMP) {
     t.LCCLMP = false;
     put(r, RN_M0, r.gm.MCUNCL);
     NCOUT(r);
-  } else if (!m.CHGC && !t.LCCLMP) {
+  } else if (!m.out.chgC && !t.LCCLMP) {
     t.LCCLMP = true;
     put(r, RN_M0, r.gm.MCCLMP);
     NCOUT(r);
   }
 }
 
-// The restart sequence, positioned at the target. What it did not bring the
-// machine to (an axis its macro does not write, or writes elsewhere) is moved
-// by the motion block that follows.
+// The restart sequence, positioned at the target; what it did not bring the
+// machine to is moved by the block that follows.
 void restart(Run& r, Move& m) {
-  GotoState& g = r.gt;
-  RESTAR(r, m.XOUT, m.YOUT, m.ZOUT, g.BOUT, g.COUT);
-  r.fl.LRESTR = false;
-  r.fl.LFDOUT = true;
-  m.LAXMOV = false;
-  auto again = [&](bool& chg, RegName n, double v) {
-    if (v != last(r, n)) {
-      chg = true;
-      m.LAXMOV = true;
-    }
-  };
-  again(m.CHGX, RN_X1, m.XOUT);
-  again(m.CHGY, RN_Y1, m.YOUT);
-  again(m.CHGZ, RN_Z1, m.ZOUT);
-  again(m.CHGB, RN_B1, g.BOUT);
-  again(m.CHGC, RN_C1, g.COUT);
-}
-
-void rapidBlocks(Run& r, const Move& m) {
-  const bool xy = m.CHGX || m.CHGY;
-  const bool xybc = xy || m.CHGB || m.CHGC;
-  if (m.CHGZ && m.ZUP) {
-    // The tool leaves first.
-    if (val(r, RN_G1) != 0.0) put(r, RN_G1, r.gm.GRAPID);
-    setMoving(r, m, false, false, true, false, false);
-    NCOUT(r);
-    if (xybc) {
-      rapidCode(r);
-      setMoving(r, m, true, true, false, true, true);
-      if (xy && r.fl.LCUTCM) compensation(r);
-      NCOUT(r);
-    }
-  } else if (m.CHGZ) {
-    // The tool plunges last.
-    if (xybc) {
-      if (val(r, RN_G1) != 0.0) put(r, RN_G1, r.gm.GRAPID);
-      setMoving(r, m, true, true, false, true, true);
-      if (xy && r.fl.LCUTCM) compensation(r);
-      NCOUT(r);
-    }
-    rapidCode(r);
-    setMoving(r, m, false, false, true, false, false);
-    NCOUT(r);
-  } else if (xybc) {
-    rapidCode(r);
-    setMoving(r, m, true, true, false, true, true);
-    if (r.fl.LCUTCM) compensation(r);
-    NCOUT(r);
-  }
+  const GotoState& g = r.gt;
+  RESTAR(r, m.out.X, m.out.Y, m.out.Z, g.BOUT, g.COUT);
+  restartRecheck(r, m.out);
 }
 
 void feedBlock(Run& r, const Move& m, double fval, double mode) {
@@ -557,7 +479,7 @@ void feedBlock(Run& r, const Move& m, double fval, double mode) {
     if (r.reg.idx(RN_G3) > 0) r.fl.LFDOUT = true;
   }
   if (val(r, RN_G1) != r.gm.GLINR) put(r, RN_G1, r.gm.GLINR);
-  setMoving(r, m, true, true, true, true, true);
+  setMoving(r, m.out, kAxesXYZBC);
 
   const int kf = r.reg.idx(RN_F1);
   const bool modal = kf > 0 && r.reg.r[kf].REGMOD;
@@ -569,15 +491,15 @@ void feedBlock(Run& r, const Move& m, double fval, double mode) {
     put(r, RN_F1, fval);
   }
   r.fl.LFDOUT = false;
-  if (r.fl.LCUTCM) compensation(r);
+  startCompensation(r, m.out.chgX || m.out.chgY);
   NCOUT(r);
   if (kf > 0) r.reg.r[kf].REGMOD = modal;
 }
 
 // True when this GOTO ends in a feed move that is timed as inverse time.
 bool inverseTimeMove(const Run& r, const Move& m) {
-  return m.LAXMOV && !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON && r.fl.LFEDON &&
-         (m.CHGB || m.CHGC || r.fl.LFLOCK);
+  return m.out.moves && !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON && r.fl.LFEDON &&
+         (m.out.chgB || m.out.chgC || r.fl.LFLOCK);
 }
 
 // What a skipped statement must leave as it found it.
@@ -675,9 +597,9 @@ void GTMILL(Run& r) {
     else
       twoSolution(r, m);
     g.BOUT = rounded(g.BOUT, r.is.ANGTOL);
-    if (g.BOUT != val(r, RN_B1)) m.CHGB = m.LAXMOV = true;
+    if (g.BOUT != val(r, RN_B1)) m.out.chgB = m.out.moves = true;
     g.COUT = rounded(g.COUT, r.is.ANGTOL);
-    if (g.COUT != val(r, RN_C1)) m.CHGC = m.LAXMOV = true;
+    if (g.COUT != val(r, RN_C1)) m.out.chgC = m.out.moves = true;
     if (!single) {
       // The tables stop at the angles as written: the point is turned by
       // those, so the tool tip lands where the block says.
@@ -692,10 +614,12 @@ void GTMILL(Run& r) {
     m.BANG = g.lastBANG;
     m.CANG = g.lastCANG;
   }
+  m.out.B = g.BOUT;
+  m.out.C = g.COUT;
 
   // Automatic retract before a rapid that turns a table with the tool below
   // the clearance plane.
-  if ((m.CHGB || m.CHGC) && r.geo.FROMPT[2] < r.rs.CLRPLN && r.fl.LRAPID && r.fl.LRETRC) {
+  if ((m.out.chgB || m.out.chgC) && r.geo.FROMPT[2] < r.rs.CLRPLN && r.fl.LRAPID && r.fl.LRETRC) {
     if (val(r, RN_G1) != 0.0) put(r, RN_G1, 0.0);
     put(r, RN_Z1, r.rs.CLRPLN);
     NCOUT(r, "(AUTOMATIC TOOL RETRACT)");
@@ -716,37 +640,27 @@ void GTMILL(Run& r) {
   bool moved, reached;
   if (r.fl.LRESTR) {
     restart(r, m);
-    moved = m.LAXMOV || r.cyc.LCYCMV;
+    moved = m.out.moves || r.cyc.LCYCMV;
     reached = true;
   } else {
     // Nothing moves and no cycle starts: the machine stays where it was.
-    moved = m.LAXMOV || r.cyc.LCYCMV;
+    moved = m.out.moves || r.cyc.LCYCMV;
     reached = moved;
   }
 
   if (!moved) {
     // no block
   } else if (r.cyc.LCYCMV) {
-    setMoving(r, m, true, true, true, true, true);
-    PPCYCL(r, 2);
-    r.cyc.LCYCMV = false;
-    NCOUT(r);
+    cycleFirstPoint(r, m.out);
   } else if (r.cyc.LCYCON) {
-    setMoving(r, m, true, true, false, false, false);
-    if (m.CHGZ) {
-      put(r, RN_Z2, m.ZOUT - std::fabs(r.cyc.ZDPTH));
-      put(r, RN_R1, m.ZOUT + r.cyc.ZCLR);
-      store(r, RN_Z1, m.ZOUT);
-    }
-    setMoving(r, m, false, false, false, true, true);
-    NCOUT(r);
+    cycleRepeat(r, m.out);
   } else if (r.fl.LRAPID) {
-    rapidBlocks(r, m);
-  } else if (m.LAXMOV) {
+    rapidBlocks(r, m.out);
+  } else if (m.out.moves) {
     double fval = r.rs.FEED;
     double mode = kPerMinute;
     bool timed = true;
-    if (r.fl.LFEDON && (m.CHGB || m.CHGC || r.fl.LFLOCK)) {
+    if (r.fl.LFEDON && (m.out.chgB || m.out.chgC || r.fl.LFLOCK)) {
       timed = IVFEED(r, fval);
       r.fl.LFDOUT = true;
       mode = kInverseTime;

@@ -103,6 +103,21 @@ struct Registers {
     int k = REGIDX[n];
     return k > 0 ? r[k].VARNIC : kUnset;
   }
+  // The value last written; unset for an undefined name.
+  double last(RegName n) const {
+    int k = REGIDX[n];
+    return k > 0 ? r[k].NCLAST : kUnset;
+  }
+  // Marks a register for the next block with the value it holds.
+  void mark(RegName n) {
+    int k = REGIDX[n];
+    if (k > 0) r[k].NCFLAG = true;
+  }
+  // A value without the mark: it goes out only when something else writes it.
+  void store(RegName n, double v) {
+    int k = REGIDX[n];
+    if (k > 0) r[k].VARNIC = v;
+  }
 };
 
 }  // namespace zem

@@ -1,0 +1,143 @@
+// The shared block writing of the machines' motion: what is left after the
+// restart sequence, the cycle blocks, the order of a rapid's blocks and the
+// start of cutter compensation. Nothing here allocates; blocks go through
+// the register table and NCOUT.
+
+#include "core/motion/moveout.h"
+
+#include <cmath>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/run.h"
+#include "core/motion/cycle.h"
+
+namespace zem {
+
+namespace {
+
+double val(const Run& r, RegName n) { return r.reg.value(n); }
+void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
+
+// The rapid code, unless the motion register holds it already.
+void rapidCode(Run& r) {
+  if (val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
+}
+
+// The rapid code of the first block of a split rapid.
+void firstRapidCode(Run& r, const RapidRules& rules) {
+  if (rules.firstCodeAgainstZero) {
+    if (val(r, RN_G1) != 0.0) put(r, RN_G1, r.gm.GRAPID);
+  } else {
+    rapidCode(r);
+  }
+}
+
+// The block of the axes other than Z.
+void otherAxes(Run& r, const MoveOut& m, const RapidRules& rules) {
+  setMoving(r, m, m.axes & ~kAxisZ);
+  if (rules.bothXY) {
+    put(r, RN_X1, m.X);
+    put(r, RN_Y1, m.Y);
+  }
+}
+
+}  // namespace
+
+bool MoveOut::changes(unsigned which) const {
+  return ((which & kAxisX) && chgX) || ((which & kAxisY) && chgY) || ((which & kAxisZ) && chgZ) ||
+         ((which & kAxisB) && chgB) || ((which & kAxisC) && chgC);
+}
+
+void setMoving(Run& r, const MoveOut& m, unsigned which) {
+  which &= m.axes;
+  if ((which & kAxisX) && m.chgX) put(r, RN_X1, m.X);
+  if ((which & kAxisY) && m.chgY) put(r, RN_Y1, m.Y);
+  if ((which & kAxisZ) && m.chgZ) put(r, RN_Z1, m.Z);
+  if ((which & kAxisB) && m.chgB) put(r, RN_B1, m.B);
+  if ((which & kAxisC) && m.chgC) put(r, RN_C1, m.C);
+}
+
+void restartRecheck(Run& r, MoveOut& m) {
+  r.fl.LRESTR = false;
+  r.fl.LFDOUT = true;
+  m.moves = false;
+  auto again = [&](unsigned axis, bool& chg, RegName n, double v) {
+    if ((m.axes & axis) && v != r.reg.last(n)) {
+      chg = true;
+      m.moves = true;
+    }
+  };
+  again(kAxisX, m.chgX, RN_X1, m.X);
+  again(kAxisY, m.chgY, RN_Y1, m.Y);
+  again(kAxisZ, m.chgZ, RN_Z1, m.Z);
+  again(kAxisB, m.chgB, RN_B1, m.B);
+  again(kAxisC, m.chgC, RN_C1, m.C);
+}
+
+void cycleFirstPoint(Run& r, const MoveOut& m) {
+  setMoving(r, m, m.axes);
+  PPCYCL(r, 2);
+  r.cyc.LCYCMV = false;
+  NCOUT(r);
+}
+
+void cycleRepeat(Run& r, const MoveOut& m) {
+  setMoving(r, m, kAxisX | kAxisY);
+  if (m.chgZ) {
+    put(r, RN_Z2, m.Z - std::fabs(r.cyc.ZDPTH));
+    put(r, RN_R1, m.Z + r.cyc.ZCLR);
+    r.reg.store(RN_Z1, m.Z);
+  }
+  setMoving(r, m, kAxisB | kAxisC);
+  NCOUT(r);
+}
+
+void startCompensation(Run& r, bool xyMoves, const CompensationRules& rules) {
+  if (!r.fl.LCUTCM) return;
+  if (!xyMoves && rules.warnWithoutXY) {
+    ERRMSG(r, 24, r.st.ISN);
+    r.reg.mark(RN_X1);
+    r.reg.mark(RN_Y1);
+  }
+  put(r, RN_G7, r.rs.CUTRAD);
+  if (r.rs.CUTRAD != r.gm.GCCOFF)
+    r.reg.mark(RN_D1);
+  else if (rules.zeroOffsetOnCancel)
+    put(r, RN_D1, 0.0);
+  r.fl.LCUTCM = false;
+}
+
+void rapidBlocks(Run& r, const MoveOut& m, const RapidRules& rules) {
+  const bool xy = m.chgX || m.chgY;
+  const bool others = m.changes(m.axes & ~kAxisZ);
+  if (m.chgZ && m.zUp) {
+    // The tool leaves first.
+    firstRapidCode(r, rules);
+    setMoving(r, m, kAxisZ);
+    NCOUT(r);
+    if (others) {
+      rapidCode(r);
+      otherAxes(r, m, rules);
+      if (xy) startCompensation(r, xy, rules.compensation);
+      NCOUT(r);
+    }
+  } else if (m.chgZ) {
+    // The tool plunges last.
+    if (others) {
+      firstRapidCode(r, rules);
+      otherAxes(r, m, rules);
+      if (xy) startCompensation(r, xy, rules.compensation);
+      NCOUT(r);
+    }
+    rapidCode(r);
+    setMoving(r, m, kAxisZ);
+    NCOUT(r);
+  } else if (others) {
+    rapidCode(r);
+    otherAxes(r, m, rules);
+    startCompensation(r, xy, rules.compensation);
+    NCOUT(r);
+  }
+}
+
+}  // namespace zem
