@@ -8,13 +8,10 @@
 #include <string>
 
 #include "core/kernel/kernel.h"
+#include "fuzz/fuzz_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/aptrx_fuzz_" + std::to_string(::getpid()) + ".apt";
-  if (std::FILE* fp = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, fp);
-    std::fclose(fp);
-  }
+  const std::string path = zem::fuzz::inputFile("aptrx_fuzz", data, size);
   static zem::ScriptConsole con;
   auto run = std::make_unique<zem::Run>();
   zem::Run& r = *run;

@@ -12,12 +12,13 @@
 
 #include "core/kernel/kernel.h"
 #include "core/output/config.h"
+#include "fuzz/fuzz_run.h"
 
 namespace {
 
 std::string folder() {
   static const std::string dir = [] {
-    std::string d = "/tmp/config_fuzz_" + std::to_string(::getpid());
+    std::string d = zem::fuzz::scratchPath("config_fuzz", "");
     std::filesystem::create_directories(d + "/Zemlot/cfg");
     if (std::FILE* fp = std::fopen((d + "/part.apt").c_str(), "wb")) {
       std::fputs("MACHIN/FUZZ,UNITS,INCHES,OUT,MM\nFINI\n", fp);

@@ -4,22 +4,48 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/kernel/kernel.h"
 #include "core/output/output.h"
 
 namespace zem::fuzz {
 
-// Writes data from byte `skip` on to a file named after the target and this
-// process; returns its path.
+// A file or folder of this process in the system's temporary folder (TMPDIR
+// when set), named after the target, the process and `suffix`. Everything
+// named here is removed when the process ends.
+inline std::string scratchPath(const char* target, const char* suffix) {
+  struct Owned {
+    std::vector<std::string> paths;
+    ~Owned() {
+      for (const std::string& p : paths) {
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);
+      }
+    }
+  };
+  static Owned owned;
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = "/tmp";
+  const std::string path = (dir / (std::string(target) + "_" + std::to_string(::getpid()) + suffix)).string();
+  if (std::find(owned.paths.begin(), owned.paths.end(), path) == owned.paths.end()) owned.paths.push_back(path);
+  return path;
+}
+
+// Writes data from byte `skip` on to the target's scratch file; returns its
+// path.
 inline std::string inputFile(const char* target, const std::uint8_t* data, std::size_t size,
                              std::size_t skip = 0) {
-  std::string path = std::string("/tmp/") + target + "_" + std::to_string(::getpid()) + ".apt";
+  const std::string path = scratchPath(target, ".apt");
   if (std::FILE* fp = std::fopen(path.c_str(), "wb")) {
     if (size > skip) std::fwrite(data + skip, 1, size - skip, fp);
     std::fclose(fp);

@@ -12,15 +12,12 @@
 
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
+#include "fuzz/fuzz_run.h"
 #include "tests/support/registers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/macro_fuzz_" + std::to_string(::getpid()) + ".apt";
+  const std::string path = zem::fuzz::inputFile("macro_fuzz", data, size);
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (std::FILE* fp = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, fp);
-    std::fclose(fp);
-  }
   std::vector<std::string> lines;
   std::string cur;
   for (char c : text) {

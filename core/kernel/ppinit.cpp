@@ -93,6 +93,9 @@ void PPINIT(Run& r) {
 
   g.CLAST = {0, 0, 0, 0, 0, 1};
   g.FROMPT = {0, 0, 0, 0, 0, 1};
+  // A motion statement without a tool axis, before any axis was given,
+  // cuts along Z: a zero axis would leave a circle's direction to chance.
+  g.TLAXIS = {0, 0, 1};
   r.op.NCOUTV = {0, 0, 0, 0, 0, 1};
   r.op.NCOUTA = {};
   g.TRANS = {};

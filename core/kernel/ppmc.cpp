@@ -371,7 +371,12 @@ void DISPAT(Run& r) {
     r.fl.LMCALL = false;
     const Text<16>& w = r.st.WORD[1];
     if (w.starts("CSYS")) return;
-    if (macroStage(r)) return;
+    if (macroStage(r)) {
+      // User syntax may write a line for FINI; the run ends all the same
+      // (and at the end of the file, where the loop reads FINI for ever).
+      if (r.st.WORD[1].starts("FINI")) ENDRUN(r);
+      return;
+    }
     if (r.st.NPARAM == 1 && w == ".") return;
 
     const Entry* hit = nullptr;

@@ -342,9 +342,9 @@ bool helical(const Run& r) {
   return p != 1 && p != 2 && r.rs.NTURNS > 1.0 && r.geo.CSTPT[2] != r.geo.CIREND[2];
 }
 
-// The record is written only when the arc can be cut: its end lies on the
-// circle through its start, and a helix has a number of turns a block count
-// can hold. Otherwise the record is reported and dropped, and the tool stays
+// The record is written only when the arc can be cut: it turns one way or
+// the other, its end lies on the circle through its start, and a helix has a
+// number of turns a block count can hold. Otherwise the record is reported and dropped, and the tool stays
 // where the arc would have started.
 bool writable(Run& r, const std::array<double, 6>& startClast) {
   const double rs = planeRadius(r, r.geo.CSTPT);
@@ -356,6 +356,12 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
     ok = false;
   } else if (helical(r) && !(r.rs.NTURNS <= kMaxTurns)) {
     ERRMSG(r, -41, r.st.ISN);
+    ok = false;
+  } else if (r.rs.CIRDIR == 0.0) {
+    // Neither way round: the circle's axis lies across the tool axis, or
+    // has no length. Clockwise would be a guess.
+    ERRMSG(r, -17, r.st.ISN);
+    r.lst(" ### CIRCLE DIRECTION UNDEFINED: ITS AXIS IS ZERO OR ACROSS THE TOOL AXIS, CIRCLE NOT WRITTEN");
     ok = false;
   }
   if (!ok) r.geo.CLAST = startClast;
@@ -631,6 +637,7 @@ void circleStage(Run& r) {
     ERRMSG(r, -16, r.st.ISN);
     return;
   }
+  millAxes(r);
   switch (l->form) {
     case Form::Canonical: canonical(r, *l, startClast); break;
     case Form::Continued: continued(r, *l, startClast); break;

@@ -34,6 +34,7 @@
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
 #include "core/motion/vecmat.h"
+#include "core/output/config.h"
 #include "core/output/restar.h"
 
 namespace zem {
@@ -496,6 +497,16 @@ void feedBlock(Run& r, const Move& m, double fval, double mode) {
   if (kf > 0) r.reg.r[kf].REGMOD = modal;
 }
 
+// True when the feed number would be written as zero in the F register's
+// format (an inverse-time number of a long, slow move; a tiny feed).
+bool feedShowsZero(const Run& r, double f) {
+  const int k = r.reg.idx(RN_F1);
+  if (k <= 0) return false;
+  const int code = r.reg.r[k].REGFMT;
+  ROUND(r, f, code < 0 ? 0 : code % 10);
+  return f == 0.0;
+}
+
 // True when this GOTO ends in a feed move that is timed as inverse time.
 bool inverseTimeMove(const Run& r, const Move& m) {
   return m.out.moves && !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON && r.fl.LFEDON &&
@@ -531,12 +542,25 @@ void restore(Run& r, const Undo& u) {
 
 // ---------------------------------------------------------------- entry points
 
+void millAxes(Run& r) {
+  // Without its axis registers the machine's moves would go nowhere: the
+  // NC program would hold no motion, and the run would claim success.
+  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) {
+    if (r.reg.idx(n) > 0) continue;
+    Line l;
+    l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]);
+    l.A(": IT CANNOT WRITE A MOVE");
+    configError(r, l);
+  }
+}
+
 void PPGOTO(Run& r) {
   // The documentation shows the milling GOTO whatever the cutter would be.
   // The milling move is the machine's (the table-table GTMILL is Halvetor's
   // slot); a program whose row names none makes no milling move.
   if (r.fl.LHELP || r.ch.MCTYPE == "MILL") {
     if (r.prog->routines.GTMILL) {
+      if (!r.fl.LHELP) millAxes(r);
       r.prog->routines.GTMILL(r);
     } else if (!r.fl.LHELP) {
       r.all3("!!! ERROR: MILLING FEATURE UNAVAILABLE");
@@ -665,7 +689,14 @@ void GTMILL(Run& r) {
       r.fl.LFDOUT = true;
       mode = kInverseTime;
     }
-    if (timed) {
+    if (timed && feedShowsZero(r, fval)) {
+      // F0 stops the control or faults it: the move is reported, not written.
+      ERRMSG(r, mode == kInverseTime ? -39 : -20, r.st.ISN, " ");
+      Line l;
+      l.A(" ### FEED NUMBER ").F(fval, 12, 6).A(" IS ZERO IN THE FORMAT OF F: MOVE NOT WRITTEN");
+      r.lstSta(l);
+      reached = false;
+    } else if (timed) {
       feedBlock(r, m, fval, mode);
     } else {
       ERRMSG(r, -39, r.st.ISN, " ");

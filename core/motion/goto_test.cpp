@@ -571,7 +571,10 @@ TEST_F(Goto, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
 // ---------------------------------------------------------------- listing
 
 TEST_F(Goto, DiagnosticLinesFollowTheDebugLevel) {
-  registerTable(r, {});  // no registers: nothing is written
+  // Axis registers that are never written ("~"): the moves make no block.
+  registerTable(r, {{RN_X1, "~", 434, true, -9999, 9999},
+                    {RN_Y1, "~", 434, true, -9999, 9999},
+                    {RN_Z1, "~", 434, true, -9999, 9999}});
   r.fl.LFEDON = false;
   r.is.DBGLVL = 2;
   stmt("GOTO/1,2,3,0,0.5,0.8660254");

@@ -23,6 +23,9 @@ struct GotoState {
 // Motion statement (GOTO, GODLTA): by the machining type of the cutter, the
 // machine's milling GOTO (the program row's GTMILL slot), the turning
 // message, or error 42. In help mode the help screen of the milling GOTO.
+// The milling registers X1, Y1 and Z1: a configuration without one of them
+// cannot write a move, and that is a configuration stop.
+void millAxes(Run& r);
 void PPGOTO(Run& r);
 
 // The milling GOTO of the table-table machine (Halvetor's GTMILL slot): rotary solution, point transformation and the blocks of

@@ -320,7 +320,8 @@ void NCOUT(Run& r, std::string_view text) {
       }
     }
     g.NCLAST = g.VARNIC;
-    if (k != 1) anything = true;
+    // A silent register ("~") is never written: it alone makes no block.
+    if (k != 1 && g.REGLTR.at(1) != '~') anything = true;
   }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {

@@ -95,11 +95,17 @@ TEST(Ncout, UnsetValueIsNotWritten) {
 }
 
 TEST(Ncout, TildeRegisterIsNeverWritten) {
+  // Alone, it makes no block: a block of nothing but its number is not
+  // written, and the number is kept for the next one.
   Out o;
   test::defineRegister(o.r, {RN_O1, "~", 410, true, 0, 9999});
   o.set(RN_O1, 5);
   NCOUT(o.r);
-  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1"}));
+  EXPECT_EQ(o.r.rs.SEQNO, 1);
+  o.set(RN_O1, 6);
+  o.set(RN_X1, 1.0);
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 X1."}));
 }
 
 TEST(Ncout, TextFollowsTheBlock) {

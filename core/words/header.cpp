@@ -65,6 +65,11 @@ void takeNumberAndTitle(Run& r, Header& h) {
   if (q > p) {
     h.number.set(text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(q - p)));
     h.numberLen = q - p;
+    // A point that ends the number ("1001. PLATE.NC", as the converter
+    // writes the NCI program number) belongs to it, not to the title.
+    if (q <= last && text[static_cast<std::size_t>(q)] == '.' &&
+        (q == last || text[static_cast<std::size_t>(q) + 1] == ' '))
+      titleFrom = q + 1;
   } else {
     // No number: the default one, and the whole text is the title.
     h.number.set("0001");

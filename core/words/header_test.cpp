@@ -71,6 +71,11 @@ TEST(Header, NumberAndTitle) {
            Case{"/BRACKET 5-AXIS OP10", "O0001" + comment80("BRACKET 5-AXIS OP10")},
            Case{"/AB", "O0001" + comment80("AB")},
            Case{"/12 " + std::string(70, 'T'), "O12" + comment80(std::string(66, 'T'))},
+           // A point that ends the number is the number's (as the converter
+           // writes it); one inside the text is the title's.
+           Case{" 1001. PLATE.NC", "O1001" + comment80("PLATE.NC")},
+           Case{" 1001.", "O1001" + comment80("NO PART NUMBER")},
+           Case{" 1001.PLATE", "O1001" + comment80(".PLATE")},
        }) {
     Header t;
     t.part(c.text, {"O(PROGID) PARTNO"});

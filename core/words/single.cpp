@@ -148,6 +148,7 @@ void PPSTOP(Run& r) {
     writeHelp(r, {{ALL, kStopHelp}});
     return;
   }
+  if (!words::hasRegister(r, RN_M5)) return;
   // A pending block goes first, so the stop code stands in a block of its own.
   FLUSH(r);
   r.reg.set(RN_M5, r.gm.MSTOP);
@@ -159,6 +160,7 @@ void PPOPST(Run& r) {
     writeHelp(r, {{ALL, kOpstopHelp}});
     return;
   }
+  if (!words::hasRegister(r, RN_M5)) return;
   r.reg.set(RN_M5, r.gm.MOPSTP);
   NCOUT(r);
 }
@@ -169,7 +171,7 @@ void PPAUXF(Run& r) {
     return;
   }
   double n;
-  if (!codeWord(r, n)) return;
+  if (!codeWord(r, n) || !words::hasRegister(r, RN_M0)) return;
   r.reg.set(RN_M0, n);
   NCOUT(r);
 }
@@ -180,7 +182,7 @@ void PPPREF(Run& r) {
     return;
   }
   double g;
-  if (!codeWord(r, g)) return;
+  if (!codeWord(r, g) || !words::hasRegister(r, RN_G1)) return;
   r.reg.set(RN_G1, g);
   NCOUT(r);
 }
@@ -191,6 +193,7 @@ void PPNOCY(Run& r) {
     return;
   }
   // The mark waits for the next block, normally the next cycle point.
+  if (!words::hasRegister(r, RN_L1)) return;
   r.reg.set(RN_L1, 0.0);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
 
@@ -38,6 +39,19 @@ inline void mark(Run& r, RegName n, double v) { r.reg.set(n, v); }
 inline void unmark(Run& r, RegName n) {
   int k = r.reg.idx(n);
   if (k > 0) r.reg.r[k].NCFLAG = false;
+}
+
+// True when the configuration defines the register. Otherwise the statement
+// has no word to put its code in: reported (error 38 and a line naming the
+// register), and the caller writes nothing.
+inline bool hasRegister(Run& r, RegName n) {
+  if (r.reg.idx(n) > 0) return true;
+  ERRMSG(r, -38, r.st.ISN);
+  Line l;
+  l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]).A(": ");
+  l.A(r.st.WORD[1].trim()).A(" IS NOT WRITTEN");
+  r.lstSta(l);
+  return false;
 }
 
 // The opening comment delimiter as it is written: its characters up to the

@@ -72,7 +72,8 @@ const std::string kPause = " ENTER ANY CHARACTER TO CLOSE WINDOW";
 // blocks. The configuration starts the numbers at 9985 in steps of 5, so
 // they start again at 5 after 9995. Every word a macro item sets is
 // written, also when a modal register keeps its value; a register whose
-// letter is "~" is never written, so its block holds the number alone. A
+// letter is "~" is never written, and a block that would hold nothing but
+// its number is not written (and takes no number). A
 // double-quoted text goes out as it stands, an apostrophe text numbered. A
 // feed over the register's maximum is reported and written all the same.
 TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
@@ -101,13 +102,12 @@ TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
                                            "N9985 M8",
                                            "N9990 G01 X1. Y2. Z3.",
                                            "N9995 G01 X1. Y2. Z3.",
-                                           "N5",
                                            "(SETUP CHECKED)",
-                                           "N10 (NUMBERED NOTE)",
-                                           "N15 G01 X1. Y2.5 Z3.",
-                                           "N20 F600.",
+                                           "N5 (NUMBERED NOTE)",
+                                           "N10 G01 X1. Y2.5 Z3.",
+                                           "N15 F600.",
                                            "F400.",
-                                           "N25 F300.",
+                                           "N20 F300.",
                                        }));
 
   const std::string over = "!!! ERROR!  - DATA GREATER THAN REGISTER LIMIT-  ISN =        10";
@@ -125,20 +125,19 @@ TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
                 stmt(5, "MOVE/1,2,3"),
                 {"N9995 G01 X1. Y2. Z3. "},
                 stmt(6, "MARK/7"),
-                {"N5 "},
                 stmt(7, "NOTE"),
                 {"(SETUP CHECKED)"},
                 stmt(8, "TEXT"),
                 stmt(9, "MOVE/1,2.5,3"),
-                {"N15 G01 X1. Y2.5 Z3. ", timeLine("    0.100", " 1.57    ")},
+                {"N10 G01 X1. Y2.5 Z3. ", timeLine("    0.100", " 1.57    ")},
                 stmt(10, "FEED/600"),
-                {over, " ADDRESS F          PROGRAMMED =     600.0000    MAXIMUM =     500.0000", "N20 F600. "},
+                {over, " ADDRESS F          PROGRAMMED =     600.0000    MAXIMUM =     500.0000", "N15 F600. "},
                 stmt(11, "SEQNO/OFF"),
                 stmt(12, "FEED/400"),
                 {"F400. "},
                 stmt(13, "SEQNO/ON"),
                 stmt(14, "FEED/300"),
-                {"N25 F300. "},
+                {"N20 F300. "},
                 stmt(15, "FINI"),
                 {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"},
             }));
@@ -170,7 +169,6 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
                                            "N9990 F250.",
                                            "N9995 G01 X1. Y2. Z-0.5",
                                            "N5 G01 X1. Y2. Z0.5",
-                                           "N10",
                                        }));
   // (0, 0, 10) to (1, 2, 0.5) is 9.760 units at feed 5; then 1 unit twice.
   EXPECT_EQ(mainPass(in.get("part.NCList")),
@@ -192,16 +190,15 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
                 {"N5 G01 X1. Y2. Z0.5 ", timeLine("    0.200", " 2.35    ")},
                 stmt(6, "TERMAC"),
                 stmt(4, "MARK/1"),
-                {"N10 "},
                 stmt(5, "FINI"),
                 {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
-                 " PROGRAM SIZE IN BYTES =       83"},
+                 " PROGRAM SIZE IN BYTES =       79"},
             }));
   EXPECT_EQ(status(in.get("part.NCStat")),
             concat(concat({kOpened, "", kNoFrom},
                           emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.0000    -0.5000     0.5000")),
                    {"   1 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
-                    " PROGRAM SIZE IN BYTES =       83"}));
+                    " PROGRAM SIZE IN BYTES =       79"}));
 }
 
 // A CALL/ of a macro file that is not there ends the run after the pause;

@@ -154,6 +154,17 @@ TEST(Safety, TheConverterStopsAtAFileSizeLimit) {
 
 // ---------------------------------------------------------------- files complete before the pause
 
+// The shipped configuration with lines added to its user syntax (section
+// four, before its EOF).
+void withSyntax(const Install& in, const std::string& pairs) {
+  std::string cfg = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/halvetor/Halvetor.CFG");
+  const std::size_t eof = cfg.rfind("\nEOF");
+  ASSERT_NE(eof, std::string::npos);
+  cfg.insert(eof + 1, pairs);
+  writeFile(in.cfg("Halvetor.CFG"), cfg);
+}
+
+
 // A run that ends at the close-window prompt: its files, as they are on
 // disk while it waits there, and as they are after it has ended.
 struct Paused {
@@ -177,7 +188,6 @@ Paused waitAtPrompt(const Install& in, const std::string& prog, const std::strin
 }
 
 TEST(Safety, EveryFileIsCompleteBeforeTheWindowWaits) {
-  const std::string cfgText = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/halvetor/Halvetor.CFG");
   const std::string motion = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/motion/blimit.apt");
   const std::string mot5 = std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/motion/MOT5.CFG";
   struct Case {
@@ -199,13 +209,7 @@ TEST(Safety, EveryFileIsCompleteBeforeTheWindowWaits) {
   for (const Case& c : cases) {
     Install in;
     fs::copy_file(mot5, in.cfg("MOT5.CFG"));
-    if (!c.syntax.empty()) {
-      std::string cfg = cfgText;
-      const std::size_t eof = cfg.rfind("\nEOF");
-      ASSERT_NE(eof, std::string::npos);
-      cfg.insert(eof + 1, c.syntax);
-      writeFile(in.cfg("Halvetor.CFG"), cfg);
-    }
+    if (!c.syntax.empty()) withSyntax(in, c.syntax);
     in.put("d.apt", c.part);
     Paused p = waitAtPrompt(in, "Halvetor", "d.apt", {"d.VRX", "d.NCList", "d.NCStat"},
                             " ENTER ANY CHARACTER TO CLOSE WINDOW");
@@ -411,6 +415,159 @@ TEST(Safety, ACrAloneEndsALineAndNoControlCharacterReachesTheNcProgram) {
   EXPECT_TRUE(has(nc, "(C D E F)")) << nc;
   EXPECT_TRUE(has(nc, " G4 P1 X\n")) << nc;
   for (char c : nc) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << static_cast<int>(c);
+}
+
+// ---------------------------------------------------------------- statements the machine would get wrong
+
+TEST(Safety, UserSyntaxForFiniEndsTheRun) {
+  // FINI is matched and replaced by the pattern's line; the run ends all
+  // the same, with the FINI of the program or the one the end of the file
+  // stands for (where the loop would read FINI for ever). A file size limit
+  // and a time limit keep a run that never ends from filling the disk.
+  for (const std::string& end : {std::string("FINI\n"), std::string()}) {
+    Install in;
+    withSyntax(in, "SYNDEF/FINI $$\nM5(0) $$\n");
+    in.put("d.apt", kHead + "FEDRAT/MMPM,500\nGOTO/10,20,30\n" + end);
+    Result res = shell(in, "ulimit -f 20000; exec timeout 120 \"" + in.bin("Halvetor") + "\" d.apt");
+    EXPECT_EQ(res.exitCode, 0) << res.console.substr(0, 2000);
+    const std::vector<std::string> nc = lines(in.get("d.VRX"));
+    ASSERT_GE(nc.size(), 6u);
+    // The pattern's block once, then the program end.
+    int m0 = 0;
+    for (const std::string& l : nc) m0 += l.size() > 3 && l.substr(l.size() - 3) == " M0";
+    EXPECT_EQ(m0, 1) << in.get("d.VRX");
+    EXPECT_TRUE(has(in.get("d.VRX"), " M2\n")) << in.get("d.VRX");
+    EXPECT_EQ(has(res.console, kEofWarning), end.empty());
+  }
+}
+
+TEST(Safety, ACircleBeforeAnyToolAxisTurnsTheWayItsAxisSays) {
+  // The stored tool axis starts along Z: a circle about -Z runs counter-
+  // clockwise seen from the tool, G3.
+  Install in;
+  in.put("d.apt", kHead + "GOTO/10,0,0\nCIRCLE/0,0,0,0,0,-1,10,0.06,0.5,10,1\nGOTO/0,10,0\nFINI\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_TRUE(has(in.get("d.VRX"), " G3 X0. Y10. I-10. J0.\n")) << in.get("d.VRX");
+
+  // A circle whose axis lies across the tool axis turns neither way: it is
+  // reported and not written.
+  in.put("z.apt", kHead + "GOTO/0,10,0\nCIRCLE/0,0,0,1,0,0,10,0.06,0.5,10,1\nGOTO/0,0,10\nFINI\n");
+  res = in.post("Halvetor", {"z.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - INVALID CIRCULAR PLANE ----------  ISN =         6")) << res.console;
+  EXPECT_TRUE(has(in.get("z.NCList"),
+                  " ### CIRCLE DIRECTION UNDEFINED: ITS AXIS IS ZERO OR ACROSS THE TOOL AXIS, CIRCLE NOT WRITTEN"));
+  EXPECT_FALSE(has(in.get("z.VRX"), " G2 ")) << in.get("z.VRX");
+  EXPECT_FALSE(has(in.get("z.VRX"), " G3 ")) << in.get("z.VRX");
+}
+
+TEST(Safety, TheCirclesOfASampleTurnBothWays) {
+  // A 3-axis part program of another CAM system: no tool axis at all, its
+  // circles about +Z (clockwise seen from the tool) and -Z
+  // (counter-clockwise). Each circle record gives one arc block.
+  const std::string sample = std::string(ZEM_SAMPLES_DIR) + "/nx_3axis_circles_PAZ_125.cls";
+  if (!fs::exists(sample)) GTEST_SKIP() << "the shared samples are not on this machine";
+  Install in;
+  fs::copy_file(sample, in.file("paz.cls"));
+  int cw = 0, ccw = 0;
+  for (const std::string& l : lines(readFile(sample))) {
+    if (l.rfind("CIRCLE/", 0) != 0) continue;
+    // CIRCLE/x,y,z,i,j,k,...: the sign of k.
+    std::size_t p = 0;
+    for (int comma = 0; comma < 5; ++comma) p = l.find(',', p) + 1;
+    (l[p] == '-' ? ccw : cw) += 1;
+  }
+  ASSERT_GT(cw, 0);
+  ASSERT_GT(ccw, 0);
+  in.post("Halvetor", {"paz.cls"});
+  int g2 = 0, g3 = 0;
+  std::string modal;
+  for (const std::string& l : lines(in.get("paz.VRX"))) {
+    for (const char* g : {" G0 ", " G1 ", " G2 ", " G3 "})
+      if (has(l + " ", g)) modal = g;
+    if (!has(l, " I") && !has(l, " J")) continue;
+    g2 += modal == " G2 ";
+    g3 += modal == " G3 ";
+  }
+  EXPECT_EQ(g2, cw);
+  EXPECT_EQ(g3, ccw);
+}
+
+TEST(Safety, AFeedThatRoundsToZeroIsNeverWritten) {
+  // Inverse time: the move of 400 mm at 10 mm/min takes 40 minutes, the
+  // number 0.025 rounds to 0 in F's one decimal. The first move (the
+  // tables turning from unset) is timed the same way: 201 mm at the
+  // default feed 5.
+  Install in;
+  in.put("d.apt", kHead + "GOTO/0,-200,7\nFEDRAT/MMPM,10\nGOTO/0,200,7,0,0.5,0.866025\nFINI\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         6")) << res.console;
+  EXPECT_TRUE(has(in.get("d.NCList"), " ### FEED NUMBER     0.024997 IS ZERO IN THE FORMAT OF F: MOVE NOT WRITTEN"))
+      << in.get("d.NCList");
+  EXPECT_FALSE(has(in.get("d.VRX"), "F0.")) << in.get("d.VRX");
+  EXPECT_FALSE(has(in.get("d.VRX"), "B30.")) << in.get("d.VRX");
+}
+
+// A configuration of the given registers (section two), nothing else.
+std::string registersOnly(const std::string& regdefs) { return "EOT\n" + regdefs + "EOT\nEOT\nEOF\n"; }
+
+TEST(Safety, AStatementWhoseRegisterIsMissingIsReported) {
+  Install in;
+  writeFile(in.cfg("NOM0.CFG"), registersOnly("REGDEF/N1,N,410,410,F,1,9999\nREGDEF/X1,X,434,533,T,-9999,9999\n"
+                                              "REGDEF/Y1,Y,434,533,T,-9999,9999\nREGDEF/Z1,Z,434,533,T,-9999,9999\n"));
+  in.put("d.apt", "PARTNO/T\nMACHIN/NOM0\nFROM/0,0,10\nAUXFUN/8\nFINI\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 1) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - CRITICAL DATA INVALID -----------  ISN =         4")) << res.console;
+  EXPECT_TRUE(has(in.get("d.NCList"), " ### THE CONFIGURATION HAS NO REGISTER M0: AUXFUN IS NOT WRITTEN"));
+  EXPECT_TRUE(has(in.get("d.NCStat"), " ### THE CONFIGURATION HAS NO REGISTER M0: AUXFUN IS NOT WRITTEN"));
+}
+
+TEST(Safety, AConfigurationThatCannotWriteAMoveStopsTheRun) {
+  Install in;
+  writeFile(in.cfg("NOAX.CFG"), registersOnly("REGDEF/N1,N,410,410,F,1,9999\nREGDEF/G1,G,211,211,T,0,1,2,3,4,0,0\n"));
+  in.put("d.apt", "PARTNO/T\nMACHIN/NOAX\nFROM/0,0,10\nGOTO/1,2,3\nGOTO/4,5,6\nFINI\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 2) << res.console;
+  EXPECT_TRUE(has(res.console, " ### THE CONFIGURATION HAS NO REGISTER X1: IT CANNOT WRITE A MOVE")) << res.console;
+  EXPECT_TRUE(has(res.console, "POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !"));
+  EXPECT_FALSE(has(res.console, kSuccess));
+}
+
+TEST(Safety, ABlockOfNothingButItsNumberIsNotWritten) {
+  // The second tool comes without a spindle statement: the restart's
+  // spindle line has nothing to write.
+  Install in;
+  in.put("d.apt", kHead + "LOADTL/1\nSPINDL/1000\nFEDRAT/MMPM,500\nGOTO/10,20,30\nLOADTL/2\nGOTO/1,2,3\nFINI\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  const std::vector<std::string> nc = lines(in.get("d.VRX"));
+  int n = 0;
+  for (const std::string& l : nc) {
+    EXPECT_FALSE(l.size() > 1 && l[0] == 'N' && l.find_first_not_of("0123456789", 1) == std::string::npos) << l;
+    // The numbers run on without a gap.
+    if (l.size() > 1 && l[0] == 'N') EXPECT_EQ(std::stoi(l.substr(1)), ++n) << l;
+  }
+  EXPECT_TRUE(has(in.get("d.VRX"), "\nN12 G54 T1\nN13 G0 X1. Y2. B0. C0.\n")) << in.get("d.VRX");
+}
+
+TEST(Safety, AProgramNumberWithItsPointLeavesTheTitleWhole) {
+  // As the converter writes it: the NCI program number with the point its
+  // reader appended, then the text.
+  Install in;
+  in.put("d.apt", "PARTNO 1001. PLATE.NC\nMACHIN/Halvetor,UNITS,MM,OUT,MM\nFROM/0,0,100\nFINI\n");
+  Result res = in.post("Halvetor", {"d.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_TRUE(has(in.get("d.VRX"), "\nN1 (PLATE.NC)\n")) << in.get("d.VRX");
+
+  // The converter's example, posted: the same title.
+  fs::copy_file(std::string(ZEM_SOURCE_DIR) + "/examples/pelvato/example.nci", in.file("ex.nci"));
+  ASSERT_EQ(in.post("Pelvato", {"ex.nci"}).exitCode, 0);
+  EXPECT_TRUE(has(in.get("ex.apt"), "\nPARTNO 1001. PLATE.NC")) << in.get("ex.apt");
+  in.post("Halvetor", {"ex.apt"});
+  EXPECT_TRUE(has(in.get("ex.VRX"), "\nN1 (PLATE.NC)\n")) << in.get("ex.VRX");
 }
 
 // ---------------------------------------------------------------- descriptors and names

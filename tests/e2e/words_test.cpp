@@ -88,27 +88,27 @@ TEST(ToolWords, ChangesRetractAndRestart) {
                 "N1 T1 M6",
                 // Its restart: the next tool and the work offset; no spindle
                 // and no coolant were chosen since the change, so their words
-                // are left out of the second line, which keeps only its number.
+                // are left out of the second line, which then holds nothing
+                // to write and is no block.
                 "N2 G54 T2",
-                "N3",
-                "N4 G0 X1. Y2. B0. C0.",
-                "N5 G43 Z3. H1",
+                "N3 G0 X1. Y2. B0. C0.",
+                "N4 G43 Z3. H1",
                 // The second change: retract to the home Z, the tool text
                 // line, the change block; the last change names the first
                 // tool as the next one.
-                "N6 M5 M9",
-                "N7 G0 Z10.",
+                "N5 M5 M9",
+                "N6 G0 Z10.",
                 pad("( TOOL= 2 DIA= 0.2500 LENGTH= 0.0000    )     ", 64),
-                "N8 T2 M6",
+                "N7 T2 M6",
                 // Its restart carries the speed, direction and coolant given
                 // after the change.
-                "N9 G54 T1",
-                "N10 S1200 M4",
-                "N11 G0 X1. Y2. B0. C0.",
-                "N12 G43 Z3. H2 M7",
+                "N8 G54 T1",
+                "N9 S1200 M4",
+                "N10 G0 X1. Y2. B0. C0.",
+                "N11 G43 Z3. H2 M7",
                 // The first feed move: feed mode, linear code, the feed.
-                "N13 G94",
-                "N14 G01 Z2. F10",
+                "N12 G94",
+                "N13 G01 Z2. F10",
             }));
 }
 
