@@ -155,8 +155,9 @@ void callMacro(Run& r) {
   std::string_view name = st.NPARAM >= 2 ? st.WORD[2].sub(1, kNameChars) : std::string_view{};
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   std::string path = folder + std::string(name) + ".MAC";
-  if (path.size() > static_cast<std::size_t>(kPathChars)) path.resize(kPathChars);
-  if (name.empty() || !safeName(name) || !fileExists(path) || !r.f.cfg.open(path)) macroNotFound(r, path);
+  // A path longer than its field is no macro file: cut, it would name another.
+  const bool fits = path.size() <= static_cast<std::size_t>(kPathChars);
+  if (!fits || name.empty() || !safeName(name) || !fileExists(path) || !r.f.cfg.open(path)) macroNotFound(r, path);
 
   mc.savedIsn = st.ISN;
   st.ISN = 0;

@@ -118,6 +118,21 @@ TEST(MacroCall, NamesThatLeaveTheFolderAreNotFound) {
   }
 }
 
+TEST(MacroCall, APathLongerThanItsFieldIsNotFound) {
+  // The install folder is so deep that <folder>/Zemlot/cfg/DRILL1.MAC has
+  // 257 characters: cut to 256 it would name DRILL1.MA.
+  Pass p;
+  p.r.ch.MACDIR.clear();
+  const std::string base = p.t.dir.path();
+  const std::string insdir = base + "/" + std::string(236 - base.size() - 2, 'a') + "/";
+  ASSERT_EQ(insdir.size(), 236u);
+  p.r.ch.INSDIR.set(insdir);
+  std::filesystem::create_directories(insdir + "Zemlot/cfg");
+  test::writeFile(insdir + "Zemlot/cfg/DRILL1.MA", "PECK/3,4\nTERMAC\n");
+  EXPECT_EQ(p.run("CALL/DRILL1\nFINI\n"), kExitFatal);
+  EXPECT_TRUE(p.nc().empty());
+}
+
 TEST(MacroCall, EmptyFolderMeansTheConfigurationFolder) {
   Pass p;
   p.r.ch.MACDIR.clear();
