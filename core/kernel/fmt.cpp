@@ -1,6 +1,7 @@
 #include "core/kernel/fmt.h"
 
 #include <array>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -48,47 +49,198 @@ bool halfway(double a, int p) {
   return std::fmod(a, m) == m / 2;
 }
 
+// a (finite, not negative) times 10^p, rounded to the nearest integer with
+// ties away from zero, when the floating-point product settles it. The
+// product (a quotient for negative p: 10^-p is no double) is correctly
+// rounded, and below 2^52 every half-integer is a double: rounding never
+// carries a value across one, so the computed product lies on the same side
+// of each half-integer as the exact one, or on it. Only a product that is
+// a half-integer itself (every exact tie among them) is left undecided.
+// False then, and when the product needs more than 52 bits or p is past the
+// exact powers of ten: the caller takes the exact path.
+bool roundScaled(double a, int p, std::uint64_t& n) {
+  if (p > 22 || p < -22) return false;
+  const double s = p >= 0 ? a * kPow10[static_cast<std::size_t>(p)] : a / kPow10[static_cast<std::size_t>(-p)];
+  if (!(s < 0x1p52)) return false;
+  const std::uint64_t whole = static_cast<std::uint64_t>(s);  // truncation: s is not negative
+  const double frac = s - static_cast<double>(whole);          // exact below 2^52
+  if (frac == 0.5) return false;
+  n = whole + (frac > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The decimal digits of n (no leading zeros; "0" for zero) at the end of a
+// 20-character buffer; returns where they start.
+char* digitsOf(std::uint64_t n, char (&buf)[20]) {
+  char* p = buf + 20;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return p;
+}
+
+// The text of n * 10^-d with d decimals and its point ("3." for d == 0, a
+// "0" before the point of a value below 1), as fixedText writes it.
+int scaledText(char* out, std::uint64_t n, int d) {
+  char buf[20];
+  const char* dig = digitsOf(n, buf);
+  const int nd = static_cast<int>(buf + 20 - dig);
+  char* p = out;
+  if (nd > d) {
+    const int whole = nd - d;
+    std::memcpy(p, dig, static_cast<std::size_t>(whole));
+    p += whole;
+    *p++ = '.';
+    std::memcpy(p, dig + whole, static_cast<std::size_t>(d));
+    p += d;
+  } else {
+    *p++ = '0';
+    *p++ = '.';
+    std::memset(p, '0', static_cast<std::size_t>(d - nd));
+    p += d - nd;
+    std::memcpy(p, dig, static_cast<std::size_t>(nd));
+    p += nd;
+  }
+  *p = '\0';
+  return static_cast<int>(p - out);
+}
+
+// Adds one unit of the last digit to the number text s[0..n) (digits and
+// at most one point), carrying; a carry out of the first digit puts a "1"
+// in front. Returns the new length, past cap when it does not fit.
+int addOneUnit(char* s, int n, int cap) {
+  for (int i = n - 1; i >= 0; --i) {
+    if (s[i] == '.') continue;
+    if (s[i] != '9') {
+      ++s[i];
+      return n;
+    }
+    s[i] = '0';
+  }
+  if (n + 1 > cap) return cap + 1;
+  std::memmove(s + 1, s, static_cast<std::size_t>(n));
+  s[0] = '1';
+  return n + 1;
+}
+
 // a (finite, not negative) rounded at d decimals, ties away from zero, with
 // its point always ("3." for d == 0). Returns the length, or the length it
-// would have had when cap is too small.
-int fixedText(char* out, int cap, double a, int d) {
-  if (halfway(a, d)) a = std::nextafter(a, HUGE_VAL);
+// would have had when cap is too small. The integer rounding of the scaled
+// value serves whenever it is exact; the rest (ties and near ties, values
+// past 52 bits, more than 22 decimals) goes the exact way.
+int fixedText(char* out, int cap, double a, int d, double* value) {
+  std::uint64_t n;
+  if (cap >= 48 && roundScaled(a, d, n)) {
+    // n and 10^d are exact: one correctly rounded division gives the value
+    // of the text.
+    if (value) *value = static_cast<double>(n) / kPow10[static_cast<std::size_t>(d)];
+    return scaledText(out, n, d);
+  }
+  // A tie has exactly d+1 decimals, the last one a 5: it is written exactly
+  // with one decimal more, and that 5 becomes one unit more of the digit
+  // before it (the C conversion would round it to even).
+  const bool tie = halfway(a, d);
   // std::to_chars writes the same correctly rounded digits as printf's %f,
   // several times faster; the point of "%#" is added for d == 0.
-  const auto res = std::to_chars(out, out + cap, a, std::chars_format::fixed, d);
+  const auto res = std::to_chars(out, out + cap, a, std::chars_format::fixed, tie ? d + 1 : d);
   if (res.ec != std::errc()) return cap + 1;
-  int n = static_cast<int>(res.ptr - out);
-  if (d == 0) {
-    if (n >= cap) return cap + 1;
-    out[n++] = '.';
+  int n2 = static_cast<int>(res.ptr - out);
+  if (tie) {
+    n2 -= d == 0 ? 2 : 1;  // the 5 (and for d == 0 the point before it)
+    n2 = addOneUnit(out, n2, cap);
+    if (n2 > cap) return n2;
   }
-  if (n < cap) out[n] = '\0';
-  return n;
+  if (d == 0) {
+    if (n2 >= cap) return cap + 1;
+    out[n2++] = '.';
+  }
+  if (n2 < cap) out[n2] = '\0';
+  if (value) std::from_chars(out, out + (d == 0 ? n2 - 1 : n2), *value);
+  return n2;
+}
+
+// a (finite, above zero) rounded to d significant digits by integer
+// rounding, when that is exact: the digits and the decimal exponent x of
+// the rounded value d.ddd * 10^x. The exponent of a is estimated from its
+// binary exponent and corrected by the size of the rounded integer n: too
+// many digits, the estimate was low; too few, it was high. An n of exactly
+// 10^(d-1) may come from either (a just below a power of ten rounding up),
+// so one more decimal decides.
+bool sigDigitsFast(double a, int d, char* digits, int& x) {
+  if (d > 15) return false;
+  int e2;
+  std::frexp(a, &e2);                 // a in [2^(e2-1), 2^e2)
+  int x0 = ((e2 - 1) * 78913) >> 18;  // about floor((e2 - 1) * log10(2))
+  const std::uint64_t low = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d - 1)]);
+  const std::uint64_t high = low * 10;
+  char buf[20];
+  for (int tries = 0; tries < 4; ++tries) {
+    std::uint64_t n;
+    if (!roundScaled(a, d - 1 - x0, n)) return false;
+    if (n > high) {
+      ++x0;
+      continue;
+    }
+    if (n < low) {
+      --x0;
+      continue;
+    }
+    if (n == low) {
+      std::uint64_t finer;
+      if (!roundScaled(a, d - x0, finer)) return false;
+      if (finer < high) {  // a lies below 10^x0 and stays there
+        n = finer;
+        --x0;
+      }
+    }
+    if (n == high) {  // the rounding carried into a new digit
+      n = low;
+      ++x0;
+    }
+    std::memcpy(digits, digitsOf(n, buf), static_cast<std::size_t>(d));
+    x = x0;
+    return true;
+  }
+  return false;
 }
 
 // a (finite, above zero) rounded to d significant digits (1 <= d <=
 // kMaxField), ties away from zero: the digits into digits[0..d) and the
 // decimal exponent x of the rounded value d.ddd * 10^x.
 void sigDigits(double a, int d, char* digits, int& x) {
+  if (sigDigitsFast(a, d, digits, x)) return;
   char t[kNumBuf];
-  auto convert = [&](double v) {
-    std::snprintf(t, sizeof t, "%.*e", d - 1, v);  // "d.ddde+xx", "de-xxx" for d == 1
+  // The first nd digits of v, correctly rounded by printf (ties to even),
+  // into out, and the exponent.
+  auto convert = [&](double v, int nd, char* out, int& e) {
+    std::snprintf(t, sizeof t, "%.*e", nd - 1, v);  // "d.ddde+xx", "de-xxx" for nd == 1
     const char* p = t;
-    digits[0] = *p++;
+    out[0] = *p++;
     if (*p == '.') ++p;
-    for (int i = 1; i < d; ++i) digits[i] = *p++;
+    for (int i = 1; i < nd; ++i) out[i] = *p++;
     ++p;  // 'e'
     const bool neg = *p++ == '-';
-    int e = 0;
+    e = 0;
     while (*p >= '0' && *p <= '9') e = e * 10 + (*p++ - '0');
-    x = neg ? -e : e;
+    if (neg) e = -e;
   };
-  convert(a);
+  convert(a, d, digits, x);
   // The rounding position is d-1-x0, x0 being the exponent of a itself;
   // when the rounding carried into a new digit ("1.00"), x0 == x-1.
   bool carried = digits[0] == '1';
   for (int i = 1; i < d && carried; ++i) carried = digits[i] == '0';
-  if (halfway(a, d - 1 - x) || (carried && halfway(a, d - x))) convert(std::nextafter(a, HUGE_VAL));
+  if (!halfway(a, d - 1 - x) && !(carried && halfway(a, d - x))) return;
+  // A tie: its d+1 significant digits are exact, the last one a 5, which
+  // becomes one unit more of the digit before it.
+  char all[kMaxField + 1];
+  convert(a, d + 1, all, x);
+  if (addOneUnit(all, d, d) > d) {  // 9.995 -> 10.00
+    all[0] = '1';
+    std::memset(all + 1, '0', static_cast<std::size_t>(d - 1));
+    ++x;
+  }
+  std::memcpy(digits, all, static_cast<std::size_t>(d));
 }
 
 // NaN and infinities as the FORTRAN runtime writes them, or -1 when the
@@ -109,8 +261,9 @@ int specialText(char* out, double v, int w) {
 }
 
 // The text of v in Fw.d without its leading blanks; returns its length, or
-// -1 when it does not fit w columns.
-int fixedNumber(char* out, double v, int w, int d) {
+// -1 when it does not fit w columns. `value` (when given) gets the value of
+// the text, a zero as +0; it is left alone when there is no number.
+int fixedNumber(char* out, double v, int w, int d, double* value = nullptr) {
   if (!std::isfinite(v)) return specialText(out, v, w);
   if (d < 0 || d + 1 > w) return -1;  // not even room for ".ddd"
   const bool neg = std::signbit(v);   // -0.0 and values rounding to zero keep the sign
@@ -118,13 +271,16 @@ int fixedNumber(char* out, double v, int w, int d) {
   if (w < static_cast<int>(kPow10.size()) && a >= kPow10[static_cast<std::size_t>(w)]) return -1;
   char* p = out;
   if (neg) *p++ = '-';
-  int n = fixedText(p, kNumBuf - 1, a, d);
+  double x = 0;
+  int n = fixedText(p, kNumBuf - 1, a, d, value ? &x : nullptr);
   if (n >= kNumBuf - 1) return -1;
   if (n + neg > w && d > 0 && p[0] == '0') {  // drop the optional zero of "0.ddd"
     std::memmove(p, p + 1, static_cast<std::size_t>(n - 1));
     --n;
   }
-  return n + neg <= w ? n + neg : -1;
+  if (n + neg > w) return -1;
+  if (value) *value = (neg ? -x : x) + 0.0;
+  return n + neg;
 }
 
 // The text of v in Ew.d without its leading blanks; returns its length, or
@@ -241,6 +397,16 @@ Line& Line::F(double v, int w, int d) {
   return *this;
 }
 
+Line& Line::F(double v, int w, int d, double& value) {
+  value = v;
+  w = bounded(w);
+  if (w <= 0) return *this;
+  char t[kNumBuf];
+  const int n = fixedNumber(t, v, w, bounded(d), &value);
+  rightAlign(t, n, w);
+  return *this;
+}
+
 Line& Line::E(double v, int w, int d) {
   w = bounded(w);
   if (w <= 0) return *this;
@@ -311,44 +477,39 @@ Line& Line::T(int c) {
 // - A zero is returned as +0, so that "-0." or "-." never brings a minus
 //   sign into a listing or an NC word.
 // - "+" and exponents are not numeric characters of the reader: refused.
-// The value is converted once from the cleaned digits (correctly rounded),
+// The digits make one integer m (at most ten digits: exact in a double)
+// and the value is m / 10^k, k the decimals: one correctly rounded
+// division, so the value is the correctly rounded double of the digits,
 // never accumulated digit by digit.
 bool readF105(std::string_view word, double& value) {
-  const std::string_view field = word.substr(0, word.size() < 10 ? word.size() : 10);
-  char t[24];  // at most 10 digits, a point, "e-5" and two padding zeros
-  int n = 0;
-  bool neg = false, point = false, digit = false, begun = false;
-  for (const char c : field) {
-    if (c == ' ') continue;
-    if (c == '-') {
+  const std::size_t len = word.size() < 10 ? word.size() : 10;
+  const char* c = word.data();
+  std::uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  bool neg = false, point = false, begun = false;
+  for (std::size_t i = 0; i < len; ++i) {
+    const char ch = c[i];
+    if (ch >= '0' && ch <= '9') {
+      m = m * 10 + static_cast<std::uint64_t>(ch - '0');
+      ++digits;
+      decimals += point;
+    } else if (ch == ' ') {
+      continue;
+    } else if (ch == '.') {
+      if (point) return false;
+      point = true;
+    } else if (ch == '-') {
       if (begun) return false;
       neg = true;
-    } else if (c == '.') {
-      if (point) return false;
-      if (!digit) t[n++] = '0';  // ".5" -> "0.5"
-      t[n++] = '.';
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      t[n++] = c;
-      digit = true;
     } else {
       return false;
     }
     begun = true;
   }
-  if (!point && !digit) return false;  // "", blanks or "-" alone
-  double v = 0;
-  if (digit) {
-    if (point) {
-      if (t[n - 1] == '.') t[n++] = '0';  // "5." -> "5.0"
-    } else {
-      // No point in the field: the last five digits are decimals.
-      std::memcpy(t + n, "e-5", 3);
-      n += 3;
-    }
-    const auto r = std::from_chars(t, t + n, v);
-    if (r.ec != std::errc() || r.ptr != t + n) return false;
-  }
+  if (!point && digits == 0) return false;  // "", blanks or "-" alone
+  // No point in the field: the last five digits are decimals.
+  const int k = point ? decimals : 5;
+  double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(k)];
   if (neg) v = -v;
   value = v + 0.0;  // -0 becomes +0
   return true;

@@ -52,6 +52,9 @@ class Line {
   Line& A(std::string_view s, int w);
   Line& I(long long v, int w);
   Line& F(double v, int w, int d);
+  // The same; `value` gets the value the field's text stands for (v rounded
+  // at d decimals, a zero as +0), or v itself when the field holds no number.
+  Line& F(double v, int w, int d, double& value);
   Line& E(double v, int w, int d);
   Line& G(double v, int w, int d);
   Line& X(int n);

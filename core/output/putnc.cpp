@@ -16,12 +16,18 @@ namespace {
 constexpr int kField = 10;               // the work field: F10.d
 constexpr double kFixedNudge = static_cast<double>(1.0e-5f);
 
-// 10 to the power n by repeated multiplication; for negative n the
-// reciprocal of 10 to the power -n.
+// 10 to the power n (exact up to 22, where every product of tens is
+// exact); for negative n the reciprocal of 10 to the power -n.
+constexpr double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 double tenTo(int n) {
-  double f = 1.0;
   const int m = n < 0 ? -n : n;
-  for (int i = 0; i < m; ++i) f *= 10.0;
+  double f = 1.0;
+  if (m <= 22) {
+    f = kTens[m];
+  } else {
+    for (int i = 0; i < m; ++i) f *= 10.0;
+  }
   return n < 0 ? 1.0 / f : f;
 }
 
@@ -105,8 +111,10 @@ void PUTNC(Run& r, int ip) {
   // Fixed point with d decimals, right-justified in ten characters. A
   // positive value must leave the first character blank, a negative one
   // starts with its sign: otherwise the value is outside the field.
+  // The value as written is the register's value from now on.
   Line work;
-  work.F(v, kField, fm.d);
+  double back = v;
+  work.F(v, kField, fm.d, back);
   std::string_view w = work.str();
   if (!std::isfinite(v) || w.size() != kField || !(w[0] == ' ' || w[0] == '-')) {
     overflow(r, ip, v);
@@ -115,9 +123,6 @@ void PUTNC(Run& r, int ip) {
   char fld[kField];
   std::memcpy(fld, w.data(), kField);
 
-  // The value as written is the register's value from now on.
-  double back = 0;
-  if (!readF105(std::string_view(fld, kField), back)) back = v;
   g.VARNIC = back;
 
   // Drop the lone zero in front of the point of a value below 1.

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Throughput and memory of the postprocessor on long simultaneous 5-axis and
+# 3-axis part programs, side by side with two yardsticks, in one run:
+#
+#   - Halvetor (release build, the benchmark machine BENCH5.CFG) on a
+#     generated 5-axis helix whose tool axis tilts and turns at every point
+#     (20 tool changes, spindle, coolant, feed and dwell statements along
+#     the way), listing on and off; on the same helix without tool axes
+#     (3-axis), listing on and off; and on the 5-axis helix a tenth as long,
+#     for the growth of the time and the memory;
+#   - LinuxCNC's rs274 interpreter reading the NC program Halvetor wrote for
+#     the 5-axis helix (fetched by tools/rs274.sh, nothing installed;
+#     skipped where it cannot be downloaded);
+#   - the floor: awk splitting the 5-axis part program into its words and
+#     summing the numbers, nothing else.
+#
+# Each timing is the best of REPEAT runs (the machine may be busy with
+# other work); peak memory is the largest resident set of any run.
+#
+#   bench/speed_bench.sh [statements]      default 1000000
+#   bench/speed_bench.sh --diff [values]   the differential test of the number
+#                                          layouts and the F10.5 reader on a
+#                                          release build (default 20000000 values
+#                                          per table)
+#
+# Environment: BUILD (build folder, default build-bench), REPEAT (default 3),
+# WORK (scratch folder, default a new temporary one, removed at the end),
+# KEEP=1 keeps it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$(pwd)
+build=${BUILD:-$src/build-bench}
+repeat=${REPEAT:-3}
+bash tools/deps.sh g++ cmake ninja-build time >/dev/null
+
+if [ "${1:-}" = --diff ]; then
+  values=${2:-20000000}
+  bash tools/deps.sh libgtest-dev libgmock-dev >/dev/null
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=ON -DZEM_CALCULATORS=OFF >/dev/null
+  cmake --build "$build" --target core_tests >/dev/null
+  ZEM_FMT_DIFF_VALUES=$values "$build/core/core_tests" --gtest_filter='FmtDifferential.*'
+  exit $?
+fi
+
+n=${1:-1000000}
+small=$((n / 10))
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null
+cmake --build "$build" --target Halvetor >/dev/null
+
+work=${WORK:-$(mktemp -d /tmp/speed_bench.XXXXXX)}
+[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/Zemlot/bin" "$work/Zemlot/cfg" "$work/job"
+cp "$build/Zemlot/bin/Halvetor" "$work/Zemlot/bin/"
+cp "$src/bench/BENCH5.CFG" "$work/Zemlot/cfg/"
+export ZEMLOT_CLOCK='2026-01-02 03:04:05'
+
+# n GOTO statements (name, n, axes 5 or 3): the point runs round a helix of
+# radius 4; with axes 5 the tool axis tilts between 20 and 40 degrees and
+# swings between -69 and 69 degrees about Z, so B and C move at every
+# statement (angles written to 0.001 degree). Every n/20 statements a tool
+# change (CUTTER, TPRINT, LOADTL with its length, SPINDL, COOLNT), every
+# 5000 a new feed, every 10000 a new speed and a dwell.
+generate() {
+  awk -v n="$2" -v axes="$3" 'BEGIN {
+    print "PARTNO/SPEED BENCHMARK"
+    print "MACHIN/BENCH5,UNITS,INCHES,OUT,INCHES"
+    every = int(n / 20); if (every < 1) every = 1
+    for (i = 0; i < n; i++) {
+      if (i % every == 0) {
+        t = int(i / every) % 18 + 1
+        print "CUTTER/0.5,0.0625,0.1875,0.0625,0,0,2"
+        printf "TPRINT/T%d BALL MILL D0.5\n", t
+        printf "LOADTL/%d,LENGTH,%.2f\n", t, 3 + t * 0.25
+        printf "SPINDL/RPM,%d,CLW\n", 6000 + t * 100
+        print "COOLNT/FLOOD"
+      }
+      if (i % 5000 == 0) printf "FEDRAT/IPM,%d\n", 20 + (i / 5000) % 3 * 5
+      if (i % 10000 == 5000) {
+        printf "SPINDL/RPM,%d\n", 7000 + (i / 10000) % 5 * 250
+        print "DWELL/0.5"
+      }
+      a = i * 0.002
+      x = 4 * cos(a); y = 4 * sin(a); z = 1 + (i % 20000) * 0.0001
+      if (axes == 5) {
+        b = (30 + 10 * sin(i * 0.0007)) * 3.14159265358979 / 180
+        c = 1.2 * sin(i * 0.0005)
+        printf "GOTO/%.4f,%.4f,%.4f,%.7f,%.7f,%.7f\n", x, y, z, sin(b) * cos(c), sin(b) * sin(c), cos(b)
+      } else {
+        printf "GOTO/%.4f,%.4f,%.4f\n", x, y, z
+      }
+    }
+    print "SPINDL/OFF"
+    print "COOLNT/OFF"
+    print "END"
+    print "FINI"
+  }' >"$work/job/$1"
+}
+
+# Runs a command in the job folder until it has succeeded REPEAT times (at
+# most 3 * REPEAT tries: rs274 may trip over another instance's tool data):
+# the best wall-clock seconds into $best, the largest peak resident set (kB)
+# into $rss, the exit status of the last try into $code.
+measure() {
+  best=""
+  rss=0
+  local ok=0 tries=0 secs kb
+  while [ "$ok" -lt "$repeat" ] && [ "$tries" -lt $((3 * repeat)) ]; do
+    tries=$((tries + 1))
+    set +e
+    (cd "$work/job" && /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" </dev/null >"$work/out.txt" 2>&1)
+    code=$?
+    set -e
+    [ "$code" -eq 0 ] || continue
+    ok=$((ok + 1))
+    read -r secs kb < <(tail -n 1 "$work/time.txt")
+    best=$(awk -v a="$best" -v b="$secs" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    if [ "$kb" -gt "$rss" ]; then rss=$kb; fi
+  done
+}
+
+printf '%-44s %10s %14s %12s\n' run seconds statements/s "peak RSS kB"
+row() {  # label statements
+  local rate
+  rate=$(awk -v n="$2" -v s="$best" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
+  printf '%-44s %10s %14s %12s\n' "$1" "$best" "$rate" "$rss"
+}
+
+post() {  # label statements part [off]
+  local label=$1 count=$2 part=$3
+  shift 3
+  measure "$work/Zemlot/bin/Halvetor" "$part" "$@"
+  if [ "$code" -ne 0 ]; then
+    echo "Halvetor ended with status $code on $part $*:" >&2
+    tail -20 "$work/out.txt" >&2
+    exit 1
+  fi
+  row "$label" "$count"
+}
+
+generate five.apt "$n" 5
+generate three.apt "$n" 3
+generate small.apt "$small" 5
+
+post "Halvetor 5-axis, listing off" "$n" five.apt off
+post "Halvetor 5-axis, listing on" "$n" five.apt
+t5=$best
+rss5=$rss
+post "Halvetor 3-axis, listing off" "$n" three.apt off
+post "Halvetor 3-axis, listing on" "$n" three.apt
+post "Halvetor 5-axis /10, listing on" "$small" small.apt
+tsmall=$best
+rssSmall=$rss
+lines=$(wc -l <"$work/job/five.VRX")
+
+# The floor: split every line into its words, add up the numbers.
+measure awk -F'[/,]' '{ for (i = 2; i <= NF; i++) s += $i } END { print s }' five.apt
+row "awk floor ($(readlink -f "$(command -v awk)" | xargs basename))" "$n"
+tawk=$best
+
+# rs274 reads the NC program of the 5-axis helix (a tool table with every
+# tool, lengths 0) and writes its canonical machine calls.
+trs=""
+set +e
+bash tools/rs274.sh "$build/rs274" >"$work/rs274.log" 2>&1
+prep=$?
+set -e
+if [ "$prep" -eq 0 ]; then
+  for t in $(seq 1 20); do echo "T$t P$t Z0 D0 ;"; done >"$work/job/tools.tbl"
+  measure "$build/rs274/rs274" -g -t tools.tbl five.VRX canon.txt
+  if [ "$code" -ne 0 ]; then
+    echo "rs274 ended with status $code:" >&2
+    tail -5 "$work/out.txt" >&2
+  else
+    row "rs274 reads the NC program ($lines blocks)" "$n"
+    trs=$best
+  fi
+else
+  echo "rs274 skipped: $(tail -1 "$work/rs274.log")"
+fi
+
+echo
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+verdict() { awk -v v="$1" -v lim="$2" 'BEGIN { print (v <= lim) ? "ok" : "MISSED" }'; }
+r=$(ratio "$t5" "$tawk")
+echo "5-axis, listing on / awk floor:          $r   (goal at most 2.5: $(verdict "$r" 2.5))"
+if [ -n "$trs" ]; then
+  r=$(ratio "$t5" "$trs")
+  echo "5-axis, listing on / rs274 reading it:   $r   (goal at most 0.4: $(verdict "$r" 0.4))"
+fi
+r=$(ratio "$t5" "$tsmall")
+echo "time of $n / time of $small statements: $r   (goal at most 11: $(verdict "$r" 11))"
+echo "peak memory: $rssSmall kB at $small statements, $rss5 kB at $n (goal under 20000 kB and flat)"
