@@ -40,6 +40,10 @@ constexpr NumCase kF[] = {
     {2.5, 3, 0, " 3."},
     {0.5, 5, 0, "   1."},
     {-0.5, 5, 0, "  -1."},
+    // A tie whose next double lies past the next output digit (ulp 2^-23
+    // against 10^-7) still rounds by one unit.
+    {912995936.12109375, 18, 7, " 912995936.1210938"},
+    {-912995936.12109375, 18, 7, "-912995936.1210938"},
     // Not a tie: the double below 2.675 rounds down.
     {2.675, 5, 2, " 2.67"},
     // No decimals: the point ends the number; the zero cannot be dropped.
@@ -115,6 +119,7 @@ constexpr NumCase kE[] = {
     {0.125, 9, 2, " 0.13E+00"},
     {0.25, 8, 1, " 0.3E+00"},
     {8.5, 8, 1, " 0.9E+01"},
+    {912995936.12109375, 24, 16, "  0.9129959361210938E+09"},
     // Two-digit exponents up to 99; three digits take the place of the E.
     {9.99e98, 9, 3, "0.999E+99"},
     {1e99, 9, 3, "0.100+100"},
