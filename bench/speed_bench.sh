@@ -2,7 +2,8 @@
 # Throughput and memory of the postprocessor on long simultaneous 5-axis and
 # 3-axis part programs, side by side with two yardsticks, in one run:
 #
-#   - Halvetor (release build, the benchmark machine BENCH5.CFG) on a
+#   - Halvetor (release build, its shipped configuration Halvetor.CFG, the
+#     part program in inches, the NC program in millimetres) on a
 #     generated 5-axis helix whose tool axis tilts and turns at every point
 #     (20 tool changes, spindle, coolant, feed and dwell statements along
 #     the way), listing on and off; on the same helix without tool axes
@@ -24,6 +25,8 @@
 #                                          per table)
 #
 # Environment: BUILD (build folder, default build-bench), REPEAT (default 3),
+# CFG=BENCH5 posts for the benchmark machine bench/BENCH5.CFG (inch output)
+# instead of the shipped configuration,
 # WORK (scratch folder, default a new temporary one, removed at the end),
 # KEEP=1 keeps it.
 set -euo pipefail
@@ -51,7 +54,13 @@ work=${WORK:-$(mktemp -d /tmp/speed_bench.XXXXXX)}
 [ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/Zemlot/bin" "$work/Zemlot/cfg" "$work/job"
 cp "$build/Zemlot/bin/Halvetor" "$work/Zemlot/bin/"
-cp "$src/bench/BENCH5.CFG" "$work/Zemlot/cfg/"
+if [ "${CFG:-Halvetor}" = BENCH5 ]; then
+  cp "$src/bench/BENCH5.CFG" "$work/Zemlot/cfg/"
+  machin="MACHIN/BENCH5,UNITS,INCHES,OUT,INCHES"
+else
+  cp "$src/examples/halvetor/Halvetor.CFG" "$work/Zemlot/cfg/"
+  machin="MACHIN/Halvetor,UNITS,INCHES,OUT,MM"
+fi
 export ZEMLOT_CLOCK='2026-01-02 03:04:05'
 
 # n GOTO statements (name, n, axes 5 or 3): the point runs round a helix of
@@ -61,9 +70,9 @@ export ZEMLOT_CLOCK='2026-01-02 03:04:05'
 # change (CUTTER, TPRINT, LOADTL with its length, SPINDL, COOLNT), every
 # 5000 a new feed, every 10000 a new speed and a dwell.
 generate() {
-  awk -v n="$2" -v axes="$3" 'BEGIN {
+  awk -v n="$2" -v axes="$3" -v machin="$machin" 'BEGIN {
     print "PARTNO/SPEED BENCHMARK"
-    print "MACHIN/BENCH5,UNITS,INCHES,OUT,INCHES"
+    print machin
     every = int(n / 20); if (every < 1) every = 1
     for (i = 0; i < n; i++) {
       if (i % every == 0) {

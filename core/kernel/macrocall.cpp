@@ -187,12 +187,18 @@ bool userSyntax(Run& r) {
   for (int i = 1; i <= entries; ++i) {
     const Text<80>& pattern = r.mac.SYNFRM[i];
     int nw = 0;
+    // The major word first: most statements stop here, before the whole
+    // pattern is taken apart.
+    {
+      bool lnum1[2];
+      Text<16> word1[2];
+      double param1[2];
+      RCSV(pattern.sv(), nw, lnum1, word1, param1, 1);
+      if (!(st.WORD[1] == word1[1].sv())) continue;
+    }
     bool lnum[kMaxWords + 1];
     Text<16> word[kMaxWords + 1];
     double param[kMaxWords + 1];
-    // The major word first: most statements stop here.
-    RCSV(pattern.sv(), nw, lnum, word, param, 1);
-    if (!(st.WORD[1] == word[1].sv())) continue;
     RCSV(pattern.sv(), nw, lnum, word, param, kMaxWords);
     // A statement with more words than its pattern has words no pattern
     // position takes: no match.

@@ -60,6 +60,9 @@ void put(Run& r, char c) {
 
 int decimalsOf(int code) { return code < 0 ? 0 : code % 10; }
 
+// The edit of a block character: "_" becomes a blank, "'" a double quote.
+char edited(char c) { return c == '_' ? ' ' : c == '\'' ? '"' : c; }
+
 // The letter address up to its first blank.
 std::string_view letterOf(const Reg& g) {
   std::string_view s = g.REGLTR.sv();
@@ -230,11 +233,7 @@ void nextSeqno(Run& r) {
 void NCEDIT(Run& r) {
   if (!r.prog->out.editBlock) return;
   const int n = r.is.NCP < kBlockCap ? r.is.NCP : kBlockCap;
-  for (int i = 1; i <= n; ++i) {
-    char& c = r.blk.NCBUF[i];
-    if (c == '_') c = ' ';
-    else if (c == '\'') c = '"';
-  }
+  for (int i = 1; i <= n; ++i) r.blk.NCBUF[i] = edited(r.blk.NCBUF[i]);
 }
 
 void FLUSH(Run& r) {
@@ -305,23 +304,39 @@ void NCOUT(Run& r, std::string_view text) {
     }
   };
 
-  // 5. Modal pass: an unchanged modal word is not repeated.
+  // 5. Modal pass: an unchanged modal word is not repeated. The same walk
+  // finds the end of the table and lists the registers the assembly visits:
+  // those that may write a word, and with optional skip the N registers,
+  // which put the skip character in front of the block.
   bool anything = false;
+  int visit[kMaxRegs];
+  int nvisit = 0;
+  int last = 0;  // the table's last register
   for (int k = 1; k <= kMaxRegs; ++k) {
     Reg& g = R.r[k];
-    if (g.REGLTR.at(1) == ' ') break;
-    if (r.prog->out.tildeOutOfModalPass && g.REGLTR.at(1) == '~') continue;
-    if (!g.NCFLAG || !valueSet(g)) continue;
-    if (g.REGMOD) {
-      ROUND(r, g.VARNIC, decimalsOf(g.REGFMT));
-      if (g.VARNIC == g.NCLAST) {
-        g.NCFLAG = false;
-        continue;
+    const char c0 = g.REGLTR.at(1);
+    if (c0 == ' ') break;
+    last = k;
+    bool take = false;  // the register may write a word
+    if (!(r.prog->out.tildeOutOfModalPass && c0 == '~') && g.NCFLAG && valueSet(g)) {
+      take = true;
+      if (g.REGMOD) {
+        ROUND(r, g.VARNIC, decimalsOf(g.REGFMT));
+        if (g.VARNIC == g.NCLAST) {
+          g.NCFLAG = false;
+          take = false;
+        }
+      }
+      if (take) {
+        g.NCLAST = g.VARNIC;
+        // A silent register ("~") is never written: it alone makes no block.
+        if (k != 1 && c0 != '~') anything = true;
       }
     }
-    g.NCLAST = g.VARNIC;
-    // A silent register ("~") is never written: it alone makes no block.
-    if (k != 1 && g.REGLTR.at(1) != '~') anything = true;
+    // Register 1 (the sequence number) is marked by the sequence switch
+    // alone; a "~" register never writes a word.
+    if (k == 1) take = r.fl.LSEQNO;
+    if ((take && c0 != '~') || (c0 == 'N' && r.fl.LOPSKP)) visit[nvisit++] = k;
   }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {
@@ -329,20 +344,16 @@ void NCOUT(Run& r, std::string_view text) {
     return;
   }
 
-  // 7. Assembly.
+  // 7. Assembly. Afterwards no register of the table is marked.
+  const bool edit = r.prog->out.editBlock;
   R.r[1].NCFLAG = r.fl.LSEQNO;
   r.is.NCP = 1;
-  for (int k = 1; k <= kMaxRegs; ++k) {
+  for (int i = 0; i < nvisit; ++i) {
+    const int k = visit[i];
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
-    if (c0 == ' ') break;
-    if (c0 == '~') g.NCFLAG = false;
     if (c0 == 'N' && r.fl.LOPSKP) put(r, '/');
-    if (!valueSet(g)) {
-      g.NCFLAG = false;
-      continue;
-    }
-    if (!g.NCFLAG) continue;
+    if (!valueSet(g) || !g.NCFLAG || c0 == '~') continue;
     if (c0 != 'G' && c0 != 'M' && c0 != 'E') {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
       if (low || high) {
@@ -353,7 +364,7 @@ void NCOUT(Run& r, std::string_view text) {
         r.lst(l);
       }
     }
-    for (char c : letterOf(g)) put(r, c);
+    for (char c : letterOf(g)) put(r, edit ? edited(c) : c);
     if (r.fl.LPLUS && g.VARNIC >= 0) {
       for (std::string_view n : kPlusRegs) {
         if (g.REGNAM == n) {
@@ -367,11 +378,11 @@ void NCOUT(Run& r, std::string_view text) {
       if (r.fl.LZEROS && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
     }
     if (r.fl.LBLANK) put(r, ' ');
-    g.NCFLAG = false;
   }
+  for (int k = 1; k <= last; ++k) R.r[k].NCFLAG = false;
 
   // 8. End of block.
-  if (r.fl.LEOB) put(r, r.ch.EOBCH.at(1));
+  if (r.fl.LEOB) put(r, edit ? edited(r.ch.EOBCH.at(1)) : r.ch.EOBCH.at(1));
   int len = r.is.NCP - 1;
   if (len > kBlockCap) len = kBlockCap;
   r.is.NCP = len;
@@ -384,9 +395,10 @@ void NCOUT(Run& r, std::string_view text) {
     return;
   }
 
-  // 9. Edit, 10. suspended output. Before the NC file is open (a setting
-  // line of the configuration) a block only sets state.
-  NCEDIT(r);
+  // 9. The edit of the block's characters was made as they were put (only
+  // letter addresses and the end-of-block character can hold them). 10.
+  // Suspended output. Before the NC file is open (a setting line of the
+  // configuration) a block only sets state.
   if (!r.f.nc.isOpen()) r.lst(kNotWritten);
   if (r.fl.LPCOFF || !r.f.nc.isOpen()) {
     restore();

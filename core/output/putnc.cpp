@@ -3,6 +3,7 @@
 // program builds itself.
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/kernel/errmsg.h"
@@ -31,13 +32,24 @@ double tenTo(int n) {
   return n < 0 ? 1.0 / f : f;
 }
 
+// std::round (halves away from zero, the sign of a zero kept) without the
+// library call: below 2^52 the truncation to an integer and the fraction
+// left are exact; from 2^52 on every double is a whole number.
+double roundHalfAway(double x) {
+  if (!(std::fabs(x) < 0x1p52)) return x;
+  const double t = static_cast<double>(static_cast<std::int64_t>(x));
+  const double f = x - t;
+  const double r = f >= 0.5 ? t + 1 : f <= -0.5 ? t - 1 : t;
+  return std::copysign(r, x);
+}
+
 void roundBy(double& v, int n, double nudge) {
   if (n > 22) n = 22;  // past the digits a double holds, rounding changes nothing
   if (n < -22) n = -22;
   const double f = tenTo(n);
   const double scaled = (v + nudge) * f;
   if (!std::isfinite(scaled)) return;  // no NaN or infinity made out of a number
-  v = std::round(scaled) / f;           // halves away from zero
+  v = roundHalfAway(scaled) / f;        // halves away from zero
 }
 
 // The digits of a format code: integer digits, style, decimals.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "tests/support/registers.h"
@@ -196,6 +198,32 @@ TEST(Round, ProgramNudges) {
   p.out.roundBias = RoundBias::None;
   ROUND(t.r, v, 3);
   EXPECT_DOUBLE_EQ(v, 2.0);
+}
+
+// The rounding against the library's halves-away rounding over values of
+// every size, halves and their neighbours included, zeros keeping their sign.
+TEST(Round, SameAsTheLibraryRounding) {
+  std::uint64_t s = 0x243F6A8885A308D3ull;
+  auto next = [&s]() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int n = static_cast<int>(next() % 13) - 4;
+    double v = std::ldexp(static_cast<double>(next() % (1ull << 40)), static_cast<int>(next() % 80) - 60);
+    if (i % 3 == 0) v = (std::floor(v) + 0.5) / std::pow(10.0, n);  // a half at n decimals (or near one)
+    if (i % 5 == 0) v = std::nextafter(v, i % 2 ? HUGE_VAL : -HUGE_VAL);
+    if (next() % 2) v = -v;
+    if (i % 1000 == 0) v = i % 2000 ? -0.0 : -0.3;
+    const double f = n >= 0 ? std::pow(10.0, n) : 1 / std::pow(10.0, -n);
+    const double want = std::round((v + 0.0) * f) / f;  // the rounding adds its (zero) nudge first
+    double got = v;
+    ROUND(got, n);
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << std::hexfloat << v << " at " << n << ": " << got
+                                                       << ", library " << want;
+  }
 }
 
 TEST(Round, HugeValuesStayNumbers) {
