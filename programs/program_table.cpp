@@ -26,13 +26,13 @@ const Program kPrograms[] = {
     .reader = {.echoIsnWidth = 9},
     .msg = {.isnWidth = 9, .count = 47, .overrides = nullptr, .nOverrides = 0,
             .units = 45, .regLow = 46, .regHigh = 47},
-    .cfg = {.listLines = true, .regM0Codes = true, .unitsAngtol = true},
+    .cfg = {.echo = CfgEcho::Always, .regM0Codes = true, .unitsAngtol = true, .fileField = 16},
     .mac = {.lines = 31},
     .out = {.roundBias = RoundBias::None, .putncDecimals = 6, .keepTrailingBlank = false,
             .tildeOutOfModalPass = false, .timeLinesF10 = false, .editBlock = true},
     .set = {.cutcomChecked = false},
     .words = {.toolRows = 500, .tprintLen = 120, .spindleLock = false, .prgend4 = true,
-              .footerFixed = false, .cutcomToolNo = false, .probeSavedFeed = false},
+              .timeFixed = false, .cutcomToolNo = false, .probeSavedFeed = false},
     .defaults = {.fedmin = 1.0},
     .routines = {
       .PPINITX = PPINITX,
@@ -40,12 +40,53 @@ const Program kPrograms[] = {
       .GTMILL = GTMILL,
     },
   },
+  // Tovrick: 3-axis vertical machining centre. No rotary solution; the
+  // banner is the preparation line alone and the run header names the
+  // machine configuration.
+  {
+    .id = ProgId::Tovrick,
+    .name = "Tovrick",
+    .texts = {
+      .title = "",
+      .prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 22-NOV-2014",
+      .nameWidth = 6,
+      .nameInBanner = false,
+      .headerSource = TitleSource::CfgName,
+      .headerTitle = " 3-Axis Vertical Machining Center - Zemlot Tovrick",
+    },
+    .reader = {.echoIsnWidth = 6, .readOpname = false, .textJoin = false},
+    .loop = {.pprintToDisply = true, .cutterSetsType = false, .motionAxis = MotionAxis::ResetToZ,
+             .motionSetsMultax = false, .vectorFrame = VectorFrame::Tracut, .loadPreset = kLoadPresetXYZ,
+             .toolListKept = 72, .toolListScanned = 80, .macroListParams = false, .plabelQuoteFix = false},
+    .msg = {.isnWidth = 5, .count = 37, .overrides = kMessagesThreeAxis,
+            .nOverrides = static_cast<int>(std::size(kMessagesThreeAxis)), .units = 31, .regLow = 32, .regHigh = 33},
+    .cfg = {.echo = CfgEcho::Never, .regM0Codes = false, .unitsAngtol = false, .fileField = 12},
+    .mac = {.lines = 13, .tracutLines = TracutLines::ZeroAngles},
+    .out = {.roundBias = RoundBias::Fixed, .putncDecimals = 4, .keepTrailingBlank = true,
+            .tildeOutOfModalPass = true, .timeLinesF10 = true, .editBlock = false},
+    .set = {.cutcomChecked = false, .toolMaxCap = 0, .originBase = OriginBase::Gmachc, .pprintKey = false,
+            .cutcomZero = true, .gotoSwitches = true},
+    .setup = {.fromPresetA1 = false, .from4 = From4::Nparam, .clearp = ClearpForm::Plane,
+              .limitAxes = LX | LY | LZ | LA, .limitListing = LimitListing::ThreeAfter,
+              .origin = OriginForm::ThreeAxis, .pivotz = PivotzForm::OneScaled, .rotate = RotateForm::Reject,
+              .mchtol = MchtolForm::AaxisOnly},
+    .words = {.toolRows = 32, .tprintLen = 72, .spindleLock = true, .prgend4 = true,
+              .timeFixed = true, .cutcomToolNo = false, .probeSavedFeed = true, .startColon = false,
+              .startProgidQuote = false, .pprint = PprintForm::Verbatim, .retract = RetractForm::ClearancePlane},
+    .defaults = {.fedmin = 1.0, .glocal = 0, .gmachc = 0, .leadingZeros = false, .circleRadiusSign = true,
+                 .nturns = 1},
+    .routines = {},
+  },
 };
 // clang-format on
 
 const int kProgramRows = static_cast<int>(std::size(kPrograms));
 
-// Rows stand in ProgId order.
-static_assert(std::size(kPrograms) >= 1);
+const Program& programOf(ProgId id) {
+  for (const Program& p : kPrograms)
+    if (p.id == id) return p;
+  // Every entry names a program that is built.
+  return kPrograms[0];
+}
 
 }  // namespace zem

@@ -181,7 +181,7 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
 
     Text<240>& card = st.CARD;
     if (card.at(1) == '$' && card.at(2) == '$') {
-      if (card.sub(4, 16) == "OPERATION NAME :") {
+      if (r.prog->reader.readOpname && card.sub(4, 16) == "OPERATION NAME :") {
         st.OPNAME.set(card.sub(20, 80));
         continue;
       }
@@ -206,7 +206,8 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
     bool text = false;
     for (std::string_view w : kTextWords) text = text || head == w;
     if (text) {
-      if (card.at(72) == '$') {
+      const bool join = r.prog->reader.textJoin;
+      if (join && card.at(72) == '$') {
         // Columns 1-71 of this line and 1-49 of the next make the statement.
         char first[71];
         std::memcpy(first, card.c, 71);
@@ -222,7 +223,9 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
         std::memcpy(card.c, first, 71);
         std::memcpy(card.c + 71, second, 49);
       }
-      r.lst(card.sub(1, kCardRead));
+      // The joined text goes to the listing once more; a reader that takes
+      // a text on one line leaves it to the echo.
+      if (join) r.lst(card.sub(1, kCardRead));
       // Only text was cut: no word of a statement is lost.
       st.cutText = st.cutLine;
       st.cutLine = false;

@@ -87,6 +87,9 @@ std::string_view messageText(const Run& r, int n, char (&scratch)[64]) {
       if (r.prog->msg.overrides[i].n == n) return r.prog->msg.overrides[i].text;
     if (n <= kMessageTextsCount) return kMessageTexts[n];
   }
+  // A report the shared routines make past the program's own table (an
+  // invalid value, 41) keeps its shared text.
+  if (n > r.prog->msg.count && n <= kMessageTextsCount) return kMessageTexts[n];
   // A number without a text still tells the user which message it was.
   std::snprintf(scratch, sizeof scratch, "- MESSAGE %-6d HAS NO TEXT ------ ", n);
   return std::string_view(scratch, 36);

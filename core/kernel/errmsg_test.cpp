@@ -76,7 +76,10 @@ TEST(Errmsg, ProgramTextsReplaceTheSharedOnes) {
   char scratch[64];
   EXPECT_EQ(messageText(t.r, 31, scratch), "- UNITS NOT SAME AS MACHIN UNITS -- ");
   EXPECT_EQ(messageText(t.r, 35, scratch), "- MACHINING WITH SPINDLE OFF ------ ");
-  EXPECT_EQ(messageText(t.r, 38, scratch), "- MESSAGE 38     HAS NO TEXT ------ ");
+  // Past the program's table, the reports of the shared routines keep their
+  // shared text; a number with no text anywhere names itself.
+  EXPECT_EQ(messageText(t.r, 38, scratch), "- CRITICAL DATA INVALID ----------- ");
+  EXPECT_EQ(messageText(t.r, 99, scratch), "- MESSAGE 99     HAS NO TEXT ------ ");
 }
 
 }  // namespace

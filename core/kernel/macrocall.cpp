@@ -88,8 +88,9 @@ void substituteText(Run& r) {
       if (p < kCardText) card[p++] = c;
     for (std::size_t k = 0; k < restLen && p < kCardText; ++k) card[p++] = rest[k];
     while (p < kCardText) card[p++] = ' ';
-    for (int k = 0; k < 80; ++k)
-      if (card[k] == '\'') card[k] = '"';
+    if (r.prog->loop.plabelQuoteFix)
+      for (int k = 0; k < 80; ++k)
+        if (card[k] == '\'') card[k] = '"';
   }
 }
 
@@ -164,7 +165,7 @@ void callMacro(Run& r) {
   r.f.src = &r.f.cfg;
   mc.active = true;
   mc.NMP = 0;
-  addPairs(r, true);
+  addPairs(r, r.prog->loop.macroListParams);
 }
 
 // ---------------------------------------------------------------- user syntax

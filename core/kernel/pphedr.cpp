@@ -66,6 +66,55 @@ constexpr std::string_view kSpecification[] = {
 static_assert(std::size(kSpecification) == 36);
 static_assert(kSpecification[16].size() == 54);
 
+// The three-axis machine's specification screen.
+// clang-format off
+constexpr std::string_view kSpecificationThreeAxis[] = {
+  "              NC POSTPROCESSOR SPECIFICATION",
+  "",
+  "                 Vertical Machining Center",
+  "",
+  "                       July 29,2006",
+  "",
+  "UPDATE  MODULE  REASON",
+  "------------------------------------------------------",
+  "0001   03/21/2011 Added SYNDEF feature redesign PPMACH",
+  "0002   09/09/2011 Added complete Register definitions A-Z",
+  "0003   01/26/2012 Fixed SET/ORIGIN,n module PPMACH",
+  "0004   01/31/2012 Bullit proof finding configuration file",
+  "0005   02/05/2012 Bullit proof missing MACHIN,LOADTL,FINI",
+  "0006   09/12/2012 Added CFG syntax SET/FORMAT,DECPNT...",
+  "0007   01/02/2013 Changed (LL) to (L1) in PPCYCL",
+  "0008   01/03/2013 Add CIRCLE Radius programming in PPCYCL",
+  "28OCT13 Add M10 - M22 general use registers",
+  "290CT13 Add SET/CYCMAC,(ON,OFF) CYCLEs process as Macros",
+  "02SEP13 Widened PUTNC number buffer for the leading zero",
+  "10DEC13 Fixed SET/ORIGIN,n to work for FADAL config",
+  "14DEC14 Add SET/CYCLE,MODAL,(ON/OFF) for CYCLE modality",
+  "22NOV14 Added SPINDL/LOCK syntax and SET/NOSPIN,WARNG,OFF",
+  "\f",
+  "Postprocessor vocabulary and syntax is based on and",
+  "complies with the ANSI X3.37-199X Standard (June 30,1992)",
+  "for APT programming language Working draft published as",
+  "X3J7/55-323-06-92",
+  "\f",
+};
+// clang-format on
+static_assert(std::size(kSpecificationThreeAxis) == 28);
+static_assert(kSpecificationThreeAxis[7].size() == 54);
+
+// The title line of the run header: the entry's first banner line, or a name
+// in its field followed by the machine's title.
+Text<80> titleLine(const Run& r) {
+  const BannerTexts& t = r.prog->texts;
+  if (t.headerSource == TitleSource::Banner) return r.ch.BANNR1;
+  // The name in its field; a longer name is shown whole.
+  const Text<12>& name = t.headerSource == TitleSource::CfgName ? r.ch.CFGNAM : r.ch.EXENAM;
+  Line l;
+  const std::string_view n = name.trim();
+  l.A(n).X(t.nameWidth - static_cast<int>(n.size())).A(t.headerTitle);
+  return Text<80>(l.str());
+}
+
 // The signature comment: the opening delimiter up to its first blank, the
 // signature, the six characters of the closing one, in an 80-character line.
 void signature(Run& r) {
@@ -86,12 +135,18 @@ void signature(Run& r) {
 
 void PPHEDR(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H, kSpecification}});  // the head-head machine's screen has three more revision lines
+    // The head-head machine's screen has three more revision lines.
+    writeHelp(r, {{H, kSpecification}, {T, kSpecificationThreeAxis}});
     return;
   }
   r.lst(kFrame);
-  r.lst(r.ch.BANNR1.sv());
-  r.con_(r.ch.BANNR1.sv());
+  if (std::string_view notice = r.prog->texts.headerNotice; !notice.empty()) {
+    r.lst(notice);
+    r.con_(notice);
+  }
+  const Text<80> title = titleLine(r);
+  r.lst(title.sv());
+  r.con_(title.sv());
   r.lst(r.ch.BANNR2.sv());
   r.con_(r.ch.BANNR2.sv());
   r.lst(kFrame);

@@ -42,7 +42,10 @@ void initCodes(GmCode& g) {
 }  // namespace
 
 void PPINIT(Run& r) {
+  const DefaultValues& d = r.prog->defaults;
   initCodes(r.gm);
+  r.gm.GLOCAL = d.glocal;
+  r.gm.GMACHC = d.gmachc;
 
   r.ctl.NBYTES = 0;
   r.ctl.NERR = 0;
@@ -72,6 +75,7 @@ void PPINIT(Run& r) {
   r.ch.COMOPN.set("(");
   r.ch.COMCLS.set(")");
 
+  r.rot.AMIN = -720; r.rot.AMAX = 720;
   s.XMIN = -10; s.XMAX = 10;
   s.YMIN = -20; s.YMAX = 20;
   s.ZMIN = -30; s.ZMAX = 30;
@@ -80,7 +84,8 @@ void PPINIT(Run& r) {
   s.SPDMAX = 20000;
   s.SPDMIN = 10;
   s.FEDMAX = 1000;
-  s.FEDMIN = r.prog->defaults.fedmin;
+  s.FEDMIN = d.fedmin;
+  s.NTURNS = d.nturns;
   s.FEDSCL = 1;
   s.CLIPZ = 98;
   s.UNITFC = 1;
@@ -117,7 +122,9 @@ void PPINIT(Run& r) {
   f.LMIXED = true;
   f.LSEQNO = true;
   f.LBLANK = true;
-  f.LLZERO = true;
+  f.LLZERO = d.leadingZeros;
+  f.LCIRHL = d.circleRadiusSign;
+  f.LNOSPW = true;
   f.LCINCR = true;
   f.LCYDIN = true;
   f.LCYMOD = true;

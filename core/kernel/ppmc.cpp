@@ -32,8 +32,10 @@ namespace {
 // (LOAD/TOOL,n with the SET/TOOL,n value).
 void doCutter(Run& r) {
   Params& st = r.st;
-  r.ch.MCTYPL = r.ch.MCTYPE;
-  r.ch.MCTYPE.set(st.NPARAM < 3 ? "TURN" : "MILL");
+  if (r.prog->loop.cutterSetsType) {
+    r.ch.MCTYPL = r.ch.MCTYPE;
+    r.ch.MCTYPE.set(st.NPARAM < 3 ? "TURN" : "MILL");
+  }
   r.rs.CUTDIA = st.NPARAM >= 2 && st.LNUM[2] ? st.PARAM[2] * r.rs.UNITFC : 0.0;
   PPCUTT(r);
   if (!r.fl.LRESTR) r.fl.LCUTTR = true;
@@ -73,19 +75,15 @@ void doOuttol(Run& r) {
   if (numWord(r, 2, v)) r.rs.OUTTOL = v * r.rs.UNITFC;
 }
 
-// Direction at the start of the next circle (not scaled: a direction). While
-// the part turns with the tables it turns the same way; a direction only
-// rotates, so the matrix's translation is left out.
+// Direction at the start of the next circle (not scaled: a direction). It
+// turns with the frame the machine's points are turned into: the tables'
+// rotation while the part turns with them, or the TRACUT matrix. A
+// direction only rotates, so the matrix's translation is left out.
 void doIndirv(Run& r) {
   Vec3 v;
   for (int k = 0; k < 3; ++k)
     if (!numWord(r, k + 2, v[static_cast<std::size_t>(k)])) return;
-  if (r.fl.LROTCW) {
-    Mat34 rot = r.tl.CMPMAT;
-    rot[9] = rot[10] = rot[11] = 0.0;
-    v = TRANSF(v, rot);
-  }
-  r.geo.CIRVT = v;
+  r.geo.CIRVT = turnVector(r, v);
 }
 void doMultax(Run& r) { r.fl.LMOVAR = true; }
 
@@ -100,6 +98,28 @@ void doTlon(Run& r) {
 
 void doCycle(Run& r) { PPCYCL(r, 1); }
 
+// The tool axis of a FROM or GOTO (words 5-7, not scaled). Without one, the
+// stored axis stands for it (the statement then counts as one of seven
+// words), or the stored axis goes back to the spindle axis while the CL tool
+// vector keeps the last one given.
+void motionAxis(Run& r) {
+  Geom& g = r.geo;
+  if (r.st.NPARAM >= 5) {
+    for (std::size_t k = 0; k < 3; ++k) g.TLAXIS[k] = r.st.PARAM[k + 5];
+    g.TLVEC = g.TLAXIS;
+    return;
+  }
+  switch (r.prog->loop.motionAxis) {
+    case MotionAxis::Stored:
+      g.TLVEC = g.TLAXIS;
+      r.st.NPARAM = 7;
+      break;
+    case MotionAxis::ResetToZ:
+      g.TLAXIS = {0, 0, 1};
+      break;
+  }
+}
+
 // FROM in the main pass: the point (scaled) and the tool axis (not scaled;
 // the stored one when none is given) become the current motion values. The
 // start position itself was taken by the pre-pass, so PPFROM changes nothing
@@ -109,13 +129,8 @@ void doFrom(Run& r) {
   if (!fromWords(r)) return;
   const Params& st = r.st;
   for (int i = 0; i < 3; ++i) r.geo.CUTPT[static_cast<std::size_t>(i)] = st.PARAM[2 + i] * r.rs.UNITFC;
-  if (st.NPARAM < 5) {
-    r.st.NPARAM = 7;
-  } else {
-    for (int i = 0; i < 3; ++i) r.geo.TLAXIS[static_cast<std::size_t>(i)] = st.PARAM[5 + i];
-  }
-  r.fl.LMOVAR = true;
-  r.geo.TLVEC = r.geo.TLAXIS;
+  motionAxis(r);
+  if (r.prog->loop.motionSetsMultax) r.fl.LMOVAR = true;
   PPFROM(r);
 }
 
@@ -186,19 +201,25 @@ void doGoto(Run& r) {
   if (!motionWords(r, true)) return;
   Geom& g = r.geo;
   for (std::size_t k = 0; k < 3; ++k) g.CUTPT[k] = r.st.PARAM[k + 2] * r.rs.UNITFC;
-  if (r.st.NPARAM < 5) {
-    // The tool axis in force.
-    g.TLVEC = g.TLAXIS;
-    r.st.NPARAM = 7;
+  const bool axisGiven = r.st.NPARAM >= 5;
+  motionAxis(r);
+  if (!axisGiven && r.prog->loop.motionAxis == MotionAxis::Stored) {
     Line l;
     l.A("<< TLAXIS = ").F(g.TLAXIS[0], 12, 6).F(g.TLAXIS[1], 12, 6).F(g.TLAXIS[2], 12, 6);
     r.lst(l);
-  } else {
-    for (std::size_t k = 0; k < 3; ++k) g.TLAXIS[k] = r.st.PARAM[k + 5];
-    g.TLVEC = g.TLAXIS;
   }
-  r.fl.LMOVAR = true;
+  if (r.prog->loop.motionSetsMultax) r.fl.LMOVAR = true;
   motion(r);
+}
+
+// PPRINT, or DISPLY while the DISPLY state sends operator messages there.
+void doPprint(Run& r) {
+  if (r.prog->loop.pprintToDisply && r.fl.LDISP && !r.fl.LHELP) {
+    r.st.WORD[1].set("DISPLY");
+    PPDISP(r);
+    return;
+  }
+  PPPPRI(r);
 }
 
 // PROBE: the statement's case of the probing handler.
@@ -317,7 +338,7 @@ constexpr Entry kDispatch[] = {
   {"PARTNO",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"PIVOTZ",   6, Act::Call,    PPPIVZ,   nullptr,              HDT},
   {"PLABEL",   6, Act::Call,    PPPLAB,   nullptr,              ALL},
-  {"PPRINT",   6, Act::Call,    PPPPRI,   nullptr,              ALL},
+  {"PPRINT",   6, Act::Call,    doPprint, nullptr,              ALL},
   {"PREFUN",   6, Act::Call,    PPPREF,   nullptr,              ALL},
   {"PITCH",    0, Act::Call,    PPPITC,   &Routines::PPPITC,    H},
   {"PROBE",    5, Act::Call,    doProbe,  nullptr,              ALL},
@@ -493,7 +514,11 @@ void PPMC(Run& r, int argc, char** argv) {
     con.emplace_back();
     r.lstSta("");
     l.clear();
-    l.A(" TOTAL MACHINING TIME  = ", 25).G(r.rs.TOTTIM, 9, 3);
+    l.A(" TOTAL MACHINING TIME  = ", 25);
+    if (r.prog->words.timeFixed)
+      l.F(r.rs.TOTTIM, 10, 2);
+    else
+      l.G(r.rs.TOTTIM, 9, 3);
     con.emplace_back(l.str());
     r.lstSta(l);
     l.clear();

@@ -83,10 +83,9 @@ void machinePass(Run& r) {
   PPMACH(r);
 
   // The load point is where the first block starts from; nothing is marked.
-  constexpr RegName kLoad[] = {RN_X1, RN_Y1, RN_Z1, RN_A1};
-  for (int i = 0; i < 4; ++i) {
-    int k = r.reg.idx(kLoad[i]);
-    if (k > 0) r.reg.r[k].VARNIC = r.geo.LOADPT[static_cast<std::size_t>(i)];
+  for (const LoadPreset& p : r.prog->loop.loadPreset) {
+    int k = r.reg.idx(p.reg);
+    if (k > 0) r.reg.r[k].VARNIC = r.geo.LOADPT[static_cast<std::size_t>(p.index)];
   }
 
   std::string_view ext = r.ch.VRXEXT.trim();
@@ -177,6 +176,10 @@ void fromPass(Run& r) {
   const std::array<double, 4>& load = r.geo.LOADPT;
   if (found) {
     for (int i = 0; i < 3; ++i) r.geo.CUTPT[static_cast<std::size_t>(i)] = value(r, i + 2) * r.rs.UNITFC;
+    // A machine whose FROM and GOTO leave the CL tool vector alone without
+    // an axis takes the start's vector only from a multi-axis program.
+    if (r.prog->loop.motionAxis == MotionAxis::ResetToZ && st.NPARAM == 7 && r.fl.LMOVAR)
+      for (int i = 0; i < 3; ++i) r.geo.TLVEC[static_cast<std::size_t>(i)] = value(r, i + 5);
     hand(r, kFrom);
   } else {
     ERRMSG(r, 21, st.ISN);
@@ -262,8 +265,10 @@ void toolListPass(Run& r) {
           break;
         }
       }
-      int last = cleanText(r, 120);
+      int last = cleanText(r, r.prog->loop.toolListScanned);
       std::string_view text = last >= 2 ? card.sub(2, last - 1) : std::string_view();
+      const std::size_t kept = static_cast<std::size_t>(r.prog->loop.toolListKept);
+      if (text.size() > kept) text = text.substr(0, kept);
       // The list holds the first texts; a tool past them is listed as new.
       if (ch.NTLTXT < kToolTexts) ch.TLTEXT[ch.NTLTXT++].set(text);
       if (r.fl.LTPRNT) comment(r, open, std::string(text) + " ");

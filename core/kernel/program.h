@@ -13,11 +13,14 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/progs.h"
+#include "core/motion/setup.h"
 #include "core/output/output.h"
+#include "core/output/regs.h"
 #include "core/output/set.h"
 #include "core/words/wordstate.h"
 
@@ -30,7 +33,15 @@ using HandlerR = void (*)(Run&, int& result);
 
 // ---------------------------------------------------------------- kernel columns
 
-// Banner and name fields (start-up, configuration reader).
+// Where the title line of the run header (PPHEDR) takes its name from.
+enum class TitleSource {
+  Banner,   // the first banner line as the entry built it
+  CfgName,  // the machine configuration's name in a field of `nameWidth`, then `headerTitle`
+  BaseName, // the program's base name in a field of `nameWidth`, then `headerTitle`
+};
+
+// Banner and name fields (start-up, configuration reader), and the run
+// header's texts.
 struct BannerTexts {
   // The first banner line is the base name in a field of `nameWidth`
   // followed by `title`; programs without `title` show only `prepLine`.
@@ -38,16 +49,63 @@ struct BannerTexts {
   std::string_view prepLine;
   int nameWidth = 12;         // characters of the base name field EXENAM: 12 / 12 / 6 / 6
   bool nameInBanner = false;  // the entry puts the base name into the banner's name field
+  // Run header: the title line's source (Banner / Banner / CfgName / BaseName)
+  // and the text after the name.
+  TitleSource headerSource = TitleSource::Banner;
+  std::string_view headerTitle;
+  // A notice line of the maker before the title line (empty: none): - / - / - / a line.
+  std::string_view headerNotice;
 };
 
 // Statement reader.
 struct ReaderRules {
-  int echoIsnWidth = 9;  // ISN field of the listing echo line: 9 / 9 / 6 / 6
+  int echoIsnWidth = 9;     // ISN field of the listing echo line: 9 / 9 / 6 / 6
+  bool readOpname = true;   // a "$$ OPERATION NAME :" comment names the operation: yes / yes / no / yes
+  bool textJoin = true;     // a text statement with "$" in column 72 takes in the next line: yes / yes / no / yes
+};
+
+// The tool axis a FROM or GOTO without i, j, k leaves behind.
+enum class MotionAxis {
+  Stored,    // the stored tool axis is the statement's (the listing shows it for a GOTO)
+  ResetToZ,  // the stored axis becomes (0, 0, 1); the CL tool vector keeps its value
+};
+
+// The frame a direction vector (INDIRV, a circle's axis) is turned into.
+enum class VectorFrame {
+  TableRotation,  // the turned tables' rotation, while the part turns with them
+  Tracut,         // the TRACUT matrix, always
+};
+
+// A register the load point presets after the configuration is read.
+struct LoadPreset {
+  RegName reg;
+  int index;  // element of LOADPT (0-based)
+};
+inline constexpr LoadPreset kLoadPresetXYZA[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}, {RN_A1, 3}};
+inline constexpr LoadPreset kLoadPresetXYZ[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}};
+
+// Main loop, pre-passes and macro-file calls.
+struct LoopRules {
+  bool pprintToDisply = false;   // PPRINT goes to DISPLY while the DISPLY state is on: no / no / yes / yes
+  bool cutterSetsType = true;    // CUTTER sets the machining type MILL or TURN: yes / yes / no / no
+  MotionAxis motionAxis = MotionAxis::Stored;  // FROM and GOTO without a tool axis: Stored / Stored / ResetToZ / -
+  bool motionSetsMultax = true;  // every FROM and GOTO sets the multi-axis flag: yes / yes / no / no
+  VectorFrame vectorFrame = VectorFrame::TableRotation;  // INDIRV and circle axes: Table / Table / Tracut / -
+  std::span<const LoadPreset> loadPreset = kLoadPresetXYZA;  // registers the load point presets: XYZA / XYZA / XYZ / XZ
+  int toolListKept = 120;        // characters kept of a tool-list TPRINT text: 120 / 120 / 72 / 120
+  int toolListScanned = 120;     // columns in which a TPRINT text's end is looked for: 120 / 120 / 80 / 120
+  bool macroListParams = true;   // a CALL/ lists its parameters in the listing: yes / yes / no / no
+  bool plabelQuoteFix = true;    // a substituted PLABEL text has its apostrophes made double quotes: yes / yes / no / no
 };
 
 // Start values of the shared records that differ between programs (PPINIT).
 struct DefaultValues {
-  double fedmin = 1.0;  // smallest feed per minute: 1.0 / 0.1 / 1.0 / 1.0
+  double fedmin = 1.0;          // smallest feed per minute: 1.0 / 0.1 / 1.0 / 1.0
+  double glocal = 52;           // local-coordinate code GLOCAL: 52 / 52 / 0 / 52
+  double gmachc = 53;           // machine-coordinate code GMACHC: 53 / 53 / 0 / 53
+  bool leadingZeros = true;     // LLZERO (PUTNC's leading and minus zeros): on / on / off / off
+  bool circleRadiusSign = false;  // LCIRHL set at start: no / no / yes / -
+  double nturns = 0;            // NTURNS at start: 0 / 0 / 1 / -
 };
 
 // ---------------------------------------------------------------- routine slots
@@ -106,11 +164,13 @@ struct Program {
   std::string_view name;  // the program's name (the executable's default name)
   BannerTexts texts;
   ReaderRules reader;
+  LoopRules loop;
   MessageRules msg;
   ConfigRules cfg;
   MacroRules mac;
   OutputRules out;
   SetRules set;
+  SetupRules setup;
   WordRules words;
   DefaultValues defaults;
   Routines routines;
@@ -126,9 +186,12 @@ inline Handler rowHandler(const Program& p, Handler fn, Slot slot) {
   return fn;
 }
 
-// One row per program that is built, indexed by ProgId (rows are added as
-// machine modules arrive).
+// One row per program that is built, in ProgId order (rows are added as
+// machine modules arrive, so a program's row is found by its id).
 extern const Program kPrograms[];
 extern const int kProgramRows;
+
+// The row of a program that is built.
+const Program& programOf(ProgId id);
 
 }  // namespace zem

@@ -121,7 +121,9 @@ void FILOPN(Run& r, int argc, char** argv) {
   std::string path = exePath();
   if (path.empty() && argc > 0) path = argv[0];
   if (path.size() > 256) path.resize(256);
-  r.ch.EXENAM.set(baseName(path).substr(0, static_cast<std::size_t>(r.prog->texts.nameWidth)));
+  // The whole base name, up to its field of 12: a program with a narrower
+  // name field still finds its own configuration by its whole name.
+  r.ch.EXENAM.set(baseName(path).substr(0, static_cast<std::size_t>(Text<12>::size())));
 
   std::size_t at = std::string::npos;
   for (std::string_view w : kFolderWords) {

@@ -134,6 +134,7 @@ struct Geom {
   Vec3 ORIGIN{};
   Vec3 TLAXIS{};          // stored tool axis
   Vec3 PIVOTZ{};          // centre of rotation to machine zero, x, y, z
+  double PIVOTA = 0;      // machine zero to the A axis's centre line (PIVOTZ/n of the three-axis machine)
   double MACVAL[13] = {}; // macro parameters &1 .. &12 (1-based)
   Vec3 CYLVEC{}, CSTPT{}, CIRVT{}, CIREND{}, CIRPT{};
   Vec3 CUTPT{};           // cutter location of the current motion statement
@@ -155,6 +156,7 @@ struct RotSta {
   bool LBCLMP = false, LCCLMP = false;  // B and C clamped
   bool LCLAUT = false;                  // clamp codes around rotary moves
   double BMIN = 0, BMAX = 0, CMIN = 0, CMAX = 0;  // rotary limits, degrees
+  double AMIN = 0, AMAX = 0;            // A limits of the three-axis machine (kept, not checked)
   double MAXDPM = 0;                    // largest rotary speed, degrees per minute
   double MAXIT = 0;                     // largest inverse-time feed number
   double ROTPR1 = 0, ROTPR2 = 0;        // signs of the C and B solution
@@ -219,6 +221,8 @@ struct Flags {
   bool LSWPXY = false;  // X and Y swapped in that call
   bool LLINT = false;   // circles linearised within LINTOL
   bool LCUTCM = false;  // cutter compensation change waiting for the next qualifying motion block
+  bool LNOSPW = false;  // warning 35 for a move cut with the spindle off (SET/NOSPIN,WARNG)
+  bool LDZERO = false;  // cancelling cutter compensation writes D0 (SET/CUTCOM,ZERO)
 };
 
 // Character state.

@@ -383,10 +383,10 @@ TEST(EffectiveTables, DocumentationTopicsOfEachProgram) {
 // ---------------------------------------------------------------- the rows
 
 TEST(ProgramTable, RowsStandInProgramOrderAndNameTheirMachine) {
-  for (int i = 0; i < kProgramRows; ++i) EXPECT_EQ(static_cast<int>(kPrograms[i].id), i);
+  for (int i = 1; i < kProgramRows; ++i) EXPECT_LT(static_cast<int>(kPrograms[i - 1].id), static_cast<int>(kPrograms[i].id));
   // The table-table machine's start state, SET keywords and milling move
   // are core routines that only Halvetor's row names.
-  const Routines& h = kPrograms[static_cast<int>(ProgId::Halvetor)].routines;
+  const Routines& h = programOf(ProgId::Halvetor).routines;
   EXPECT_EQ(h.PPINITX, &PPINITX);
   EXPECT_EQ(h.PPSETX, &PPSETX);
   EXPECT_EQ(h.GTMILL, &GTMILL);

@@ -91,6 +91,9 @@ void PPLINC(Run& r) {
             finite(g.CSTPT) && finite(g.CIREND) && finite(g.CIRVT);
   ok = ok && VNORM3(VCROS3(VSUB3(g.CSTPT, centre), g.CIRVT), axis) == 0;
   ok = ok && 4.0 * kPi * radius / tol + 2.0 <= kMaxChords;
+  // Every chord ends on the circle: an end point farther from it than the
+  // tolerance is never reached by a last chord, however many are cut.
+  ok = ok && std::fabs(VDIST3(centre, g.CIREND) - radius) < tol;
   if (!ok) {
     ERRMSG(r, -41, r.st.ISN);
     return;

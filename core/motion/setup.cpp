@@ -59,6 +59,46 @@ constexpr std::string_view kClearpHelp[] = {
 };
 static_assert(std::size(kClearpHelp) == 35);
 
+// The clearance plane of the small machines: one plane, no box.
+constexpr std::string_view kClearpPlaneHelp[] = {
+    "CLEARP syntax",
+    "=============",
+    "",
+    "The clearance plane is a plane parallel to the XY plane of the part",
+    "origin. CLEARP sets the macro variable CLEARP; RETRCT alone moves the",
+    "tool up to it.",
+    "",
+    "Effect of configuration file on CLEARP output:",
+    "   None",
+    "",
+    "CLEARP effect on configuration file:",
+    "   Sets value of CLEARP variable for use in Macro section",
+    "",
+    "Syntax:",
+    "--------",
+    "CLEARP / d",
+    "         ON",
+    "         OFF",
+    "",
+    "   d          height of the clearance plane along Z (in the units of the",
+    "              part program)",
+    "   ON, OFF    clearance plane active or not",
+    "",
+    "APT Example                           Example machine code",
+    "-----------                           --------------------",
+    "CLEARP / 5.5                     ===> No output",
+    "CYCLE/ DRILL,DEPTH,1.5,CLEAR,.06 ===> No output",
+    "GOTO/ 4.0, 6.0, 3.0              ===>  G00 X4. Y6. Z5.5",
+    "                                 ===>  G81 X4. Y6. Z.5 R3.06",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "\f",
+};
+static_assert(std::size(kClearpPlaneHelp) == 35);
+
 constexpr std::string_view kFromHelp[] = {
     "FROM initial position definition.",
     "=================================",
@@ -148,41 +188,56 @@ struct Range {
   double* hi;
 };
 
-struct LimitAxis {
+struct LimitRow {
   std::string_view word;   // matched on its own length
   std::string_view label;  // listing label, 21 characters
   bool linear;             // ADJUST shifts it
+  unsigned axis;           // its bit of the program's limit axes
   Range (*range)(Run&);
 };
 
 // clang-format off
-constexpr LimitAxis kLimitAxes[] = {
-  {"XAXIS", "<<<< X-AXIS LIMITS = ", true,  [](Run& r) { return Range{&r.rs.XMIN, &r.rs.XMAX}; }},
-  {"YAXIS", "<<<< Y-AXIS LIMITS = ", true,  [](Run& r) { return Range{&r.rs.YMIN, &r.rs.YMAX}; }},
-  {"ZAXIS", "<<<< Z-AXIS LIMITS = ", true,  [](Run& r) { return Range{&r.rs.ZMIN, &r.rs.ZMAX}; }},
-  {"BAXIS", "<<<< B-AXIS LIMITS = ", false, [](Run& r) { return Range{&r.rot.BMIN, &r.rot.BMAX}; }},
-  {"CAXIS", "<<<< C-AXIS LIMITS = ", false, [](Run& r) { return Range{&r.rot.CMIN, &r.rot.CMAX}; }},
+constexpr LimitRow kLimitAxes[] = {
+  {"XAXIS", "<<<< X-AXIS LIMITS = ", true,  LX, [](Run& r) { return Range{&r.rs.XMIN, &r.rs.XMAX}; }},
+  {"YAXIS", "<<<< Y-AXIS LIMITS = ", true,  LY, [](Run& r) { return Range{&r.rs.YMIN, &r.rs.YMAX}; }},
+  {"ZAXIS", "<<<< Z-AXIS LIMITS = ", true,  LZ, [](Run& r) { return Range{&r.rs.ZMIN, &r.rs.ZMAX}; }},
+  {"AAXIS", "<<<< A-AXIS LIMITS = ", false, LA, [](Run& r) { return Range{&r.rot.AMIN, &r.rot.AMAX}; }},
+  {"BAXIS", "<<<< B-AXIS LIMITS = ", false, LB, [](Run& r) { return Range{&r.rot.BMIN, &r.rot.BMAX}; }},
+  {"CAXIS", "<<<< C-AXIS LIMITS = ", false, LC, [](Run& r) { return Range{&r.rot.CMIN, &r.rot.CMAX}; }},
 };
 // clang-format on
 
 constexpr bool labelsWide() {
-  for (const LimitAxis& a : kLimitAxes)
+  for (const LimitRow& a : kLimitAxes)
     if (a.label.size() != 21) return false;
   return true;
 }
 static_assert(labelsWide());
 
-const LimitAxis* limitAxis(const Text<16>& w, bool linearOnly) {
-  for (const LimitAxis& a : kLimitAxes)
-    if ((a.linear || !linearOnly) && w.starts(a.word)) return &a;
+const LimitRow* limitAxis(const Run& r, const Text<16>& w, bool linearOnly) {
+  for (const LimitRow& a : kLimitAxes)
+    if ((r.prog->setup.limitAxes & a.axis) && (a.linear || !linearOnly) && w.starts(a.word)) return &a;
   return nullptr;
 }
 
-void listRange(Run& r, const LimitAxis& a) {
+// The listing line of an axis as it is set (the 5-axis machines).
+void listRange(Run& r, const LimitRow& a) {
+  if (r.prog->setup.limitListing != LimitListing::PerAxis) return;
   Range g = a.range(r);
   Line l;
   l.A(a.label).F(*g.lo, 12, 4).F(*g.hi, 12, 4);
   r.lst(l);
+}
+
+// The X, Y and Z ranges after a statement that set them without error.
+void listLinear(Run& r) {
+  if (r.prog->setup.limitListing != LimitListing::ThreeAfter) return;
+  for (int i = 0; i < 3; ++i) {
+    Range g = kLimitAxes[i].range(r);
+    Line l;
+    l.A(kLimitAxes[i].label.substr(1)).F(*g.lo, 12, 4).F(*g.hi, 12, 4);
+    r.lst(l);
+  }
 }
 
 // LIMITS/ADJUST: shifts the linear ranges by an offset.
@@ -198,6 +253,7 @@ void adjust(Run& r) {
       *g.hi -= d[i];
     }
     for (int i = 0; i < 3; ++i) listRange(r, kLimitAxes[i]);
+    listLinear(r);
     r.fl.LLIMIT = true;
     return;
   }
@@ -208,7 +264,7 @@ void adjust(Run& r) {
       ERRMSG(r, -1, r.st.ISN);
       return;
     }
-    const LimitAxis* a = limitAxis(word(r, k), true);
+    const LimitRow* a = limitAxis(r, word(r, k), true);
     if (!a) {
       if (!hasWord(r, k + 1)) return;
       continue;
@@ -220,17 +276,38 @@ void adjust(Run& r) {
     *g.hi -= d;
     listRange(r, *a);
   }
+  listLinear(r);
   r.fl.LLIMIT = true;
 }
 
 // Smallest chord tolerance of circle linearisation.
 constexpr double kMinLintol = 1.0e-4;
 
+// CLEARP/d, CLEARP/ON, CLEARP/OFF of the small machines.
+void clearPlane(Run& r) {
+  if (r.st.NPARAM != 2) {
+    ERRMSG(r, -5, r.st.ISN);
+    return;
+  }
+  if (r.st.LNUM[2]) {
+    r.rs.CLRPLN = r.st.PARAM[2] * r.rs.UNITFC;
+    r.fl.LCLRP = true;
+  } else if (word(r, 2).starts("ON")) {
+    r.fl.LCLRP = true;
+  } else if (word(r, 2).starts("OFF")) {
+    r.fl.LCLRP = false;
+  }
+}
+
 }  // namespace
 
 void PPCLEA(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kClearpHelp}});
+    writeHelp(r, {{H | D, kClearpHelp}, {T | S, kClearpPlaneHelp}});
+    return;
+  }
+  if (r.prog->setup.clearp == ClearpForm::Plane) {
+    clearPlane(r);
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -299,11 +376,12 @@ void PPFROM(Run& r) {
   // The FROM macro's items decide what is written; an item with an empty
   // value writes what is preset here.
   const Vec3& p = r.geo.CUTPT;
-  const bool withAxis = r.st.NPARAM > 4 || r.fl.LMOVAR;
+  const SetupRules& rules = r.prog->setup;
+  const bool withAxis = r.st.NPARAM > 4 || (rules.from4 == From4::NparamOrMultax && r.fl.LMOVAR);
   preset(r, RN_N1, r.rs.SEQNO);
   preset(r, RN_G6, metricBlocks(r) ? r.gm.GMETRC : r.gm.GINCH);
   preset(r, RN_G3, r.fl.LINCR ? r.gm.GINCRM : r.gm.GABSOL);
-  if (withAxis) preset(r, RN_A1, 0.0);
+  if (withAxis && rules.fromPresetA1) preset(r, RN_A1, 0.0);
   preset(r, RN_X1, p[0]);
   preset(r, RN_Y1, p[1]);
   preset(r, RN_Z1, p[2]);
@@ -391,7 +469,7 @@ void limits(Run& r) {
       ERRMSG(r, -1, r.st.ISN);
       return;
     }
-    if (const LimitAxis* a = limitAxis(w, false)) {
+    if (const LimitRow* a = limitAxis(r, w, false)) {
       double lo = 0, hi = 0;
       if (!numWord(r, k + 1, lo) || !numWord(r, k + 2, hi)) return;
       Range g = a->range(r);
@@ -404,13 +482,14 @@ void limits(Run& r) {
       ++k;
     } else if (w.starts("OFF")) {
       r.fl.LLIMIT = false;
-      r.lst("<<<< LIMITS TURNED OFF >>>>");
+      if (r.prog->setup.limitListing == LimitListing::PerAxis) r.lst("<<<< LIMITS TURNED OFF >>>>");
       return;
     } else {
       ERRMSG(r, -3, r.st.ISN, w.sv());
       return;
     }
   }
+  listLinear(r);
   r.fl.LLIMIT = true;
 }
 

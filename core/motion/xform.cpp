@@ -49,6 +49,28 @@ constexpr std::string_view kRotateHelp[] = {
 };
 static_assert(std::size(kRotateHelp) == 17);
 
+// The three-axis machine keeps the screen of a machine with an A axis.
+constexpr std::string_view kRotateAHelp[] = {
+    "ROTATE A-axis.",
+    "==============",
+    "",
+    "Syntax:",
+    "--------",
+    "ROTATE / BAXIS, ATANGL, a (,CLW )",
+    "                INCR        CCLW",
+    " where:  a      = angle of rotation",
+    "         ATANGL = Absolute angle",
+    "         INCR   = Incremental angle",
+    "",
+    "Example:                             Varnic",
+    "-----------                          -----------",
+    "RAPID",
+    "ROTATE / AAXIS, ATANGL, 30     ===>  N12 G00 B30.",
+    "ROTATE / AAXIS, INCR, -45, 10  ===>  N12 G01 B-15 F10.",
+    "",
+};
+static_assert(std::size(kRotateAHelp) == 17);
+
 constexpr std::string_view kPivotzHelp[] = {
     "PIVOTZ length definition.",
     "=========================",
@@ -67,6 +89,23 @@ constexpr std::string_view kPivotzHelp[] = {
     "",
 };
 static_assert(std::size(kPivotzHelp) == 15);
+
+constexpr std::string_view kPivotzAHelp[] = {
+    "PIVOTZ length definition.",
+    "===============================",
+    "",
+    "Syntax:",
+    "--------",
+    "PIVOTZ/  n",
+    "",
+    " where:  n = machine zero to ctr-line a-axis",
+    "",
+    "Example:                        Varnic",
+    "-----------                     -----------",
+    "PIVOTZ / 6.75          ===>     None",
+    "",
+};
+static_assert(std::size(kPivotzAHelp) == 13);
 
 constexpr std::string_view kTransHelp[] = {
     "Varnic translation function.",
@@ -118,6 +157,37 @@ constexpr std::string_view kOriginHelp[] = {
 };
 static_assert(std::size(kOriginHelp) == 28);
 
+// Without the work-offset groups.
+constexpr std::string_view kOriginThreeAxisHelp[] = {
+    "ORIGIN coordinate system select or reset",
+    "========================================",
+    "",
+    "Syntax:",
+    "--------",
+    "ORIGIN / FIXTUR, m",
+    "ORIGIN / DATUM, x, y, z",
+    "ORIGIN / x, y, z",
+    "",
+    "",
+    " where:  m = work coordinate system select",
+    "         0 = G53",
+    "         1 = G54",
+    "         2 = G55",
+    "         3 = G56",
+    "         4 = G57",
+    "         5 = G58",
+    "         6 = G59",
+    "",
+    "Example:",
+    "-----------                     -----------",
+    "ORIGIN / FIXTUR, 2      ===>    N1234 G55",
+    "ORIGIN / DATUM, 1, 2, 3 ===>    N1234 G92 X1, Y2. Z3.",
+    "ORIGIN / 10, 5, 2       ===>    No output",
+    "GOTO/ 1, 2, 3           ===>    N1234 G00 X-9. Y-3. Z1.",
+    "",
+};
+static_assert(std::size(kOriginThreeAxisHelp) == 26);
+
 constexpr std::string_view kTracutHelp[] = {
     "TRACUT function.",
     "================",
@@ -156,10 +226,18 @@ constexpr AngleWord kAngleWords[] = {{"ATANGL", AngleForm::Absolute}, {"INCR", A
 
 // Work offset of the standard group: a code above 50 is the G code itself,
 // a smaller one counts from the machine-coordinate code (0 is G53, 1 G54).
+// The block goes out at once, unless the restart block after a tool change
+// will write it; the 5-axis machines also wait for the first tool. The
+// three-axis machine takes 50 itself as a code, and m as written.
 void standardOffset(Run& r, double m) {
-  const double mf = static_cast<float>(m);
-  r.rs.FIXCOD = mf > 50.0 ? mf : mf + r.gm.GMACHC;
-  if (r.is.ITLSEQ > 0 && !r.fl.LRESTR) {
+  const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
+  if (three) {
+    r.rs.FIXCOD = m >= 50.0 ? m : m + r.gm.GMACHC;
+  } else {
+    const double mf = static_cast<float>(m);
+    r.rs.FIXCOD = mf > 50.0 ? mf : mf + r.gm.GMACHC;
+  }
+  if ((three || r.is.ITLSEQ > 0) && !r.fl.LRESTR) {
     r.reg.set(RN_G10, r.rs.FIXCOD);
     NCOUT(r);
   }
@@ -206,14 +284,42 @@ void adjustLimits(Run& r, int k) {
   }
 }
 
-// The word ADJUST after FIXTUR,m (word 4) or after GROUP,n,FIXTUR,m (word 6).
+// The word ADJUST after FIXTUR,m (word 4) or after GROUP,n,FIXTUR,m (word 6);
+// the three-axis machine takes it only as word 4 of a seven-word statement.
 void adjustWord(Run& r) {
+  const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
   for (int k : {4, 6}) {
+    if (three && (k != 4 || r.st.NPARAM != 7)) continue;
     if (k <= r.st.NPARAM && !r.st.LNUM[k] && word(r, k).starts("ADJUST")) {
       adjustLimits(r, k);
       return;
     }
   }
+}
+
+// ORIGIN/DATUM of the three-axis machine: x, y, z, or x, y, or z alone, each
+// times the unit factor, in a set-position block; with more values the block
+// holds the set-position code alone.
+void datumThreeAxis(Run& r) {
+  constexpr RegName kXyz[] = {RN_X1, RN_Y1, RN_Z1};
+  const int n = r.st.NPARAM;
+  int first = 0, count = 0;  // the axes given: kXyz[first .. first + count - 1]
+  if (n == 5) {
+    count = 3;
+  } else if (n == 4) {
+    count = 2;
+  } else if (n == 3) {
+    first = 2;
+    count = 1;
+  }
+  double p[3] = {};
+  for (int i = 0; i < count; ++i) {
+    if (!numWord(r, 3 + i, p[i])) return;
+    p[i] *= r.rs.UNITFC;
+  }
+  r.reg.set(RN_G3, r.gm.GSETPO);
+  for (int i = 0; i < count; ++i) r.reg.set(kXyz[first + i], p[i]);
+  NCOUT(r);
 }
 
 // ---------------------------------------------------------------- TRACUT
@@ -238,10 +344,14 @@ constexpr RotWord kRotWords[] = {{"XYROT", XYROT}, {"YZROT", YZROT}, {"ZXROT", Z
 
 void PPROTA(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, kRotateHelp}});
+    writeHelp(r, {{H | D, kRotateHelp}, {T, kRotateAHelp}});
     return;
   }
   const Params& st = r.st;
+  if (r.prog->setup.rotate == RotateForm::Reject) {
+    ERRMSG(r, -7, st.ISN);
+    return;
+  }
   const TableAxis* ax = nullptr;
   if (st.NPARAM >= 2 && !st.LNUM[2]) {
     for (const TableAxis& a : kTableAxes)
@@ -333,7 +443,15 @@ void PPTLAX(Run& r) {
 
 void PPPIVZ(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kPivotzHelp}});
+    writeHelp(r, {{H | D, kPivotzHelp}, {T, kPivotzAHelp}});
+    return;
+  }
+  if (r.prog->setup.pivotz == PivotzForm::OneScaled) {
+    // Read only by the macro lines (the variable PIVOTZ).
+    if (r.st.NPARAM == 2 && r.st.LNUM[2])
+      r.geo.PIVOTA = r.st.PARAM[2] * r.rs.UNITFC;
+    else
+      ERRMSG(r, -7, r.st.ISN);
     return;
   }
   if (r.st.NPARAM != 4) {
@@ -364,12 +482,13 @@ void PPTRAN(Run& r) {
 
 void PPORIG(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | S, kOriginHelp}});
+    writeHelp(r, {{H | D | S, kOriginHelp}, {T, kOriginThreeAxisHelp}});
     return;
   }
+  const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
   const Params& st = r.st;
   if (st.NPARAM < 3) {
-    ERRMSG(r, 5, st.ISN);
+    ERRMSG(r, three ? -5 : 5, st.ISN);
     return;
   }
   const double f = r.rs.UNITFC;
@@ -386,7 +505,9 @@ void PPORIG(Run& r) {
   }
 
   const Text<16>& w = word(r, 2);
-  if (w.starts("DATUM")) {
+  if (three && w.starts("DATUM")) {
+    datumThreeAxis(r);
+  } else if (w.starts("DATUM")) {
     if (st.NPARAM == 5) {
       double p[3];
       for (int i = 0; i < 3; ++i) {
@@ -410,7 +531,7 @@ void PPORIG(Run& r) {
     double m = 0;
     if (!numWord(r, 3, m)) return;
     standardOffset(r, m);
-  } else if (w.starts("GROUP")) {
+  } else if (w.starts("GROUP") && !three) {
     double g = 0;
     if (!numWord(r, 3, g)) return;
     if (g == 1.0 || g == 2.0) {
@@ -429,7 +550,7 @@ void PPORIG(Run& r) {
         standardOffset(r, m);
     }
   }
-  adjustWord(r);
+  if (!three || w.starts("FIXTUR")) adjustWord(r);
 }
 
 void PPTRAC(Run& r) {
@@ -488,6 +609,21 @@ void PPTRAC(Run& r) {
   }
   r.lst(freeForm(" =========== COMBINED TRACUT MATRIX ==========="));
   listMatrix(r, r.tl.TRMAT);
+}
+
+Vec3 turnVector(const Run& r, const Vec3& v) {
+  Mat34 m;
+  switch (r.prog->loop.vectorFrame) {
+    case VectorFrame::TableRotation:
+      if (!r.fl.LROTCW) return v;
+      m = r.tl.CMPMAT;
+      break;
+    case VectorFrame::Tracut:
+      m = r.tl.TRMAT;
+      break;
+  }
+  m[9] = m[10] = m[11] = 0.0;
+  return TRANSF(v, m);
 }
 
 }  // namespace zem

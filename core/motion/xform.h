@@ -4,9 +4,17 @@
 // (ORIGIN) and the cutter-path matrix (TRACUT).
 #pragma once
 
+#include "core/motion/vecmat.h"
+
 namespace zem {
 
 struct Run;
+
+// A direction (INDIRV, a circle's axis) carried into the frame the program
+// turns its circle points into (its row's vector frame): the turned tables
+// while the part turns with them, or the TRACUT matrix. A direction is only
+// rotated, never shifted by the matrix's translation.
+Vec3 turnVector(const Run& r, const Vec3& v);
 
 // ROTATE, ROTABL: one rapid block moving the B or C table to an angle.
 void PPROTA(Run& r);

@@ -103,6 +103,16 @@ std::span<const KeyRow> sectionOneKeys() { return kSectionOneKeys.k; }
 
 namespace {
 
+// Whether a handled section-one line goes to the listing first.
+bool echoLine(const Run& r) {
+  switch (r.prog->cfg.echo) {
+    case CfgEcho::Always: return true;
+    case CfgEcho::Never: return false;
+    case CfgEcho::Debug: return r.is.DBGLVL > 1;
+  }
+  return true;
+}
+
 // Section one: setting statements up to "EOT" or the first REGDEF line.
 // Returns true when a REGDEF line ended it (that line is in the record).
 bool readSettings(Run& r) {
@@ -130,7 +140,7 @@ bool readSettings(Run& r) {
         r.con_(l);
         break;
       case S1::Call:
-        if (r.prog->cfg.listLines) r.lst(r.st.CARD.sub(1, 120));
+        if (echoLine(r)) r.lst(r.st.CARD.sub(1, 120));
         if (const Handler fn = rowHandler(*r.prog, hit->fn, hit->slot)) {
           fn(r);
         } else {
@@ -381,7 +391,7 @@ std::string cfgFolder(const Run& r) {
 // The file name field of the messages: name + ".CFG", blank-padded.
 std::string fileField(const Run& r, std::string_view name) {
   std::string f = std::string(name) + ".CFG";
-  f.resize(static_cast<std::size_t>(r.prog->texts.nameWidth) + 4, ' ');
+  f.resize(static_cast<std::size_t>(r.prog->cfg.fileField), ' ');
   return f;
 }
 
@@ -400,9 +410,14 @@ std::string_view head(std::string_view s, int w) {
 // Finds the configuration file and opens it: the MACHIN/ name, then the
 // program's own name, then the operator's answers.
 void openConfig(Run& r) {
+  // A name is taken up to the 12 characters of its field; a program whose
+  // name field is narrower shows the name in its field, but looks for the
+  // name whole: cut, it would name another file (Tovrick would look for
+  // Tovric.CFG).
   const int width = r.prog->texts.nameWidth;
+  constexpr int kTaken = Text<12>::size();
   std::string folder = cfgFolder(r);
-  std::string name(r.st.NPARAM >= 2 ? head(r.st.WORD[2].sv(), width) : std::string_view());
+  std::string name(r.st.NPARAM >= 2 ? head(r.st.WORD[2].sv(), kTaken) : std::string_view());
   // A number carries the point the reader appends: MACHIN/5100 is 5100.CFG.
   if (!name.empty() && name.back() == '.') name.pop_back();
   r.ch.CFGNAM.set(name);
@@ -410,10 +425,11 @@ void openConfig(Run& r) {
   std::string path;
   if (!lookFor(folder, name, path)) {
     r.con_("** MACHIN/" + name + " CONFIGURATION NOT FOUND!");
-    r.con_("** LOOKING FOR " + std::string(r.ch.EXENAM.sub(1, width)) + ".CFG AS DEFAULT");
+    name = std::string(r.ch.EXENAM.trim());
+    std::string shown = name;
+    if (shown.size() < static_cast<std::size_t>(width)) shown.resize(static_cast<std::size_t>(width), ' ');
+    r.con_("** LOOKING FOR " + shown + ".CFG AS DEFAULT");
     r.ch.CFGNAM = r.ch.EXENAM;
-    name = std::string(r.ch.EXENAM.sub(1, width));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
     if (!lookFor(folder, name, path)) {
       r.con_("** DEFAULT CONFIGURATION FILE " + fileField(r, name) + " NOT FOUND!");
       for (;;) {
@@ -428,8 +444,8 @@ void openConfig(Run& r) {
           r.con_("*** TERMINATING POSTPROCESSING ***");
           throw RunStop{kExitFatal};
         }
-        r.ch.CFGNAM.set(std::string_view(answer).substr(0, std::min<std::size_t>(answer.size(), static_cast<std::size_t>(width))));
-        name = std::string(head(answer, width));
+        r.ch.CFGNAM.set(std::string_view(answer).substr(0, std::min<std::size_t>(answer.size(), kTaken)));
+        name = std::string(head(answer, kTaken));
         if (lookFor(folder, name, path)) break;
         r.con_("** Try again, or quit ...");
       }

@@ -54,7 +54,7 @@ constexpr MacroVar kMacroVars[] = {
   {"GAGEZ",  [](const Run& r) { return r.rs.TLLEN; },  ALL},
   {"PIVOTZ", [](const Run&) { return 0.0; },           HS},   // no pivot length on these machines
   {"PIVOTZ", nullptr,                                  D},    // the head's pivot length
-  {"PIVOTZ", nullptr,                                  T},    // the PIVOTZ/ distance
+  {"PIVOTZ", [](const Run& r) { return r.geo.PIVOTA; }, T},  // the PIVOTZ/ distance
   {"CLEARZ", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
   {"CLEARW", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
   {"CLEARP", [](const Run& r) { return r.rs.CLRPLN; }, ALL},
@@ -73,11 +73,11 @@ constexpr MacroVar kMacroVars[] = {
   {"SFM",    nullptr,                                  S},    // the lathe's surface speed
   {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, HD},
   {"FIXTUR", [](const Run& r) { return r.rs.FIXCOD; }, TS},
-  {"ZDPTH",  nullptr,                                  T},    // the three-axis cycle values
-  {"ZCLR",   nullptr,                                  T},
-  {"ZDLTA",  nullptr,                                  T},
-  {"CDWL",   nullptr,                                  T},
-  {"CFEED",  nullptr,                                  T},
+  {"ZDPTH",  [](const Run& r) { return r.cyc.ZDPTH; },  T},   // the cycle's depth
+  {"ZCLR",   [](const Run& r) { return r.cyc.ZCLR; },   T},   // its clearance
+  {"ZDLTA",  [](const Run& r) { return r.cyc.CYSTEP; }, T},   // its peck step
+  {"CDWL",   [](const Run& r) { return r.cyc.CYDWEL; }, T},   // its dwell
+  {"CFEED",  [](const Run& r) { return r.cyc.CYFEED; }, T},   // its feed
   {"COOLNT", [](const Run& r) { return r.rs.COOLST; }, ALL},
   {"MAXRPM", nullptr,                                  S},    // the lathe's highest spindle speed
   {"CDC",    [](const Run& r) { return r.rs.CUTRAD; }, ALL},
@@ -136,14 +136,15 @@ constexpr TracutPos kTracutPos[] = {{"CURX", "-CURX", 0}, {"CURY", "-CURY", 1}, 
 // ---------------------------------------------------------------- the three kinds of line
 
 // A TRACUT line: the line becomes the statement record, the current values
-// are put in, and the transformation is applied.
+// are put in, and the transformation is applied. A machine without rotary
+// axes reads its angles as 0.
 void tracutLine(Run& r, const Text<80>& line) {
   Params& st = r.st;
   RCSV(line.sv(), st.NPARAM, st.LNUM, st.WORD, st.PARAM, kMaxWords);
   if (st.NPARAM == 3) {
     for (const TracutVar& v : kTracutAngles) {
       if (st.WORD[3].starts(v.name)) {
-        st.PARAM[3] = v.value(r);
+        st.PARAM[3] = r.prog->mac.tracutLines == TracutLines::RotaryAngles ? v.value(r) : 0.0;
         st.LNUM[3] = true;  // the transformation reads it as a number
         break;
       }
@@ -250,6 +251,9 @@ Next resetRotary(Run& r, const Text<80>&) {
   return Next::Done;
 }
 
+// The programs whose macros know the work-offset group conditions.
+constexpr unsigned kOrigLines = H | D;
+
 struct Control {
   std::string_view key;  // leading columns of the line
   unsigned progs;        // programs whose macros know the line; in the others it is a line like any other
@@ -265,8 +269,8 @@ constexpr Control kControls[] = {
   {"SEQNO/OFF",  ALL,       [](Run& r, const Text<80>&) { r.fl.LSEQNO = false; return Next::Done; }},
   {"OPSKIP/ON",  H | D | T, [](Run& r, const Text<80>&) { r.fl.LOPSKP = true;  return Next::Done; }},
   {"OPSKIP/OFF", H | D | T, [](Run& r, const Text<80>&) { r.fl.LOPSKP = false; return Next::Done; }},
-  {"IF[ORIG1]",  H | D,     [](Run& r, const Text<80>&) { return r.fl.LORGRP ? Next::Run : Next::Done; }},
-  {"IF[ORIG2]",  H | D,     [](Run& r, const Text<80>&) { return r.fl.LORFIX ? Next::Run : Next::Done; }},
+  {"IF[ORIG1]",  kOrigLines, [](Run& r, const Text<80>&) { return r.fl.LORGRP ? Next::Run : Next::Done; }},
+  {"IF[ORIG2]",  kOrigLines, [](Run& r, const Text<80>&) { return r.fl.LORFIX ? Next::Run : Next::Done; }},
 };
 // clang-format on
 
@@ -355,7 +359,7 @@ void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* pa
 }
 
 void PAROUT(Run& r, const Text<80>& line) {
-  if (line.starts("TRACUT")) {
+  if (line.starts("TRACUT") && r.prog->mac.tracutLines != TracutLines::None) {
     tracutLine(r, line);
     return;
   }
@@ -366,7 +370,10 @@ void PAROUT(Run& r, const Text<80>& line) {
     TXTOUT(r, 1, line.sub(2, close - 2));
     return;
   }
-  const int j = line.starts("IF[ORIG1]") || line.starts("IF[ORIG2]") ? 10 : 1;
+  // A conditional line of the work-offset groups gives its register items
+  // after the condition, in the programs that know the condition.
+  const bool conditional = (line.starts("IF[ORIG1]") || line.starts("IF[ORIG2]")) && r.prog->holds(kOrigLines);
+  const int j = conditional ? 10 : 1;
   if (line.at(j) == '"') {
     int close = kLine;
     while (close > j && line.at(close) != '"') --close;

@@ -65,16 +65,33 @@ struct OutputRules {
   bool editBlock = true;                  // NCEDIT turns "_" into blanks and "'" into double quotes: yes / yes / no / no
 };
 
+// When the configuration reader writes a section-one line to the listing
+// before its handler takes it.
+enum class CfgEcho {
+  Always,  // every handled line
+  Never,   // none
+  Debug,   // only at a debug level above 1
+};
+
 // Machine configuration reader.
 struct ConfigRules {
-  bool listLines = true;    // section-one lines go to the listing before their handler: yes / yes / no / (debug)
+  CfgEcho echo = CfgEcho::Always;  // section-one lines in the listing: Always / Always / Never / Debug
   bool regM0Codes = true;   // M0 is the clamp code group, otherwise a value register: yes / yes / no / no
   bool unitsAngtol = true;  // MACHIN/ units set ANGTOL and list the three rounding decimals: yes / yes / no / no
+  int fileField = 16;       // width of the file-name field of the reader's messages: 16 / 16 / 12 / 12
+};
+
+// What a TRACUT macro line is.
+enum class TracutLines {
+  RotaryAngles,  // a transformation; CURBA and CURCA read the rotary angles
+  ZeroAngles,    // a transformation; the machine has no rotary angles, they read 0
+  None,          // no TRACUT line: a line of register items like any other
 };
 
 // Block-sequence macros.
 struct MacroRules {
   int lines = 31;  // lines of one macro body: 31 / 31 / 13 / 13
+  TracutLines tracutLines = TracutLines::RotaryAngles;  // RotaryAngles / RotaryAngles / ZeroAngles / None
 };
 
 // The NC block being assembled.

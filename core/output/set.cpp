@@ -125,9 +125,6 @@ void setToolpt(Run& r) {
   if (r.st.NPARAM != 5) ERRMSG(r, -5, r.st.ISN);
 }
 
-// Highest tool number a tool table entry can carry.
-constexpr double kToolMax = 500.0;
-
 // TOOL,n / TOOL,MAX,n / TOOL,LIST,ON|OFF.
 void setTool(Run& r) {
   if (!hasWord(r, 3)) return;
@@ -137,8 +134,9 @@ void setTool(Run& r) {
   } else if (w.starts("MAX")) {
     double n = 0;
     if (!numWord(r, 4, n)) return;
-    if (n > kToolMax) {
-      n = kToolMax;
+    const double cap = r.prog->set.toolMaxCap;
+    if (cap > 0.0 && n > cap) {
+      n = cap;
       ERRMSG(r, -r.prog->msg.regHigh, r.st.ISN);
     }
     r.rs.TLMAX = n;
@@ -197,11 +195,61 @@ void setFormat(Run& r) {
   ERRMSG(r, -5, r.st.ISN);
 }
 
-// ORIGIN,n: work offset; 1 to 50 count from G54.
+// ORIGIN,n: work offset; a number up to 50 counts from the machine
+// coordinates, a larger one is the code itself.
 void setOrigin(Run& r) {
   double n = 0;
   if (!numWord(r, 3, n)) return;
-  r.rs.FIXCOD = n > 50.0 ? n : n + 53.0;
+  const double base = r.prog->set.originBase == OriginBase::Gmachc ? r.gm.GMACHC : 53.0;
+  r.rs.FIXCOD = n > 50.0 ? n : n + base;
+}
+
+// CLIPZ,z: the height above which a rapid to X0 Y0 is taken for the CAM
+// system's tool-change point (the three-axis GOTO reads it).
+void setClipz(Run& r) {
+  double z = 0;
+  if (numWord(r, 3, z) && r.prog->set.gotoSwitches) r.rs.CLIPZ = z;
+}
+
+// MAXDPM,n: accepted; the three-axis machine has no rotary feed to limit.
+void setMaxdpm(Run& r) { hasWord(r, 3); }
+
+// AAXIS,PLUS,CLW|CCLW / AAXIS,TYPE,1|2: the A axis's sense and type,
+// checked and kept nowhere (no routine of the three-axis machine turns A).
+void setAaxis(Run& r) {
+  if (!hasWord(r, 3)) return;
+  const Text<16>& w = word(r, 3);
+  bool good = false;
+  if (w.starts("PLUS")) {
+    good = r.st.NPARAM >= 4 && (word(r, 4).starts("CLW") || word(r, 4).starts("CCLW"));
+  } else if (w.starts("TYPE")) {
+    const char c = r.st.NPARAM >= 4 ? word(r, 4).at(1) : ' ';
+    good = c == '1' || c == '2';
+  }
+  if (!good) ERRMSG(r, -5, r.st.ISN);
+}
+
+// NOSPIN,WARNG,ON|OFF: warning 35 for moves cut with the spindle off.
+void setNospin(Run& r) {
+  if (!hasWord(r, 3)) return;
+  if (!word(r, 3).starts("WARNG") || r.st.NPARAM < 4) {
+    badWord(r, word(r, 3));
+    return;
+  }
+  if (isOn(word(r, 4))) {
+    r.fl.LNOSPW = true;
+  } else if (isOff(word(r, 4))) {
+    r.fl.LNOSPW = false;
+  } else {
+    badWord(r, word(r, 3));
+  }
+}
+
+// CAT2PT,ON|other: the CAM system's jump point before a cycle is dropped
+// (the three-axis GOTO reads the switch).
+void setCat2pt(Run& r) {
+  if (!hasWord(r, 3)) return;
+  if (r.prog->set.gotoSwitches) r.fl.LCAT2P = isOn(word(r, 3));
 }
 
 // Keywords accepted without effect.
@@ -270,8 +318,9 @@ void setCycle(Run& r) {
   } else if (w.starts("EXPAND")) {
     onOff(r, 4, r.fl.LCYEXP, 3);
   } else if (w.starts("MODAL")) {
-    bool modal = false;  // taken, not used: cycles stay modal
+    bool modal = r.fl.LCYMOD;
     onOff(r, 4, modal, 3);
+    if (r.prog->set.gotoSwitches) r.fl.LCYMOD = modal;
   } else {
     badWord(r, w);
   }
@@ -283,7 +332,7 @@ void setPprint(Run& r) {
   const Text<16>& w = word(r, 3);
   if (w.starts("LIST")) {
     onOff(r, 4, r.fl.LPPLST, 4);
-  } else if (w.starts("TXTKEY")) {
+  } else if (w.starts("TXTKEY") && r.prog->set.pprintKey) {
     if (!hasWord(r, 4)) return;
     r.ch.PPRKEY = word(r, 4);
   } else {
@@ -366,7 +415,9 @@ void setZanal(Run& r) {
 void setCutcom(Run& r) {
   if (!hasWord(r, 3)) return;
   const Text<16>& w = word(r, 3);
-  if (w.starts("REGSTR")) {
+  if (w.starts("ZERO") && r.prog->set.cutcomZero) {
+    r.fl.LDZERO = true;
+  } else if (w.starts("REGSTR") && !r.prog->set.cutcomZero) {
     if (!r.prog->set.cutcomChecked) return;
     if (r.st.NPARAM < 4 || !word(r, 4).starts("ZERO")) {
       badWord(r, w);
@@ -490,7 +541,7 @@ constexpr SetKey kSetKeys[] = {
   {"TOOL",     4, Owner::Set,  setTool,     ALL},
   {"FORMAT",   6, Owner::Set,  setFormat,   ALL},
   {"ORIGIN",   6, Owner::Set,  setOrigin,   ALL},
-  {"CLIPZ",    5, Owner::Set,  setAccept,   ALL},
+  {"CLIPZ",    5, Owner::Set,  setClipz,    ALL},
   {"LOADPT",   6, Owner::Set,  setLoadpt,   ALL},
   {"CIRCLE",   6, Owner::Set,  setCircle,   ALL},
   {"CYCLE",    5, Owner::Set,  setCycle,    ALL},
@@ -501,15 +552,15 @@ constexpr SetKey kSetKeys[] = {
   {"CUTDP",    5, Owner::Set,  setCutdp,    HD},
   {"SEQNO",    5, Owner::Set,  setSeqno,    ALL},
   {"TLCOMP",   6, Owner::Set,  setTlcomp,   ALL},
-  {"MAXDPM",   6, Owner::Set,  nullptr,     T},
+  {"MAXDPM",   6, Owner::Set,  setMaxdpm,   T},
   {"MAXIT",    5, Owner::Set,  setAccept,   HDT},
   {"COMMSG",   6, Owner::Set,  setCommsg,   ALL},
   {"ZANAL",    5, Owner::Set,  setZanal,    HD},
-  {"AAXIS",    0, Owner::Set,  nullptr,     T},      // the whole word
+  {"AAXIS",    0, Owner::Set,  setAaxis,    T},      // the whole word
   {"XYCOMP",   6, Owner::Set,  setAccept,   HD},
   {"CUTCOM",   6, Owner::Set,  setCutcom,   ALL},
-  {"NOSPIN",   6, Owner::Set,  nullptr,     T},
-  {"CAT2PT",   6, Owner::Set,  setAccept,   HDT},
+  {"NOSPIN",   6, Owner::Set,  setNospin,   T},
+  {"CAT2PT",   6, Owner::Set,  setCat2pt,   HDT},
   {"FNAME",    5, Owner::Set,  setFname,    ALL},
   {"CYCMAC",   6, Owner::Set,  setCycmac,   HDT},
   {"FEDRAT",   6, Owner::Set,  setFedrat,   HD},

@@ -45,9 +45,9 @@ struct Case {
   std::function<bool(const Run&)> check;
 };
 
-void runCases(const std::vector<Case>& cases) {
+void runCases(const std::vector<Case>& cases, ProgId prog = ProgId::Halvetor) {
   for (const Case& c : cases) {
-    TestRun t;
+    TestRun t(prog);
     defineRegisters(t.r);
     test::statement(t, c.stmt);
     doSet(t.r);
@@ -322,6 +322,53 @@ TEST(Set, HelpScreen) {
   PPSETX(t.r);
   EXPECT_EQ(test::lines(t.con.out), screen);
   EXPECT_EQ(t.r.ctl.NERR, 0);
+}
+
+// ---------------------------------------------------------------- the three-axis machine
+
+const std::string t5 = test::msgLine5(-5, kTxt5, 1);
+std::string t3(const std::string& w) { return test::msgLine5(-3, kTxt3, 1, w); }
+
+TEST(SetThreeAxis, Keywords) {
+  runCases(
+      {
+          // An unknown keyword is error 3 with the keyword; so are the
+          // 5-axis programs' keywords the machine lacks.
+          {"SET/ZANAL,ON", {t3("ZANAL")}, [](const zem::Run& r) { return !r.fl.LZANAL; }},
+          {"SET/ROTARY,SIGN,ON", {t3("ROTARY")}, [](const zem::Run&) { return true; }},
+          {"SET/CUTDP,2", {t3("CUTDP")}, [](const zem::Run& r) { return r.rs.CUTDP == 0.0; }},
+          // TOOLPT is taken as TOOL.
+          {"SET/TOOLPT,7,2,3", {}, [](const zem::Run& r) { return r.rs.TLSET == 7.0; }},
+          // TOOL,MAX is taken as given.
+          {"SET/TOOL,MAX,600", {}, [](const zem::Run& r) { return r.rs.TLMAX == 600.0; }},
+          // The trailing-zero switch under its own name; ZEROS and CIRXYM are no switches here.
+          {"SET/FORMAT,TZERO,ON", {}, [](const zem::Run& r) { return r.fl.LZEROS; }},
+          {"SET/FORMAT,ZEROS,ON", {t5}, [](const zem::Run& r) { return !r.fl.LZEROS; }},
+          {"SET/FORMAT,CIRXYM,ON", {t5}, [](const zem::Run& r) { return !r.fl.LCXYM; }},
+          // The work offset counts from the table's machine-coordinate code (0 here).
+          {"SET/ORIGIN,1", {}, [](const zem::Run& r) { return r.rs.FIXCOD == 1.0; }},
+          {"SET/ORIGIN,50", {}, [](const zem::Run& r) { return r.rs.FIXCOD == 50.0; }},
+          {"SET/ORIGIN,54", {}, [](const zem::Run& r) { return r.rs.FIXCOD == 54.0; }},
+          {"SET/CLIPZ,48", {}, [](const zem::Run& r) { return r.rs.CLIPZ == 48.0; }},
+          {"SET/PPRINT,TXTKEY,ABC", {t3("TXTKEY")}, [](const zem::Run& r) { return r.ch.PPRKEY.blank(); }},
+          {"SET/CYCLE,MODAL,OFF", {}, [](const zem::Run& r) { return !r.fl.LCYMOD; }},
+          {"SET/MAXDPM,400", {}, [](const zem::Run&) { return true; }},
+          {"SET/MAXIT,OFFX", {}, [](const zem::Run&) { return true; }},
+          {"SET/AAXIS,PLUS,CCLW", {}, [](const zem::Run&) { return true; }},
+          {"SET/AAXIS,TYPE,2", {}, [](const zem::Run&) { return true; }},
+          {"SET/AAXIS,TYPE,3", {t5}, [](const zem::Run&) { return true; }},
+          {"SET/AAXIS,PLUS,UP", {t5}, [](const zem::Run&) { return true; }},
+          {"SET/AAXISX,PLUS,CLW", {t3("AAXISX")}, [](const zem::Run&) { return true; }},
+          {"SET/CUTCOM,ZERO", {}, [](const zem::Run& r) { return r.fl.LDZERO; }},
+          {"SET/CUTCOM,REGSTR,ZERO,ON", {t3("REGSTR")}, [](const zem::Run& r) { return !r.fl.LDZERO; }},
+          {"SET/CUTCOM,OFFSET,20", {}, [](const zem::Run& r) { return r.rs.CCOFST == 20.0; }},
+          {"SET/NOSPIN,WARNG,OFF", {}, [](const zem::Run& r) { return !r.fl.LNOSPW; }},
+          {"SET/NOSPIN,WARNG,YES", {t3("WARNG")}, [](const zem::Run& r) { return r.fl.LNOSPW; }},
+          {"SET/NOSPIN,OTHER,OFF", {t3("OTHER")}, [](const zem::Run& r) { return r.fl.LNOSPW; }},
+          {"SET/CAT2PT,ON", {}, [](const zem::Run& r) { return r.fl.LCAT2P; }},
+          {"SET/CAT2PT,YES", {}, [](const zem::Run& r) { return !r.fl.LCAT2P; }},
+      },
+      ProgId::Tovrick);
 }
 
 }  // namespace

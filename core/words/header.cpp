@@ -181,11 +181,12 @@ void PPPART(Run& r) {
     const Text<80>& line = start.line[n];
     if (line.starts("END")) break;
     const char c1 = line.at(1);
-    if (c1 == ':' || c1 == 'O') {
+    const WordRules& w = r.prog->words;
+    if ((c1 == ':' && w.startColon) || c1 == 'O') {
       programNumberLine(r, h, line);
     } else if (line.starts("PARTNO")) {
       titleLine(r, h);
-    } else if (c1 == '"' && line.sub(2, 8) == "(-PROGID") {
+    } else if (c1 == '"' && line.sub(2, 8) == "(-PROGID" && w.startProgidQuote) {
       // "(-PROGID text": the number in place of PROGID, the closing quote dropped.
       std::string_view s = line.sv();
       std::size_t last = s.find_last_not_of(' ');

@@ -74,7 +74,7 @@ void programEnd(Run& r, double endCode) {
 void footer(Run& r) {
   Line l;
   l.A(words::commentOpen(r)).A("TOTAL MACHINING TIME = ");
-  if (r.prog->words.footerFixed)
+  if (r.prog->words.timeFixed)
     l.F(r.rs.TOTTIM, 10, 2);
   else
     l.G(r.rs.TOTTIM, 9, 3);

@@ -55,18 +55,33 @@ constexpr std::array<SwitchRow, 2> kSwitches = {{
     {"TLLEN", [](Run& r) -> bool& { return r.wd.retractTllen; }},
 }};
 
+// One Z block to `z` as written (no unit factor), less the tool length while
+// the tool-length correction is on; at rapid when a rapid is pending.
+void retractBlock(Run& r, double z) {
+  if (r.wd.retractTllen) z -= r.rs.TLLEN;
+  if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+  r.reg.set(RN_Z1, z);
+  NCOUT(r);
+}
+
 }  // namespace
 
 void PPRETR(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kRetractHelp}});
+    writeHelp(r, {{ALL, kRetractHelp}});
     return;
   }
+  const bool toPlane = r.prog->words.retract == RetractForm::ClearancePlane;
   // The tool already stands at home: nothing to withdraw, nothing to set.
-  if (r.fl.LHOME) return;
+  // A machine that retracts to the clearance plane retracts every time.
+  if (r.fl.LHOME && !toPlane) return;
 
   const Params& st = r.st;
   if (st.NPARAM == 1) {
+    if (toPlane) {
+      retractBlock(r, r.rs.CLRPLN);
+      return;
+    }
     MACALL(r, r.mac.body[MAC_RETRCT]);
     r.fl.LHOME = true;
     words::preset(r, RN_Z1, r.geo.LOADPT[2]);
@@ -74,22 +89,19 @@ void PPRETR(Run& r) {
     return;
   }
   if (st.NPARAM == 2 && isNum(r, 2)) {
-    // The height as written (no unit factor), less the tool length while
-    // the tool-length correction is on.
-    double z = st.PARAM[2];
-    if (r.wd.retractTllen) z -= r.rs.TLLEN;
-    if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
-    r.reg.set(RN_Z1, z);
-    NCOUT(r);
+    retractBlock(r, st.PARAM[2]);
     return;
   }
   if (st.NPARAM == 3) {
     for (const SwitchRow& s : kSwitches) {
       if (!isKey(r, 2, s.word)) continue;
+      // The automatic retract is the 5-axis machines' own: accepted here.
+      bool ignored = false;
+      bool& flag = toPlane && s.word == "AUTO" ? ignored : s.flag(r);
       if (isKey(r, 3, "ON")) {
-        s.flag(r) = true;
+        flag = true;
       } else if (isKey(r, 3, "OFF")) {
-        s.flag(r) = false;
+        flag = false;
       } else {
         ERRMSG(r, -3, st.ISN, word(r, 3).sv());
       }

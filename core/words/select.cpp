@@ -85,6 +85,11 @@ void PPRELO(Run& r) {
 void PPMCHT(Run& r) {
   const Params& st = r.st;
   const Text<16>& axis = st.WORD[2];
+  if (r.prog->setup.mchtol == MchtolForm::AaxisOnly) {
+    // The A tolerance of the three-axis machine: accepted, nothing is rounded by it.
+    if (st.NPARAM != 3 || !(axis == "AAXIS") || !st.LNUM[3]) ERRMSG(r, -7, st.ISN);
+    return;
+  }
   bool axisWord = st.NPARAM == 3 && (axis == "AAXIS" || axis == "BAXIS" || axis == "CAXIS");
   // A value that is no number has nothing to take: the syntax error, and the
   // decimals stay as they were.

@@ -116,9 +116,28 @@ void PPDISP(Run& r) {
   r.con_(full);
 }
 
+namespace {
+
+// An operator message of the small machines: a text in parentheses goes to
+// the NC file as written, through column 66 with its blanks; every text
+// goes to the listing and the console.
+void verbatimPprint(Run& r) {
+  const int from = r.st.CARD.at(1) == '/' ? 2 : 1;
+  const std::string_view text = r.st.CARD.sub(from, kPprintCols - from + 1);
+  if (text.starts_with("(")) r.f.nc.line(text);
+  r.lst(text);
+  r.con_(text);
+}
+
+}  // namespace
+
 void PPPPRI(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kPprintHelp}});
+    writeHelp(r, {{ALL, kPprintHelp}});
+    return;
+  }
+  if (r.prog->words.pprint == PprintForm::Verbatim) {
+    verbatimPprint(r);
     return;
   }
   std::string_view text = textOf(r, 1, kPprintCols);

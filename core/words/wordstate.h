@@ -31,15 +31,34 @@ struct ProbeState {
   double feed = 0;       // feed in force at the PROBE statement
 };
 
+// What a PPRINT text becomes.
+enum class PprintForm {
+  Keyed,     // a comment between the configured delimiters when it holds the PPRINT key (or DISPLY is on), or
+             // when it stands in parentheses; the console gets the text
+  Verbatim,  // a text in parentheses goes to the NC file as it stands; the listing and the console get every text
+};
+
+// What RETRCT does.
+enum class RetractForm {
+  HomeMacro,       // RETRCT alone walks the RETRCT macro and sets the at-home flag; nothing at home;
+                   // RETRCT/AUTO switches the automatic retract before rotary rapids
+  ClearancePlane,  // RETRCT alone writes one Z block to the clearance plane; no at-home test;
+                   // RETRCT/AUTO is accepted without effect
+};
+
 // Word-handler columns of the program table (values H / D / T / S).
 struct WordRules {
   int toolRows = 500;           // rows of the tool table: 500 / 500 / 32 / 32
   int tprintLen = 120;          // characters of the stored TPRINT text: 120 / 120 / 72 / 120
   bool spindleLock = false;     // SPINDL/LOCK orients the spindle: no / no / yes / no
   bool prgend4 = true;          // END after motion ends through PRGEND4: yes / yes / yes / no
-  bool footerFixed = false;     // machining-time footer in F10.2 instead of G9.3: no / no / yes / yes
+  bool timeFixed = false;       // machining time of the footer and the run summary in F10.2 instead of G9.3: no / no / yes / yes
   bool cutcomToolNo = false;    // CUTCOM offset from the tool in the spindle, not from register T1: no / yes / no / no
   bool probeSavedFeed = false;  // the probe retracts at the feed of its PROBE statement, not at rapid: no / no / yes / -
+  bool startColon = true;       // a START line beginning with ":" is a program-number line: yes / yes / no / yes
+  bool startProgidQuote = true; // a START line '"(-PROGID' takes the program number: yes / yes / no / yes
+  PprintForm pprint = PprintForm::Keyed;         // Keyed / Keyed / Verbatim / Verbatim
+  RetractForm retract = RetractForm::HomeMacro;  // HomeMacro / HomeMacro / ClearancePlane / ClearancePlane
 };
 
 struct WordState {

@@ -30,7 +30,7 @@ inline void statement(TestRun& t, const std::string& line) {
 // A message line of the 5-axis programs as the reporter writes it: the
 // prefix, the 36-character text, the word (error 3 only), " ISN = " and the
 // statement number in nine columns.
-inline std::string msgLine(int code, const std::string& text, int isn, const std::string& word = "") {
+inline std::string msgLine(int code, const std::string& text, int isn, const std::string& word = "", int width = 9) {
   std::string s = code > 0 ? "%%% WARNING " : "!!! ERROR!  ";
   s += text;
   if (code == 3 || code == -3) {
@@ -39,7 +39,12 @@ inline std::string msgLine(int code, const std::string& text, int isn, const std
     s += w;
   }
   std::string n = std::to_string(isn);
-  return s + " ISN = " + std::string(9 - n.size(), ' ') + n;
+  return s + " ISN = " + std::string(static_cast<std::size_t>(width) - n.size(), ' ') + n;
+}
+// The same line of the three-axis and turning programs: the statement
+// number in five columns.
+inline std::string msgLine5(int code, const std::string& text, int isn, const std::string& word = "") {
+  return msgLine(code, text, isn, word, 5);
 }
 
 // Texts of the messages the option and set-up statements report.

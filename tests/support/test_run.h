@@ -68,7 +68,7 @@ struct TestRun {
   Run& r = *run;
 
   explicit TestRun(ProgId id = ProgId::Halvetor) {
-    r.prog = &kPrograms[static_cast<int>(id)];
+    r.prog = &programOf(id);
     r.con = &con;
     r.f.lst.open(dir / "t.NCList");
     r.f.sta.open(dir / "t.NCStat");
