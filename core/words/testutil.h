@@ -27,7 +27,7 @@ inline const std::vector<RegDef> kIsoRegs = {
 };
 
 struct WordRun : TestRun {
-  explicit WordRun(const std::vector<RegDef>& regs = kIsoRegs) {
+  explicit WordRun(const std::vector<RegDef>& regs = kIsoRegs, ProgId id = ProgId::Halvetor) : TestRun(id) {
     // The register reset of the main loop: nothing set, the sequence word
     // marked for the next block.
     for (int k = 2; k <= kMaxRegs; ++k) {
