@@ -6,6 +6,7 @@
 #include "core/kernel/program.h"
 #include "core/motion/motion.h"
 #include "core/output/set.h"
+#include "machines/turning/turning.h"
 
 namespace zem {
 
@@ -76,6 +77,65 @@ const Program kPrograms[] = {
     .defaults = {.fedmin = 1.0, .glocal = 0, .gmachc = 0, .leadingZeros = false, .circleRadiusSign = true,
                  .nturns = 1},
     .routines = {},
+  },
+  // Salquin: 2-axis horizontal turning centre, X (a diameter) and Z, a
+  // turret, constant surface speed, per-revolution feed, threading, tail
+  // stock. The banner is the preparation line alone; the run header names
+  // the program.
+  {
+    .id = ProgId::Salquin,
+    .name = "Salquin",
+    .texts = {
+      .title = "",
+      .prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 31-JAN-2013",
+      .nameWidth = 6,
+      .nameInBanner = false,
+      .headerSource = TitleSource::BaseName,
+      .headerTitle = " 2-Axis Horizontal Turning Center - Zemlot Salquin",
+      .headerNotice = "Zemlot NC postprocessors are licensed to Quillmont, Inc; do not copy them.",
+    },
+    .reader = {.echoIsnWidth = 6, .readOpname = true, .textJoin = true},
+    .loop = {.pprintToDisply = true, .cutterSetsType = false, .motionAxis = MotionAxis::None,
+             .motionSetsMultax = false, .vectorFrame = VectorFrame::TableRotation, .loadPreset = kLoadPresetXZ,
+             .toolListKept = 120, .toolListScanned = 120, .macroListParams = false, .plabelQuoteFix = false,
+             .implicitLoad = ImplicitLoad::TurretFace, .fromSetsLast = true},
+    .msg = {.isnWidth = 5, .count = 38, .overrides = kMessagesTurning,
+            .nOverrides = static_cast<int>(std::size(kMessagesTurning)), .units = 31, .regLow = 32, .regHigh = 33,
+            .orderFull = 39},
+    .cfg = {.echo = CfgEcho::Debug, .regM0Codes = false, .unitsAngtol = false, .fileField = 12},
+    .mac = {.lines = 13, .tracutLines = TracutLines::None},
+    .out = {.roundBias = RoundBias::NextDecimal, .putncDecimals = 6, .keepTrailingBlank = true,
+            .tildeOutOfModalPass = false, .timeLinesF10 = true, .editBlock = false},
+    .set = {.cutcomChecked = false, .toolMaxCap = 0, .originBase = OriginBase::Const53, .pprintKey = false,
+            .cutcomZero = false, .gotoSwitches = false, .toolNumber = false, .loadptFourth = false,
+            .cycleModal = false, .cutcomRegstr = false, .modeFormats = kModeFormatsLathe},
+    .setup = {.fromPresetA1 = false, .from4 = From4::Never, .clearp = ClearpForm::Plane, .limitAxes = LX | LZ,
+              .limitListing = LimitListing::TwoAfter, .origin = OriginForm::Lathe},
+    .cycle = {.boreCode = &GmCode::GCYC76, .expandArms = true, .cancelExpanded = true, .pointState = false,
+              .armFeedLimits = false, .traceLines = false},
+    .words = {.toolRows = 32, .tprintLen = 120, .spindleLock = false, .prgend4 = false,
+              .timeFixed = true, .cutcomToolNo = false, .probeSavedFeed = false, .startColon = true,
+              .startProgidQuote = true, .pprint = PprintForm::Verbatim, .retract = RetractForm::ClearancePlane,
+              .opskipOffRestarts = true},
+    .defaults = {.fedmin = 1.0, .glocal = 52, .gmachc = 53, .leadingZeros = false},
+    .routines = {
+      .PPINITX = turning::PPINITX,
+      .PPSETX = turning::PPSETX,
+      .PPGOTO = turning::PPGOTO,
+      .afterFROM = turning::afterFROM,
+      .afterCUTTER = turning::noseOffsets,
+      .PPCIRC = turning::PPCIRC,
+      .PPSPIN = turning::PPSPIN,
+      .PPFEDR = turning::PPFEDR,
+      .PPPITC = turning::PPPITC,
+      .PPGOHO = turning::PPGOHO,
+      .PPLOAD = turning::PPTURR,
+      .PPTURR = turning::PPTURR,
+      .PPTHRE = turning::PPTHRE,
+      .PPTAPR = turning::PPTAPR,
+      .PPTLST = turning::PPTLST,
+      .MAPPT = turning::MAPPT,
+    },
   },
 };
 // clang-format on

@@ -70,23 +70,28 @@ const MessageOverride kMessagesThreeAxis[] = {
     {33, "- DATA GREATER THAN REGISTER LIMIT- "},
     {34, "- TOOL REQUESTED ALREADY IN SPINDL- "},
 };
-// The turning program (numbers 1 to 38): the three-axis texts and one more.
+// The turning program (numbers 1 to 38): the three-axis texts and one more;
+// past its table, the texts of the reports it adds: a full tool order, a
+// value that cannot be used (a zero lead, pitch or step), a countersink
+// with neither depth nor diameter.
 const MessageOverride kMessagesTurning[] = {
     {31, "- UNITS NOT SAME AS MACHIN UNITS -- "},
     {32, "- DATA LESS THAN REGISTER LIMIT --- "},
     {33, "- DATA GREATER THAN REGISTER LIMIT- "},
     {34, "- TOOL REQUESTED ALREADY IN SPINDL- "},
     {38, "- CHUCK SPINDLE HAS NO RANGES ----- "},
+    {39, "- TOOL ORDER LIST FULL ------------ "},
+    {41, "- PARAMETER VALUE INVALID---------- "},
+    {99, "- NO CSINK DEPTH OR DIAMETER ------ "},
 };
 
 static_assert(sizeof(kMessageTexts) / sizeof(kMessageTexts[0]) == 48);
 
 std::string_view messageText(const Run& r, int n, char (&scratch)[64]) {
-  if (n >= 1 && n <= r.prog->msg.count) {
-    for (int i = 0; i < r.prog->msg.nOverrides; ++i)
-      if (r.prog->msg.overrides[i].n == n) return r.prog->msg.overrides[i].text;
-    if (n <= kMessageTextsCount) return kMessageTexts[n];
-  }
+  // A program's own texts, also for the reports it adds past its table.
+  for (int i = 0; i < r.prog->msg.nOverrides; ++i)
+    if (r.prog->msg.overrides[i].n == n) return r.prog->msg.overrides[i].text;
+  if (n >= 1 && n <= r.prog->msg.count && n <= kMessageTextsCount) return kMessageTexts[n];
   // A report the shared routines make past the program's own table (an
   // invalid value, 41) keeps its shared text.
   if (n > r.prog->msg.count && n <= kMessageTextsCount) return kMessageTexts[n];

@@ -18,7 +18,7 @@ struct MessageOverride {
   std::string_view text;
 };
 extern const MessageOverride kMessagesThreeAxis[4];
-extern const MessageOverride kMessagesTurning[5];
+extern const MessageOverride kMessagesTurning[8];
 
 // Message columns of the program table (values H / D / T / S).
 struct MessageRules {
@@ -28,6 +28,8 @@ struct MessageRules {
   int nOverrides = 0;
   // Numbers of the units and register-limit reports: 45-47 / 45-47 / 31-33 / 31-33.
   int units = 45, regLow = 46, regHigh = 47;
+  // Number of the warning that the tool order is full: 38 / 38 / 38 / 39.
+  int orderFull = 38;
 };
 
 // Reports message |code|: a warning when code > 0, an error otherwise. The

@@ -102,6 +102,44 @@ constexpr std::string_view kSpecificationThreeAxis[] = {
 static_assert(std::size(kSpecificationThreeAxis) == 28);
 static_assert(kSpecificationThreeAxis[7].size() == 54);
 
+// The turning centre's screen.
+// clang-format off
+constexpr std::string_view kSpecificationLathe[] = {
+  "              NC POSTPROCESSOR SPECIFICATION ",
+  "",
+  "                 Horizontal Turning Center",
+  "",
+  "                        prepared by ",
+  "",
+  "                        Varnic Software",
+  "                        NC postprocessors for the shop floor",
+  "                        www.varnic-nc.example",
+  "",
+  "                        support@varnic-nc.example",
+  "                        (555) 010-4477",
+  "",
+  "                       July 29,2006 ",
+  "",
+  "UPDATE DATE       AUTHOR REASON",
+  "------------------------------------------------------",
+  "0001   03/21/2011 Added SYNDEF feature redesign PPMACH",
+  "0002   09/09/2011 Added complete Register definitions A-Z",
+  "0003   01/26/2012 Fixed SET/ORIGIN,n module PPMACH",
+  "0004   01/31/2012 Bullit proof finding configuration file",
+  "0005   02/05/2012 Bullit proof missing MACHIN,LOADTL,FINI",
+  "0006   09/12/2012 Added CFG syntax SET/FORMAT,DECPNT...  ",
+  "0007   12/27/2012 Converted to Salquin from Tovrick",
+  "\f",
+  "Postprocessor vocabulary and syntax is based on and",
+  "complies with the ANSI X3.37-199X Standard (June 30,1992)",
+  "for APT programming language Working draft published as",
+  "X3J7/55-323-06-92",
+  "\f",
+};
+// clang-format on
+static_assert(std::size(kSpecificationLathe) == 30);
+static_assert(kSpecificationLathe[16].size() == 54);
+
 // The title line of the run header: the entry's first banner line, or a name
 // in its field followed by the machine's title.
 Text<80> titleLine(const Run& r) {
@@ -136,7 +174,7 @@ void signature(Run& r) {
 void PPHEDR(Run& r) {
   if (r.fl.LHELP) {
     // The head-head machine's screen has three more revision lines.
-    writeHelp(r, {{H, kSpecification}, {T, kSpecificationThreeAxis}});
+    writeHelp(r, {{H, kSpecification}, {T, kSpecificationThreeAxis}, {S, kSpecificationLathe}});
     return;
   }
   r.lst(kFrame);

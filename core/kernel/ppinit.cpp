@@ -16,6 +16,7 @@ void initCodes(GmCode& g) {
   g.GRAPID = 0;  g.GLINR = 1;  g.GCIRCW = 2;  g.GCIRCC = 3;  g.GDWELL = 4;
   g.GPLNXY = 17; g.GPLNZX = 18; g.GPLNYZ = 19;
   g.GHOME = 28;
+  g.GTHRED = 32;
   g.GCCOFF = 40; g.GCCLFT = 41; g.GCCRGT = 42;
   g.GTLCP = 43;  g.GTLCM = 44;  g.GTLCOF = 49;
   g.GLOCAL = 52; g.GMACHC = 53;

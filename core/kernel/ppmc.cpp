@@ -27,6 +27,32 @@ namespace {
 
 // ---------------------------------------------------------------- words the loop handles itself
 
+// The implicit tool change of a turret machine: TURRET/FACE,n, n the number
+// of the change (the first CUTTER takes station 1, the next station 2, and
+// so on). The tool order takes the station while it has room; past that the
+// changes still happen, and the overflow is reported once.
+void implicitTurret(Run& r) {
+  Params& st = r.st;
+  ++r.loop.toolChanges;
+  const double station = r.loop.toolChanges;
+  st.NPARAM = 3;
+  st.WORD[1].set("TURRET");
+  st.WORD[2].set("FACE");
+  st.LNUM[1] = st.LNUM[2] = false;
+  st.PARAM[3] = station;
+  st.LNUM[3] = true;
+  Line n;
+  n.I(r.loop.toolChanges, 1).A(".");
+  st.WORD[3].set(n.str());
+  if (r.loop.toolChanges <= kMaxToolChanges) {
+    r.is.NTLSEQ = r.loop.toolChanges;
+    r.tl.TLSEQ[r.is.NTLSEQ] = station;
+  } else if (r.loop.toolChanges == kMaxToolChanges + 1) {
+    ERRMSG(r, r.prog->msg.orderFull, st.ISN);
+  }
+  if (r.prog->routines.PPTURR) r.prog->routines.PPTURR(r);
+}
+
 // CUTTER: the machining type, the cutter diameter and a tool-table row; in a
 // part program without any tool load, each CUTTER also loads a tool
 // (LOAD/TOOL,n with the SET/TOOL,n value).
@@ -42,6 +68,10 @@ void doCutter(Run& r) {
   ++r.ctl.NCUTR;
   if (r.prog->routines.afterCUTTER) r.prog->routines.afterCUTTER(r);
   if (!r.loop.noToolLoad) return;
+  if (r.prog->loop.implicitLoad == ImplicitLoad::TurretFace) {
+    implicitTurret(r);
+    return;
+  }
 
   st.NPARAM = 3;
   st.WORD[1].set("LOAD");
@@ -60,7 +90,7 @@ void doCutter(Run& r) {
     r.is.NTLSEQ = r.loop.toolChanges;
     r.tl.TLSEQ[r.is.NTLSEQ] = r.rs.TLSET;
   } else if (r.loop.toolChanges == room + 1) {
-    ERRMSG(r, 38, st.ISN);
+    ERRMSG(r, r.prog->msg.orderFull, st.ISN);
   }
   PPLOAD(r);
 }
@@ -83,7 +113,7 @@ void doIndirv(Run& r) {
   Vec3 v;
   for (int k = 0; k < 3; ++k)
     if (!numWord(r, k + 2, v[static_cast<std::size_t>(k)])) return;
-  r.geo.CIRVT = turnVector(r, v);
+  r.geo.CIRVT = turnVector(r, mapPoint(r, PointUse::Direction, v));
 }
 void doMultax(Run& r) { r.fl.LMOVAR = true; }
 
@@ -104,6 +134,7 @@ void doCycle(Run& r) { PPCYCL(r, 1); }
 // vector keeps the last one given.
 void motionAxis(Run& r) {
   Geom& g = r.geo;
+  if (r.prog->loop.motionAxis == MotionAxis::None) return;
   if (r.st.NPARAM >= 5) {
     for (std::size_t k = 0; k < 3; ++k) g.TLAXIS[k] = r.st.PARAM[k + 5];
     g.TLVEC = g.TLAXIS;
@@ -117,6 +148,8 @@ void motionAxis(Run& r) {
     case MotionAxis::ResetToZ:
       g.TLAXIS = {0, 0, 1};
       break;
+    case MotionAxis::None:
+      break;
   }
 }
 
@@ -128,10 +161,13 @@ void motionAxis(Run& r) {
 void doFrom(Run& r) {
   if (!fromWords(r)) return;
   const Params& st = r.st;
-  for (int i = 0; i < 3; ++i) r.geo.CUTPT[static_cast<std::size_t>(i)] = st.PARAM[2 + i] * r.rs.UNITFC;
+  const double u = r.rs.UNITFC;
+  r.geo.CUTPT = mapPoint(r, PointUse::Main, {st.PARAM[2] * u, st.PARAM[3] * u, st.PARAM[4] * u});
   motionAxis(r);
   if (r.prog->loop.motionSetsMultax) r.fl.LMOVAR = true;
   PPFROM(r);
+  if (r.prog->loop.fromSetsLast)
+    for (std::size_t i = 0; i < 3; ++i) r.geo.CLAST[i] = r.geo.CUTPT[i];
 }
 
 void doPplist(Run& r) {
@@ -191,16 +227,23 @@ bool motionWords(Run& r, bool withAxis) {
 // The motion statement goes to the machine's GOTO, or to the core's.
 void motion(Run& r) { rowHandler(*r.prog, PPGOTO, &Routines::PPGOTO)(r); }
 
+// Words 2-4 of the statement, scaled, in the machine's coordinates.
+Vec3 statementPoint(const Run& r) {
+  const double u = r.rs.UNITFC;
+  return mapPoint(r, PointUse::Main, {r.st.PARAM[2] * u, r.st.PARAM[3] * u, r.st.PARAM[4] * u});
+}
+
 void doGodlta(Run& r) {
   if (!motionWords(r, false)) return;
-  for (std::size_t k = 0; k < 3; ++k) r.geo.CUTPT[k] = r.st.PARAM[k + 2] * r.rs.UNITFC + r.geo.CLAST[k];
+  const Vec3 d = statementPoint(r);
+  for (std::size_t k = 0; k < 3; ++k) r.geo.CUTPT[k] = d[k] + r.geo.CLAST[k];
   motion(r);
 }
 
 void doGoto(Run& r) {
-  if (!motionWords(r, true)) return;
+  if (!motionWords(r, r.prog->loop.motionAxis != MotionAxis::None)) return;
   Geom& g = r.geo;
-  for (std::size_t k = 0; k < 3; ++k) g.CUTPT[k] = r.st.PARAM[k + 2] * r.rs.UNITFC;
+  g.CUTPT = statementPoint(r);
   const bool axisGiven = r.st.NPARAM >= 5;
   motionAxis(r);
   if (!axisGiven && r.prog->loop.motionAxis == MotionAxis::Stored) {

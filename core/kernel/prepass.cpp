@@ -175,7 +175,8 @@ void fromPass(Run& r) {
   Params& st = r.st;
   const std::array<double, 4>& load = r.geo.LOADPT;
   if (found) {
-    for (int i = 0; i < 3; ++i) r.geo.CUTPT[static_cast<std::size_t>(i)] = value(r, i + 2) * r.rs.UNITFC;
+    const double u = r.rs.UNITFC;
+    r.geo.CUTPT = mapPoint(r, PointUse::FromPass, {value(r, 2) * u, value(r, 3) * u, value(r, 4) * u});
     // A machine whose FROM and GOTO leave the CL tool vector alone without
     // an axis takes the start's vector only from a multi-axis program.
     if (r.prog->loop.motionAxis == MotionAxis::ResetToZ && st.NPARAM == 7 && r.fl.LMOVAR)

@@ -18,7 +18,9 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/progs.h"
+#include "core/motion/cycle.h"
 #include "core/motion/setup.h"
+#include "core/motion/vecmat.h"
 #include "core/output/output.h"
 #include "core/output/regs.h"
 #include "core/output/set.h"
@@ -68,6 +70,14 @@ struct ReaderRules {
 enum class MotionAxis {
   Stored,    // the stored tool axis is the statement's (the listing shows it for a GOTO)
   ResetToZ,  // the stored axis becomes (0, 0, 1); the CL tool vector keeps its value
+  None,      // the machine has no tool axis: words 5-7 are not read, the stored axis is left
+};
+
+// The tool load a CUTTER statement makes in a part program without any
+// counted tool change.
+enum class ImplicitLoad {
+  LoadTool,    // LOAD/TOOL,n with the SET/TOOL,n number
+  TurretFace,  // TURRET/FACE,n, n the number of the change
 };
 
 // The frame a direction vector (INDIRV, a circle's axis) is turned into.
@@ -83,12 +93,14 @@ struct LoadPreset {
 };
 inline constexpr LoadPreset kLoadPresetXYZA[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}, {RN_A1, 3}};
 inline constexpr LoadPreset kLoadPresetXYZ[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}};
+// The turning centre's load point: radial first, axial third.
+inline constexpr LoadPreset kLoadPresetXZ[] = {{RN_X1, 0}, {RN_Z1, 2}};
 
 // Main loop, pre-passes and macro-file calls.
 struct LoopRules {
   bool pprintToDisply = false;   // PPRINT goes to DISPLY while the DISPLY state is on: no / no / yes / yes
   bool cutterSetsType = true;    // CUTTER sets the machining type MILL or TURN: yes / yes / no / no
-  MotionAxis motionAxis = MotionAxis::Stored;  // FROM and GOTO without a tool axis: Stored / Stored / ResetToZ / -
+  MotionAxis motionAxis = MotionAxis::Stored;  // FROM and GOTO without a tool axis: Stored / Stored / ResetToZ / None
   bool motionSetsMultax = true;  // every FROM and GOTO sets the multi-axis flag: yes / yes / no / no
   VectorFrame vectorFrame = VectorFrame::TableRotation;  // INDIRV and circle axes: Table / Table / Tracut / -
   std::span<const LoadPreset> loadPreset = kLoadPresetXYZA;  // registers the load point presets: XYZA / XYZA / XYZ / XZ
@@ -96,6 +108,10 @@ struct LoopRules {
   int toolListScanned = 120;     // columns in which a TPRINT text's end is looked for: 120 / 120 / 80 / 120
   bool macroListParams = true;   // a CALL/ lists its parameters in the listing: yes / yes / no / no
   bool plabelQuoteFix = true;    // a substituted PLABEL text has its apostrophes made double quotes: yes / yes / no / no
+  ImplicitLoad implicitLoad = ImplicitLoad::LoadTool;  // CUTTER's tool load: LoadTool / LoadTool / LoadTool / TurretFace
+  // The main-pass FROM (which PPFROM ignores: the pre-pass took the start
+  // position) makes its point the last point: no / no / no / yes.
+  bool fromSetsLast = false;
 };
 
 // Start values of the shared records that differ between programs (PPINIT).
@@ -113,6 +129,17 @@ struct DefaultValues {
 // Routines a machine module supplies. What an empty slot means is part of
 // each slot: the core's own routine, or nothing. No empty slot stands for
 // the table-table machine: Halvetor's row names its table-table routines.
+// What a statement's point is used for, when the machine maps it onto its
+// own coordinates (MAPPT).
+enum class PointUse {
+  FromPass,   // the FROM pre-pass: the point PPFROM takes (scaled)
+  Main,       // FROM, GOTO and GODLTA of the main pass: the current point CUTPT (scaled)
+  Direction,  // INDIRV and the axis of a circle record: a direction (not scaled)
+  Circle,     // centre and end point of a circle record (scaled)
+};
+// A point or direction x, y, z of a statement, as the machine's records hold it.
+using PointMap = Vec3 (*)(const Run&, PointUse, const Vec3&);
+
 struct Routines {
   // Start state of the machine, after PPINIT. Empty: none (the shared
   // records keep PPINIT's defaults).
@@ -152,6 +179,9 @@ struct Routines {
   Handler PPTHRE = nullptr;  // THREAD
   Handler PPTAPR = nullptr;  // TAPER
   Handler PPTLST = nullptr;  // TLSTCK
+  // The points and directions of the statements, in the machine's own
+  // coordinates. Empty: x, y, z as written (scaled where the use says).
+  PointMap MAPPT = nullptr;
 };
 
 // A routine slot named in a table row.
@@ -171,6 +201,7 @@ struct Program {
   OutputRules out;
   SetRules set;
   SetupRules setup;
+  CycleRules cycle;
   WordRules words;
   DefaultValues defaults;
   Routines routines;

@@ -109,6 +109,10 @@ struct Run {
     assert(machTag_ == &tag && "one machine record per run");
     return static_cast<Record&>(*mach_);
   }
+  template <class Record>
+  const Record& machine() const {
+    return const_cast<Run*>(this)->machine<Record>();
+  }
 
   // Output helpers: one line to the listing, the status file, the console.
   void lst(std::string_view s) { f.lst.line(s); }
@@ -128,5 +132,11 @@ struct Run {
   std::unique_ptr<MachineRecord> mach_;
   const void* machTag_ = nullptr;
 };
+
+// A statement's point or direction in the machine's own coordinates (the
+// program row's MAPPT; x, y, z as given when it names none).
+inline Vec3 mapPoint(const Run& r, PointUse use, const Vec3& v) {
+  return r.prog->routines.MAPPT ? r.prog->routines.MAPPT(r, use, v) : v;
+}
 
 }  // namespace zem

@@ -87,6 +87,7 @@ struct IState {
   int LSTMOD = 0;  // listing: 0 off, 1 FORMAT (columns), 2 MIXED
   int DBGLVL = 0;  // DEBUG/SEC4 level
   int NSYN = 0;    // user-syntax entries
+  int SPDRNG = 0;  // spindle gear range in effect: 1 low, 2 high (turning centre)
 };
 
 // Machine state; lengths in output units.
@@ -102,6 +103,8 @@ struct RState {
   double TLOFNO = 0;             // tool offset number
   double FEED = 0, FEEDPR = 0;   // feed per minute, per revolution
   double FEDMAX = 0, FEDMIN = 0; // feed limits per minute
+  double FPMMIN = 0, FPMMAX = 0; // turning centre: feed per minute limits of the F1 register line (0: open)
+  double FPRMIN = 0, FPRMAX = 0; // and feed per revolution limits of the F2 line (0: open)
   double FEDSCL = 0;             // feed scale factor
   double RAPRAT = 0;             // rapid traverse rate
   double SPDRPM = 0, SPDSMM = 0; // spindle speed, surface speed
@@ -223,6 +226,8 @@ struct Flags {
   bool LCUTCM = false;  // cutter compensation change waiting for the next qualifying motion block
   bool LNOSPW = false;  // warning 35 for a move cut with the spindle off (SET/NOSPIN,WARNG)
   bool LDZERO = false;  // cancelling cutter compensation writes D0 (SET/CUTCOM,ZERO)
+  bool LCSS = false;    // constant surface speed (G96): the spindle speed follows the diameter
+  bool LDIAM = false;   // X words are diameters: twice the radial coordinate (turning centre)
 };
 
 // Character state.
@@ -250,6 +255,7 @@ struct Chars {
 // G and M code numbers that the handlers put into the code registers.
 struct GmCode {
   double GRAPID, GLINR, GCIRCW, GCIRCC, GDWELL;
+  double GTHRED;  // thread cutting (turning centre)
   double GPLNXY, GPLNZX, GPLNYZ;
   double GHOME;
   double GCCOFF, GCCLFT, GCCRGT;

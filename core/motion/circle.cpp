@@ -222,8 +222,16 @@ bool numbers(const Run& r, int from, int to) {
   return true;
 }
 
-Vec3 point(const Run& r, int k, double scale) {
-  return {r.st.PARAM[k] * scale, r.st.PARAM[k + 1] * scale, r.st.PARAM[k + 2] * scale};
+// Words k to k+2 of the statement as a point of the record: scaled, in the
+// machine's coordinates.
+Vec3 point(const Run& r, int k) {
+  const double u = r.rs.UNITFC;
+  return mapPoint(r, PointUse::Circle, {r.st.PARAM[k] * u, r.st.PARAM[k + 1] * u, r.st.PARAM[k + 2] * u});
+}
+
+// Words k to k+2 as the record's axis: a direction, not scaled.
+Vec3 axisAt(const Run& r, int k) {
+  return mapPoint(r, PointUse::Direction, {r.st.PARAM[k], r.st.PARAM[k + 1], r.st.PARAM[k + 2]});
 }
 
 // ---------------------------------------------------------------- the record
@@ -399,7 +407,7 @@ double driveDirection(const Run& r) {
 bool endFromNext(Run& r, Vec3& e) {
   const Ahead a = readAhead(r);
   if (numbers(r, 2, 4)) {
-    e = point(r, 2, r.rs.UNITFC);
+    e = point(r, 2);
     return true;
   }
   ERRMSG(r, -16, r.st.ISN);
@@ -413,7 +421,7 @@ bool endFromNext(Run& r, Vec3& e) {
 bool endFromGoto(Run& r, Vec3& e, std::string_view complaint, Ahead& a) {
   a = readAhead(r);
   if (r.st.WORD[1].starts("GOTO") && numbers(r, 2, 4)) {
-    e = point(r, 2, r.rs.UNITFC);
+    e = point(r, 2);
     return true;
   }
   ERRMSG(r, -16, r.st.ISN);
@@ -436,8 +444,8 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
     r.lst(ln);
     return;
   }
-  g.CIRPT = point(r, l.centre, s.UNITFC);
-  g.CYLVEC = point(r, l.axis, 1.0);
+  g.CIRPT = point(r, l.centre);
+  g.CYLVEC = axisAt(r, l.axis);
   s.CIRAD = radius * s.UNITFC;
   if (r.st.NPARAM == 14 && r.st.WORD[13].starts("TIMES")) {
     if (!numbers(r, 14, 14)) {
@@ -479,9 +487,9 @@ void endInAxisPlane(Run& r, const Vec3& e, const std::array<double, 6>& startCla
 void continued(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   Geom& g = r.geo;
   RState& s = r.rs;
-  g.CIRPT = point(r, l.centre, s.UNITFC);
+  g.CIRPT = point(r, l.centre);
   s.CIRAD = r.st.PARAM[l.radius] * s.UNITFC;
-  g.CYLVEC = point(r, l.axis, 1.0);
+  g.CYLVEC = axisAt(r, l.axis);
 
   s.CIRDIR = g.CYLVEC[2];
   const double dlng = std::sqrt(AVDOT(VADD3(g.TLAXIS, g.CYLVEC), VADD3(g.TLAXIS, g.CYLVEC)));
@@ -526,7 +534,7 @@ void continued(Run& r, const Layout& l, const std::array<double, 6>& startClast)
       ln.clear();
       for (int k = 1; k <= n; ++k) ln.F(r.st.PARAM[k], 10, 5);
       r.lst(ln);
-      e = point(r, 1, s.UNITFC);
+      e = point(r, 1);
       lastIsGoto = false;
       continue;
     }
@@ -546,8 +554,8 @@ void continued(Run& r, const Layout& l, const std::array<double, 6>& startClast)
 void measured(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   Geom& g = r.geo;
   RState& s = r.rs;
-  g.CIRPT = point(r, l.centre, s.UNITFC);
-  g.CYLVEC = point(r, l.axis, 1.0);
+  g.CIRPT = point(r, l.centre);
+  g.CYLVEC = axisAt(r, l.axis);
   // Direction and radius are taken in the plane the axis names (the XY
   // plane when it follows no coordinate axis).
   const int p = planeOfAxis(g.CYLVEC);
@@ -584,9 +592,9 @@ void measured(Run& r, const Layout& l, const std::array<double, 6>& startClast) 
 void movarc(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   Geom& g = r.geo;
   RState& s = r.rs;
-  g.CIRPT = point(r, l.centre, s.UNITFC);
+  g.CIRPT = point(r, l.centre);
   s.CIRAD = AVDIST(g.CIRPT, g.CSTPT).dist;
-  g.CYLVEC = point(r, l.axis, 1.0);
+  g.CYLVEC = axisAt(r, l.axis);
   Vec3 e{};
   Ahead a;
   if (!endFromGoto(r, e, " %%% INVALID MOVE BLOCK AFTER MOVARC", a)) return;
@@ -604,14 +612,15 @@ void movarc(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
 void drive(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   Geom& g = r.geo;
   RState& s = r.rs;
-  g.CIRPT = point(r, l.centre, s.UNITFC);
-  g.CYLVEC = l.axis ? point(r, l.axis, 1.0) : Vec3{0.0, 0.0, 1.0};
+  g.CIRPT = point(r, l.centre);
+  // Without an axis of its own the circle lies in the XY plane of the part.
+  g.CYLVEC = l.axis ? axisAt(r, l.axis) : mapPoint(r, PointUse::Direction, {0.0, 0.0, 1.0});
   s.CIRAD = r.st.PARAM[l.radius] * s.UNITFC;
   if (l.turn) {
     s.NTURNS = r.st.PARAM[l.turn];
     if (s.NTURNS > 1.0) r.fl.LCIRHL = false;
   }
-  setEnd(r, point(r, l.end, s.UNITFC));
+  setEnd(r, point(r, l.end));
   transform(r);
   if (!takePlane(r)) {
     r.geo.CLAST = startClast;

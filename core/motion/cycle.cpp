@@ -133,6 +133,70 @@ constexpr std::string_view kCycleHelp[] = {
 };
 static_assert(std::size(kCycleHelp) == 86);
 
+// The turning centre's screen: its drilling cycles on the centre line.
+constexpr std::string_view kCycleHelpLathe[] = {
+    "CYCLE syntax",
+    "============",
+    "APT syntax used to specify for output the desired CYCLE",
+    "type to the machine code file.",
+    "",
+    "Effect of configuration file on CYCLE output:",
+    "",
+    "   Word address and format of G9,Z2,R1 & Q1 register.",
+    "   Values for CYCLE type set with G9 register",
+    "",
+    "CYCLE effect on configuration file: ",
+    "",
+    "   None",
+    "",
+    "Syntax: ",
+    "------------ ",
+    "",
+    "CYCLE/ ON                           - Turns last cycle",
+    "       OFF                          - Turns cycle mode",
+    "",
+    "CYCLE/ DRILL, CLEAR, c, DEPTH, d, UPM, f",
+    "              RAPTO               UPR ",
+    "",
+    "CYCLE/ CSINK, CLEAR, c, DIAMTR, d UPM, f [,TLANGL,a]",
+    "              RAPTO               UPR ",
+    "",
+    "CYCLE/ TAP, CLEAR, c, DEPTH, d, LEAD, f",
+    "            RAPTO               TPI ",
+    "",
+    "CYCLE/ CBORE, CLEAR, c, DEPTH, d, UPM, f [,DWELL,p] ",
+    "              RAPTO               UPR      REV, p ",
+    "",
+    "CYCLE/ DEEP, STEP, q, CLEAR, c, DEPTH, d, UPM, f ",
+    "             DECR     RAPTO               UPR ",
+    "",
+    "CYCLE/ BRKCHP, STEP, q, CLEAR, c, DEPTH, d, UPM, f ",
+    "               DECR     RAPTO               UPR ",
+    "",
+    "CYCLE/ BORE, CLEAR, c, DEPTH, d, UPM, f ",
+    "             RAPTO               UPR ",
+    "",
+    "  where:  c = Clearance from part surface",
+    "          d = Depth from part surface ",
+    "          f = Feed rate in either IPM,IPR,MMPM,MMPR",
+    "              (thread LEAD or Threads Per Inch for TAP)",
+    "          p = Dwell at bottom of operation in either ",
+    "              seconds or REVolutions  ",
+    "          q = Delta step depth for DEEP or BRKCHP drill",
+    "",
+    "   Note:  TAP or Counter TAP cycle is selected based on",
+    "          programmed spindle direction G84 for (CLW) or",
+    "          G74 for (CCLW)",
+    "",
+    "APT example:                          Example machine code",
+    "-----------                           --------------------",
+    "CYCLE / DRILL, DEPTH, 1.0, CLEAR,.06, IPM, 10, ",
+    "",
+    "GOTO / 5.0, 7.5, 0.0       ==>  G81 X5. Y7.5 Z-1. R.06 F10",
+    "\f",
+};
+static_assert(std::size(kCycleHelpLathe) == 59);
+
 // ---------------------------------------------------------------- registers
 
 int reg(const Run& r, RegName n) { return r.reg.idx(n); }
@@ -189,26 +253,28 @@ constexpr unsigned kCanned = kAllTypes & ~kHelicalTypes;
 struct TypeRow {
   std::string_view word;
   Type type;
-  double GmCode::*code;  // nullptr: the helical codes 999 and 998
+  double GmCode::*code;  // nullptr: the helical codes 999 and 998 (BORE: the program's own)
   bool repeat;
+  unsigned progs;        // programs that know the type
 };
+constexpr unsigned HDT = H | D | T;  // the mills: the turning centre drills on its centre line only
 // clang-format off
 constexpr TypeRow kTypes[] = {
-  {"DRILL",  T_DRILL,  &GmCode::GCYC81, false},
-  {"CSINK",  T_CSINK,  &GmCode::GCYC82, true},
-  {"CBORE",  T_CBORE,  &GmCode::GCYC82, false},
-  {"TAP",    T_TAP,    nullptr,         false},
-  {"BRKCHP", T_BRKCHP, &GmCode::GCYC73, true},
-  {"DEEP",   T_DEEP,   &GmCode::GCYC83, true},
-  {"FBORE",  T_FBORE,  &GmCode::GCYC76, false},
-  {"BORE6",  T_BORE6,  &GmCode::GCYC86, false},
-  {"BORE7",  T_BORE7,  &GmCode::GCYC87, false},
-  {"BORE8",  T_BORE8,  &GmCode::GCYC88, false},
-  {"BORE9",  T_BORE9,  &GmCode::GCYC89, false},
-  {"BORE",   T_BORE,   &GmCode::GCYC85, false},
-  {"REAM",   T_REAM,   &GmCode::GCYC85, false},
-  {"MILL",   T_MILL,   nullptr,         false},
-  {"THREAD", T_THREAD, nullptr,         false},
+  {"DRILL",  T_DRILL,  &GmCode::GCYC81, false, ALL},
+  {"CSINK",  T_CSINK,  &GmCode::GCYC82, true,  ALL},
+  {"CBORE",  T_CBORE,  &GmCode::GCYC82, false, ALL},
+  {"TAP",    T_TAP,    nullptr,         false, ALL},
+  {"BRKCHP", T_BRKCHP, &GmCode::GCYC73, true,  ALL},
+  {"DEEP",   T_DEEP,   &GmCode::GCYC83, true,  ALL},
+  {"FBORE",  T_FBORE,  &GmCode::GCYC76, false, HDT},
+  {"BORE6",  T_BORE6,  &GmCode::GCYC86, false, HDT},
+  {"BORE7",  T_BORE7,  &GmCode::GCYC87, false, HDT},
+  {"BORE8",  T_BORE8,  &GmCode::GCYC88, false, HDT},
+  {"BORE9",  T_BORE9,  &GmCode::GCYC89, false, HDT},
+  {"BORE",   T_BORE,   nullptr,         false, ALL},
+  {"REAM",   T_REAM,   &GmCode::GCYC85, false, HDT},
+  {"MILL",   T_MILL,   nullptr,         false, HDT},
+  {"THREAD", T_THREAD, nullptr,         false, HDT},
 };
 // clang-format on
 
@@ -241,43 +307,44 @@ struct Key {
   std::string_view word;
   Eff eff;
   unsigned types;
+  unsigned progs;  // programs that know the keyword
 };
 // clang-format off
 constexpr Key kKeys[] = {
-  {"CLEAR",  Eff::Clear,    kCanned | bit(T_MILL)},
-  {"RAPTO",  Eff::Clear,    kCanned},
-  {"DEPTH",  Eff::Depth,    kAllTypes},
-  {"FEDTO",  Eff::Depth,    kAllTypes},
-  {"UPM",    Eff::FeedMin,  kAllTypes},
-  {"IPM",    Eff::FeedMin,  kAllTypes},
-  {"MMPM",   Eff::FeedMin,  kAllTypes},
-  {"UPR",    Eff::TapRev,   bit(T_TAP)},
-  {"IPR",    Eff::TapRev,   bit(T_TAP)},
-  {"MMPR",   Eff::TapRev,   bit(T_TAP)},
-  {"UPR",    Eff::FeedRev,  kAllTypes},
-  {"IPR",    Eff::FeedRev,  kAllTypes},
-  {"MMPR",   Eff::FeedRev,  kAllTypes},
-  {"RTRCTO", Eff::Return,   kCanned},
-  {"RETURN", Eff::Return,   kCanned},
-  {"DWELL",  Eff::Dwell,    bit(T_DRILL) | bit(T_CSINK) | bit(T_CBORE) | bit(T_BORE9)},
-  {"DIAMTR", Eff::CskDia,   bit(T_CSINK)},
-  {"CSKDIA", Eff::CskDia,   bit(T_CSINK)},
-  {"TLANGL", Eff::TlAngl,   bit(T_CSINK)},
-  {"STEP",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP)},
-  {"DECR",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP)},
-  {"PITCH",  Eff::TapPitch, bit(T_TAP)},
-  {"TPI",    Eff::Tpi,      bit(T_TAP)},
-  {"LEAD",   Eff::Lead,     bit(T_TAP)},
-  {"DIAMTR", Eff::Diam,     kHelicalTypes},
-  {"PITCH",  Eff::HelPitch, kHelicalTypes},
-  {"NPASS",  Eff::Npass,    bit(T_MILL)},
-  {"STEP ",  Eff::HelStep,  bit(T_MILL)},
+  {"CLEAR",  Eff::Clear,    kCanned | bit(T_MILL),                                   ALL},
+  {"RAPTO",  Eff::Clear,    kCanned,                                                 ALL},
+  {"DEPTH",  Eff::Depth,    kAllTypes,                                               ALL},
+  {"FEDTO",  Eff::Depth,    kAllTypes,                                               ALL},
+  {"UPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
+  {"IPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
+  {"MMPM",   Eff::FeedMin,  kAllTypes,                                               ALL},
+  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              HDT},
+  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              HDT},
+  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              HDT},
+  {"UPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
+  {"IPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
+  {"MMPR",   Eff::FeedRev,  kAllTypes,                                               ALL},
+  {"RTRCTO", Eff::Return,   kCanned,                                                 HDT},
+  {"RETURN", Eff::Return,   kCanned,                                                 HDT},
+  {"DWELL",  Eff::Dwell,    bit(T_DRILL) | bit(T_CSINK) | bit(T_CBORE) | bit(T_BORE9), ALL},
+  {"DIAMTR", Eff::CskDia,   bit(T_CSINK),                                            ALL},
+  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            HDT},
+  {"TLANGL", Eff::TlAngl,   bit(T_CSINK),                                            ALL},
+  {"STEP",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
+  {"DECR",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
+  {"PITCH",  Eff::TapPitch, bit(T_TAP),                                              ALL},
+  {"TPI",    Eff::Tpi,      bit(T_TAP),                                              ALL},
+  {"LEAD",   Eff::Lead,     bit(T_TAP),                                              ALL},
+  {"DIAMTR", Eff::Diam,     kHelicalTypes,                                           HDT},
+  {"PITCH",  Eff::HelPitch, kHelicalTypes,                                           HDT},
+  {"NPASS",  Eff::Npass,    bit(T_MILL),                                             HDT},
+  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             HDT},
 };
 // clang-format on
 
-const Key* findKey(const Text<16>& w, Type t) {
+const Key* findKey(const Run& r, const Text<16>& w, Type t) {
   for (const Key& k : kKeys)
-    if ((k.types & bit(t)) != 0 && w.starts(k.word)) return &k;
+    if ((k.types & bit(t)) != 0 && r.prog->holds(k.progs) && w.starts(k.word)) return &k;
   return nullptr;
 }
 
@@ -419,6 +486,7 @@ void arm(Run& r, Type t, bool typed) {
   }
   if (typed && !cycleValues(r, t)) return;
   c.LCYCMV = true;
+  if (!r.prog->cycle.armFeedLimits) return;
   if (c.CYFEED > r.rs.FEDMAX) {
     ERRMSG(r, 19, r.st.ISN);
     c.CYFEED = r.rs.FEDMAX;
@@ -434,7 +502,7 @@ void cancel(Run& r) {
   Cycle& c = r.cyc;
   c.LCYCON = false;
   c.LCYCMV = false;
-  if (c.CYCCOD > kHelical || r.fl.LCYEXP) return;
+  if (c.CYCCOD > kHelical || (r.fl.LCYEXP && !r.prog->cycle.cancelExpanded)) return;
   if (r.fl.LCYMAC) {
     // The macro file NOMORE writes the cancel.
     Params& st = r.st;
@@ -476,7 +544,13 @@ void statement(Run& r) {
   for (;;) {
     const Text<16>& w = st.WORD[2];
     if (w.starts("EXPAND")) {
-      r.fl.LCYEXP = !(st.NPARAM >= 3 && st.WORD[3].starts("OFF"));
+      if (r.prog->cycle.expandArms) {
+        // Expansion on only with ON; the last cycle is armed for the next point.
+        r.fl.LCYEXP = st.NPARAM >= 3 && st.WORD[3].starts("ON");
+        arm(r, T_DRILL, false);
+      } else {
+        r.fl.LCYEXP = !(st.NPARAM >= 3 && st.WORD[3].starts("OFF"));
+      }
       return;
     }
     if (w.starts("OFF")) {
@@ -489,7 +563,7 @@ void statement(Run& r) {
     }
     const TypeRow* row = nullptr;
     for (const TypeRow& t : kTypes)
-      if (w.starts(t.word)) {
+      if (r.prog->holds(t.progs) && w.starts(t.word)) {
         row = &t;
         break;
       }
@@ -510,6 +584,8 @@ void statement(Run& r) {
       c.CYCCOD = r.is.ISPDIR >= 1 ? r.gm.GCYC84 : r.gm.GCYC74;
     } else if (row->code != nullptr) {
       c.CYCCOD = r.gm.*(row->code);
+    } else if (t == T_BORE) {
+      c.CYCCOD = r.gm.*(r.prog->cycle.boreCode);
     } else {
       c.CYCCOD = t == T_MILL ? kMillCode : kThreadCode;
     }
@@ -563,7 +639,7 @@ void statement(Run& r) {
         ERRMSG(r, helical ? -2 : -1, st.ISN);
         return;
       }
-      const Key* key = findKey(st.WORD[k], t);
+      const Key* key = findKey(r, st.WORD[k], t);
       if (key == nullptr) {
         ERRMSG(r, -3, st.ISN, st.WORD[k].sv());
         return;
@@ -581,9 +657,10 @@ void statement(Run& r) {
 // of the type; the milling GOTO writes the block.
 void cannedPoint(Run& r) {
   Cycle& c = r.cyc;
+  const bool stays = r.prog->cycle.pointState;
   unmark(r, RN_Z1);
   store(r, RN_G9, c.CYCCOD);
-  store(r, RN_G0, c.CYRETN);
+  if (stays) store(r, RN_G0, c.CYRETN);
   const double depth = std::fabs(c.ZDPTH);
   if (r.fl.LCYDIN) {
     store(r, RN_Z2, 0.0 - depth);
@@ -605,6 +682,7 @@ void cannedPoint(Run& r) {
     line = 3;
   }
   macroLine(r, line);
+  if (!stays) return;
   r.fl.LCYEXP = false;
   store(r, RN_G1, c.CYCCOD);
   c.LCYCON = true;
@@ -796,17 +874,18 @@ void firstPoint(Run& r) {
 }  // namespace
 
 void PPCYCL(Run& r, int icase) {
+  const bool trace = r.prog->cycle.traceLines;
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kCycleHelp}});
-    r.lst("  EXIT PPCYCL");
+    writeHelp(r, {{H | D, kCycleHelp}, {S, kCycleHelpLathe}});
+    if (trace) r.lst("  EXIT PPCYCL");
     return;
   }
-  r.lst("  ENTER PPCYCL");
+  if (trace) r.lst("  ENTER PPCYCL");
   if (icase == 2)
     firstPoint(r);
   else
     statement(r);
-  r.lst("  EXIT PPCYCL");
+  if (trace) r.lst("  EXIT PPCYCL");
 }
 
 }  // namespace zem

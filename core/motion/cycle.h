@@ -8,6 +8,7 @@
 // point of the active cycle itself. Only CYCLE/OFF writes a block of its own.
 #pragma once
 
+#include "core/kernel/state.h"
 #include "core/kernel/text.h"
 #include "core/motion/vecmat.h"
 
@@ -39,6 +40,25 @@ struct Cycle {
   double HELSTP = 0;    // radial step between the passes of MILL
   double CYZTOP = 0;    // Z register value when the MILL or THREAD statement was read
   double CYHDIR = 0;    // arc direction of MILL and THREAD: above 1.001 clockwise
+};
+
+// Cycle columns of the program table (values H / D / T / S).
+struct CycleRules {
+  double GmCode::*boreCode = &GmCode::GCYC85;  // code of BORE: GCYC85 / GCYC85 / - / GCYC76
+  // CYCLE/EXPAND arms the last cycle too, and turns expansion on only with
+  // ON (another word or none turns it off): no / no / - / yes.
+  bool expandArms = false;
+  // CYCLE/OFF writes the cancel block also while cycles are expanded: no / no / - / yes.
+  bool cancelExpanded = false;
+  // A cycle point makes the cycle active for the points that follow, takes
+  // the return level into G0 and ends expansion: yes / yes / - / no (the
+  // cycle serves one point).
+  bool pointState = true;
+  // The cycle feed is held within FEDMIN and FEDMAX when the cycle is
+  // armed: yes / yes / - / no.
+  bool armFeedLimits = true;
+  // The listing marks entry and exit of the handler: yes / yes / - / no.
+  bool traceLines = true;
 };
 
 // The cycle handler. icase 2: the first point of an armed cycle, called by

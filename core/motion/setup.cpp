@@ -229,13 +229,17 @@ void listRange(Run& r, const LimitRow& a) {
   r.lst(l);
 }
 
-// The X, Y and Z ranges after a statement that set them without error.
+// The linear ranges after a statement that set them without error: X, Y
+// and Z behind "<<< ", or the lathe's X and Z behind "<<<< ".
 void listLinear(Run& r) {
-  if (r.prog->setup.limitListing != LimitListing::ThreeAfter) return;
+  const LimitListing how = r.prog->setup.limitListing;
+  if (how != LimitListing::ThreeAfter && how != LimitListing::TwoAfter) return;
   for (int i = 0; i < 3; ++i) {
+    if (how == LimitListing::TwoAfter && !(r.prog->setup.limitAxes & kLimitAxes[i].axis)) continue;
     Range g = kLimitAxes[i].range(r);
     Line l;
-    l.A(kLimitAxes[i].label.substr(1)).F(*g.lo, 12, 4).F(*g.hi, 12, 4);
+    l.A(how == LimitListing::ThreeAfter ? kLimitAxes[i].label.substr(1) : kLimitAxes[i].label);
+    l.F(*g.lo, 12, 4).F(*g.hi, 12, 4);
     r.lst(l);
   }
 }
@@ -244,15 +248,21 @@ void listLinear(Run& r) {
 void adjust(Run& r) {
   const int n = r.st.NPARAM;
   if (n == 5 && r.st.LNUM[3]) {
+    // The offsets of the linear axes the machine has, in the order X, Y, Z
+    // (the lathe: X from word 3, Z from word 4).
+    const LimitRow* axes[3];
+    int na = 0;
+    for (int i = 0; i < 3; ++i)
+      if (r.prog->setup.limitAxes & kLimitAxes[i].axis) axes[na++] = &kLimitAxes[i];
     double d[3];
-    for (int k = 3; k <= 5; ++k)
-      if (!numWord(r, k, d[k - 3])) return;
-    for (int i = 0; i < 3; ++i) {
-      Range g = kLimitAxes[i].range(r);
+    for (int i = 0; i < na; ++i)
+      if (!numWord(r, 3 + i, d[i])) return;
+    for (int i = 0; i < na; ++i) {
+      Range g = axes[i]->range(r);
       *g.lo -= d[i];
       *g.hi -= d[i];
     }
-    for (int i = 0; i < 3; ++i) listRange(r, kLimitAxes[i]);
+    for (int i = 0; i < na; ++i) listRange(r, *axes[i]);
     listLinear(r);
     r.fl.LLIMIT = true;
     return;
@@ -377,7 +387,8 @@ void PPFROM(Run& r) {
   // value writes what is preset here.
   const Vec3& p = r.geo.CUTPT;
   const SetupRules& rules = r.prog->setup;
-  const bool withAxis = r.st.NPARAM > 4 || (rules.from4 == From4::NparamOrMultax && r.fl.LMOVAR);
+  const bool withAxis =
+      rules.from4 != From4::Never && (r.st.NPARAM > 4 || (rules.from4 == From4::NparamOrMultax && r.fl.LMOVAR));
   preset(r, RN_N1, r.rs.SEQNO);
   preset(r, RN_G6, metricBlocks(r) ? r.gm.GMETRC : r.gm.GINCH);
   preset(r, RN_G3, r.fl.LINCR ? r.gm.GINCRM : r.gm.GABSOL);

@@ -230,9 +230,13 @@ constexpr AngleWord kAngleWords[] = {{"ATANGL", AngleForm::Absolute}, {"INCR", A
 // will write it; the 5-axis machines also wait for the first tool. The
 // three-axis machine takes 50 itself as a code, and m as written.
 void standardOffset(Run& r, double m) {
-  const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
-  if (three) {
+  const OriginForm form = r.prog->setup.origin;
+  const bool three = form != OriginForm::Groups;  // the small machines write it whenever no restart waits
+  if (form == OriginForm::ThreeAxis) {
     r.rs.FIXCOD = m >= 50.0 ? m : m + r.gm.GMACHC;
+  } else if (form == OriginForm::Lathe) {
+    // Every m counts from the machine-coordinate code: 0 is G53, 1 G54.
+    r.rs.FIXCOD = static_cast<float>(m) + r.gm.GMACHC;
   } else {
     const double mf = static_cast<float>(m);
     r.rs.FIXCOD = mf > 50.0 ? mf : mf + r.gm.GMACHC;
@@ -259,27 +263,33 @@ void extendedOffset(Run& r, double p) {
 }
 
 // ADJUST,dx,dy,dz at word k: the linear travel ranges move by minus the
-// three values, and the new ranges are listed.
+// values, one for each linear axis the machine has (the lathe: dx for X,
+// the next for Z), and the new ranges are listed.
 void adjustLimits(Run& r, int k) {
-  double d[3];
-  for (int i = 0; i < 3; ++i)
-    if (!numWord(r, k + 1 + i, d[i])) return;
   RState& s = r.rs;
   struct Range {
     std::string_view label;
     double* lo;
     double* hi;
+    unsigned axis;
   };
-  const Range ranges[] = {{"<<<< X-AXIS LIMITS = ", &s.XMIN, &s.XMAX},
-                          {"<<<< Y-AXIS LIMITS = ", &s.YMIN, &s.YMAX},
-                          {"<<<< Z-AXIS LIMITS = ", &s.ZMIN, &s.ZMAX}};
-  for (int i = 0; i < 3; ++i) {
-    *ranges[i].lo -= d[i];
-    *ranges[i].hi -= d[i];
+  const Range all[] = {{"<<<< X-AXIS LIMITS = ", &s.XMIN, &s.XMAX, LX},
+                       {"<<<< Y-AXIS LIMITS = ", &s.YMIN, &s.YMAX, LY},
+                       {"<<<< Z-AXIS LIMITS = ", &s.ZMIN, &s.ZMAX, LZ}};
+  const Range* ranges[3];
+  int n = 0;
+  for (const Range& g : all)
+    if (r.prog->setup.limitAxes & g.axis) ranges[n++] = &g;
+  double d[3];
+  for (int i = 0; i < n; ++i)
+    if (!numWord(r, k + 1 + i, d[i])) return;
+  for (int i = 0; i < n; ++i) {
+    *ranges[i]->lo -= d[i];
+    *ranges[i]->hi -= d[i];
   }
-  for (const Range& g : ranges) {
+  for (int i = 0; i < n; ++i) {
     Line l;
-    l.A(g.label).F(*g.lo, 12, 4).F(*g.hi, 12, 4);
+    l.A(ranges[i]->label).F(*ranges[i]->lo, 12, 4).F(*ranges[i]->hi, 12, 4);
     r.lst(l);
   }
 }
@@ -287,7 +297,7 @@ void adjustLimits(Run& r, int k) {
 // The word ADJUST after FIXTUR,m (word 4) or after GROUP,n,FIXTUR,m (word 6);
 // the three-axis machine takes it only as word 4 of a seven-word statement.
 void adjustWord(Run& r) {
-  const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
+  const bool three = r.prog->setup.origin != OriginForm::Groups;
   for (int k : {4, 6}) {
     if (three && (k != 4 || r.st.NPARAM != 7)) continue;
     if (k <= r.st.NPARAM && !r.st.LNUM[k] && word(r, k).starts("ADJUST")) {
@@ -319,6 +329,30 @@ void datumThreeAxis(Run& r) {
   }
   r.reg.set(RN_G3, r.gm.GSETPO);
   for (int i = 0; i < count; ++i) r.reg.set(kXyz[first + i], p[i]);
+  NCOUT(r);
+}
+
+// ORIGIN/DATUM,x,y,z of the turning centre: a set-position block of X and
+// Z, the point mapped as the machine maps its points (X a diameter in
+// diameter mode). The block writes both words, and afterwards the control
+// stands there. Another word count is error 5.
+void datumLathe(Run& r) {
+  if (r.st.NPARAM != 5) {
+    ERRMSG(r, -5, r.st.ISN);
+    return;
+  }
+  Vec3 p;
+  for (int i = 0; i < 3; ++i) {
+    if (!numWord(r, 3 + i, p[static_cast<std::size_t>(i)])) return;
+    p[static_cast<std::size_t>(i)] *= r.rs.UNITFC;
+  }
+  const Vec3 m = mapPoint(r, PointUse::Main, p);
+  const double x = r.fl.LDIAM ? 2.0 * m[1] : m[1];
+  setCode(r, RN_G3, r.gm.GSETPO);
+  r.reg.set(RN_X1, x);
+  r.reg.set(RN_Z1, m[0]);
+  forgetLast(r, RN_X1);
+  forgetLast(r, RN_Z1);
   NCOUT(r);
 }
 
@@ -486,6 +520,7 @@ void PPORIG(Run& r) {
     return;
   }
   const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
+  const bool lathe = r.prog->setup.origin == OriginForm::Lathe;
   const Params& st = r.st;
   if (st.NPARAM < 3) {
     ERRMSG(r, three ? -5 : 5, st.ISN);
@@ -507,6 +542,8 @@ void PPORIG(Run& r) {
   const Text<16>& w = word(r, 2);
   if (three && w.starts("DATUM")) {
     datumThreeAxis(r);
+  } else if (lathe && w.starts("DATUM")) {
+    datumLathe(r);
   } else if (w.starts("DATUM")) {
     if (st.NPARAM == 5) {
       double p[3];
@@ -531,7 +568,7 @@ void PPORIG(Run& r) {
     double m = 0;
     if (!numWord(r, 3, m)) return;
     standardOffset(r, m);
-  } else if (w.starts("GROUP") && !three) {
+  } else if (w.starts("GROUP") && !three && !lathe) {
     double g = 0;
     if (!numWord(r, 3, g)) return;
     if (g == 1.0 || g == 2.0) {
@@ -550,7 +587,7 @@ void PPORIG(Run& r) {
         standardOffset(r, m);
     }
   }
-  if (!three || w.starts("FIXTUR")) adjustWord(r);
+  if ((!three && !lathe) || w.starts("FIXTUR")) adjustWord(r);
 }
 
 void PPTRAC(Run& r) {

@@ -61,16 +61,16 @@ constexpr MacroVar kMacroVars[] = {
   {"CURX",   [](const Run& r) { return r.geo.FROMPT[0]; }, ALL},
   {"CURY",   [](const Run& r) { return r.geo.FROMPT[1]; }, ALL},
   {"CURZ",   [](const Run& r) { return r.geo.FROMPT[2]; }, ALL},
-  {"HOMEX",  [](const Run& r) { return r.geo.LOADPT[0]; }, ALL},
+  {"HOMEX",  [](const Run& r) { return r.fl.LDIAM ? 2.0 * r.geo.LOADPT[0] : r.geo.LOADPT[0]; }, ALL},  // as an X word
   {"HOMEY",  [](const Run& r) { return r.geo.LOADPT[1]; }, ALL},
   {"HOMEZ",  [](const Run& r) { return r.geo.LOADPT[2]; }, ALL},
   {"FEED",   [](const Run& r) { return r.rs.FEED; },   ALL},
-  {"SPINDL", nullptr,                                  S},    // the lathe's spindle speed or surface speed
-  {"SMODE",  nullptr,                                  S},    // and its speed code
-  {"SRNG",   nullptr,                                  S},    // its range code
-  {"SDIR",   nullptr,                                  S},    // its direction code
+  {"SPINDL", [](const Run& r) { return r.fl.LCSS ? r.rs.SPDSMM : r.rs.SPDRPM; },  S},  // speed or surface speed
+  {"SMODE",  [](const Run& r) { return r.fl.LCSS ? r.gm.GCSS : r.gm.GRPM; },       S},  // and its speed code
+  {"SRNG",   [](const Run& r) { return r.is.SPDRNG == 2 ? r.gm.MGEAR2 : r.gm.MGEAR1; }, S},  // the range code
+  {"SDIR",   [](const Run& r) { return r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.is.ISPDIR == 0 ? r.gm.MSPOFF : r.gm.MSPCW; }, S},
   {"RPM",    [](const Run& r) { return r.rs.SPDRPM; }, ALL},
-  {"SFM",    nullptr,                                  S},    // the lathe's surface speed
+  {"SFM",    [](const Run& r) { return r.rs.SPDSMM; }, S},    // the surface speed
   {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, HD},
   {"FIXTUR", [](const Run& r) { return r.rs.FIXCOD; }, TS},
   {"ZDPTH",  [](const Run& r) { return r.cyc.ZDPTH; },  T},   // the cycle's depth
@@ -79,7 +79,7 @@ constexpr MacroVar kMacroVars[] = {
   {"CDWL",   [](const Run& r) { return r.cyc.CYDWEL; }, T},   // its dwell
   {"CFEED",  [](const Run& r) { return r.cyc.CYFEED; }, T},   // its feed
   {"COOLNT", [](const Run& r) { return r.rs.COOLST; }, ALL},
-  {"MAXRPM", nullptr,                                  S},    // the lathe's highest spindle speed
+  {"MAXRPM", [](const Run& r) { return r.rs.SPDMAX; }, S},    // the highest spindle speed
   {"CDC",    [](const Run& r) { return r.rs.CUTRAD; }, ALL},
   {"TLC",    [](const Run& r) { return r.rs.TLOFNO; }, ALL},
   {"&10",    [](const Run& r) { return r.geo.MACVAL[10]; }, ALL},

@@ -15,6 +15,18 @@
 
 namespace zem {
 
+// Axes and words with 2 digits and 4 decimals in inches, 3 and 3 in
+// millimetres; the feed per minute with 3 and 2, or 5 and none; the feed per
+// revolution with 1 and 6, or 1 and 4.
+const ModeFormat kModeFormats[10] = {
+    {RN_X1, 214, 313}, {RN_Y1, 214, 313}, {RN_Z1, 214, 313}, {RN_Z2, 214, 313}, {RN_I1, 214, 313},
+    {RN_J1, 214, 313}, {RN_K1, 214, 313}, {RN_R1, 214, 313}, {RN_Q1, 214, 313}, {RN_F1, 312, 510},
+};
+const ModeFormat kModeFormatsLathe[10] = {
+    {RN_X1, 214, 313}, {RN_Z1, 214, 313}, {RN_Z2, 214, 313}, {RN_I1, 214, 313}, {RN_J1, 214, 313},
+    {RN_K1, 214, 313}, {RN_R1, 214, 313}, {RN_Q1, 214, 313}, {RN_F1, 312, 510}, {RN_F2, 116, 114},
+};
+
 namespace {
 
 constexpr std::string_view kModeHelp[] = {
@@ -95,12 +107,6 @@ constexpr std::string_view kPplistHelp[] = {
     "        FORMAT       classic column listing",
 };
 
-// Output format codes that MODE/INCHES and MODE/MM give the linear and the
-// feed registers.
-constexpr int kInchLinear = 214, kInchFeed = 312;
-constexpr int kMetricLinear = 313, kMetricFeed = 510;
-constexpr RegName kLinearRegs[] = {RN_X1, RN_Y1, RN_Z1, RN_Z2, RN_I1, RN_J1, RN_K1, RN_R1, RN_Q1};
-
 void setFormat(Run& r, RegName n, int code) {
   const int k = r.reg.idx(n);
   if (k > 0) r.reg.r[k].REGFMT = code;
@@ -109,8 +115,7 @@ void setFormat(Run& r, RegName n, int code) {
 void outputUnits(Run& r, bool metric) {
   r.ch.UNITOT.set(metric ? "MM" : "IN");
   r.is.MCHTOL = metric ? 3 : 4;
-  for (RegName n : kLinearRegs) setFormat(r, n, metric ? kMetricLinear : kInchLinear);
-  setFormat(r, RN_F1, metric ? kMetricFeed : kInchFeed);
+  for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);
 }
 
 // The plane code goes out in a block of its own at once.
@@ -160,7 +165,7 @@ bool modeWord(Run& r) {
 
 void PPMODE(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, kModeHelp}});
+    writeHelp(r, {{ALL, kModeHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -170,7 +175,7 @@ void PPMODE(Run& r) {
 void PPMODE(Run& r, int& result) {
   result = 0;
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, kModeHelp}});
+    writeHelp(r, {{ALL, kModeHelp}});
     return;
   }
   result = 1;

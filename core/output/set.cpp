@@ -43,6 +43,24 @@ constexpr std::string_view kHelp[] = {
     "SET / UNITS, INCHES, OUT, MM      ===>  inch input, metric output",
 };
 
+// The turning centre's screen.
+constexpr std::string_view kHelpLathe[] = {
+    "SET specification.",
+    "===================",
+    "",
+    "Syntax: ",
+    "--------",
+    "SET/  TOOL, MAX, n",
+    "      FORMAT, BLANKS, ON",
+    "      ORIGIN, n",
+    "      CLIPZ, n",
+    "      LOADPT, x, y, z",
+    "      UNITS, INCHES, OUT, INCHES",
+    "             MM           MM",
+    "",
+};
+static_assert(std::size(kHelpLathe) == 13);
+
 // ---------------------------------------------------------------- helpers
 
 bool isOn(const Text<16>& w) { return w.starts("ON"); }
@@ -130,7 +148,7 @@ void setTool(Run& r) {
   if (!hasWord(r, 3)) return;
   const Text<16>& w = word(r, 3);
   if (r.st.LNUM[3]) {
-    r.rs.TLSET = r.st.PARAM[3];
+    if (r.prog->set.toolNumber) r.rs.TLSET = r.st.PARAM[3];
   } else if (w.starts("MAX")) {
     double n = 0;
     if (!numWord(r, 4, n)) return;
@@ -261,7 +279,7 @@ void setLoadpt(Run& r) {
     ERRMSG(r, -5, r.st.ISN);
     return;
   }
-  const int last = r.st.NPARAM == 6 ? 6 : 5;
+  const int last = r.st.NPARAM == 6 && r.prog->set.loadptFourth ? 6 : 5;
   double v[4] = {};
   for (int k = 3; k <= last; ++k)
     if (!numWord(r, k, v[k - 3])) return;
@@ -317,7 +335,7 @@ void setCycle(Run& r) {
     }
   } else if (w.starts("EXPAND")) {
     onOff(r, 4, r.fl.LCYEXP, 3);
-  } else if (w.starts("MODAL")) {
+  } else if (w.starts("MODAL") && r.prog->set.cycleModal) {
     bool modal = r.fl.LCYMOD;
     onOff(r, 4, modal, 3);
     if (r.prog->set.gotoSwitches) r.fl.LCYMOD = modal;
@@ -417,7 +435,7 @@ void setCutcom(Run& r) {
   const Text<16>& w = word(r, 3);
   if (w.starts("ZERO") && r.prog->set.cutcomZero) {
     r.fl.LDZERO = true;
-  } else if (w.starts("REGSTR") && !r.prog->set.cutcomZero) {
+  } else if (w.starts("REGSTR") && !r.prog->set.cutcomZero && r.prog->set.cutcomRegstr) {
     if (!r.prog->set.cutcomChecked) return;
     if (r.st.NPARAM < 4 || !word(r, 4).starts("ZERO")) {
       badWord(r, w);
@@ -608,7 +626,7 @@ void notBuiltKey(Run& r) {
 void PPSET(Run& r, int& result) {
   result = 1;
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kHelp}});
+    writeHelp(r, {{H | D, kHelp}, {S, kHelpLathe}});
     return;
   }
   if (!hasWord(r, 2)) return;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <span>
 
+#include "core/output/mode.h"
+
 namespace zem {
 
 struct KeyRow;
@@ -30,6 +32,18 @@ struct SetRules {
   // CLIPZ, CAT2PT and CYCLE,MODAL set the values the three-axis GOTO reads
   // (elsewhere they are accepted without effect): no / no / yes / no.
   bool gotoSwitches = false;
+  // SET/TOOL,n sets the tool that CUTTER loads without a tool change:
+  // yes / yes / yes / no (accepted without effect).
+  bool toolNumber = true;
+  // SET/LOADPT takes a fourth (rotary) value: yes / yes / yes / no.
+  bool loadptFourth = true;
+  // Options the machine holds besides the keywords themselves: CYCLE,MODAL
+  // and CUTCOM,REGSTR: yes / yes / yes / no.
+  bool cycleModal = true;
+  bool cutcomRegstr = true;
+  // The registers MODE/INCHES and MODE/MM give formats: kModeFormats /
+  // kModeFormats / kModeFormats / kModeFormatsLathe.
+  std::span<const ModeFormat> modeFormats = kModeFormats;
 };
 
 // The keywords every 5-axis program holds. result: 1 when the keyword is one

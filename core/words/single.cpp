@@ -206,6 +206,12 @@ void PPOPSK(Run& r) {
     r.fl.LOPSKP = true;
   } else if (isKey(r, 2, "OFF")) {
     r.fl.LOPSKP = false;
+    if (r.prog->words.opskipOffRestarts) {
+      // The next move writes the restart blocks: speed, direction, coolant
+      // and position, whatever the skipped blocks left.
+      r.fl.LRESTR = true;
+      return;
+    }
     // The first block after the skipped ones brings the length offset, the
     // feed and the position back, whatever the skipped blocks left.
     setCode(r, RN_G3, 43.0);

@@ -59,6 +59,9 @@ struct WordRules {
   bool startProgidQuote = true; // a START line '"(-PROGID' takes the program number: yes / yes / no / yes
   PprintForm pprint = PprintForm::Keyed;         // Keyed / Keyed / Verbatim / Verbatim
   RetractForm retract = RetractForm::HomeMacro;  // HomeMacro / HomeMacro / ClearancePlane / ClearancePlane
+  // OPSKIP/OFF arms the restart block of the next move, instead of marking
+  // the length offset, feed and position words: no / no / no / yes.
+  bool opskipOffRestarts = false;
 };
 
 struct WordState {

@@ -1,0 +1,120 @@
+// The lathe circle: a circle record of the main loop, in the lathe's order
+// (axial first, radial second), becomes one G2 or G3 block in Z and X (or
+// one block per quadrant under SET/CIRCLE,QUADRT). The sense is the one an
+// ISO lathe control reads in its ZX plane: G3 turns from +Z towards +X. The
+// centre goes out as I (radial, a radius also in diameter mode) and K
+// (axial), or as a radius R, negative for an arc of more than half a turn.
+
+#include <cmath>
+
+#include "core/kernel/errmsg.h"
+#include "core/motion/circle.h"
+#include "core/output/output.h"
+#include "machines/turning/lathe.h"
+#include "machines/turning/turning.h"
+
+namespace zem::turning {
+
+namespace {
+
+// The circle record's plane code of the lathe's plane (axial and radial).
+constexpr int kLathePlane = 3;
+
+// A position along the radial axis as the control reads it: origin,
+// translation and nose offset applied; doubled as an X word in diameter
+// mode, a radius as an absolute centre.
+double radialWord(Run& r, double radial, bool diameter) {
+  const LatheState& lt = lathe(r);
+  const Vec3 trans = MAPPT(r, PointUse::Main, r.geo.TRANS);
+  double x = radial - r.geo.ORIGIN[1] + trans[1] + lt.NOSEX;
+  if (diameter && r.fl.LDIAM) x *= 2.0;
+  ROUND(r, x, r.is.MCHTOL);
+  return x;
+}
+
+double rounded(const Run& r, double v) {
+  ROUND(r, v, r.is.MCHTOL);
+  return v;
+}
+
+void changed(Run& r, RegName n, double v) {
+  if (v != val(r, n)) put(r, n, v);
+}
+
+// One arc block from `from` to `to` (lathe order) about the record's centre.
+void arcBlock(Run& r, const Vec3& from, const Vec3& to, double sweep) {
+  const Geom& g = r.geo;
+  put(r, RN_G1, r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
+  changed(r, RN_Z1, zWord(r, to[0]));
+  changed(r, RN_X1, radialWord(r, to[1], true));
+  const bool fullTurn = sweep >= 360.0;
+  if (r.fl.LCRAD && !fullTurn) {
+    // Past half a turn the control takes the long way only with R negative.
+    put(r, RN_R1, sweep > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
+  } else if (r.fl.LCINCR) {
+    put(r, RN_I1, rounded(r, g.CIRPT[1] - from[1]));
+    put(r, RN_K1, rounded(r, g.CIRPT[0] - from[0]));
+  } else {
+    put(r, RN_I1, radialWord(r, g.CIRPT[1], false));
+    put(r, RN_K1, zWord(r, g.CIRPT[0]));
+  }
+  NCOUT(r);
+}
+
+// Sweep of the arc from p to q about the centre, degrees (0 to 360; a whole
+// turn when they coincide).
+double sweepOf(const Run& r, const Vec3& p, const Vec3& q) {
+  const double s = LLANG(r.geo.CIRPT, p, q, r.rs.CIRDIR > 0.0 ? 1 : 2);
+  return s == 0.0 ? 360.0 : s;
+}
+
+// SET/CIRCLE,QUADRT: the arc cut at the quadrant points of the lathe plane.
+void quadrantArcs(Run& r) {
+  const Geom& g = r.geo;
+  const bool ccw = r.rs.CIRDIR > 0.0;
+  const int endq = GETQ(g.CIRPT, g.CIREND);
+  int q = GETQ(g.CIRPT, g.CSTPT);
+  // From a quadrant point the arc starts in the quadrant beyond it.
+  if (q % 2 == 1) q = ccw ? q + 1 : (q == 1 ? 8 : q - 1);
+  // The quadrant points 1, 3, 5, 7: +Z, +X, -Z, -X from the centre.
+  constexpr double kCross[9][2] = {{0, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 0}, {-1, 0}, {0, 0}, {0, -1}, {0, 0}};
+  const double rad = r.rs.CIRAD;
+  Vec3 from = g.CSTPT;
+  for (int step = 0; step < 9 && q != endq; ++step) {
+    if (q % 2 == 1) {
+      const Vec3 to = {g.CIRPT[0] + kCross[q][0] * rad, g.CIRPT[1] + kCross[q][1] * rad, from[2]};
+      arcBlock(r, from, to, 90.0);
+      from = to;
+    }
+    q = ccw ? (q == 8 ? 1 : q + 1) : (q == 1 ? 8 : q - 1);
+  }
+  arcBlock(r, from, g.CIREND, sweepOf(r, from, g.CIREND));
+}
+
+}  // namespace
+
+void PPCIRC(Run& r) {
+  // The circle screen is the core's.
+  if (r.fl.LHELP) {
+    zem::PPCIRC(r);
+    return;
+  }
+  if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN, " ");
+  // An arc whose axis does not stand across the spindle lies outside the
+  // plane the tool moves in: the lathe cannot cut it.
+  if (r.is.ICPLAN != kLathePlane) {
+    ERRMSG(r, -27, r.st.ISN, " ");
+    return;
+  }
+  feedWords(r);
+  r.fl.LRAPID = false;
+  if (r.fl.LCQUAD) {
+    quadrantArcs(r);
+  } else {
+    arcBlock(r, r.geo.CSTPT, r.geo.CIREND, sweepOf(r, r.geo.CSTPT, r.geo.CIREND));
+  }
+  r.geo.FROMPT[0] = val(r, RN_X1);
+  r.geo.FROMPT[2] = val(r, RN_Z1);
+}
+
+}  // namespace zem::turning

@@ -1,0 +1,108 @@
+// A drilling cycle on the centre line written as explicit moves along Z, for
+// a control without canned cycles: rapid to the clearance above the hole,
+// the pecks or the feed to depth, the spindle stop, reverse or dwell at the
+// bottom, and the way out where the cycle has one. X stays at the point's X.
+
+#include <cmath>
+
+#include "core/kernel/errmsg.h"
+#include "core/motion/cycle.h"
+#include "core/output/output.h"
+#include "machines/turning/lathe.h"
+
+namespace zem::turning {
+
+namespace {
+
+// Approach and back-off of the pecks, per minute.
+constexpr double kPeckFeed = 100.0;
+// Pecks one hole may take: more than a sequence number can count is no
+// hole a machine is asked to drill, and must not keep the run busy.
+constexpr double kMaxPecks = 9999.0;
+
+// Plain codes of the moves, the dwell and the spindle (not the configured
+// table: the expansion writes what any ISO control reads).
+constexpr double kRapid = 0, kFeed = 1, kDwell = 4;
+constexpr double kSpindleCw = 3, kSpindleCcw = 4, kSpindleStop = 5;
+
+// Sets a register for the next block when its value changes.
+void change(Run& r, RegName n, double v) {
+  if (val(r, n) != v) put(r, n, v);
+}
+
+// A move to X, Z (Z rounded as the word is written).
+void to(Run& r, double x, double z, double code, double feed) {
+  ROUND(r, z, r.is.MCHTOL);
+  change(r, RN_G1, code);
+  change(r, RN_X1, x);
+  change(r, RN_Z1, z);
+  if (code != kRapid) change(r, RN_F1, feed);
+}
+
+void block(Run& r) { NCOUT(r); }
+
+}  // namespace
+
+void CYCLXP(Run& r, const double& x, const double& z) {
+  const Cycle& c = r.cyc;
+  const bool deep = c.CYCTYP.starts("DEEP");
+  const bool peck = deep || c.CYCTYP == "BRKCHP";
+  if (peck && c.ZDPTH > 0.0 && !(c.CYSTEP > 0.0 && c.ZDPTH / c.CYSTEP <= kMaxPecks)) {
+    ERRMSG(r, -41, r.st.ISN);
+    return;
+  }
+  // The spindle's forward direction, and its reverse for a tap.
+  const double forward = r.is.ISPDIR < 0 ? kSpindleCcw : kSpindleCw;
+  const double reverse = r.is.ISPDIR < 0 ? kSpindleCw : kSpindleCcw;
+
+  // Every feed of the expansion is per minute.
+  if (reg(r, RN_G5) && val(r, RN_G5) != r.gm.GFPMIN) put(r, RN_G5, r.gm.GFPMIN);
+  to(r, x, z + c.ZCLR, kRapid, 0);
+  block(r);
+
+  if (peck) {
+    double d = 0.0;
+    do {
+      // Back down to just above the depth reached (nothing on the first peck).
+      double above = z + d + c.ZCLR;
+      ROUND(r, above, r.is.MCHTOL);
+      if (val(r, RN_X1) != x || val(r, RN_Z1) != above) {
+        to(r, x, above, kFeed, kPeckFeed);
+        block(r);
+      }
+      d -= c.CYSTEP;
+      if (std::fabs(d) >= c.ZDPTH) d = -c.ZDPTH;
+      to(r, x, z + d, kFeed, c.CYFEED);
+      block(r);
+      if (deep) {
+        to(r, x, z + c.ZCLR, kFeed, kPeckFeed);
+        block(r);
+      }
+    } while (d + c.ZDPTH > 0.0);
+  } else {
+    to(r, x, z - c.ZDPTH, kFeed, c.CYFEED);
+    block(r);
+    if (c.CYCTYP.starts("BORE")) {
+      put(r, RN_M3, kSpindleStop);
+      block(r);
+    } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
+      put(r, RN_G9, kDwell);
+      store(r, RN_G1, kDwell);  // the next move writes its motion code again
+      put(r, RN_P1, c.CYDWEL);
+      block(r);
+    } else if (c.CYCTYP.starts("TAP")) {
+      put(r, RN_M3, reverse);
+      block(r);
+      to(r, x, z + c.ZCLR, kFeed, c.CYFEED);
+      block(r);
+    }
+  }
+  if (c.CYCTYP.starts("BORE") || c.CYCTYP.starts("TAP")) {
+    put(r, RN_M3, forward);
+    block(r);
+  }
+  // The F word holds a per-minute feed now.
+  preset(r, RN_F2, val(r, RN_F1));
+}
+
+}  // namespace zem::turning

@@ -1,0 +1,205 @@
+// The lathe GOTO: one motion statement of the turning centre becomes, in
+// this order of precedence, the restart blocks after a tool change, the
+// canned-cycle block or the expansion of an armed drilling cycle, or an
+// ordinary move (rapid, thread or feed) in X and Z.
+
+#include <cmath>
+
+#include "core/motion/cycle.h"
+#include "core/output/output.h"
+#include "machines/turning/lathe.h"
+#include "machines/turning/turning.h"
+
+namespace zem::turning {
+
+namespace {
+
+// Surface speed to spindle speed at a diameter: surface feet per minute and
+// inches (12 / pi, the single-precision 3.82 the control manuals give), or
+// metres per minute and millimetres (1000 / pi).
+constexpr double kInchSpeed = static_cast<double>(3.82f);
+constexpr double kMetricSpeed = 318.30988618379067;
+
+// Coolant codes from here on turn coolant on; below it the restart turns it
+// off (code 9).
+constexpr double kFirstCoolant = 7.0;
+constexpr double kCoolantOff = 9.0;
+
+// The last value of a feed register after a restart: no feed equals it, so
+// the first feed move writes its F word.
+constexpr double kNoFeed = -1.0;
+
+bool metricBlocks(const Run& r) {
+  if (r.ch.UNITOT == "NA") return r.ch.UNITIN == "MM";
+  return r.ch.UNITOT == "MM";
+}
+
+// The current position as the macros see it (CURX, CURZ) and the last point.
+void keepPosition(Run& r) {
+  r.geo.CLAST[0] = r.geo.CUTPT[0];
+  r.geo.CLAST[1] = r.geo.CUTPT[1];
+  r.geo.CLAST[2] = r.geo.CUTPT[2];
+  r.geo.FROMPT[0] = val(r, RN_X1);
+  r.geo.FROMPT[2] = val(r, RN_Z1);
+}
+
+// A cycle's feed is per minute: with per-revolution feed in force the block
+// carries the per-minute code, and afterwards the F word holds a per-minute
+// value, so the next per-revolution move writes its own.
+void perMinuteFeed(Run& r) {
+  if (reg(r, RN_G5) && val(r, RN_G5) != r.gm.GFPMIN) put(r, RN_G5, r.gm.GFPMIN);
+}
+
+// The canned-cycle block of the armed cycle at X, Z.
+void cycleBlock(Run& r, double x, double z, bool xChanged, bool zChanged) {
+  store(r, RN_X1, x);
+  store(r, RN_Z1, z);
+  if (xChanged) put(r, RN_X1, x);
+  if (zChanged) put(r, RN_Z1, z);
+  PPCYCL(r, 2);
+  r.cyc.LCYCMV = false;
+  perMinuteFeed(r);
+  NCOUT(r);
+  preset(r, RN_F2, val(r, RN_F1));
+}
+
+// An ordinary move: rapid, thread or feed.
+void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
+  LatheState& lt = lathe(r);
+  if (zChanged) put(r, RN_Z1, z);
+  if (xChanged) put(r, RN_X1, x);
+
+  // The taper mark goes on the move the counter comes down to.
+  if (lt.LTAPER) {
+    --lt.NTAPER;
+    if (lt.NTAPER <= 0) {
+      put(r, RN_U1, 0.0);
+      lt.LTAPER = false;
+    }
+  }
+
+  const double code = r.fl.LRAPID ? r.gm.GRAPID : lt.LTHRED ? r.gm.GTHRED : r.gm.GLINR;
+  if (code != val(r, RN_G1)) put(r, RN_G1, code);
+
+  Reg* f2 = reg(r, RN_F2);
+  const bool f2Modal = f2 && f2->REGMOD;
+  if (lt.LTHRED) {
+    // The lead goes out with every threading block; the F word then holds
+    // the lead, so the next feed move writes its own feed.
+    if (f2) f2->REGMOD = false;
+    put(r, RN_F2, lt.TLEAD);
+    preset(r, RN_F1, lt.TLEAD);
+  } else if (!r.fl.LRAPID) {
+    feedWords(r);
+  }
+  r.fl.LRAPID = false;
+  lt.LTHRED = false;
+  NCOUT(r);
+  if (f2) f2->REGMOD = f2Modal;
+}
+
+}  // namespace
+
+void feedWords(Run& r) {
+  // Feed mode 0 (none chosen yet, or a tool change since) is per revolution.
+  const bool perMinute = r.is.IFMODE > 0;
+  const RegName f = perMinute ? RN_F1 : RN_F2;
+  const RegName other = perMinute ? RN_F2 : RN_F1;
+  const double feed = perMinute ? r.rs.FEED : r.rs.FEEDPR;
+  const double code = perMinute ? r.gm.GFPMIN : r.gm.GFPREV;
+  const bool modeChange = reg(r, RN_G5) && val(r, RN_G5) != code;
+  if (modeChange || feed != val(r, f)) {
+    put(r, f, feed);
+    // A new mode takes its F word with it, even at the same number.
+    if (Reg* g = reg(r, f); g && modeChange) g->NCLAST = kUnset;
+    preset(r, other, feed);
+  }
+  if (modeChange) put(r, RN_G5, code);
+  r.fl.LFDOUT = false;
+}
+
+void RESTAR(Run& r, const double& x, const double& z) {
+  LatheState& lt = lathe(r);
+  RState& s = r.rs;
+
+  // A threading operation turns at a fixed speed: the surface speed number
+  // becomes the spindle speed.
+  if (r.st.OPNAME.sub(2, 6) == "Thread" && r.fl.LCSS) {
+    r.fl.LCSS = false;
+    s.SPDRPM = s.SPDSMM;
+  }
+
+  // A speed clamp given while the restart waited goes out first: constant
+  // surface speed never runs without it.
+  if (lt.clampPending) {
+    put(r, RN_G4, r.gm.GSETPO);
+    put(r, RN_S1, s.SPDMAX);
+    NCOUT(r);
+    lt.clampPending = false;
+  }
+
+  if (r.fl.LCSS) {
+    store(r, RN_G4, r.gm.GCSS);
+    store(r, RN_S1, s.SPDSMM);
+    // The speed at the restart diameter, for the macros' RPM; at the centre
+    // line the clamp.
+    const double factor = metricBlocks(r) ? kMetricSpeed : kInchSpeed;
+    const double rpm = x != 0.0 ? std::fabs(s.SPDSMM * factor / x) : s.SPDMAX;
+    s.SPDRPM = rpm < s.SPDMAX ? rpm : s.SPDMAX;
+  } else {
+    store(r, RN_G4, r.gm.GRPM);
+    store(r, RN_S1, s.SPDRPM);
+  }
+
+  store(r, RN_G1, r.gm.GRAPID);
+  store(r, RN_G10, s.FIXCOD);
+  store(r, RN_X1, x);
+  store(r, RN_Z1, z);
+  if (r.is.ISPDIR < 0) {
+    store(r, RN_M3, r.gm.MSPCCW);
+  } else {
+    store(r, RN_M3, r.gm.MSPCW);
+    r.is.ISPDIR = 1;
+  }
+  if (s.COOLST < kFirstCoolant) s.COOLST = kCoolantOff;
+  store(r, RN_M2, s.COOLST);
+
+  MACALL(r, r.mac.body[MAC_RESTAR]);
+
+  // After the tool change the feed words and the feed mode are written
+  // again with the first feed move.
+  preset(r, RN_F1, kNoFeed);
+  preset(r, RN_F2, kNoFeed);
+  store(r, RN_G5, kNoFeed);
+}
+
+void PPGOTO(Run& r) {
+  // No help screen: the documentation's GOTO topic shows nothing.
+  if (r.fl.LHELP) return;
+  const Vec3& p = r.geo.CUTPT;
+  const double x = xWord(r, p[1]);
+  const double z = zWord(r, p[0]);
+  const bool xChanged = x != val(r, RN_X1);
+  const bool zChanged = z != val(r, RN_Z1);
+
+  if (r.fl.LRESTR) {
+    // The restart blocks bring the tool to the point: the move is made.
+    RESTAR(r, x, z);
+    r.fl.LRESTR = false;
+    keepPosition(r);
+    return;
+  }
+  const bool armed = r.cyc.LCYCMV;
+  if (!xChanged && !zChanged && !armed) return;
+  if (armed && r.fl.LCYEXP) {
+    CYCLXP(r, x, z);
+    r.cyc.LCYCMV = false;
+  } else if (armed) {
+    cycleBlock(r, x, z, xChanged, zChanged);
+  } else {
+    move(r, x, z, xChanged, zChanged);
+  }
+  keepPosition(r);
+}
+
+}  // namespace zem::turning

@@ -1,0 +1,50 @@
+// Routines the turning module shares among its own files: the restart
+// block and the cycle expansion of the lathe GOTO, the nose offsets, the
+// feed words of a move, and register access by name.
+#pragma once
+
+#include "core/kernel/run.h"
+#include "machines/turning/state.h"
+
+namespace zem::turning {
+
+// The restart block at the point X, Z (the words as the GOTO rounded them):
+// spindle mode and speed, work offset, position, direction and coolant
+// registers, then the RESTAR macro. A speed clamp that waits is written
+// first.
+void RESTAR(Run& r, const double& x, const double& z);
+// The armed cycle as explicit moves along Z at the point X, Z.
+void CYCLXP(Run& r, const double& x, const double& z);
+// The nose offsets from the tip quadrant and the cutter diameter; a
+// quadrant outside 0-9 leaves them.
+void setNoses(Run& r);
+// The feed words of a feed move or arc: F1 (per minute, G94) or F2 (per
+// revolution, G95) as the feed mode says, and the mode code whenever the
+// control's mode must change.
+void feedWords(Run& r);
+// The X word of a radial coordinate (doubled in diameter mode) and the Z
+// word of an axial one: origin, translation and nose offset applied,
+// rounded to the linear decimals.
+double xWord(Run& r, double radial);
+double zWord(Run& r, double axial);
+
+// Registers by name: value and mark, value only, mark, unmark.
+inline void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
+inline void store(Run& r, RegName n, double v) {
+  if (int k = r.reg.idx(n); k > 0) r.reg.r[k].VARNIC = v;
+}
+inline double val(const Run& r, RegName n) { return r.reg.value(n); }
+inline Reg* reg(Run& r, RegName n) {
+  const int k = r.reg.idx(n);
+  return k > 0 ? &r.reg.r[k] : nullptr;
+}
+// Value and last written value: what the next block compares with.
+inline void preset(Run& r, RegName n, double v) {
+  if (Reg* g = reg(r, n)) g->VARNIC = g->NCLAST = v;
+}
+
+// A listing line and one error counted: the statement's own report of a
+// form it cannot take.
+void reportError(Run& r, std::string_view listingLine);
+
+}  // namespace zem::turning

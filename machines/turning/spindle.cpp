@@ -1,0 +1,326 @@
+// Spindle and feed of the turning centre. SPINDL chooses direct speed (G97)
+// or constant surface speed (G96), the speed clamp (G92 S), the direction,
+// the stop and the gear range, and writes its block at once (while a
+// restart waits it only presets the registers the restart writes). FEDRAT
+// keeps a feed per minute and a feed per revolution apart, each within its
+// own limits; the next move writes the one in force.
+
+#include <cmath>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
+#include "machines/turning/lathe.h"
+#include "machines/turning/turning.h"
+
+namespace zem::turning {
+
+namespace {
+
+// Single-precision constants, as doubles.
+constexpr double kFeedGiven = 9.999999747378752E-6;      // a feed above it counts (1.0E-5)
+constexpr double kMinPerRev = 0.0010000000474974513;     // smallest feed per revolution (0.001)
+constexpr double kMinPerMinute = 1.0;                    // smallest feed per minute
+
+// clang-format off
+constexpr std::string_view kSpindleHelp[] = {
+  "SPINDLE control definition.",
+  "===========================",
+  "",
+  "Syntax:",
+  "--------",
+  "SPINDL / (RPM) ,s (,CLW)",
+  "          SFM       CCLW",
+  "          MAXRPM, s",
+  "",
+  "SPINDL / s (,RPM)(,CLW)",
+  "                   CCLW",
+  "",
+  " where:  s = Spindle speed in RPM or SFM",
+  "",
+  "Example:                        Varnic",
+  "-----------                     -----------",
+  "SPINDL / RPM, 600, CLW   ===>   N1234 S600 M03",
+  "",
+};
+static_assert(std::size(kSpindleHelp) == 18);
+
+constexpr std::string_view kFeedHelp[] = {
+  "Machining Feedrate definition.",
+  "==============================",
+  "",
+  "Syntax:",
+  "-----------",
+  "FEDRAT / (UPM), f",
+  "          UPR",
+  "          IPM",
+  "          IPR",
+  "         MMPM",
+  "         MMPR",
+  "",
+  " where:  f = feed rate value in the specified units",
+  "",
+  "Example:                      Varnic",
+  "-----------                   -----------",
+  "FEDRAT / 8, IPM        ===>",
+  "GOTO / 5.0, 6.0, 0.0   ===>   N1234 G01 X5. Y6. Z0. F8.",
+  "",
+};
+// clang-format on
+static_assert(std::size(kFeedHelp) == 19);
+
+// A statement written number first (SPINDL/600,RPM,CLW, FEDRAT/8,IPM) is
+// taken keyword first.
+void numberFirst(Params& st) {
+  st.PARAM[3] = st.PARAM[2];
+  st.WORD[2] = st.WORD[3];
+  st.LNUM[3] = true;
+  st.LNUM[2] = false;
+}
+
+void unrecognized(Run& r) { reportError(r, "  UNRECOGNIZED MINOR WORD"); }
+
+// Gear range from word k: M41 (low) or M42 (high), written at once unless a
+// restart waits; a machine whose low-range code is not above 0 has none.
+void range(Run& r, int k) {
+  if (!(r.gm.MGEAR1 > 0.0)) {
+    ERRMSG(r, 38, r.st.ISN, " ");
+    return;
+  }
+  const bool high = r.st.WORD[k].starts("HIGH");
+  store(r, RN_M3, high ? r.gm.MGEAR2 : r.gm.MGEAR1);
+  r.is.SPDRNG = high ? 2 : 1;
+  if (r.fl.LRESTR) return;
+  put(r, RN_M3, val(r, RN_M3));
+  NCOUT(r);
+}
+
+void unmark(Run& r, RegName n) {
+  if (Reg* g = reg(r, n)) g->NCFLAG = false;
+}
+
+// The speed clamp as a block of its own: G92 S.
+void clampBlock(Run& r) {
+  put(r, RN_G4, r.gm.GSETPO);
+  put(r, RN_S1, r.rs.SPDMAX);
+  NCOUT(r);
+  lathe(r).clampPending = false;
+}
+
+// The speed keyword of word 2 with the speed of word 3. False when the word
+// is none.
+bool speed(Run& r) {
+  const Params& st = r.st;
+  LatheState& lt = lathe(r);
+  const Text<16>& w = st.WORD[2];
+  const double v = st.PARAM[3];
+  if (w.starts("MAXRPM")) {
+    r.rs.SPDMAX = v;
+    put(r, RN_G4, r.gm.GSETPO);
+    lt.clampPending = true;
+  } else if (w.starts("RPM")) {
+    put(r, RN_G4, r.gm.GRPM);
+    r.fl.LCSS = false;
+    lt.ISPMOD = 1;
+    r.rs.SPDRPM = v;
+  } else if (w.starts("SFM")) {
+    put(r, RN_G4, r.gm.GCSS);
+    r.fl.LCSS = true;
+    lt.ISPMOD = 2;
+    r.rs.SPDSMM = v;
+  } else {
+    return false;
+  }
+  put(r, RN_S1, v);
+  return true;
+}
+
+}  // namespace
+
+void PPSPIN(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, {{S, kSpindleHelp}});
+    return;
+  }
+  Params& st = r.st;
+  LatheState& lt = lathe(r);
+  const int n = st.NPARAM;
+  const Text<16>& w2 = st.WORD[2];
+
+  // Range limits and range selection act also before the start position.
+  if (n == 5 && w2.starts("RANGE")) {
+    if (!st.WORD[3].starts("HIGH") && !st.WORD[3].starts("LOW")) ERRMSG(r, -7, st.ISN, " ");
+    return;
+  }
+  if (n == 3 && w2.starts("RANGE")) {
+    range(r, 3);
+    return;
+  }
+  if (n >= 3 && st.LNUM[2] && !st.LNUM[3]) numberFirst(st);
+
+  if (!r.fl.LFROM) {
+    // A clamp given before the start position (a setting line of the
+    // configuration) waits for the first spindle block.
+    if (n >= 3 && w2.starts("MAXRPM") && st.LNUM[3]) {
+      r.rs.SPDMAX = st.PARAM[3];
+      lt.clampPending = true;
+    }
+    return;
+  }
+  if (n == 2 && st.LNUM[2] && st.PARAM[2] == val(r, RN_S1)) return;
+
+  if (n >= 2 && w2.starts("OFF")) {
+    put(r, RN_M3, r.gm.MSPOFF);
+    NCOUT(r);
+    lt.ISPMOD = 0;
+    return;
+  }
+  if (n >= 2 && w2.starts("ON")) {
+    put(r, RN_M3, r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.gm.MSPCW);
+    NCOUT(r);
+    lt.ISPMOD = 1;
+    return;
+  }
+
+  if (n >= 5 && st.WORD[5].starts("RANGE")) {
+    if (n < 6) {
+      ERRMSG(r, -5, st.ISN);
+      return;
+    }
+    range(r, 6);
+  }
+  if (n >= 3) {
+    if (!st.LNUM[3]) {
+      ERRMSG(r, -2, st.ISN);
+      return;
+    }
+    if (!speed(r)) {
+      unrecognized(r);
+      return;
+    }
+  }
+  if (n >= 4) {
+    const Text<16>& w4 = st.WORD[4];
+    if (w4.starts("CLW")) {
+      r.is.ISPDIR = 1;
+      put(r, RN_M3, r.gm.MSPCW);
+    } else if (w4.starts("CCLW")) {
+      r.is.ISPDIR = -1;
+      put(r, RN_M3, r.gm.MSPCCW);
+    } else if (!w4.starts("RANGE")) {
+      unrecognized(r);
+    }
+  }
+  if (n == 2) {
+    if (!st.LNUM[2]) {
+      unrecognized(r);
+      return;
+    }
+    // A bare speed in the mode in force: after SPINDL/OFF the control's
+    // speed mode still holds, so the number is what that mode reads.
+    const double v = st.PARAM[2];
+    const int mode = lt.ISPMOD != 0 ? lt.ISPMOD : r.fl.LCSS ? 2 : 1;
+    (mode == 2 ? r.rs.SPDSMM : r.rs.SPDRPM) = v;
+    put(r, RN_S1, v);
+  }
+
+  if (r.fl.LRESTR) {
+    // The restart block writes the spindle.
+    unmark(r, RN_S1);
+    unmark(r, RN_M3);
+    unmark(r, RN_G4);
+    return;
+  }
+  if (lt.clampPending && val(r, RN_G4) == r.gm.GSETPO) {
+    lt.clampPending = false;  // this block is the clamp
+  } else if (lt.clampPending && r.fl.LCSS) {
+    // Constant surface speed starts only under its clamp: the clamp goes
+    // out first, then this block.
+    struct Saved {
+      RegName n;
+      double v;
+      bool marked;
+    } saved[] = {{RN_G4, 0, false}, {RN_S1, 0, false}, {RN_M3, 0, false}};
+    for (Saved& k : saved) {
+      k.v = val(r, k.n);
+      const Reg* g = reg(r, k.n);
+      k.marked = g && g->NCFLAG;
+    }
+    unmark(r, RN_M3);
+    clampBlock(r);
+    for (const Saved& k : saved) (k.marked ? put : store)(r, k.n, k.v);
+  }
+  NCOUT(r);
+}
+
+void PPFEDR(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, {{S, kFeedHelp}});
+    return;
+  }
+  if (!r.fl.LFROM) return;
+  Params& st = r.st;
+  LatheState& lt = lathe(r);
+  RState& s = r.rs;
+  const double u = s.UNITFC;
+  r.fl.LRAPID = false;
+  if (st.NPARAM == 3 && st.LNUM[2] && !st.LNUM[3]) numberFirst(st);
+  // A feed between THREAD and its move does not change the lead's move.
+  if (lt.LTHRED) return;
+
+  if (st.NPARAM >= 3) {
+    const Text<16>& w = st.WORD[2];
+    const bool perMinute = w.starts("IPM") || w.starts("UPM") || w.starts("MMPM");
+    const bool perRev = w == "IPR" || w.starts("UPR") || w.starts("MMPR");
+    if (perMinute || perRev) {
+      if (!st.LNUM[3]) {
+        ERRMSG(r, -2, st.ISN);
+        return;
+      }
+      const double v = st.PARAM[3];
+      if (!(v > kFeedGiven)) return;
+      if (perMinute) {
+        s.FEED = std::fmax(v * u, kMinPerMinute);
+        r.is.IFMODE = 1;
+      } else {
+        s.FEEDPR = std::fmax(v * u, kMinPerRev);
+        r.is.IFMODE = -1;
+      }
+      r.fl.LFDOUT = true;
+    } else {
+      Line l;
+      l.A(" UNRECOGNIZED MINOR WORD =").A(w.sv());
+      reportError(r, l);
+    }
+  } else if (st.NPARAM == 2) {
+    if (!st.LNUM[2]) {
+      ERRMSG(r, -2, st.ISN);
+      return;
+    }
+    const double f = st.PARAM[2];
+    if (r.is.IFMODE > 0) {
+      if (!(f > kFeedGiven)) return;
+      s.FEED = std::fmax(f * u, kMinPerMinute);
+    } else if (r.is.IFMODE < 0) {
+      s.FEEDPR = std::fmax(f * u, kMinPerRev);
+    }
+    r.fl.LFDOUT = true;
+  }
+
+  // The limits of the configuration's F1 and F2 lines; a limit it does not
+  // give (0) leaves that side open.
+  auto limit = [&](double& feed, double lo, double hi) {
+    if (hi > 0.0 && feed > hi) {
+      ERRMSG(r, 19, st.ISN, "      ");
+      feed = hi;
+    } else if (lo > 0.0 && feed < lo) {
+      ERRMSG(r, 20, st.ISN, "      ");
+      feed = lo;
+    }
+  };
+  if (r.is.IFMODE > 0) limit(s.FEED, s.FPMMIN, s.FPMMAX);
+  if (r.is.IFMODE < 0) limit(s.FEEDPR, s.FPRMIN, s.FPRMAX);
+}
+
+}  // namespace zem::turning

@@ -1,0 +1,125 @@
+// Threading, taper and pitch: THREAD/TURN makes the next move a threading
+// move (G32) with the thread lead as its F word, PITCH gives the lead, and
+// TAPER/NEXT puts the taper mark U0 on a coming move. None of them writes a
+// block: the lathe GOTO takes what they set.
+
+#include <cmath>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "machines/turning/lathe.h"
+#include "machines/turning/turning.h"
+
+namespace zem::turning {
+
+namespace {
+
+// clang-format off
+constexpr std::string_view kTaperHelp[] = {
+  "TAPER syntax",
+  "=============",
+  "APT syntax used to specify the desired Cutter TAPER",
+  "Compensation function to the machine code file. Syntax",
+  "be used before a linear motion (GOTO) is programmed",
+  "",
+  "Effect of configuration file on TAPER output:",
+  "",
+  "   Word address and format of U1 register.",
+  "",
+  "TAPER effect on configuration file.",
+  "",
+  "   none.",
+  "",
+  "Syntax:",
+  "-------",
+  "TAPER / NEXT [, n]",
+  "",
+  "",
+  "APT Example                   Example machine code",
+  "-----------                   -----------",
+  "GOTO / 2, 0, 3        ===>    X4. Z3.",
+  "TAPER / NEXT          ===>    No immediate output",
+  "GOTO / 2, 0, 2        ===>    Z2. U0.",
+  "",
+  "Note: applies only to the next motion",
+  "\f",
+};
+// clang-format on
+static_assert(std::size(kTaperHelp) == 27);
+
+// A lead the control can cut: above zero and a number.
+bool usableLead(double lead) { return lead > 0.0 && std::isfinite(lead); }
+
+}  // namespace
+
+void PPTHRE(Run& r) {
+  if (r.fl.LHELP) return;
+  const Params& st = r.st;
+  if (!(st.NPARAM >= 2 && st.WORD[2] == "TURN")) {
+    reportError(r, freeForm(" INVALID THREAD SYNTAX"));
+    return;
+  }
+  LatheState& lt = lathe(r);
+  double lead = lt.TLEAD;
+  if (st.NPARAM >= 3) {
+    // Threads per unit of length.
+    if (!st.LNUM[3]) {
+      ERRMSG(r, -2, st.ISN);
+      return;
+    }
+    lead = 1.0 / st.PARAM[3];
+  }
+  // No lead (no PITCH yet, or zero threads per inch) is no thread: a G32
+  // without a lead would not cut the thread.
+  if (!usableLead(lead)) {
+    ERRMSG(r, -41, st.ISN);
+    return;
+  }
+  lt.TLEAD = lead;
+  store(r, RN_F2, lead);
+  lt.LTHRED = true;
+}
+
+void PPPITC(Run& r) {
+  if (r.fl.LHELP) return;
+  const Params& st = r.st;
+  if (st.NPARAM != 2) {
+    reportError(r, freeForm(" INVALID PITCH SYNTAX"));
+    return;
+  }
+  if (!st.LNUM[2]) {
+    ERRMSG(r, -2, st.ISN);
+    return;
+  }
+  if (!usableLead(st.PARAM[2])) {
+    ERRMSG(r, -41, st.ISN);
+    return;
+  }
+  lathe(r).TLEAD = st.PARAM[2];
+}
+
+void PPTAPR(Run& r) {
+  if (r.fl.LHELP) {
+    writeHelp(r, {{S, kTaperHelp}});
+    return;
+  }
+  const Params& st = r.st;
+  if (!(st.NPARAM >= 2 && st.WORD[2].starts("NEXT"))) {
+    ERRMSG(r, -7, st.ISN, " ");
+    return;
+  }
+  LatheState& lt = lathe(r);
+  if (st.NPARAM == 3) {
+    if (!st.LNUM[3]) {
+      ERRMSG(r, -2, st.ISN);
+      return;
+    }
+    // The counter is a 16-bit number of moves.
+    const double n = std::trunc(st.PARAM[3]) - 1.0;
+    lt.NTAPER = static_cast<int>(std::fmax(-32768.0, std::fmin(32767.0, n)));
+  }
+  lt.LTAPER = true;
+}
+
+}  // namespace zem::turning

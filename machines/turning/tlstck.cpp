@@ -1,0 +1,52 @@
+// The tail stock: TLSTCK/IN hands the control the tail-stock length in a
+// control variable and brings the tail stock in (M841, M741); TLSTCK/OUT
+// takes it out (M32). The codes go out through the M0 register.
+
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/output/output.h"
+#include "machines/turning/lathe.h"
+#include "machines/turning/turning.h"
+
+namespace zem::turning {
+
+namespace {
+
+constexpr double kQuillIn = 841, kTailIn = 741, kTailOut = 32;
+
+void code(Run& r, double m) {
+  put(r, RN_M0, m);
+  NCOUT(r);
+}
+
+}  // namespace
+
+void PPTLST(Run& r) {
+  if (r.fl.LHELP) return;
+  const Params& st = r.st;
+  const Text<16>& w = st.WORD[2];
+  if (st.NPARAM >= 2 && w.starts("IN")) {
+    if (st.NPARAM < 3 || !st.LNUM[3]) {
+      ERRMSG(r, -7, st.ISN, " ");
+      return;
+    }
+    // The length less the stroke SET/TLSTCK,STROKE gave.
+    Line l;
+    l.A("#56154 = ").F(st.PARAM[3] - lathe(r).tailStroke, 8, 4);
+    // A length the field cannot hold reaches the control as asterisks: the
+    // run must not end as a success.
+    if (std::string_view(l).find('*') != std::string_view::npos) ERRMSG(r, -41, st.ISN);
+    if (r.f.nc.isOpen() && !r.fl.LPCOFF) r.f.nc.line(l);
+    r.lst(l);
+    code(r, kQuillIn);
+    code(r, kTailIn);
+  } else if (st.NPARAM >= 2 && w.starts("OUT")) {
+    code(r, kTailOut);
+  } else {
+    ERRMSG(r, -7, st.ISN, " ");
+  }
+}
+
+}  // namespace zem::turning

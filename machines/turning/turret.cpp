@@ -1,0 +1,164 @@
+// The turret tool change (TURRET, and LOAD and LOADTL on this machine). A
+// change retracts through the RETRCT macro (not before the first), selects
+// the station and offset that the T1 word writes, walks the configuration's
+// TLCHG1 (first change) or TLCHG macro line by line with the tool comment,
+// and arms the restart block of the next move. TURRET/QUADRT,q only sets
+// the tip quadrant of the tool nose.
+
+#include <cstddef>
+#include <string>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/output/output.h"
+#include "machines/turning/lathe.h"
+#include "machines/turning/turning.h"
+
+namespace zem::turning {
+
+namespace {
+
+// An error of the full form: to the listing, and with one more blank to the
+// console, counted; the pair walk stops there.
+void turretError(Run& r, std::string_view text, std::string_view word = {}) {
+  Line l;
+  l.A(text).A(word);
+  r.lst(l);
+  r.con_(freeForm(l));
+  ++r.ctl.NERR;
+}
+
+// The tool comment: the TPRINT text up to its last comment-closing
+// character (a closing text of one character; none: no comment), behind a
+// "/" while the optional skip is on.
+std::string toolComment(const Run& r) {
+  const std::string_view close = r.ch.COMCLS.trim();
+  const Text<120>& t = r.ch.TPRTXT;
+  int p = 0;
+  if (close.size() == 1)
+    for (int k = 120; k >= 1 && p == 0; --k)
+      if (t.at(k) == close[0]) p = k;
+  std::string c(t.sub(1, p));
+  if (r.fl.LOPSKP) c.insert(c.begin(), '/');
+  if (c.size() > 120) c.resize(120);
+  return c;
+}
+
+// The TLCHG1 or TLCHG macro, line by line: a "TPRINT" line writes the tool
+// comment as a line of its own ("TPRINT>" hands it to the next block), any
+// other line is a register line and its block.
+void walk(Run& r, const MacroBody& m, bool first, const std::string& comment) {
+  const int lines = r.prog->mac.lines < kMacroLines ? r.prog->mac.lines : kMacroLines;
+  // Without a TPRINT text there is no comment: no line, nothing behind a block.
+  const bool blank = comment.find_first_not_of(" /") == std::string::npos;
+  bool pending = false;
+  for (int i = 1; i <= lines; ++i) {
+    const Text<80>& line = m.line[i];
+    if (line.starts("END")) break;
+    if (line.starts("TPRINT")) {
+      if (line.at(7) == '>') {
+        pending = true;
+      } else if (r.f.nc.isOpen() && !r.fl.LPCOFF && !blank) {
+        // From the comment's second character, in a field of 119.
+        std::string text = comment.substr(1);
+        text.resize(119, ' ');
+        r.f.nc.line(text);
+      }
+      continue;
+    }
+    PAROUT(r, line);
+    if (pending && !blank) {
+      NCOUT(r, first ? comment : " " + comment);
+    } else {
+      NCOUT(r);
+    }
+    pending = false;
+  }
+}
+
+}  // namespace
+
+void PPTURR(Run& r) {
+  if (r.fl.LHELP) return;
+  const Params& st = r.st;
+  LatheState& lt = lathe(r);
+  const int n = st.NPARAM;
+
+  // The tip quadrant alone is no tool change.
+  if (n == 3 && st.WORD[2].starts("QUADRT")) {
+    if (!st.LNUM[3]) {
+      ERRMSG(r, -2, st.ISN);
+      return;
+    }
+    lt.NOSEQ = st.PARAM[3];
+    setNoses(r);
+    return;
+  }
+
+  if (r.is.ITLSEQ > 0) {
+    MACALL(r, r.mac.body[MAC_RETRCT]);
+    // The next move compares its Z with the home Z.
+    store(r, RN_Z1, r.geo.LOADPT[2]);
+  }
+  if (lt.RNGREQ > 0) r.is.SPDRNG = lt.RNGREQ;
+  ++r.is.ITLSEQ;
+
+  // TURRET/n: the station's word at once.
+  if (n == 2 && st.LNUM[2]) {
+    put(r, RN_T1, st.PARAM[2] * 100.0);
+    NCOUT(r);
+    return;
+  }
+  // TURRET/ADJUST,a: the last station with another offset.
+  if (n == 3 && st.WORD[2].starts("ADJUST")) {
+    if (!st.LNUM[3]) {
+      ERRMSG(r, -2, st.ISN);
+      return;
+    }
+    put(r, RN_T1, lt.station * 100.0 + st.PARAM[3]);
+    NCOUT(r);
+    return;
+  }
+
+  // The full form: keyword and number pairs, T = 100 x station + offset.
+  double t = 0;
+  bool whole = true;
+  for (int k = 2; k <= n; k += 2) {
+    if (st.LNUM[k]) {
+      turretError(r, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED");
+      whole = false;
+      break;
+    }
+    if (k + 1 > n || !st.LNUM[k + 1]) {
+      turretError(r, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED");
+      whole = false;
+      break;
+    }
+    const Text<16>& w = st.WORD[k];
+    const double v = st.PARAM[k + 1];
+    if (w.starts("FACE") || w.starts("TOOL")) {
+      lt.station = v;
+      t = v * 100.0 + t;
+    } else if (w.starts("GAGE")) {
+      r.rs.TLLEN = v;
+      ++k;  // GAGE,g,g2: the second value is not used
+    } else if (w.starts("QUADRT")) {
+      lt.NOSEQ = v;
+    } else if (w.starts("ADJUST")) {
+      t += v;
+    } else {
+      turretError(r, "%%% ERROR INVALID PARAMETER ===> ", w.sv());
+      whole = false;
+      break;
+    }
+    store(r, RN_T1, t);
+  }
+  if (whole) {
+    r.is.IFMODE = 0;
+    walk(r, r.mac.body[r.is.ITLSEQ == 1 ? MAC_TLCHG1 : MAC_TLCHG], r.is.ITLSEQ == 1, toolComment(r));
+  }
+  r.fl.LRESTR = true;
+  setNoses(r);
+}
+
+}  // namespace zem::turning

@@ -1,0 +1,9 @@
+// Salquin: postprocessor for a 2-axis turning centre (X as a diameter, Z), with
+// a turret, constant surface speed and per-revolution feed.
+#include "core/kernel/kernel.h"
+
+int main(int argc, char** argv) {
+  zem::processStart();
+  zem::StdConsole con;
+  return zem::PPMAIN(argc, argv, zem::kPrograms[static_cast<int>(zem::ProgId::Salquin)], con);
+}
