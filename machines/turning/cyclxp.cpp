@@ -87,7 +87,7 @@ void CYCLXP(Run& r, const double& x, const double& z) {
       block(r);
     } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
       put(r, RN_G9, kDwell);
-      store(r, RN_G1, kDwell);  // the next move writes its motion code again
+      preset(r, RN_G1, kDwell);  // the next move writes its motion code again
       put(r, RN_P1, c.CYDWEL);
       block(r);
     } else if (c.CYCTYP.starts("TAP")) {

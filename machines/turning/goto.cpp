@@ -61,6 +61,9 @@ void cycleBlock(Run& r, double x, double z, bool xChanged, bool zChanged) {
   perMinuteFeed(r);
   NCOUT(r);
   preset(r, RN_F2, val(r, RN_F1));
+  // The control stays in the cycle until a motion code comes: the next
+  // move writes its own.
+  preset(r, RN_G1, r.cyc.CYCCOD);
 }
 
 // An ordinary move: rapid, thread or feed.
