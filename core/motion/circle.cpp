@@ -646,7 +646,9 @@ void circleStage(Run& r) {
     ERRMSG(r, -16, r.st.ISN);
     return;
   }
-  millAxes(r);
+  // The core's circle blocks need X, Y and Z; a machine's own circle
+  // routine asks for its own axes.
+  if (!r.prog->routines.PPCIRC) millAxes(r);
   switch (l->form) {
     case Form::Canonical: canonical(r, *l, startClast); break;
     case Form::Continued: continued(r, *l, startClast); break;

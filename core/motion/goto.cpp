@@ -542,10 +542,12 @@ void restore(Run& r, const Undo& u) {
 
 // ---------------------------------------------------------------- entry points
 
-void millAxes(Run& r) {
+void millAxes(Run& r) { requireAxes(r, {RN_X1, RN_Y1, RN_Z1}); }
+
+void requireAxes(Run& r, std::initializer_list<RegName> axes) {
   // Without its axis registers the machine's moves would go nowhere: the
   // NC program would hold no motion, and the run would claim success.
-  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) {
+  for (RegName n : axes) {
     if (r.reg.idx(n) > 0) continue;
     Line l;
     l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]);

@@ -4,7 +4,10 @@
 // cycle blocks; inverse-time feed for moves that turn a table.
 #pragma once
 
+#include <initializer_list>
+
 #include "core/motion/vecmat.h"
+#include "core/output/regs.h"
 
 namespace zem {
 
@@ -26,6 +29,8 @@ struct GotoState {
 // The milling registers X1, Y1 and Z1: a configuration without one of them
 // cannot write a move, and that is a configuration stop.
 void millAxes(Run& r);
+// The same for the axis registers of another machine.
+void requireAxes(Run& r, std::initializer_list<RegName> axes);
 void PPGOTO(Run& r);
 
 // The milling GOTO of the table-table machine (Halvetor's GTMILL slot): rotary solution, point transformation and the blocks of

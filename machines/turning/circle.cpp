@@ -9,6 +9,7 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/motion/circle.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/turning.h"
@@ -99,6 +100,7 @@ void PPCIRC(Run& r) {
     zem::PPCIRC(r);
     return;
   }
+  requireAxes(r, {RN_X1, RN_Z1});
   if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN, " ");
   // An arc whose axis does not stand across the spindle lies outside the
   // plane the tool moves in: the lathe cannot cut it.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/motion/cycle.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/turning.h"
@@ -179,6 +180,7 @@ void RESTAR(Run& r, const double& x, const double& z) {
 void PPGOTO(Run& r) {
   // No help screen: the documentation's GOTO topic shows nothing.
   if (r.fl.LHELP) return;
+  requireAxes(r, {RN_X1, RN_Z1});
   const Vec3& p = r.geo.CUTPT;
   const double x = xWord(r, p[1]);
   const double z = zWord(r, p[0]);
