@@ -159,7 +159,8 @@ void signature(Run& r) {
   std::string_view open = r.ch.COMOPN.sv();
   if (std::size_t b = open.find(' '); b != std::string_view::npos) open = open.substr(0, b);
   Line l;
-  l.A(open).A(kSignature).A(r.ch.COMCLS.sv());
+  const std::string_view own = r.prog->texts.signature;
+  l.A(open).A(own.empty() ? kSignature : own).A(r.ch.COMCLS.sv());
   const Text<80> line(l.str());
   // The line, or the first block after it, is number 1.
   r.reg.r[1].VARNIC = 1.0;

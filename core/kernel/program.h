@@ -57,6 +57,10 @@ struct BannerTexts {
   std::string_view headerTitle;
   // A notice line of the maker before the title line (empty: none): - / - / - / a line.
   std::string_view headerNotice;
+  // The 47 characters of the signature comment (SET/FNAME,ON) between the
+  // comment delimiters (empty: the family's own): - / - / - / "Zemlot", the
+  // web address and the telephone number in their fields.
+  std::string_view signature;
 };
 
 // Statement reader.

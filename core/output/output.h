@@ -63,6 +63,7 @@ struct OutputRules {
   bool tildeOutOfModalPass = false;       // "~" registers take no part in NCOUT's modal pass: no / no / yes / no
   bool timeLinesF10 = false;              // listing time lines with both times F10.3: no / no / yes / yes
   bool editBlock = true;                  // NCEDIT turns "_" into blanks and "'" into double quotes: yes / yes / no / no
+  bool keepZero = false;                  // PUTNC keeps the zero before the point of a value below 1 in every style: no / no / no / yes
 };
 
 // When the configuration reader writes a section-one line to the listing

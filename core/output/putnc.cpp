@@ -137,9 +137,11 @@ void PUTNC(Run& r, int ip) {
 
   g.VARNIC = back;
 
-  // Drop the lone zero in front of the point of a value below 1.
+  // Drop the lone zero in front of the point of a value below 1 (a machine
+  // that keeps it writes it in every style, once).
   const int p = kField - 1 - fm.d;  // index of the point
-  if (!(fm.T == 1 && r.fl.LLZERO)) {
+  const bool keepZero = r.prog->out.keepZero;
+  if (!keepZero && !(fm.T == 1 && r.fl.LLZERO)) {
     if (fld[p - 2] == '-' && fld[p - 1] == '0') {
       fld[p - 2] = ' ';
       fld[p - 1] = '-';
@@ -166,7 +168,7 @@ void PUTNC(Run& r, int ip) {
   if (i >= 0 && fld[i] == '-') put(r, '-');
   const int intStart = i + 1;
   const int nInt = p - intStart;
-  if (kZeroBeforeFraction[fm.T] && std::fabs(back) < 1.0) put(r, '0');
+  if (kZeroBeforeFraction[fm.T] && !keepZero && std::fabs(back) < 1.0) put(r, '0');
   if (kLeadingZeros[fm.T])
     for (int z = nInt; z < fm.D; ++z) put(r, '0');
   for (int k = intStart; k < p; ++k) put(r, fld[k]);
