@@ -5,5 +5,5 @@
 int main(int argc, char** argv) {
   zem::processStart();
   zem::StdConsole con;
-  return zem::PPMAIN(argc, argv, zem::kPrograms[static_cast<int>(zem::ProgId::Salquin)], con);
+  return zem::PPMAIN(argc, argv, zem::programOf(zem::ProgId::Salquin), con);
 }

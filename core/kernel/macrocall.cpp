@@ -72,11 +72,26 @@ std::string_view valueText(const MacroParam& p) {
 void substituteText(Run& r) {
   MacroCall& mc = r.loop.mcall;
   char* card = r.st.CARD.c;
+  const bool trace = r.prog->loop.plabelTrace;
+  auto traceLine = [&](std::string_view label, std::size_t n) {
+    Line l;
+    l.A(label).I(static_cast<long long>(n), 4);
+    r.lst(l);
+  };
   for (int i = 1; i <= mc.NMP; ++i) {
     const std::string_view name = mc.p[i].name.trim();
     if (name.empty()) continue;
     const std::string_view text(card, kCardText);
     const std::size_t at = text.find(name);
+    if (trace) {
+      // Where the parameter's name stands and how long its value is.
+      traceLine("<<< Q = ", name.size());
+      traceLine("<<< J = ", at == std::string_view::npos ? 0 : at + 1);
+      if (at != std::string_view::npos) {
+        traceLine("<<< K = ", mc.p[i].text.trim().size());
+        traceLine("<<< Q2 = ", at + 1 + name.size());
+      }
+    }
     if (at == std::string_view::npos) continue;
     const std::string_view value = valueText(mc.p[i]);
     char rest[kCardText];
@@ -91,6 +106,11 @@ void substituteText(Run& r) {
     if (r.prog->loop.plabelQuoteFix)
       for (int k = 0; k < 80; ++k)
         if (card[k] == '\'') card[k] = '"';
+  }
+  if (trace) {
+    Line l;
+    l.A("<<<").A(std::string_view(card, kCardText));
+    r.lst(l);
   }
 }
 

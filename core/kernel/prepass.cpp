@@ -109,15 +109,38 @@ void machinePass(Run& r) {
 
 // ---------------------------------------------------------------- pass 2
 
+// The tool a statement changes to, when it is a tool change the pre-pass
+// counts (the tool in `tool`).
+bool toolChange(const Run& r, double& tool) {
+  const Params& st = r.st;
+  if (r.prog->loop.toolChangeWord == ToolChangeWord::Turret) {
+    // TURRET/QUADRT,q only sets the tool nose; the station is word 3.
+    if (!major(r, "TURRET") || st.NPARAM < 2) return false;
+    if (st.NPARAM == 3 && st.WORD[2].starts("QUADRT")) return false;
+    tool = value(r, 3);
+    return true;
+  }
+  // LOADTL/n,m is no tool change.
+  if (major(r, "LOADTL") && st.NPARAM == 3 && st.LNUM[2] && st.LNUM[3]) return false;
+  if (st.NPARAM < 2 || !major(r, "LOAD")) return false;
+  if (!(major(r, "LOADTL") || st.WORD[2].starts("TOOL") || st.WORD[2].starts("MILL") || st.WORD[2].starts("DRILL")))
+    return false;
+  // LOADTL/n names the tool in word 2, LOAD/TOOL,n (MILL, DRILL) in word 3.
+  tool = st.LNUM[2] ? value(r, 2) : value(r, 3);
+  return true;
+}
+
+// The first statement of the tools, where the start position and the
+// set-up sheet end: LOAD (four characters) or TURRET.
+bool toolWord(const Run& r) {
+  return r.prog->loop.toolChangeWord == ToolChangeWord::Turret ? major(r, "TURRET") : major(r, "LOAD");
+}
+
 void toolPass(Run& r) {
   int count = 0;
   while (next(r) && !major(r, "FINI")) {
-    const Params& st = r.st;
-    // LOADTL/n,m is no tool change.
-    if (major(r, "LOADTL") && st.NPARAM == 3 && st.LNUM[2] && st.LNUM[3]) continue;
-    if (st.NPARAM < 2 || !major(r, "LOAD")) continue;
-    if (!(major(r, "LOADTL") || st.WORD[2].starts("TOOL") || st.WORD[2].starts("MILL") || st.WORD[2].starts("DRILL")))
-      continue;
+    double tool = 0;
+    if (!toolChange(r, tool)) continue;
     if (++count > kMaxToolChanges) {
       Line l;
       l.A(" NUMER OF TOOL CHANGES ").I(count, 4).A(" EXCEEDS MAXIMUM OF 50");
@@ -127,8 +150,7 @@ void toolPass(Run& r) {
       r.con_("POSTPROCESSING ABNORMALLY TERMINATED!!");
       throw RunStop{kExitFatal};
     }
-    // LOADTL/n names the tool in word 2, LOAD/TOOL,n (MILL, DRILL) in word 3.
-    r.tl.TLSEQ[count] = st.LNUM[2] ? value(r, 2) : value(r, 3);
+    r.tl.TLSEQ[count] = tool;
     r.loop.noToolLoad = false;
   }
   r.is.NTLSEQ = count;
@@ -164,7 +186,7 @@ void partPass(Run& r) {
 void fromPass(Run& r) {
   bool found = false;
   // Statements after FINI are not part of the program.
-  while (next(r) && !major(r, "FINI") && !major(r, "LOAD")) {
+  while (next(r) && !major(r, "FINI") && !toolWord(r)) {
     if (major(r, "FROM")) {
       // A FROM without a whole point is no start position: the run starts
       // at the load point, and the main pass reports the statement.
@@ -209,7 +231,7 @@ void fromPass(Run& r) {
 // ---------------------------------------------------------------- pass 5
 
 void setupSheetPass(Run& r) {
-  while (next(r) && !major(r, "FINI") && !major(r, "LOAD") && !major(r, "CUTTER")) {
+  while (next(r) && !major(r, "FINI") && !toolWord(r) && !major(r, "CUTTER")) {
     if (!major(r, "PPRINT")) continue;
     r.st.WORD[1].set("DISPLY");
     hand(r, kDisp);

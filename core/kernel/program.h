@@ -77,6 +77,12 @@ enum class MotionAxis {
   None,      // the machine has no tool axis: words 5-7 are not read, the stored axis is left
 };
 
+// The statement that changes tools, as the pre-passes count and stop at it.
+enum class ToolChangeWord {
+  Load,    // LOAD/TOOL,n and LOADTL/n (four characters LOAD)
+  Turret,  // TURRET with more than one word, not TURRET/QUADRT,q (six characters)
+};
+
 // The tool load a CUTTER statement makes in a part program without any
 // counted tool change.
 enum class ImplicitLoad {
@@ -112,6 +118,8 @@ struct LoopRules {
   int toolListScanned = 120;     // columns in which a TPRINT text's end is looked for: 120 / 120 / 80 / 120
   bool macroListParams = true;   // a CALL/ lists its parameters in the listing: yes / yes / no / no
   bool plabelQuoteFix = true;    // a substituted PLABEL text has its apostrophes made double quotes: yes / yes / no / no
+  bool plabelTrace = false;      // the substitution into a PLABEL text is traced in the listing: no / no / no / yes
+  ToolChangeWord toolChangeWord = ToolChangeWord::Load;  // Load / Load / Load / Turret
   ImplicitLoad implicitLoad = ImplicitLoad::LoadTool;  // CUTTER's tool load: LoadTool / LoadTool / LoadTool / TurretFace
   // The main-pass FROM (which PPFROM ignores: the pre-pass took the start
   // position) makes its point the last point: no / no / no / yes.
@@ -186,6 +194,10 @@ struct Routines {
   // The points and directions of the statements, in the machine's own
   // coordinates. Empty: x, y, z as written (scaled where the use says).
   PointMap MAPPT = nullptr;
+  // The time of the block NCOUT writes, in minutes, from the differences of
+  // its X, Y and Z words. Empty: the length of the move at the programmed
+  // feed per minute (a rapid at 200 a minute).
+  double (*moveTime)(const Run&, double dx, double dy, double dz) = nullptr;
 };
 
 // A routine slot named in a table row.

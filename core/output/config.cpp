@@ -480,7 +480,26 @@ constexpr std::string_view kHelp[] = {
 };
 static_assert(std::size(kHelp) == 15);
 
-void help(Run& r) { writeHelp(r, {{H | D | T, kHelp}}); }
+// The turning centre's screen.
+constexpr std::string_view kHelpLathe[] = {
+    "MACHIN statement.",
+    "=================",
+    "",
+    "Syntax:",
+    "---------",
+    "MACHIN/ Salquin [,UNITS,INCHES,OUT,MM]",
+    "                        MM         INCHES",
+    "                 ,ON",
+    "                 ,OFF",
+    "",
+    "Example:",
+    "----------",
+    "MACHIN / Salquin, UNITS,INCHES, OUT,INCHES, OFF",
+    "",
+};
+static_assert(std::size(kHelpLathe) == 14);
+
+void help(Run& r) { writeHelp(r, {{H | D | T, kHelp}, {S, kHelpLathe}}); }
 
 }  // namespace
 
@@ -542,6 +561,9 @@ void PPMACH(Run& r) {
   readSyntax(r);
   r.f.cfg.close();
   applyUnits(r);
+  if (r.prog->cfg.mchtolFromActive) {
+    if (const int k = r.reg.idx(RN_X1); k > 0) r.is.MCHTOL = r.reg.r[k].REGFMT % 10;
+  }
 }
 
 }  // namespace zem

@@ -376,6 +376,11 @@ void PAROUT(Run& r, const Text<80>& line) {
   const int j = conditional ? 10 : 1;
   if (line.at(j) == '"') {
     int close = kLine;
+    if (r.prog->mac.dquoteFirst) {
+      close = j + 1;
+      while (close <= kLine && line.at(close) != '"') ++close;
+      if (close > kLine) configError(r, " ### NO CLOSING QUOTES FOUND");
+    }
     while (close > j && line.at(close) != '"') --close;
     const std::string_view text = close > j ? line.sub(j + 1, close - j - 1) : std::string_view{};
     if (!r.f.nc.isOpen()) {

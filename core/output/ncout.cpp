@@ -37,6 +37,12 @@ struct AxisRow {
 };
 constexpr AxisRow kAxes[] = {{RN_X1, 'X'}, {RN_Y1, 'Y'}, {RN_Z1, 'Z'}};
 
+// The machine has the axis (a turning centre has no Y).
+bool machineAxis(const Run& r, const AxisRow& a) {
+  const unsigned bit = a.name == 'X' ? LX : a.name == 'Y' ? LY : LZ;
+  return (r.prog->setup.limitAxes & bit) != 0;
+}
+
 // The registers that move with the tool: their increment from the start of
 // the statement times the move and, in incremental mode, replaces the
 // value. POSOUT holds X1, Y1, Z1, A1, Z2, R1.
@@ -262,19 +268,20 @@ void forgetLast(Run& r, RegName n) {
 
 void NCOUT(Run& r, std::string_view text) {
   if (std::size_t z = text.find('\0'); z != std::string_view::npos) text = text.substr(0, z);
-  if (text.size() > 72) text = text.substr(0, 72);
+  const std::size_t commentMax = static_cast<std::size_t>(r.prog->out.commentMax);
+  if (text.size() > commentMax) text = text.substr(0, commentMax);
   Registers& R = r.reg;
 
   // 1. Travel limits of the linear axes, 2. travel extremes. A register
   // marked without a value (or not defined) has no position to check.
   for (const AxisRow& a : kAxes) {
     const int k = R.idx(a.reg);
-    if (k <= 0 || !R.r[k].NCFLAG || !valueSet(R.r[k])) continue;
+    if (k <= 0 || !R.r[k].NCFLAG || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
     if (r.fl.LLIMIT) axisLimits(r, a, R.r[k].VARNIC);
   }
   for (const AxisRow& a : kAxes) {
     const int k = R.idx(a.reg);
-    if (k <= 0 || !R.r[k].NCFLAG || !valueSet(R.r[k])) continue;
+    if (k <= 0 || !R.r[k].NCFLAG || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
     axisExtremes(r, a, R.r[k].VARNIC);
   }
 
@@ -410,9 +417,13 @@ void NCOUT(Run& r, std::string_view text) {
   // 11. Program size and time. The move is measured from the position at
   // the start of the statement; a rapid move runs at 200 units a minute.
   r.ctl.NBYTES += len;
-  const double length = std::sqrt(inc[0] * inc[0] + inc[1] * inc[1] + inc[2] * inc[2]);
-  const double rate = R.value(RN_G1) == 0.0 ? 200.0 : static_cast<double>(static_cast<float>(r.rs.FEED));
-  if (length <= 100000.0 && rate > 0) r.rs.BLKTIM += length / rate;
+  if (r.prog->routines.moveTime) {
+    r.rs.BLKTIM += r.prog->routines.moveTime(r, inc[0], inc[1], inc[2]);
+  } else {
+    const double length = std::sqrt(inc[0] * inc[0] + inc[1] * inc[1] + inc[2] * inc[2]);
+    const double rate = R.value(RN_G1) == 0.0 ? 200.0 : static_cast<double>(static_cast<float>(r.rs.FEED));
+    if (length <= 100000.0 && rate > 0) r.rs.BLKTIM += length / rate;
+  }
   r.rs.TOTTIM += r.rs.BLKTIM;
 
   // 12. Listing.
@@ -423,6 +434,7 @@ void NCOUT(Run& r, std::string_view text) {
       for (int i = 0; i < 3; ++i) {
         const int k = R.idx(kIncRegs[i].reg);
         xyz[i] = replaced[i] ? absolute[i] : k > 0 ? R.r[k].VARNIC : kUnset;
+        if (!machineAxis(r, kAxes[i])) xyz[i] = 0.0;  // an axis the machine lacks stands at 0
       }
       timeLine(r, r.fl.LINCR, xyz);
     }

@@ -64,6 +64,7 @@ struct OutputRules {
   bool timeLinesF10 = false;              // listing time lines with both times F10.3: no / no / yes / yes
   bool editBlock = true;                  // NCEDIT turns "_" into blanks and "'" into double quotes: yes / yes / no / no
   bool keepZero = false;                  // PUTNC keeps the zero before the point of a value below 1 in every style: no / no / no / yes
+  int commentMax = 72;                    // characters of a comment behind a block: 72 / 72 / 72 / 120
 };
 
 // When the configuration reader writes a section-one line to the listing
@@ -80,6 +81,12 @@ struct ConfigRules {
   bool regM0Codes = true;   // M0 is the clamp code group, otherwise a value register: yes / yes / no / no
   bool unitsAngtol = true;  // MACHIN/ units set ANGTOL and list the three rounding decimals: yes / yes / no / no
   int fileField = 16;       // width of the file-name field of the reader's messages: 16 / 16 / 12 / 12
+  // The F1 and F2 lines' lowest and highest values are also the feed limits
+  // per minute and per revolution of FEDRAT: no / no / no / yes.
+  bool regFeedLimits = false;
+  // After the MACHIN units the linear rounding follows the decimals of X1's
+  // active format, whatever the units did: no / no / no / yes.
+  bool mchtolFromActive = false;
 };
 
 // What a TRACUT macro line is.
@@ -93,6 +100,9 @@ enum class TracutLines {
 struct MacroRules {
   int lines = 31;  // lines of one macro body: 31 / 31 / 13 / 13
   TracutLines tracutLines = TracutLines::RotaryAngles;  // RotaryAngles / RotaryAngles / ZeroAngles / None
+  // A double-quoted text line ends at its first closing quote (without one
+  // the run stops), not its last: no / no / no / yes.
+  bool dquoteFirst = false;
 };
 
 // The NC block being assembled.

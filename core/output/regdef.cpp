@@ -129,6 +129,13 @@ void defineRegister(Run& r) {
       stopOn(r, params, g.REGNAM);
     g.REGMIN = st.PARAM[7];
     g.REGMAX = st.PARAM[8];
+    if (r.prog->cfg.regFeedLimits && name == RN_F1) {
+      r.rs.FPMMIN = g.REGMIN;
+      r.rs.FPMMAX = g.REGMAX;
+    } else if (r.prog->cfg.regFeedLimits && name == RN_F2) {
+      r.rs.FPRMIN = g.REGMIN;
+      r.rs.FPRMAX = g.REGMAX;
+    }
   }
 
   // Letter address: a word (its first 7 characters), or a character code.

@@ -102,7 +102,40 @@ void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
   if (f2) f2->REGMOD = f2Modal;
 }
 
+// The spindle speed with constant surface speed at diameter d (a diameter
+// of 0: the clamp).
+double speedAt(const Run& r, double d) {
+  const RState& s = r.rs;
+  const double factor = metricBlocks(r) ? kMetricSpeed : kInchSpeed;
+  const double rpm = d != 0.0 ? std::fabs(s.SPDSMM * factor / d) : s.SPDMAX;
+  return rpm < s.SPDMAX ? rpm : s.SPDMAX;
+}
+
 }  // namespace
+
+double moveTime(const Run& r, double dx, double, double dz) {
+  // A move longer than any machine's travel is no move to time.
+  const double radial = r.fl.LDIAM ? dx / 2.0 : dx;
+  const double length = std::sqrt(radial * radial + dz * dz);
+  if (!(length <= 100000.0)) return 0.0;
+  const double code = val(r, RN_G1);
+  if (code == r.gm.GRAPID) return length / 200.0;
+  double rate = 0.0;
+  if (code == r.gm.GTHRED || val(r, RN_G5) == r.gm.GFPREV) {
+    // Per revolution: the lead or feed times the spindle speed.
+    double rpm = r.rs.SPDRPM;
+    if (r.fl.LCSS) {
+      // The diameter halfway along the move.
+      const double xs = r.op.POSOUT[0] > kUnset ? r.op.POSOUT[0] : val(r, RN_X1);
+      const double mean = (std::fabs(xs) + std::fabs(val(r, RN_X1))) / 2.0;
+      rpm = speedAt(r, r.fl.LDIAM ? mean : 2.0 * mean);
+    }
+    rate = val(r, RN_F2) * rpm;
+  } else {
+    rate = val(r, RN_F1);
+  }
+  return rate > 0.0 ? length / rate : 0.0;
+}
 
 void feedWords(Run& r) {
   // Feed mode 0 (none chosen yet, or a tool change since) is per revolution.
@@ -147,9 +180,7 @@ void RESTAR(Run& r, const double& x, const double& z) {
     store(r, RN_S1, s.SPDSMM);
     // The speed at the restart diameter, for the macros' RPM; at the centre
     // line the clamp.
-    const double factor = metricBlocks(r) ? kMetricSpeed : kInchSpeed;
-    const double rpm = x != 0.0 ? std::fabs(s.SPDSMM * factor / x) : s.SPDMAX;
-    s.SPDRPM = rpm < s.SPDMAX ? rpm : s.SPDMAX;
+    s.SPDRPM = speedAt(r, r.fl.LDIAM ? x : 2.0 * x);
   } else {
     store(r, RN_G4, r.gm.GRPM);
     store(r, RN_S1, s.SPDRPM);

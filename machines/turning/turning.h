@@ -41,4 +41,9 @@ void PPGOHO(Run& r);  // GOHOME, GOHOME/UAXIS, GOHOME/WAXIS
 void PPTURR(Run& r);  // TURRET, LOAD, LOADTL
 void PPTLST(Run& r);  // TLSTCK/IN, TLSTCK/OUT
 
+// The time of a block in minutes: the slides' travel (X as a radius) at the
+// feed of the block, per minute, or per revolution times the spindle speed
+// (under constant surface speed, the speed at the block's mean diameter).
+double moveTime(const Run& r, double dx, double dy, double dz);
+
 }  // namespace zem::turning
