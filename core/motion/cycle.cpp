@@ -525,7 +525,8 @@ void cancel(Run& r) {
     r.reg.r[k].VARNIC = r.gm.GCYOFF;
     r.reg.r[k].NCLAST = r.gm.GCYOFF;
   }
-  if (int k = reg(r, RN_Z1); k > 0) {
+  // (Expanded holes wrote their own Z: it stands.)
+  if (int k = reg(r, RN_Z1); k > 0 && !r.fl.LCYEXP) {
     r.reg.r[k].VARNIC = val(r, RN_Z2);
     r.reg.r[k].NCLAST = val(r, RN_Z2);
   }
@@ -538,7 +539,10 @@ void statement(Run& r) {
     ERRMSG(r, -5, st.ISN);
     return;
   }
-  c.CYCTYP.set(st.WORD[2].sub(1, 6));
+  // The type word names the cycle; a word that only arms the last one
+  // leaves its type where the machine keeps it.
+  const bool rearm = st.WORD[2].starts("ON") || st.WORD[2].starts("EXPAND");
+  if (!(rearm && r.prog->cycle.rearmKeepsType)) c.CYCTYP.set(st.WORD[2].sub(1, 6));
   c.CYRETN = r.gm.GRTRPL;
 
   for (;;) {

@@ -48,6 +48,9 @@ struct CycleRules {
   // CYCLE/EXPAND arms the last cycle too, and turns expansion on only with
   // ON (another word or none turns it off): no / no / - / yes.
   bool expandArms = false;
+  // CYCLE/ON and CYCLE/EXPAND arm the last cycle with its type (its pecks,
+  // its macro line), not as a plain one: no / no / - / yes.
+  bool rearmKeepsType = false;
   // CYCLE/OFF writes the cancel block also while cycles are expanded: no / no / - / yes.
   bool cancelExpanded = false;
   // A cycle point makes the cycle active for the points that follow, takes

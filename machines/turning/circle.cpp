@@ -60,6 +60,9 @@ void arcBlock(Run& r, const Vec3& from, const Vec3& to, double sweep) {
     put(r, RN_K1, zWord(r, g.CIRPT[0]));
   }
   NCOUT(r);
+  // The next piece starts where this one ends.
+  r.op.POSOUT[0] = val(r, RN_X1);
+  r.op.POSOUT[2] = val(r, RN_Z1);
 }
 
 // Sweep of the arc from p to q about the centre, degrees (0 to 360; a whole

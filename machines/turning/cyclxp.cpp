@@ -39,7 +39,13 @@ void to(Run& r, double x, double z, double code, double feed) {
   if (code != kRapid) change(r, RN_F1, feed);
 }
 
-void block(Run& r) { NCOUT(r); }
+// Writes the block; the next one starts where it ends (its time and, in
+// incremental mode, its words count from there).
+void block(Run& r) {
+  NCOUT(r);
+  r.op.POSOUT[0] = val(r, RN_X1);
+  r.op.POSOUT[2] = val(r, RN_Z1);
+}
 
 }  // namespace
 

@@ -205,7 +205,7 @@ void RESTAR(Run& r, const double& x, const double& z) {
   // again with the first feed move.
   preset(r, RN_F1, kNoFeed);
   preset(r, RN_F2, kNoFeed);
-  store(r, RN_G5, kNoFeed);
+  preset(r, RN_G5, kNoFeed);
 }
 
 void PPGOTO(Run& r) {
@@ -219,9 +219,11 @@ void PPGOTO(Run& r) {
   const bool zChanged = z != val(r, RN_Z1);
 
   if (r.fl.LRESTR) {
-    // The restart blocks bring the tool to the point: the move is made.
+    // The restart blocks bring the tool to the point at rapid: the move is
+    // made, and a RAPID given for it is used up.
     RESTAR(r, x, z);
     r.fl.LRESTR = false;
+    r.fl.LRAPID = false;
     keepPosition(r);
     return;
   }
