@@ -1,6 +1,7 @@
 // The APT statement reader. One definition of the source syntax for the part
 // program, the macro files and the configuration's setting lines.
 
+#include <array>
 #include <cstring>
 
 #include "core/kernel/fmt.h"
@@ -20,20 +21,21 @@ static_assert(kDashes.size() == 67);
 constexpr std::string_view kTextWords[] = {"PARTNO", "PPRINT", "TPRINT", "IPRINT",
                                            "DPRINT", "DISPLY", "PLABEL", "INSERT"};
 
-// Reads one physical line into CARD positions 1-120 (blank-padded). False at
+// Reads one physical line into CARD positions 1-120 (blank-padded).
+// Returns the characters read (at most 120; past them CARD is blank), -1 at
 // the end of the file. A control character other than a tab is read as a
 // blank: it is no part of any statement, and in a text it would reach the NC
 // program (a NUL would end the text early). A line that goes on past column
 // 120 with anything but blanks or a comment is marked as cut.
-bool readCard(Run& r, TextIn& in) {
+int readCard(Run& r, TextIn& in) {
   char* c = r.st.CARD.c;
-  int n = in.readLine(c, kCardRead);
-  if (n < 0) return false;
+  const int n = in.readLine(c, kCardRead);
+  if (n < 0) return -1;
   for (int i = 0; i < n; ++i)
     if ((static_cast<unsigned char>(c[i]) < 0x20 && c[i] != '\t') || c[i] == 0x7f) c[i] = ' ';
   std::memset(c + n, ' ', static_cast<std::size_t>(240 - n));
   if (in.lastLineCut() && std::string_view(c, kCardRead).find("$$") == std::string_view::npos) r.st.cutLine = true;
-  return true;
+  return n;
 }
 
 // Statements that a text's continuation line must not be: a "$" in column
@@ -84,10 +86,37 @@ void dropSequenceField(Text<240>& card) {
   if (f == "PT  " || f == "CIR ") std::memset(card.c + 72, ' ', 8);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// What a character is to the statement syntax.
+enum CharClass : unsigned char {
+  kLetter,  // any other character: part of a word that is no number
+  kDigit,   // 0-9 and "-": part of a word that may be a number
+  kPoint,   // "."
+  kSep,     // "/", ";", "," and "=" end a word
+  kDollar,  // "$": continuation, "$$": comment to the end of the line
+  kSkip,    // blanks and parentheses are no part of any word
+};
+constexpr std::array<CharClass, 256> kCharClass = [] {
+  std::array<CharClass, 256> t{};
+  for (char c = '0'; c <= '9'; ++c) t[static_cast<unsigned char>(c)] = kDigit;
+  t['-'] = kDigit;
+  t['.'] = kPoint;
+  for (char c : {'/', ';', ',', '='}) t[static_cast<unsigned char>(c)] = kSep;
+  t['$'] = kDollar;
+  for (char c : {' ', '(', ')'}) t[static_cast<unsigned char>(c)] = kSkip;
+  return t;
+}();
+static_assert(kCharClass['A'] == kLetter && kCharClass['\t'] == kLetter && kCharClass['7'] == kDigit);
 
-// Takes the statement in CARD apart, starting after column `after`.
-void takeApart(Run& r, TextIn& in, int after, int& nw, int& nlines) {
+// After a "$" at column p of a card of len characters: true when it is a
+// comment ("$$"), false when it continues the statement on the next line.
+bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1) == '$'; }
+
+// Takes the statement in CARD (len characters read) apart, starting after
+// column `after`. Every word is stored as it ends, a number with its value.
+// With `fullOnly` given, a statement whose major word does not begin with
+// it keeps its major word alone: the rest is passed over up to its end
+// (continuation lines included) without being taken apart.
+void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly, int& nw, int& nlines) {
   Params& st = r.st;
   char word[kCardRead + 2];
   int wlen = 0;
@@ -103,64 +132,83 @@ void takeApart(Run& r, TextIn& in, int after, int& nw, int& nlines) {
       st.LNUM[nw] = numeric;
       if (numeric && !point && wlen <= kCardRead) word[wlen++] = '.';
       st.WORD[nw].set(std::string_view(word, static_cast<std::size_t>(wlen)));
+      if (numeric) {
+        // The value is read from the word's first ten characters.
+        double v = 0;
+        if (!readF105(std::string_view(word, static_cast<std::size_t>(wlen < 10 ? wlen : 10)), v)) {
+          st.badNumber = true;
+          v = 0;
+        }
+        st.PARAM[nw] = v;
+      }
     }
     wlen = 0;
     numeric = true;
     point = false;
   };
+  // A continuation: the rest of this line is dropped, the statement goes on
+  // at column 1 of the next one. False at the end of the file.
+  auto nextCard = [&]() {
+    len = readCard(r, in);
+    if (len < 0) {
+      st.endInStatement = true;
+      nlines = -1;
+      return false;
+    }
+    ++nlines;
+    if (r.fl.LMIXED) echoLine(r);
+    p = 0;
+    return true;
+  };
 
-  for (;;) {
+  for (bool ended = false; !ended;) {
     ++p;
-    if (p > kCardRead) {
+    if (p > len) {  // the rest of the card is blank
       endWord();
       break;
     }
-    char ch = st.CARD.at(p);
-    if (ch == '/' || ch == ';' || ch == ',' || ch == '=') {
-      endWord();
-      continue;
-    }
-    if (ch == '$') {
-      if (p < kCardRead && st.CARD.at(p + 1) == '$') {
+    const char ch = st.CARD.at(p);
+    switch (kCharClass[static_cast<unsigned char>(ch)]) {
+      case kSep:
         endWord();
+        if (nw == 1 && !fullOnly.empty() && !st.WORD[1].starts(fullOnly)) {
+          // Only the major word is wanted: on to the statement's end.
+          for (;;) {
+            const void* d = p < len ? std::memchr(st.CARD.c + p, '$', static_cast<std::size_t>(len - p)) : nullptr;
+            if (!d) return;
+            p = static_cast<int>(static_cast<const char*>(d) - st.CARD.c) + 1;
+            if (comment(st, p) || !nextCard()) return;
+          }
+        }
+        continue;
+      case kDollar:
+        if (comment(st, p)) {
+          endWord();
+          ended = true;
+          continue;
+        }
+        if (!nextCard()) return;
+        continue;
+      case kSkip:
+        continue;
+      case kPoint:
+        point = true;
         break;
-      }
-      // Continuation: the rest of this line is dropped, the word goes on at
-      // column 1 of the next one.
-      if (!readCard(r, in)) {
-        st.endInStatement = true;
-        nlines = -1;
-        return;
-      }
-      ++nlines;
-      if (r.fl.LMIXED) echoLine(r);
-      p = 0;
-      continue;
+      case kDigit:
+        break;
+      case kLetter:
+        numeric = false;
+        break;
     }
-    if (ch == ' ' || ch == '(' || ch == ')') continue;
     if (wlen <= kCardRead) word[wlen++] = ch;
-    if (ch == '.')
-      point = true;
-    else if (!isDigit(ch) && ch != '-')
-      numeric = false;
   }
-
   // A statement cut at column 120 holds no number to trust.
   if (st.cutLine) st.badNumber = true;
-  for (int k = 1; k <= nw; ++k) {
-    if (!st.LNUM[k]) continue;
-    double v = 0;
-    if (!readF105(st.WORD[k].sub(1, 10), v)) {
-      st.badNumber = true;
-      v = 0;
-    }
-    st.PARAM[k] = v;
-  }
 }
 
 }  // namespace
 
-void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines, std::string_view fullOnly) {
   Params& st = r.st;
   nw = 0;
   nlines = 0;
@@ -172,7 +220,8 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
   st.joinedStatement = false;
 
   for (;;) {
-    if (!readCard(r, in)) {
+    const int len = readCard(r, in);
+    if (len < 0) {
       nlines = -1;
       return;
     }
@@ -186,13 +235,13 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
         continue;
       }
       if (card.sub(3, 9) == "-> CUTTER") {
-        takeApart(r, in, 5, nw, nlines);
+        takeApart(r, in, 5, len, fullOnly, nw, nlines);
         return;
       }
       if (card.sub(3, 7) == "-> CSYS") {
         // The matrix of a coordinate system follows on two lines.
         for (int i = 0; i < 2; ++i) {
-          if (!readCard(r, in)) {
+          if (readCard(r, in) < 0) {
             nlines = -1;
             return;
           }
@@ -211,7 +260,7 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
         // Columns 1-71 of this line and 1-49 of the next make the statement.
         char first[71];
         std::memcpy(first, card.c, 71);
-        if (!readCard(r, in)) {
+        if (readCard(r, in) < 0) {
           st.endInStatement = true;
           nlines = -1;
           return;
@@ -241,7 +290,7 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines) {
     }
 
     dropSequenceField(card);
-    takeApart(r, in, 0, nw, nlines);
+    takeApart(r, in, 0, len, fullOnly, nw, nlines);
     return;
   }
 }

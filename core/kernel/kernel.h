@@ -43,7 +43,11 @@ void PPINITX(Run& r);
 
 // Reads the next statement from `in` into the statement record. nw: the
 // words of the statement; nlines: physical lines read, -1 at end of file.
-void APTRX(Run& r, TextIn& in, int& nw, int& nlines);
+// With `fullOnly` given (a pass over the part program that looks for one
+// kind of statement), a statement whose major word does not begin with it
+// comes back with its major word alone (nw 1); a text statement comes back
+// whole.
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines, std::string_view fullOnly = {});
 
 // The run header: the banner lines framed in the listing and on the console.
 void PPHEDR(Run& r);

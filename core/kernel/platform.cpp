@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -214,16 +215,35 @@ bool TextIn::nextLine(Put put) {
   return true;
 }
 
+// The line is found in the buffer with memchr and copied whole; only a line
+// that runs past the end of the buffer takes a second round.
 int TextIn::readLine(char* dst, int cap) {
   cut_ = false;
+  if (!fp_) return -1;
+  if (pos_ >= len_ && !fill()) return -1;
+  ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
+  ++lineNo_;
   int n = 0;
-  const bool got = nextLine([&](char c) {
-    if (n < cap)
-      dst[n++] = c;
-    else if (c != ' ')
-      cut_ = true;
-  });
-  return got ? n : -1;
+  for (;;) {
+    const char* from = buf_.data() + pos_;
+    const std::size_t avail = len_ - pos_;
+    const char* end = static_cast<const char*>(std::memchr(from, '\n', avail));
+    const std::size_t upTo = end ? static_cast<std::size_t>(end - from) : avail;
+    if (const void* cr = std::memchr(from, '\r', upTo)) end = static_cast<const char*>(cr);
+    const std::size_t k = end ? static_cast<std::size_t>(end - from) : avail;
+    const std::size_t take = std::min(k, static_cast<std::size_t>(cap - n));
+    std::memcpy(dst + n, from, take);
+    n += static_cast<int>(take);
+    for (std::size_t i = take; i < k && !cut_; ++i) cut_ = from[i] != ' ';
+    pos_ += k;
+    if (end) {
+      ++pos_;
+      // CR LF, or a CR alone, ends the line.
+      if (*end == '\r' && (pos_ < len_ || fill()) && buf_[pos_] == '\n') ++pos_;
+      return n;
+    }
+    if (!fill()) return n;  // the end of the file ends the last line
+  }
 }
 
 bool TextIn::readLine(std::string& line) {
@@ -264,22 +284,38 @@ bool TextOut::open(const std::string& path) {
   path_ = path;
   fp_ = std::fopen(path.c_str(), "wb");
   if (!fp_) return false;
+  // The file's one buffer is buf_: the stream passes each full buffer on.
+  std::setvbuf(fp_, nullptr, _IONBF, 0);
   buf_.resize(kOutBuf);
-  std::setvbuf(fp_, buf_.data(), _IOFBF, buf_.size());
+  used_ = 0;
+  room_ = buf_.size();
   return true;
 }
 
 void TextOut::fail(int err) {
   if (err_ == 0) err_ = err != 0 ? err : EIO;
+  room_ = 0;
+}
+
+// The buffer to the file.
+void TextOut::drain() {
+  if (used_ > 0 && err_ == 0) {
+    errno = 0;
+    if (std::fwrite(buf_.data(), 1, used_, fp_) != used_) fail(errno);
+  }
+  used_ = 0;
+  room_ = err_ == 0 ? buf_.size() : 0;
 }
 
 bool TextOut::close() {
   if (fp_) {
+    drain();
     if (std::ferror(fp_)) fail(EIO);
     errno = 0;
     if (std::fclose(fp_) != 0) fail(errno);
     fp_ = nullptr;
   }
+  room_ = 0;
   return err_ == 0;
 }
 
@@ -289,36 +325,36 @@ bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 
 }  // namespace
 
-void TextOut::write(std::string_view text) {
+// A text the buffer has no room for, a plain text, or a write to a file that
+// is closed or failed (dropped).
+void TextOut::writeSlow(std::string_view text) {
   if (!fp_ || err_ != 0) return;
-  if (plain_) {
-    // Line ends come as a text of their own ("\n"); in any other text a
-    // control character becomes a blank.
-    bool clean = text == "\n";
-    if (!clean) {
-      clean = true;
-      for (char c : text) clean = clean && !isControl(c);
+  // In plain text the line end comes as a text of its own ("\n"); in any
+  // other text a control character becomes a blank.
+  const bool blankControls = plain_ && text != "\n";
+  while (!text.empty()) {
+    if (room_ == 0) {
+      drain();
+      if (err_ != 0) return;
     }
-    if (!clean) {
-      char chunk[256];
-      while (!text.empty() && err_ == 0) {
-        const std::size_t n = text.size() < sizeof chunk ? text.size() : sizeof chunk;
-        for (std::size_t i = 0; i < n; ++i) chunk[i] = isControl(text[i]) ? ' ' : text[i];
-        errno = 0;
-        if (std::fwrite(chunk, 1, n, fp_) != n) fail(errno);
-        text.remove_prefix(n);
-      }
-      return;
+    const std::size_t n = text.size() < room_ ? text.size() : room_;
+    char* to = buf_.data() + used_;
+    if (blankControls) {
+      for (std::size_t i = 0; i < n; ++i) to[i] = isControl(text[i]) ? ' ' : text[i];
+    } else {
+      std::memcpy(to, text.data(), n);
     }
+    used_ += n;
+    room_ -= n;
+    text.remove_prefix(n);
   }
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), fp_) != text.size()) fail(errno);
 }
 
 bool TextOut::flush() {
   if (fp_ && err_ == 0) {
+    drain();
     errno = 0;
-    if (std::fflush(fp_) != 0) fail(errno);
+    if (err_ == 0 && std::fflush(fp_) != 0) fail(errno);
   }
   return err_ == 0;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -163,7 +164,15 @@ class TextOut {
   // Flushes and closes; false when the file does not hold everything
   // written to it (now or earlier).
   bool close();
-  void write(std::string_view text);
+  void write(std::string_view text) {
+    if (text.size() - 1 < room_ && !plain_) {  // neither empty nor too long
+      std::memcpy(buf_.data() + used_, text.data(), text.size());
+      used_ += text.size();
+      room_ -= text.size();
+      return;
+    }
+    writeSlow(text);
+  }
   void line(std::string_view text) {
     write(text);
     write("\n");
@@ -180,8 +189,12 @@ class TextOut {
 
  private:
   void fail(int err);
+  void writeSlow(std::string_view text);
+  void drain();
   std::FILE* fp_ = nullptr;
-  std::vector<char> buf_;
+  std::vector<char> buf_;  // what is written and not yet passed to the file
+  std::size_t used_ = 0;   // characters in buf_
+  std::size_t room_ = 0;   // room left in buf_; 0 while the file is closed or failed
   std::string path_;
   int err_ = 0;
   bool plain_ = false;

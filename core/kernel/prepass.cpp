@@ -38,11 +38,13 @@ void hand(Run& r, const PassHandler& h) {
 }
 
 // Reads the next statement of the part program (NPARAM set). False at the
-// end of the file.
-bool next(Run& r, int* lines = nullptr) {
+// end of the file. A pass looks for one kind of statement: only those whose
+// major word begins with `wanted` are taken apart whole, the others come
+// with their major word alone (texts always come whole).
+bool next(Run& r, std::string_view wanted, int* lines = nullptr) {
   checkRun(r);
   int nw = 0, nlines = 0;
-  APTRX(r, r.f.apt, nw, nlines);
+  APTRX(r, r.f.apt, nw, nlines, wanted);
   if (nlines < 0) return false;
   r.st.NPARAM = nw;
   if (lines) *lines = nlines;
@@ -67,7 +69,7 @@ void machinePass(Run& r) {
   r.loop.machinLines = 0;
   for (;;) {
     int lines = 0;
-    if (!next(r, &lines) || major(r, "FINI")) break;
+    if (!next(r, "MACHIN", &lines) || major(r, "FINI")) break;
     if (major(r, "MACHIN")) {
       r.loop.machinLines = lines;
       break;
@@ -130,15 +132,18 @@ bool toolChange(const Run& r, double& tool) {
   return true;
 }
 
-// The first statement of the tools, where the start position and the
-// set-up sheet end: LOAD (four characters) or TURRET.
-bool toolWord(const Run& r) {
-  return r.prog->loop.toolChangeWord == ToolChangeWord::Turret ? major(r, "TURRET") : major(r, "LOAD");
+// The word of the tool changes: LOAD (four characters) or TURRET.
+std::string_view toolKey(const Run& r) {
+  return r.prog->loop.toolChangeWord == ToolChangeWord::Turret ? "TURRET" : "LOAD";
 }
+
+// The first statement of the tools, where the start position and the
+// set-up sheet end.
+bool toolWord(const Run& r) { return major(r, toolKey(r)); }
 
 void toolPass(Run& r) {
   int count = 0;
-  while (next(r) && !major(r, "FINI")) {
+  while (next(r, toolKey(r)) && !major(r, "FINI")) {
     double tool = 0;
     if (!toolChange(r, tool)) continue;
     if (++count > kMaxToolChanges) {
@@ -162,7 +167,7 @@ void toolPass(Run& r) {
 
 void partPass(Run& r) {
   bool found = false;
-  while (next(r) && !major(r, "FINI")) {
+  while (next(r, "PARTNO") && !major(r, "FINI")) {
     if (major(r, "PARTNO")) {
       found = true;
       break;
@@ -186,7 +191,7 @@ void partPass(Run& r) {
 void fromPass(Run& r) {
   bool found = false;
   // Statements after FINI are not part of the program.
-  while (next(r) && !major(r, "FINI") && !toolWord(r)) {
+  while (next(r, "FROM") && !major(r, "FINI") && !toolWord(r)) {
     if (major(r, "FROM")) {
       // A FROM without a whole point is no start position: the run starts
       // at the load point, and the main pass reports the statement.
@@ -231,7 +236,7 @@ void fromPass(Run& r) {
 // ---------------------------------------------------------------- pass 5
 
 void setupSheetPass(Run& r) {
-  while (next(r) && !major(r, "FINI") && !toolWord(r) && !major(r, "CUTTER")) {
+  while (next(r, "PPRINT") && !major(r, "FINI") && !toolWord(r) && !major(r, "CUTTER")) {
     if (!major(r, "PPRINT")) continue;
     r.st.WORD[1].set("DISPLY");
     hand(r, kDisp);
@@ -277,7 +282,7 @@ void toolListPass(Run& r) {
   const int open = openLength(r);
   Chars& ch = r.ch;
   Text<240>& card = r.st.CARD;
-  while (next(r) && !major(r, "FINI")) {
+  while (next(r, "TPRINT") && !major(r, "FINI")) {
     if (major(r, "TPRINT")) {
       r.fl.LTPRNT = true;
       std::string_view key = card.sub(2, 3);
