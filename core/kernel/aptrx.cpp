@@ -31,9 +31,18 @@ int readCard(Run& r, TextIn& in) {
   char* c = r.st.CARD.c;
   const int n = in.readLine(c, kCardRead);
   if (n < 0) return -1;
-  for (int i = 0; i < n; ++i)
-    if ((static_cast<unsigned char>(c[i]) < 0x20 && c[i] != '\t') || c[i] == 0x7f) c[i] = ' ';
-  std::memset(c + n, ' ', static_cast<std::size_t>(240 - n));
+  // One pass without branches finds whether there is any (there seldom is).
+  auto control = [](char ch) {
+    const unsigned u = static_cast<unsigned char>(ch);
+    return (static_cast<unsigned>(u < 0x20) & static_cast<unsigned>(u != '\t')) | static_cast<unsigned>(u == 0x7f);
+  };
+  unsigned any = 0;
+  for (int i = 0; i < n; ++i) any |= control(c[i]);
+  if (any)
+    for (int i = 0; i < n; ++i)
+      if (control(c[i])) c[i] = ' ';
+  std::memset(c + n, ' ', static_cast<std::size_t>(kCardRead - n));
+  std::memset(c + kCardRead, ' ', 240 - kCardRead);
   if (in.lastLineCut() && std::string_view(c, kCardRead).find("$$") == std::string_view::npos) r.st.cutLine = true;
   return n;
 }

@@ -283,6 +283,49 @@ int fixedNumber(char* out, double v, int w, int d, double* value = nullptr) {
   return n + neg;
 }
 
+// Fw.d of a short field (w <= kShortField) straight from the rounded
+// integer, right-aligned into out[0..w), built from its last digit back:
+// the same text fixedNumber gives, without the general path. False when the
+// integer rounding does not settle the value (ties, past 52 bits) or the
+// field has no room even for the decimals: the caller goes the general way.
+constexpr int kShortField = 64;
+bool shortFixed(char* out, double v, int w, int d, double* value) {
+  if (w > kShortField || d < 0 || d > 22 || d + 1 > w || !std::isfinite(v)) return false;
+  const bool neg = std::signbit(v);
+  std::uint64_t n;
+  if (!roundScaled(std::fabs(v), d, n)) return false;
+  char t[kShortField + 24];
+  char* const end = t + sizeof t;
+  char* p = end;
+  std::uint64_t m = n;
+  for (int i = 0; i < d; ++i) {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m != 0);
+  int len = static_cast<int>(end - p) + neg;
+  if (len > w && d > 0 && p[0] == '0') {  // drop the optional zero of "0.ddd"
+    ++p;
+    --len;
+  }
+  if (len > w) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return true;
+  }
+  if (neg) *--p = '-';
+  std::memset(out, ' ', static_cast<std::size_t>(w - len));
+  std::memcpy(out + (w - len), p, static_cast<std::size_t>(len));
+  if (value) {
+    const double x = static_cast<double>(n) / kPow10[static_cast<std::size_t>(d)];
+    *value = (neg ? -x : x) + 0.0;
+  }
+  return true;
+}
+
 // The text of v in Ew.d without its leading blanks; returns its length, or
 // -1 when it does not fit w columns.
 int expNumber(char* out, double v, int w, int d) {
@@ -389,22 +432,37 @@ Line& Line::I(long long v, int w) {
 }
 
 Line& Line::F(double v, int w, int d) {
-  w = bounded(w);
-  if (w <= 0) return *this;
-  char t[kNumBuf];
-  const int n = fixedNumber(t, v, w, bounded(d));
-  rightAlign(t, n, w);
-  return *this;
+  double value;
+  return F(v, w, d, value);
 }
 
 Line& Line::F(double v, int w, int d, double& value) {
   value = v;
   w = bounded(w);
   if (w <= 0) return *this;
+  if (w <= kShortField) {
+    char t[kShortField];
+    fixedField(t, v, w, bounded(d), value);
+    put(t, w);
+    return *this;
+  }
   char t[kNumBuf];
   const int n = fixedNumber(t, v, w, bounded(d), &value);
   rightAlign(t, n, w);
   return *this;
+}
+
+void fixedField(char* out, double v, int w, int d, double& value) {
+  value = v;
+  if (shortFixed(out, v, w, d, &value)) return;
+  char t[kNumBuf];
+  const int n = fixedNumber(t, v, w, d, &value);
+  if (n < 0 || n > w) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
+  std::memset(out, ' ', static_cast<std::size_t>(w - n));
+  std::memcpy(out + (w - n), t, static_cast<std::size_t>(n));
 }
 
 Line& Line::E(double v, int w, int d) {

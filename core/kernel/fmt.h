@@ -91,4 +91,10 @@ inline Line freeForm(std::string_view text) {
 // no number (for example "1-2.", "..", "-" or an empty field).
 bool readF105(std::string_view word, double& value);
 
+// Fw.d of v into exactly w characters at out (1 <= w <= 64), as Line::F
+// writes them; `value` gets the value the field's text stands for (v
+// rounded at d decimals, a zero as +0), or v itself when the field holds no
+// number.
+void fixedField(char* out, double v, int w, int d, double& value);
+
 }  // namespace zem

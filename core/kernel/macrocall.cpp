@@ -209,8 +209,16 @@ bool userSyntax(Run& r) {
     const Text<80>& pattern = r.mac.SYNFRM[i];
     int nw = 0;
     // The major word first: most statements stop here, before the whole
-    // pattern is taken apart.
+    // pattern is taken apart; most already at the major word's first
+    // character (the pattern's first one that is no blank or parenthesis
+    // within the 72 columns RCSV reads; a pattern that starts with a
+    // separator or "$$" has the empty word, read as ".").
     {
+      const std::string_view ps = pattern.sub(1, 72);
+      const std::size_t at = ps.find_first_not_of(" ()");
+      const bool empty = at == std::string_view::npos || ps[at] == '/' || ps[at] == ',' ||
+                         (ps[at] == '$' && at + 1 < ps.size() && ps[at + 1] == '$');
+      if ((empty ? '.' : ps[at]) != st.WORD[1].at(1)) continue;
       bool lnum1[2];
       Text<16> word1[2];
       double param1[2];

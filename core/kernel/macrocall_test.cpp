@@ -231,6 +231,21 @@ TEST(UserSyntax, Matching) {
   EXPECT_EQ(p.r.geo.MACVAL[2], 10);
 }
 
+// The pattern's major word as the pattern reader forms it: blanks and
+// parentheses dropped, a pattern that starts with a separator has the
+// empty word ".", and a first word past column 72 is not read at all.
+TEST(UserSyntax, MajorWordsOfEveryForm) {
+  Pass p;
+  p.syntax("  (CLAMP) /ON", "M3(10)");
+  p.syntax(",ON", "M3(11)");
+  p.syntax(std::string(72, ' ') + "FAR/ON", "M3(12)");
+  EXPECT_EQ(p.run("CLAMP/ON\n/ON\nFAR/ON\nFINI\n"), -1);
+  // "/ON" is the empty word and ON: the second pattern; "FAR/ON" would need
+  // the third, whose words lie past column 72.
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 M10", "N2 M11"}));
+  EXPECT_EQ(p.messages(), (std::vector<std::string>{err15("FAR", 3)}));
+}
+
 TEST(UserSyntax, TenthToTwelfthParameters) {
   Pass p;
   p.syntax("TEN/&10,&12", "Z1(&10) F1(&12)");

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -419,6 +420,30 @@ constexpr Entry kDispatch[] = {
 
 constexpr auto kDispatchKeys = keysOf(kDispatch);
 
+// The entries by the first character of their keyword, each list in table
+// order. Every keyword is compared from its first character on, so a word
+// can match only the entries of its own first character, and the first of
+// those that matches is the first match of the whole table.
+constexpr int kEntries = static_cast<int>(sizeof kDispatch / sizeof kDispatch[0]);
+static_assert(kEntries < 256);
+struct ByFirst {
+  std::uint8_t from[257];      // the list of character c is at[from[c]] .. at[from[c + 1] - 1]
+  std::uint8_t at[kEntries];  // entry numbers
+};
+constexpr ByFirst kByFirst = [] {
+  ByFirst t{};
+  int count[256] = {};
+  for (const Entry& e : kDispatch) ++count[static_cast<unsigned char>(e.word[0])];
+  for (int c = 0; c < 256; ++c) t.from[c + 1] = static_cast<std::uint8_t>(t.from[c] + count[c]);
+  int next[256] = {};
+  for (int i = 0; i < kEntries; ++i) {
+    const unsigned char c = static_cast<unsigned char>(kDispatch[i].word[0]);
+    t.at[t.from[c] + next[c]++] = static_cast<std::uint8_t>(i);
+  }
+  return t;
+}();
+static_assert(kDispatch[kByFirst.at[kByFirst.from[static_cast<unsigned char>('G')]]].word == "GODLTA");
+
 // The part of the loop that reports a word without a handler.
 void noHandler(Run& r) {
   int result = 1;
@@ -445,10 +470,14 @@ void DISPAT(Run& r) {
 
     const Entry* hit = nullptr;
     const std::string_view word = w.trim();
-    for (const Entry& e : kDispatch) {
-      if (r.prog->holds(e.progs) && keyMatches(e.word, e.n, word)) {
-        hit = &e;
-        break;
+    if (!word.empty()) {
+      const unsigned char c = static_cast<unsigned char>(word[0]);
+      for (int j = kByFirst.from[c]; j < kByFirst.from[c + 1]; ++j) {
+        const Entry& e = kDispatch[kByFirst.at[j]];
+        if (r.prog->holds(e.progs) && keyMatches(e.word, e.n, word)) {
+          hit = &e;
+          break;
+        }
       }
     }
 

@@ -319,13 +319,15 @@ void NCOUT(Run& r, std::string_view text) {
   int visit[kMaxRegs];
   int nvisit = 0;
   int last = 0;  // the table's last register
+  const bool tildeOut = r.prog->out.tildeOutOfModalPass;
+  const bool optSkip = r.fl.LOPSKP;
   for (int k = 1; k <= kMaxRegs; ++k) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     if (c0 == ' ') break;
     last = k;
     bool take = false;  // the register may write a word
-    if (!(r.prog->out.tildeOutOfModalPass && c0 == '~') && g.NCFLAG && valueSet(g)) {
+    if (g.NCFLAG && !(tildeOut && c0 == '~') && valueSet(g)) {
       take = true;
       if (g.REGMOD) {
         ROUND(r, g.VARNIC, decimalsOf(g.REGFMT));
@@ -343,7 +345,7 @@ void NCOUT(Run& r, std::string_view text) {
     // Register 1 (the sequence number) is marked by the sequence switch
     // alone; a "~" register never writes a word.
     if (k == 1) take = r.fl.LSEQNO;
-    if ((take && c0 != '~') || (c0 == 'N' && r.fl.LOPSKP)) visit[nvisit++] = k;
+    if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
   }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {

@@ -124,17 +124,13 @@ void PUTNC(Run& r, int ip) {
   // positive value must leave the first character blank, a negative one
   // starts with its sign: otherwise the value is outside the field.
   // The value as written is the register's value from now on.
-  Line work;
+  char fld[kField];
   double back = v;
-  work.F(v, kField, fm.d, back);
-  std::string_view w = work.str();
-  if (!std::isfinite(v) || w.size() != kField || !(w[0] == ' ' || w[0] == '-')) {
+  fixedField(fld, v, kField, fm.d, back);
+  if (!std::isfinite(v) || !(fld[0] == ' ' || fld[0] == '-')) {
     overflow(r, ip, v);
     return;
   }
-  char fld[kField];
-  std::memcpy(fld, w.data(), kField);
-
   g.VARNIC = back;
 
   // Drop the lone zero in front of the point of a value below 1 (a machine
