@@ -2,6 +2,7 @@
 // program, the macro files and the configuration's setting lines.
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "core/kernel/fmt.h"
@@ -31,16 +32,22 @@ int readCard(Run& r, TextIn& in) {
   char* c = r.st.CARD.c;
   const int n = in.readLine(c, kCardRead);
   if (n < 0) return -1;
-  // One pass without branches finds whether there is any (there seldom is).
-  auto control = [](char ch) {
-    const unsigned u = static_cast<unsigned char>(ch);
-    return (static_cast<unsigned>(u < 0x20) & static_cast<unsigned>(u != '\t')) | static_cast<unsigned>(u == 0x7f);
-  };
-  unsigned any = 0;
-  for (int i = 0; i < n; ++i) any |= control(c[i]);
+  // Eight characters at a time: a byte below 0x20 (a tab among them) or a
+  // 0x7f sends the line to the exact pass; there seldom is one.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  std::uint64_t any = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, c + i, 8);
+    const std::uint64_t del = x ^ (kOnes * 0x7f);
+    any |= ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del);
+  }
+  any &= kHigh;
+  for (; i < n; ++i) any |= static_cast<unsigned char>(c[i]) < 0x20 || c[i] == 0x7f;
   if (any)
-    for (int i = 0; i < n; ++i)
-      if (control(c[i])) c[i] = ' ';
+    for (int k = 0; k < n; ++k)
+      if ((static_cast<unsigned char>(c[k]) < 0x20 && c[k] != '\t') || c[k] == 0x7f) c[k] = ' ';
   std::memset(c + n, ' ', static_cast<std::size_t>(kCardRead - n));
   std::memset(c + kCardRead, ' ', 240 - kCardRead);
   if (in.lastLineCut() && std::string_view(c, kCardRead).find("$$") == std::string_view::npos) r.st.cutLine = true;
@@ -95,17 +102,18 @@ void dropSequenceField(Text<240>& card) {
   if (f == "PT  " || f == "CIR ") std::memset(card.c + 72, ' ', 8);
 }
 
-// What a character is to the statement syntax.
-enum CharClass : unsigned char {
-  kLetter,  // any other character: part of a word that is no number
-  kDigit,   // 0-9 and "-": part of a word that may be a number
-  kPoint,   // "."
-  kSep,     // "/", ";", "," and "=" end a word
-  kDollar,  // "$": continuation, "$$": comment to the end of the line
-  kSkip,    // blanks and parentheses are no part of any word
+// What a character is to the statement syntax, one bit each.
+enum : unsigned char {
+  kLetter = 1,   // any other character: part of a word that is no number
+  kDigit = 2,    // 0-9 and "-": part of a word that may be a number
+  kPoint = 4,    // "."
+  kSep = 8,      // "/", ";", "," and "=" end a word
+  kDollar = 16,  // "$": continuation, "$$": comment to the end of the line
+  kSkip = 32,    // blanks and parentheses are no part of any word
 };
-constexpr std::array<CharClass, 256> kCharClass = [] {
-  std::array<CharClass, 256> t{};
+constexpr std::array<unsigned char, 256> kCharClass = [] {
+  std::array<unsigned char, 256> t{};
+  t.fill(kLetter);
   for (char c = '0'; c <= '9'; ++c) t[static_cast<unsigned char>(c)] = kDigit;
   t['-'] = kDigit;
   t['.'] = kPoint;
@@ -127,24 +135,27 @@ bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1
 // (continuation lines included) without being taken apart.
 void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly, int& nw, int& nlines) {
   Params& st = r.st;
-  char word[kCardRead + 2];
+  constexpr int kField = Text<16>::size();
+  char word[kCardRead + 2 + kField];  // room for the word, its point and the blanks of its field
   int wlen = 0;
-  bool numeric = true;
-  bool point = false;
-  int p = after;
+  unsigned seen = 0;  // the classes of the word's characters
+  int p = after;      // the columns of the card done
 
   auto endWord = [&]() {
     if (nw >= kMaxWords) {
       st.tooManyWords = true;  // the excess is dropped
     } else {
       ++nw;
+      const bool numeric = !(seen & kLetter);
       st.LNUM[nw] = numeric;
-      if (numeric && !point && wlen <= kCardRead) word[wlen++] = '.';
-      st.WORD[nw].set(std::string_view(word, static_cast<std::size_t>(wlen)));
+      if (numeric && !(seen & kPoint) && wlen <= kCardRead) word[wlen++] = '.';
+      // The word in its field: its first 16 characters, blank-padded.
+      std::memset(word + wlen, ' ', kField);
+      std::memcpy(st.WORD[nw].c, word, kField);
       if (numeric) {
-        // The value is read from the word's first ten characters.
+        // The value is read from the field's first ten characters.
         double v = 0;
-        if (!readF105(std::string_view(word, static_cast<std::size_t>(wlen < 10 ? wlen : 10)), v)) {
+        if (!readF105(std::string_view(word, 10), v)) {
           st.badNumber = true;
           v = 0;
         }
@@ -152,8 +163,7 @@ void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly
       }
     }
     wlen = 0;
-    numeric = true;
-    point = false;
+    seen = 0;
   };
   // A continuation: the rest of this line is dropped, the statement goes on
   // at column 1 of the next one. False at the end of the file.
@@ -170,46 +180,37 @@ void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly
     return true;
   };
 
-  for (bool ended = false; !ended;) {
-    ++p;
-    if (p > len) {  // the rest of the card is blank
+  for (;;) {
+    if (p >= len) {  // the rest of the card is blank
       endWord();
       break;
     }
-    const char ch = st.CARD.at(p);
-    switch (kCharClass[static_cast<unsigned char>(ch)]) {
-      case kSep:
-        endWord();
-        if (nw == 1 && !fullOnly.empty() && !st.WORD[1].starts(fullOnly)) {
-          // Only the major word is wanted: on to the statement's end.
-          for (;;) {
-            const void* d = p < len ? std::memchr(st.CARD.c + p, '$', static_cast<std::size_t>(len - p)) : nullptr;
-            if (!d) return;
-            p = static_cast<int>(static_cast<const char*>(d) - st.CARD.c) + 1;
-            if (comment(st, p) || !nextCard()) return;
-          }
-        }
-        continue;
-      case kDollar:
+    const char ch = st.CARD.c[p++];
+    const unsigned cls = kCharClass[static_cast<unsigned char>(ch)];
+    if (cls & (kSep | kDollar | kSkip)) {
+      if (cls & kSkip) continue;
+      if (cls & kDollar) {
         if (comment(st, p)) {
           endWord();
-          ended = true;
-          continue;
+          break;
         }
         if (!nextCard()) return;
         continue;
-      case kSkip:
-        continue;
-      case kPoint:
-        point = true;
-        break;
-      case kDigit:
-        break;
-      case kLetter:
-        numeric = false;
-        break;
+      }
+      endWord();
+      if (nw == 1 && !fullOnly.empty() && !st.WORD[1].starts(fullOnly)) {
+        // Only the major word is wanted: on to the statement's end.
+        for (;;) {
+          const void* d = p < len ? std::memchr(st.CARD.c + p, '$', static_cast<std::size_t>(len - p)) : nullptr;
+          if (!d) return;
+          p = static_cast<int>(static_cast<const char*>(d) - st.CARD.c) + 1;
+          if (comment(st, p) || !nextCard()) return;
+        }
+      }
+      continue;
     }
     if (wlen <= kCardRead) word[wlen++] = ch;
+    seen |= cls;
   }
   // A statement cut at column 120 holds no number to trust.
   if (st.cutLine) st.badNumber = true;

@@ -264,6 +264,23 @@ TEST(Reader, AControlCharacterIsReadAsABlank) {
   int nw, nlines;
   APTRX(t.r, in, nw, nlines);
   EXPECT_EQ(t.r.st.CARD.sub(1, 10), "/A B C D\tE");
+  // Wherever it stands in the line (its first eight characters, further
+  // on, the last few); a DEL too; a tab alone is kept.
+  struct Case {
+    std::string line, want;
+  };
+  const Case cases[] = {
+      {std::string("\x01PPRINT/X", 9), "PPRINT/X"},
+      {std::string("PPRINT/ABCDEFGH\x7f", 16), "/ABCDEFGH "},
+      {std::string("PPRINT/ABCDEFGHIJKL\x1f", 20), "/ABCDEFGHIJKL "},
+      {std::string("PPRINT/A\tB\tC\tD\tE\tF", 18), "/A\tB\tC\tD\tE\tF"},
+  };
+  for (const Case& c : cases) {
+    TestRun u;
+    TextIn& in2 = u.input(c.line + "\n");
+    APTRX(u.r, in2, nw, nlines);
+    EXPECT_EQ(u.r.st.CARD.sub(c.line[0] == '\x01' ? 2 : 1, static_cast<int>(c.want.size())), c.want) << c.line;
+  }
 }
 
 TEST(Reader, NoNumberIsFlagged) {

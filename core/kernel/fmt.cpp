@@ -1,6 +1,7 @@
 #include "core/kernel/fmt.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <charconv>
 #include <cmath>
@@ -62,10 +63,10 @@ bool roundScaled(double a, int p, std::uint64_t& n) {
   if (p > 22 || p < -22) return false;
   const double s = p >= 0 ? a * kPow10[static_cast<std::size_t>(p)] : a / kPow10[static_cast<std::size_t>(-p)];
   if (!(s < 0x1p52)) return false;
-  const std::uint64_t whole = static_cast<std::uint64_t>(s);  // truncation: s is not negative
-  const double frac = s - static_cast<double>(whole);          // exact below 2^52
+  const std::int64_t whole = static_cast<std::int64_t>(s);  // truncation: s is not negative
+  const double frac = s - static_cast<double>(whole);        // exact below 2^52
   if (frac == 0.5) return false;
-  n = whole + (frac > 0.5 ? 1 : 0);
+  n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
   return true;
 }
 
@@ -169,9 +170,12 @@ int fixedText(char* out, int cap, double a, int d, double* value) {
 // so one more decimal decides.
 bool sigDigitsFast(double a, int d, char* digits, int& x) {
   if (d > 15) return false;
-  int e2;
-  std::frexp(a, &e2);                 // a in [2^(e2-1), 2^e2)
-  int x0 = ((e2 - 1) * 78913) >> 18;  // about floor((e2 - 1) * log10(2))
+  // The binary exponent of a: a in [2^e, 2^(e+1)) (a is not subnormal:
+  // those go the exact way).
+  const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff);
+  if (biased == 0) return false;
+  const int e = biased - 1023;
+  int x0 = (e * 78913) >> 18;  // about floor(e * log10(2))
   const std::uint64_t low = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d - 1)]);
   const std::uint64_t high = low * 10;
   char buf[20];
@@ -283,44 +287,74 @@ int fixedNumber(char* out, double v, int w, int d, double* value = nullptr) {
   return n + neg;
 }
 
+// Powers of ten as integers, and the two-digit texts 00 to 99.
+constexpr std::array<std::uint64_t, 20> kTens = [] {
+  std::array<std::uint64_t, 20> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+constexpr std::array<char, 200> kPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// Decimal digits of m (1 for 0).
+int digitCount(std::uint64_t m) {
+  m |= 1;  // as many digits, and 0 has one
+  const int guess = (std::bit_width(m) * 1233) >> 12;  // floor(log10(2) * bits): one short or right
+  return guess + (m >= kTens[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+// Writes the last `count` digits of m backwards from p (leading zeros
+// where m has fewer) and takes them off m; returns the new start.
+char* digitsBack(char* p, std::uint64_t& m, int count) {
+  for (; count >= 2; count -= 2) {
+    p -= 2;
+    std::memcpy(p, &kPairs[static_cast<std::size_t>(2 * (m % 100))], 2);
+    m /= 100;
+  }
+  if (count == 1) {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  return p;
+}
+
 // Fw.d of a short field (w <= kShortField) straight from the rounded
-// integer, right-aligned into out[0..w), built from its last digit back:
-// the same text fixedNumber gives, without the general path. False when the
-// integer rounding does not settle the value (ties, past 52 bits) or the
-// field has no room even for the decimals: the caller goes the general way.
+// integer n (the value is n * 10^-d), written from the field's last column
+// back: the same text fixedNumber gives, without the general path. False
+// when the integer rounding does not settle the value (ties, past 52 bits)
+// or the field has no room even for the decimals: the caller goes the
+// general way.
 constexpr int kShortField = 64;
 bool shortFixed(char* out, double v, int w, int d, double* value) {
   if (w > kShortField || d < 0 || d > 22 || d + 1 > w || !std::isfinite(v)) return false;
   const bool neg = std::signbit(v);
   std::uint64_t n;
   if (!roundScaled(std::fabs(v), d, n)) return false;
-  char t[kShortField + 24];
-  char* const end = t + sizeof t;
-  char* p = end;
-  std::uint64_t m = n;
-  for (int i = 0; i < d; ++i) {
-    *--p = static_cast<char>('0' + m % 10);
-    m /= 10;
-  }
-  *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + m % 10);
-    m /= 10;
-  } while (m != 0);
-  int len = static_cast<int>(end - p) + neg;
-  if (len > w && d > 0 && p[0] == '0') {  // drop the optional zero of "0.ddd"
-    ++p;
-    --len;
-  }
+  const int nd = digitCount(n);
+  const bool zeroWhole = nd <= d;  // the whole part is 0
+  const int whole = zeroWhole ? 1 : nd - d;
+  int len = neg + whole + 1 + d;
+  const bool dropZero = len > w && d > 0 && zeroWhole;  // the optional zero of "0.ddd"
+  len -= dropZero;
   if (len > w) {
     std::memset(out, '*', static_cast<std::size_t>(w));
     return true;
   }
+  std::uint64_t m = n;
+  char* p = digitsBack(out + w, m, d);
+  *--p = '.';
+  if (!dropZero) p = digitsBack(p, m, whole);
   if (neg) *--p = '-';
-  std::memset(out, ' ', static_cast<std::size_t>(w - len));
-  std::memcpy(out + (w - len), p, static_cast<std::size_t>(len));
+  while (p > out) *--p = ' ';
   if (value) {
-    const double x = static_cast<double>(n) / kPow10[static_cast<std::size_t>(d)];
+    const double x = static_cast<double>(static_cast<std::int64_t>(n)) / kPow10[static_cast<std::size_t>(d)];
     *value = (neg ? -x : x) + 0.0;
   }
   return true;
@@ -503,6 +537,17 @@ Line& Line::G(double v, int w, int d) {
     decimals = x >= -1 && x <= d - 1 ? d - 1 - x : -1;
   }
   if (decimals < 0) return E(v, w, d);
+  if (w - 4 >= 1 && w - 4 <= kShortField) {
+    double value;
+    fixedField(t, v, w - 4, decimals, value);
+    if (t[0] == '*') {
+      stars(w);
+    } else {
+      put(t, w - 4);
+      fill(' ', 4);
+    }
+    return *this;
+  }
   const int n = fixedNumber(t, v, w - 4, decimals);
   if (n < 0) {
     stars(w);

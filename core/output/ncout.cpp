@@ -318,14 +318,15 @@ void NCOUT(Run& r, std::string_view text) {
   bool anything = false;
   int visit[kMaxRegs];
   int nvisit = 0;
-  int last = 0;  // the table's last register
+  int marked[kMaxRegs];  // the registers of the table marked for this block
+  int nmarked = 0;
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
   for (int k = 1; k <= kMaxRegs; ++k) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     if (c0 == ' ') break;
-    last = k;
+    if (g.NCFLAG) marked[nmarked++] = k;
     bool take = false;  // the register may write a word
     if (g.NCFLAG && !(tildeOut && c0 == '~') && valueSet(g)) {
       take = true;
@@ -388,7 +389,8 @@ void NCOUT(Run& r, std::string_view text) {
     }
     if (r.fl.LBLANK) put(r, ' ');
   }
-  for (int k = 1; k <= last; ++k) R.r[k].NCFLAG = false;
+  R.r[1].NCFLAG = false;
+  for (int i = 0; i < nmarked; ++i) R.r[marked[i]].NCFLAG = false;
 
   // 8. End of block.
   if (r.fl.LEOB) put(r, edit ? edited(r.ch.EOBCH.at(1)) : r.ch.EOBCH.at(1));

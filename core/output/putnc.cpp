@@ -73,8 +73,20 @@ void put(Run& r, char c) {
   if (r.is.NCP <= kBlockCap) ++r.is.NCP;
 }
 
+// The characters of s one after the other, as put writes them.
 void putText(Run& r, std::string_view s) {
-  for (char c : s) put(r, c);
+  int ncp = r.is.NCP;
+  char* const b = r.blk.NCBUF;
+  if (ncp >= 1 && s.size() <= static_cast<std::size_t>(kBlockCap + 1 - ncp)) {  // all of it fits
+    std::memcpy(b + ncp, s.data(), s.size());
+    r.is.NCP = ncp + static_cast<int>(s.size());
+    return;
+  }
+  for (char c : s) {
+    if (ncp >= 1 && ncp <= kBlockCap) b[ncp] = c;
+    if (ncp <= kBlockCap) ++ncp;
+  }
+  r.is.NCP = ncp;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -124,9 +136,10 @@ void PUTNC(Run& r, int ip) {
   // positive value must leave the first character blank, a negative one
   // starts with its sign: otherwise the value is outside the field.
   // The value as written is the register's value from now on.
-  char fld[kField];
+  char fld[2 * kField];  // the work field, and room behind it for whole copies
   double back = v;
   fixedField(fld, v, kField, fm.d, back);
+  std::memset(fld + kField, ' ', kField);
   if (!std::isfinite(v) || !(fld[0] == ' ' || fld[0] == '-')) {
     overflow(r, ip, v);
     return;
@@ -158,18 +171,24 @@ void PUTNC(Run& r, int ip) {
     return;
   }
 
-  // Sign and integer digits.
+  // Sign and integer digits, then the decimals up to the last significant
+  // one (or all of them), gathered and written at once. The digits are
+  // copied a whole field at a time (the buffers have room behind them) and
+  // only as many kept as there are.
+  char word[4 * kField];
+  char* o = word;
   int i = p - 1;
   while (i >= 0 && isDigit(fld[i])) --i;
-  if (i >= 0 && fld[i] == '-') put(r, '-');
+  if (i >= 0 && fld[i] == '-') *o++ = '-';
   const int intStart = i + 1;
   const int nInt = p - intStart;
-  if (kZeroBeforeFraction[fm.T] && !keepZero && std::fabs(back) < 1.0) put(r, '0');
-  if (kLeadingZeros[fm.T])
-    for (int z = nInt; z < fm.D; ++z) put(r, '0');
-  for (int k = intStart; k < p; ++k) put(r, fld[k]);
-
-  // Decimals up to the last significant one (or all of them).
+  if (kZeroBeforeFraction[fm.T] && !keepZero && std::fabs(back) < 1.0) *o++ = '0';
+  if (kLeadingZeros[fm.T] && nInt < fm.D) {
+    std::memset(o, '0', kField);
+    o += fm.D - nInt;
+  }
+  std::memcpy(o, fld + intStart, kField);
+  o += nInt;
   int last = p;
   for (int k = kField - 1; k > p; --k) {
     if (fld[k] != '0') {
@@ -177,10 +196,14 @@ void PUTNC(Run& r, int ip) {
       break;
     }
   }
+  if (!(last == p && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT)))) {
+    if (kPoint[fm.T]) *o++ = '.';
+    const int end = kAllDecimals[fm.T] ? kField - 1 : last;
+    std::memcpy(o, fld + p + 1, kField);
+    o += end - p;
+  }
+  putText(r, std::string_view(word, static_cast<std::size_t>(o - word)));
   if (last == p && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT))) return;
-  if (kPoint[fm.T]) put(r, '.');
-  const int end = kAllDecimals[fm.T] ? kField - 1 : last;
-  for (int k = p + 1; k <= end; ++k) put(r, fld[k]);
   if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
 }
 
