@@ -1,0 +1,369 @@
+// The shipped Salquin example (examples/salquin/shaft.apt with the shipped
+// Salquin.CFG), posted by the real program, and its geometry checked
+// independently: the end point of every move in radius and Z and the centre
+// and direction of every arc, computed here from the part program itself,
+// against the NC program as a small interpreter of our own reads it
+// (diameter X, G0/G1/G2/G3/G32, I as a radius, K); and the NC program read
+// by LinuxCNC's rs274 in lathe diameter mode (G7, ZX plane) for every block
+// it reads, its canonical moves against ours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "tests/support/install.h"
+
+namespace zem::test {
+namespace {
+
+struct Example {
+  Install in;
+  Result res;
+  Example() {
+    in.put("shaft.apt", readFile(std::string(ZEM_SOURCE_DIR) + "/examples/salquin/shaft.apt"));
+    res = in.post("Salquin", {"shaft.apt"});
+  }
+  std::vector<std::string> nc() const { return lines(in.get("shaft.VRX")); }
+};
+
+// A move of the tool in the lathe's plane: where it ends (radius, Z), and
+// for an arc its centre and its sense (+1 counter-clockwise from +Z towards
+// +X, the control's G3; -1 clockwise).
+struct Move {
+  double r = 0, z = 0;
+  bool arc = false;
+  double cr = 0, cz = 0;
+  int sense = 0;
+  bool hole = false;  // a drilling cycle's point: z is the bottom of the hole
+};
+
+constexpr double kTol = 0.00051;
+
+// ---------------------------------------------------------------- the part program
+
+// The words of an APT statement: the major word, then the words between
+// "/", "," and the parentheses.
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::string w;
+  for (char c : line) {
+    if (c == '/' || c == ',' || c == '(' || c == ')') {
+      if (!w.empty()) out.push_back(w);
+      w.clear();
+    } else if (c != ' ') {
+      w += c;
+    }
+  }
+  if (!w.empty()) out.push_back(w);
+  return out;
+}
+
+// The moves the part program asks for, with the tool nose where the turret
+// statements put it (quadrant and the CUTTER's nose radius: offsets of the
+// radius and of Z by quadrant, as the turning centre defines them).
+std::vector<Move> programMoves(const std::string& apt) {
+  const std::map<int, std::pair<int, int>> noses = {{0, {0, 0}},  {1, {1, 1}},   {2, {1, -1}}, {3, {-1, -1}},
+                                                   {4, {-1, 1}}, {5, {0, 1}},    {6, {1, 0}},  {7, {0, -1}},
+                                                   {8, {-1, 0}}, {9, {0, 0}}};
+  std::vector<Move> out;
+  double noseR = 0, quadrant = 0, dr = 0, dz = 0;
+  double r = 0, z = 0;  // where the tool stands, part coordinates
+  double dirR = 0, dirZ = 0;
+  bool armed = false;  // a drilling cycle waits for its point
+  double depth = 0;
+  auto offsets = [&]() {
+    auto it = noses.find(static_cast<int>(quadrant));
+    if (it == noses.end()) return;
+    dr = it->second.first * noseR;
+    dz = it->second.second * noseR;
+  };
+  for (const std::string& line : lines(apt)) {
+    if (line.rfind("$$", 0) == 0) continue;
+    const std::vector<std::string> w = words(line);
+    if (w.empty()) continue;
+    auto num = [&](std::size_t k) { return std::stod(w[k]); };
+    if (w[0] == "FROM") {
+      r = num(1);
+      z = num(3);
+    } else if (w[0] == "CUTTER") {
+      noseR = num(1) / 2;
+      offsets();
+    } else if (w[0] == "TURRET") {
+      for (std::size_t k = 1; k + 1 < w.size(); k += 2)
+        if (w[k] == "QUADRT") quadrant = num(k + 1);
+      offsets();
+    } else if (w[0] == "CYCLE") {
+      armed = w[1] != "OFF";
+      for (std::size_t k = 2; k + 1 < w.size(); ++k)
+        if (w[k] == "DEPTH") depth = num(k + 1);
+    } else if (w[0] == "INDIRV") {
+      dirR = num(1);
+      dirZ = num(3);
+    } else if (w[0] == "GOTO") {
+      const double nr = num(1), nz = num(3);
+      if (armed) {
+        // The hole: drilled at the point to the depth below it.
+        armed = false;
+        out.push_back({nr + dr, nz - depth + dz, false, 0, 0, 0, true});
+        continue;
+      }
+      if (nr == r && nz == z) continue;  // no move
+      r = nr;
+      z = nz;
+      out.push_back({r + dr, z + dz});
+    } else if (w[0] == "TLON") {
+      // TLON,GOFWD/(CYLNDR/centre,axis,radius),TANTO,(PLANE/(POINT/end)...)
+      const double cr = num(3), cz = num(5);
+      const double er = num(13), ez = num(15);
+      // The sense: the travel direction at the start against the radius
+      // vector, in the plane of Z (first) and X (second).
+      const double vz = z - cz, vr = r - cr;
+      const double cross = vz * dirR - vr * dirZ;
+      out.push_back({er + dr, ez + dz, true, cr + dr, cz + dz, cross > 0 ? 1 : -1});
+      r = er;
+      z = ez;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- the NC program
+
+// The moves of the NC program by block number, as a control reads them: X a
+// diameter, I the radial and K the axial offset of an arc's centre from its
+// start, G32 a straight threading move, a drilling cycle (G81) a hole at its
+// X down to its Z, after which the tool stands at the R level (the control
+// starts in G99). Position-less blocks are no moves.
+std::map<int, Move> ncMoves(const std::vector<std::string>& nc, std::vector<int>& order) {
+  std::map<int, Move> out;
+  double x = 0, z = 0;
+  int motion = 0;
+  const std::regex block("/?N([0-9]+) (.*)");
+  for (const std::string& l : nc) {
+    std::smatch m;
+    if (!std::regex_match(l, m, block)) continue;
+    const int n = std::stoi(m[1]);
+    std::istringstream in(m[2].str());
+    std::string w;
+    std::optional<double> nx, nz, depth, rlevel, i, k;
+    bool cycle = false;
+    while (in >> w) {
+      const char c = w[0];
+      if (w[0] == '(') break;
+      const double v = std::stod(w.substr(1));
+      if (c == 'G') {
+        const int g = static_cast<int>(v);
+        if (g == 0 || g == 1 || g == 2 || g == 3 || g == 32) motion = g;
+        if ((g >= 73 && g <= 76) || (g >= 81 && g <= 89)) cycle = true;
+      } else if (c == 'X') {
+        nx = v;
+      } else if (c == 'Z') {
+        (cycle ? depth : nz) = v;  // a cycle's Z is the bottom of its hole
+      } else if (c == 'R') {
+        rlevel = v;
+      } else if (c == 'I') {
+        i = v;
+      } else if (c == 'K') {
+        k = v;
+      }
+    }
+    if (cycle) {
+      // The hole at X, to the bottom Z; the slides stand where they stood.
+      Move h;
+      h.r = nx.value_or(x) / 2;
+      h.z = depth.value_or(z);
+      h.hole = true;
+      out[n] = h;
+      order.push_back(n);
+      // The control comes back to the R level (G99, as it starts).
+      if (nx) x = *nx;
+      if (rlevel) z = *rlevel;
+      continue;
+    }
+    if (!nx && !nz) continue;
+    Move mv;
+    const double sx = x, sz = z;
+    if (nx) x = *nx;
+    if (nz) z = *nz;
+    mv.r = x / 2;
+    mv.z = z;
+    if (motion == 2 || motion == 3) {
+      mv.arc = true;
+      mv.cr = sx / 2 + i.value_or(0);
+      mv.cz = sz + k.value_or(0);
+      mv.sense = motion == 3 ? 1 : -1;
+    }
+    out[n] = mv;
+    order.push_back(n);
+  }
+  return out;
+}
+
+TEST(SalquinExample, PostsWithoutErrors) {
+  Example ex;
+  EXPECT_EQ(ex.res.exitCode, 0) << ex.res.console;
+  EXPECT_NE(ex.res.console.find("SUCCESSFUL TERMINATION"), std::string::npos) << ex.res.console;
+}
+
+// Every move of the part program, in order, is a move of the NC program to
+// the same radius and Z (the tool changes' retracts and returns to the home
+// point, X10. Z5., lie between them); every arc turns about the same centre
+// the same way.
+TEST(SalquinExample, MovesAndArcsAsThePartProgramAsks) {
+  Example ex;
+  ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
+  const std::vector<Move> want = programMoves(readFile(std::string(ZEM_SOURCE_DIR) + "/examples/salquin/shaft.apt"));
+  std::vector<int> order;
+  const std::map<int, Move> have = ncMoves(ex.nc(), order);
+  std::vector<Move> got;
+  for (int n : order) {
+    const Move& m = have.at(n);
+    // The retracts to the home point (X10., then Z5.) of the tool changes.
+    if (!m.arc && !m.hole && std::fabs(m.r - 5.0) < kTol) continue;
+    got.push_back(m);
+  }
+  std::string seen;
+  for (const Move& m : got) seen += std::to_string(m.r) + "," + std::to_string(m.z) + " ";
+  seen += "\n";
+  for (const Move& m : want) seen += std::to_string(m.r) + "," + std::to_string(m.z) + " ";
+  ASSERT_EQ(got.size(), want.size()) << seen;
+  int arcs = 0;
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    EXPECT_NEAR(got[k].r, want[k].r, kTol) << "move " << k;
+    EXPECT_NEAR(got[k].z, want[k].z, kTol) << "move " << k;
+    EXPECT_EQ(got[k].arc, want[k].arc) << "move " << k;
+    EXPECT_EQ(got[k].hole, want[k].hole) << "move " << k;
+    if (!want[k].arc) continue;
+    ++arcs;
+    EXPECT_NEAR(got[k].cr, want[k].cr, kTol) << "arc " << k;
+    EXPECT_NEAR(got[k].cz, want[k].cz, kTol) << "arc " << k;
+    EXPECT_EQ(got[k].sense, want[k].sense) << "arc " << k;
+  }
+  EXPECT_EQ(arcs, 1);
+}
+
+// ---------------------------------------------------------------- rs274
+
+// The NC program as LinuxCNC reads a lathe program: diameter mode (G7) in
+// the ZX plane; its threading move is G33 with the lead in K; the drilling
+// cycle drills along Z in the XY plane; the words it has no meaning for
+// (the tail stock's control variable and M codes, the speed clamp G92 S)
+// are left out.
+std::string forRs274(const std::vector<std::string>& nc) {
+  std::string out;
+  for (std::string l : nc) {
+    if (l.rfind("#56154", 0) == 0 || l.find(" M841") != std::string::npos ||
+        l.find(" M741") != std::string::npos || l.find(" M32") != std::string::npos ||
+        l.find(" G92 S") != std::string::npos)
+      continue;
+    l = std::regex_replace(l, std::regex(" G18 "), " G18 G7 ");
+    // The taper mark U0 moves nothing.
+    l = std::regex_replace(l, std::regex(" U0\\. "), " ");
+    if (l.find(" G32 ") != std::string::npos) {
+      l = std::regex_replace(l, std::regex(" G32 "), " G33 ");
+      l = std::regex_replace(l, std::regex(" F([0-9.]+)"), " K$1");
+    }
+    if (l.find(" G81 ") != std::string::npos) l = std::regex_replace(l, std::regex(" G81 "), " G17 G81 ");
+    // The cancel block (G80 alone) brings the ZX plane back.
+    if (std::regex_match(l, std::regex("N[0-9]+ G80 "))) l += "G18 ";
+    out += l + "\n";
+  }
+  return out;
+}
+
+TEST(SalquinExample, Rs274ReadsTheNcProgramInDiameterMode) {
+  const std::string dir = std::string(ZEM_BUILD_ROOT) + "/../rs274";
+  const std::string prep = "bash '" + std::string(ZEM_SOURCE_DIR) + "/tools/rs274.sh' '" + dir + "' >'" + dir +
+                           ".log' 2>&1";
+  std::filesystem::create_directories(dir);
+  int st = std::system(prep.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  if (WEXITSTATUS(st) == 77)
+    GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) cannot be downloaded here: " << readFile(dir + ".log");
+  ASSERT_EQ(WEXITSTATUS(st), 0) << readFile(dir + ".log");
+
+  Example ex;
+  ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
+  ex.in.put("shaft.ngc", forRs274(ex.nc()));
+  std::string table;
+  for (int t : {101, 202, 303, 505}) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
+  ex.in.put("tools.tbl", table);
+  const std::string run = "cd '" + ex.in.work() + "' && '" + dir + "/rs274' -g -t tools.tbl shaft.ngc canon.txt" +
+                          " </dev/null >rs274.out 2>&1";
+  st = std::system(run.c_str());
+  const std::string said = ex.in.get("rs274.out");
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << said;
+  for (const std::string& l : lines(said)) EXPECT_TRUE(l.empty() || l == "executing") << l;
+
+  std::vector<int> order;
+  const std::map<int, Move> ours = ncMoves(ex.nc(), order);
+  // Canonical moves in the XZ plane: X is a radius in diameter mode.
+  const std::regex straight("N([0-9]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\\(([^)]*)\\)");
+  const std::regex arc("N([0-9]+) +ARC_FEED\\(([^)]*)\\)");
+  auto numbers = [](const std::string& list, double* v, int n) {
+    std::istringstream in(list);
+    std::string f;
+    for (int k = 0; k < n && std::getline(in, f, ','); ++k) v[k] = std::stod(f);
+  };
+  int moves = 0, arcs = 0;
+  std::set<int> reported;
+  std::map<int, double> deepest;
+  for (const std::string& l : lines(ex.in.get("canon.txt"))) {
+    std::smatch m;
+    if (std::regex_search(l, m, straight)) {
+      const int n = std::stoi(m[1]);
+      auto it = ours.find(n);
+      if (it == ours.end()) continue;
+      reported.insert(n);
+      if (it->second.hole) {
+        // The cycle's moves: on the hole's X, down to its bottom.
+        double v[6] = {};
+        numbers(m[3].str(), v, 6);
+        EXPECT_NEAR(v[0], it->second.r, kTol) << l;
+        deepest[n] = deepest.count(n) ? std::min(deepest[n], v[2]) : v[2];
+        continue;
+      }
+      ++moves;
+      double v[6] = {};
+      numbers(m[3].str(), v, 6);
+      EXPECT_NEAR(v[0], it->second.r, kTol) << l;
+      EXPECT_NEAR(v[2], it->second.z, kTol) << l;
+    } else if (std::regex_search(l, m, arc)) {
+      // XZ plane: end Z, end X, centre Z, centre X, turn (1 counter-clockwise).
+      const int n = std::stoi(m[1]);
+      auto it = ours.find(n);
+      ASSERT_NE(it, ours.end()) << l;
+      reported.insert(n);
+      ++arcs;
+      double v[5] = {};
+      numbers(m[2].str(), v, 5);
+      EXPECT_NEAR(v[0], it->second.z, kTol) << l;
+      EXPECT_NEAR(v[1], it->second.r, kTol) << l;
+      EXPECT_NEAR(v[2], it->second.cz, kTol) << l;
+      EXPECT_NEAR(v[3], it->second.cr, kTol) << l;
+      EXPECT_EQ(static_cast<int>(v[4]) > 0 ? 1 : -1, it->second.sense) << l;
+    }
+  }
+  EXPECT_EQ(arcs, 1);
+  // Every move of ours is one of the interpreter's; the hole goes down to
+  // the bottom our reading gives.
+  int holes = 0;
+  for (int n : order) {
+    EXPECT_TRUE(reported.count(n)) << "N" << n << " moves no axis in rs274";
+    if (!ours.at(n).hole) continue;
+    ++holes;
+    ASSERT_TRUE(deepest.count(n));
+    EXPECT_NEAR(deepest[n], ours.at(n).z, kTol);
+  }
+  EXPECT_EQ(holes, 1);
+  EXPECT_EQ(moves + arcs + holes, static_cast<int>(order.size()));
+}
+
+}  // namespace
+}  // namespace zem::test
