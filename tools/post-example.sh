@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Builds the postprocessors and posts the shipped example part program with
-# Halvetor in out/example/, then shows the files the run wrote.
+# Builds a postprocessor and posts its shipped example part program in
+# out/example/, then shows the files the run wrote.
+#
+#   tools/post-example.sh            Halvetor, examples/halvetor/bracket.apt
+#   tools/post-example.sh salquin    Salquin, examples/salquin/shaft.apt
 set -uo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-halvetor}" in
+  halvetor) prog=Halvetor; apt=examples/halvetor/bracket.apt ;;
+  salquin) prog=Salquin; apt=examples/salquin/shaft.apt ;;
+  *) echo "usage: tools/post-example.sh [halvetor|salquin]" >&2; exit 2 ;;
+esac
+stem=$(basename "$apt" .apt)
 bash tools/deps.sh g++ cmake ninja-build || exit 1
 cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null || exit 1
-cmake --build build-example --target Halvetor -j "$(nproc)" >/dev/null || exit 1
+cmake --build build-example --target "$prog" -j "$(nproc)" >/dev/null || exit 1
 mkdir -p out/example
-cp examples/halvetor/bracket.apt out/example/
+cp "$apt" out/example/
 cd out/example
-../../build-example/Zemlot/bin/Halvetor bracket.apt </dev/null
+"../../build-example/Zemlot/bin/$prog" "$stem.apt" </dev/null
 status=$?
 echo
-for f in bracket.VRX bracket.NCList bracket.NCStat; do
+for f in "$stem.VRX" "$stem.NCList" "$stem.NCStat"; do
   [ -f "$f" ] || continue
   echo "==================== $f"
   cat "$f"

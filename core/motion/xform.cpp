@@ -516,7 +516,7 @@ void PPTRAN(Run& r) {
 
 void PPORIG(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | S, kOriginHelp}, {T, kOriginThreeAxisHelp}});
+    writeHelp(r, {{H | D, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
     return;
   }
   const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;

@@ -19,11 +19,6 @@ std::string pad(const std::string& s, std::size_t n) {
   return out;
 }
 
-std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // A part program posted with a test configuration (the run's clock fixed at
 // 2026-01-02 03:04:05).
 struct Post {
@@ -381,7 +376,8 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
 }
 
 // The documentation screens the lathe shows: its specification screen,
-// TAPER, CYCLE and MACHIN, each line behind 12 blanks.
+// TAPER, CYCLE, MACHIN, SPINDL, FEDRAT and the core screens it keeps, each
+// line behind 12 blanks.
 TEST(Salquin, DocumentationScreens) {
   struct Case {
     std::string topic;
@@ -394,6 +390,10 @@ TEST(Salquin, DocumentationScreens) {
       {"?MACHIN", 14, "MACHIN statement.", ""},
       {"?SPINDL", 18, "SPINDLE control definition.", ""},
       {"?FEDRAT", 19, "Machining Feedrate definition.", ""},
+      // The core's screens; ORIGIN's without the work-offset groups.
+      {"?ORIGIN", 26, "ORIGIN coordinate system select or reset", ""},
+      {"?FROM", 13, "FROM initial position definition.", "FROM / 0, 0, 10, 0, 0, 1    ===>  N1 G90 G70 A0. X0. Y0. Z10."},
+      {"?GOHOME", 12, "GOHOME position function.", "GOHOME / ZAXIS              ===>  G91 G28 Z0."},
   };
   for (const Case& c : cases) {
     Install in;

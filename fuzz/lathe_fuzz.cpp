@@ -1,0 +1,79 @@
+// Drives Salquin's statement loop with arbitrary part programs: the lathe's
+// points and GOTO, turret changes, spindle and feed, threading, tapers, the
+// tail stock, circles, drilling cycles and their expansion, SET keywords,
+// each as the main loop dispatches it, on a lathe register table and
+// configured block sequences. Whatever the input: no register, last point
+// or position of the macros becomes NaN or infinite, the block stays in its
+// buffer, and no loop runs away (a statement that would peck or thread for
+// ever is refused).
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+#include "fuzz/fuzz_run.h"
+#include "tests/support/registers.h"
+
+namespace {
+
+using namespace zem;
+
+void lathe(Run& r) {
+  test::registerTable(r, {
+      {RN_N1, "N", 120, false, 0, 9999},  {RN_G1, "G", 220, true, 0, 99},    {RN_G8, "G", 220, false, 0, 99},
+      {RN_G9, "G", 220, false, 0, 99},    {RN_G10, "G", 220, true, 0, 999},  {RN_G3, "G", 220, true, 0, 99},
+      {RN_G5, "G", 220, true, 0, 99},     {RN_G4, "G", 220, true, 0, 99},    {RN_X1, "X", 414, true, -99, 99},
+      {RN_Z1, "Z", 414, true, -99, 99},   {RN_U1, "U", 414, false, -99, 99}, {RN_W1, "W", 414, false, -99, 99},
+      {RN_Z2, "Z", 414, false, -99, 99},  {RN_R1, "R", 414, false, -99, 99}, {RN_I1, "I", 414, false, -99, 99},
+      {RN_K1, "K", 414, false, -99, 99},  {RN_Q1, "Q", 414, false, 0, 99},   {RN_P1, "P", 313, false, 0, 999},
+      {RN_F1, "F", 412, true, 0, 9999},   {RN_F2, "F", 216, true, 0, 99},    {RN_S1, "S", 120, true, 0, 99999},
+      {RN_T1, "T", 420, false, 0, 9999},  {RN_M3, "M", 220, false, 0, 99},   {RN_M1, "M", 220, false, 0, 99},
+      {RN_M2, "M", 220, false, 0, 99},    {RN_M0, "M", 220, false, 0, 999},
+  });
+  auto macro = [&](MacroId id, std::initializer_list<std::string_view> body) {
+    int n = 0;
+    for (std::string_view l : body) r.mac.body[id].line[++n].set(l);
+    r.mac.body[id].line[++n].set("END");
+  };
+  macro(MAC_RETRCT, {"M2(9)", "G1(0) X1(HOMEX) Z1(HOMEZ)"});
+  macro(MAC_TLCHG1, {"TPRINT>", "T1()"});
+  macro(MAC_TLCHG, {"TPRINT", "T1()"});
+  macro(MAC_RESTAR, {"G10() G4() S1() M3()", "G1() X1() Z1() M2()"});
+  macro(MAC_CYCLE, {"G9() X1() Z2() R1() F1()", "G9() X1() Z2() R1() Q1() F1()", "G9() X1() Z2() R1() F1()", "G9()"});
+  macro(MAC_GOHOME, {"G8(28) U1() W1()"});
+  macro(MAC_GOHOMX, {"G8(28) U1()"});
+  macro(MAC_GOHOMZ, {"G8(28) W1()"});
+  macro(MAC_PRGEND, {"M2(9)", "M3(5)"});
+}
+
+bool real(double v) { return std::isfinite(v); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static ScriptConsole con;
+  auto run = std::make_unique<Run>();
+  Run& r = *run;
+  r.prog = &programOf(ProgId::Salquin);
+  r.con = &con;
+  r.f.lst.open("/dev/null");
+  r.f.sta.open("/dev/null");
+  r.f.nc.open("/dev/null");
+  PPINIT(r);
+  r.prog->routines.PPINITX(r);
+  LAYOUT(r);
+  lathe(r);
+  r.fl.LFROM = true;
+  const std::string path = fuzz::inputFile("lathe_fuzz", data, size);
+  fuzz::postAll(r, path, [](Run& run) {
+    for (double v : run.geo.CLAST)
+      if (!real(v)) __builtin_trap();
+    for (double v : run.geo.FROMPT)
+      if (!real(v)) __builtin_trap();
+    for (double v : {run.rs.FEED, run.rs.FEEDPR, run.rs.SPDRPM, run.rs.BLKTIM, run.rs.TOTTIM})
+      if (!real(v)) __builtin_trap();
+  });
+  con.out.clear();
+  return 0;
+}
