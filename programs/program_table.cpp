@@ -6,6 +6,7 @@
 #include "core/kernel/program.h"
 #include "core/motion/motion.h"
 #include "core/output/set.h"
+#include "machines/threeaxis/threeaxis.h"
 #include "machines/turning/turning.h"
 
 namespace zem {
@@ -71,12 +72,23 @@ const Program kPrograms[] = {
               .limitAxes = LX | LY | LZ | LA, .limitListing = LimitListing::ThreeAfter,
               .origin = OriginForm::ThreeAxis, .pivotz = PivotzForm::OneScaled, .rotate = RotateForm::Reject,
               .mchtol = MchtolForm::AaxisOnly},
+    .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false, .planeErrorLines = false,
+               .roundFixed4 = true, .offRadius = OffRadius::WriteWithLines, .turns = CircleTurns::Turns,
+               .modalGIJ = true},
+    .cycle = {.traceLines = false, .macroCommentStop = false, .armFeedLimits = false, .returnWords = false,
+              .modalResetGIJ = true, .threadTurnsWhole = true, .positionFeed = PositionFeed::Fedmax},
+    .restart = {.rotary = false},
     .words = {.toolRows = 32, .tprintLen = 72, .spindleLock = true, .prgend4 = true,
               .timeFixed = true, .cutcomToolNo = false, .probeSavedFeed = true, .startColon = false,
-              .startProgidQuote = false, .pprint = PprintForm::Verbatim, .retract = RetractForm::ClearancePlane},
+              .startProgidQuote = false, .pprint = PprintForm::Verbatim,
+              .tool = {.refuseSame = true, .presetSpindle = false, .setool = false, .textParens = true},
+              .maxFeedSetsRapid = false, .retract = RetractForm::ClearancePlane},
     .defaults = {.fedmin = 1.0, .glocal = 0, .gmachc = 0, .leadingZeros = false, .circleRadiusSign = true,
                  .nturns = 1},
-    .routines = {},
+    .routines = {
+      .PPGOTO = threeaxis::PPGOTO,
+      .HELIX = threeaxis::HELIX,
+    },
   },
   // Salquin: 2-axis horizontal turning centre, X (a diameter) and Z, a
   // turret, constant surface speed, per-revolution feed, threading, tail

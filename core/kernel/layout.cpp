@@ -58,7 +58,7 @@ static_assert(kGroups[1].size() == 36);
 
 void LAYOUT(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kGroups}});
+    writeHelp(r, {{ALL, kGroups}});
     return;
   }
   r.ch.TXTC.set(kColumnHeader);

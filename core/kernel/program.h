@@ -18,11 +18,13 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/progs.h"
+#include "core/motion/circle.h"
 #include "core/motion/cycle.h"
 #include "core/motion/setup.h"
 #include "core/motion/vecmat.h"
 #include "core/output/output.h"
 #include "core/output/regs.h"
+#include "core/output/restar.h"
 #include "core/output/set.h"
 #include "core/words/wordstate.h"
 
@@ -217,7 +219,9 @@ struct Program {
   OutputRules out;
   SetRules set;
   SetupRules setup;
+  CircleRules circle;
   CycleRules cycle;
+  RestartRules restart;
   WordRules words;
   DefaultValues defaults;
   Routines routines;

@@ -16,6 +16,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/output.h"
 
@@ -248,12 +249,13 @@ struct Layout {
   int nwords;             // word count of the layout; 0 any
   Form form;
   int centre, axis, radius, turn, end;
+  bool times = false;     // the canonical record with TIMES,n: only where the program's circle rules take it
 };
 // clang-format off
 constexpr Layout kLayouts[] = {
   // at word     whole  n   form              centre axis radius turn end
   {1, "CIRCLE",  false, 12, Form::Canonical,  2,     5,   8,     0,   0},   // 1
-  {1, "CIRCLE",  false, 14, Form::Canonical,  2,     5,   8,     0,   0},   // 1, turns after TIMES
+  {1, "CIRCLE",  false, 14, Form::Canonical,  2,     5,   8,     0,   0, true},   // 1, turns after TIMES
   {1, "CIRCLE",  false,  8, Form::Continued,  2,     5,   8,     0,   0},   // 2
   {1, "CIRCLE",  false,  7, Form::Measured,   2,     5,   0,     0,   0},   // 3
   {2, "CIRCLE",  true,  14, Form::Drive,      3,     0,   6,     0,   12},  // 4
@@ -273,6 +275,7 @@ constexpr Layout kLayouts[] = {
 const Layout* recognise(const Run& r) {
   const Params& st = r.st;
   for (const Layout& l : kLayouts) {
+    if (l.times && !r.prog->circle.timesLayout) continue;
     if (l.nwords != 0 && st.NPARAM != l.nwords) continue;
     if (l.at > st.NPARAM) continue;
     const Text<16>& w = st.WORD[l.at];
@@ -291,19 +294,19 @@ bool valuesGiven(const Run& r, const Layout& l) {
   return true;
 }
 
-// The circle points carried through the table rotation of the last GOTO.
+// The circle points carried into the frame of the GOTOs around them (the
+// table rotation of the last GOTO, or the TRACUT matrix); the axis only
+// turns.
 void transform(Run& r) {
-  if (!r.fl.LROTCW) return;
   Geom& g = r.geo;
-  const Mat34& m = r.tl.CMPMAT;
-  g.CIREND = TRANSF(g.CIREND, m);
-  g.CIRPT = TRANSF(g.CIRPT, m);
-  g.CSTPT = TRANSF(g.CSTPT, m);
-  g.CYLVEC = TRANSF(g.CYLVEC, m);
+  g.CIREND = turnPoint(r, g.CIREND);
+  g.CIRPT = turnPoint(r, g.CIRPT);
+  g.CSTPT = turnPoint(r, g.CSTPT);
+  g.CYLVEC = turnVector(r, g.CYLVEC);
 }
 
-// The plane from the circle axis; false (error 17 and the two vector lines)
-// when the axis follows no coordinate axis.
+// The plane from the circle axis; false (error 17 and, where the program
+// lists them, the two vector lines) when the axis follows no coordinate axis.
 bool takePlane(Run& r) {
   const int p = planeOfAxis(r.geo.CYLVEC);
   if (p != 0) {
@@ -311,6 +314,7 @@ bool takePlane(Run& r) {
     return true;
   }
   ERRMSG(r, -17, r.st.ISN);
+  if (!r.prog->circle.planeErrorLines) return false;
   Line l;
   l.A(" CIRCLE/CYLINDER VECTOR = ");
   for (double v : r.geo.CYLVEC) l.F(v, 9, 4);
@@ -344,10 +348,29 @@ double radiusTolerance(const Run& r) {
   return std::fmax(r.rs.INTOL + r.rs.OUTTOL, 2.0 * unit);
 }
 
-// A helix in the XY plane: more than one turn down or up.
+// A helix in the XY plane: more than one turn down or up (written as turns,
+// more than one turn whatever the depth).
 bool helical(const Run& r) {
   const int p = r.is.ICPLAN;
-  return p != 1 && p != 2 && r.rs.NTURNS > 1.0 && r.geo.CSTPT[2] != r.geo.CIREND[2];
+  const bool depth = r.prog->circle.turns == CircleTurns::Turns || r.geo.CSTPT[2] != r.geo.CIREND[2];
+  return p != 1 && p != 2 && r.rs.NTURNS > 1.0 && depth;
+}
+
+// The report of a record whose start or end lies off its radius: the
+// tolerance and the three radii, in the record's plane.
+void offRadiusLines(Run& r, double tol, double rs, double re) {
+  const struct {
+    std::string_view label;
+    double v;
+  } lines[] = {{" TOLERANCE     = ", tol},
+               {" CIRCLE RADIUS = ", r.rs.CIRAD},
+               {" START RADIUS  = ", rs},
+               {" END RADIUS    = ", re}};
+  for (const auto& l : lines) {
+    Line ln;
+    ln.A(l.label).F(l.v, 10, 4);
+    r.lst(ln);
+  }
 }
 
 // The record is written only when the arc can be cut: it turns one way or
@@ -359,7 +382,13 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
   const double re = planeRadius(r, r.geo.CIREND);
   const double tol = radiusTolerance(r);
   bool ok = true;
-  if (!(rs > tol) || !(std::fabs(rs - re) <= tol)) {
+  if (r.prog->circle.offRadius == OffRadius::WriteWithLines && rs > tol &&
+      (std::fabs(rs - r.rs.CIRAD) > tol || std::fabs(re - r.rs.CIRAD) > tol)) {
+    // Reported, and written as the record has it: the error fails the run.
+    ERRMSG(r, -27, r.st.ISN);
+    offRadiusLines(r, tol, rs, re);
+  }
+  if (!(rs > tol) || (r.prog->circle.offRadius == OffRadius::Drop && !(std::fabs(rs - re) <= tol))) {
     ERRMSG(r, -27, r.st.ISN);
     ok = false;
   } else if (helical(r) && !(r.rs.NTURNS <= kMaxTurns)) {
@@ -380,10 +409,11 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
 void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) {
   Geom& g = r.geo;
   if (round) {
-    for (double& v : g.CSTPT) ROUND(r, v, r.is.MCHTOL);
-    for (double& v : g.CIRPT) ROUND(r, v, r.is.MCHTOL);
-    for (double& v : g.CIREND) ROUND(r, v, r.is.MCHTOL);
-    ROUND(r, r.rs.CIRAD, r.is.MCHTOL);
+    const int n = r.prog->circle.roundFixed4 ? 4 : r.is.MCHTOL;
+    for (double& v : g.CSTPT) ROUND(r, v, n);
+    for (double& v : g.CIRPT) ROUND(r, v, n);
+    for (double& v : g.CIREND) ROUND(r, v, n);
+    ROUND(r, r.rs.CIRAD, n);
   }
   if (writable(r, startClast)) rowHandler(*r.prog, PPCIRC, &Routines::PPCIRC)(r);
 }
@@ -436,7 +466,7 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
   RState& s = r.rs;
   r.is.ICPLAN = 3;
   const double radius = r.st.PARAM[l.radius];
-  if (radius >= kRadiusLimit) {
+  if (radius >= kRadiusLimit && r.prog->circle.radiusLimit) {
     // The CAM system means this arc as a straight line: the GOTO that
     // follows is an ordinary move.
     Line ln;
@@ -463,7 +493,7 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
 
   const int idir = s.CIRDIR >= 0.0 ? 1 : 2;
   const double sweep = std::fabs(LLANG(g.CIRPT, g.CSTPT, g.CIREND, idir)) / 360.0;
-  if (sweep > kSweepMin) {
+  if (sweep > kSweepMin && r.prog->circle.sweepTurns) {
     s.NTURNS = s.NTURNS - 1.0 + sweep;
     Line ln;
     ln.A(" NTURNS = ").F(s.NTURNS, 12, 4);
@@ -714,6 +744,31 @@ void arcBlock(Run& r, const Plane& pl, const Vec3& target, double depth) {
   NCOUT(r);
 }
 
+// The turns of a record in the XY plane, as the small machines write them:
+// the turn count rounded up, every turn to the end point's X and Y, Z in
+// equal steps from the centre's Z down to the end point's; a single turn
+// (or none) is one block to the end point. An incremental centre of a
+// later turn is measured from the end point.
+void turnArcs(Run& r, const Plane& pl) {
+  Geom& g = r.geo;
+  double n = 1.0;
+  if (pl.n == 2) {
+    n = std::trunc(r.rs.NTURNS);
+    if (r.rs.NTURNS > n) n += 1.0;
+  }
+  if (n <= 1.0) {
+    arcBlock(r, pl, g.CIREND, g.CIREND[pl.n]);
+    g.CSTPT = g.CIREND;
+  } else {
+    const double step = (g.CIRPT[2] - g.CIREND[2]) / n;
+    for (int k = 1; k <= static_cast<int>(n); ++k) {
+      arcBlock(r, pl, g.CIREND, g.CIRPT[2] - k * step);
+      g.CSTPT = g.CIREND;
+    }
+  }
+  r.rs.NTURNS = n;
+}
+
 void fullArcs(Run& r, const Plane& pl, bool helix, double pitch) {
   Geom& g = r.geo;
   const int turns = helix ? static_cast<int>(std::trunc(r.rs.NTURNS)) : 1;
@@ -783,7 +838,9 @@ void PPCIRC(Run& r) {
     writeHelp(r, {{ALL, kCircleHelp}});
     return;
   }
-  if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN);
+  // Cutting with the spindle off (the warning can be switched off by
+  // SET/NOSPIN,WARNG,OFF where the program has it).
+  if (r.is.ISPDIR == 0 && r.fl.LNOSPW) ERRMSG(r, 35, r.st.ISN);
 
   const Plane& pl = planeOf(r.is.ICPLAN);
   const int g2 = r.reg.idx(RN_G2);
@@ -792,9 +849,10 @@ void PPCIRC(Run& r) {
     NCOUT(r);
   }
 
+  const CircleRules& cr = r.prog->circle;
   bool helix = false;
   double pitch = 0.0;
-  if (pl.n == 2) {
+  if (pl.n == 2 && cr.turns == CircleTurns::Pitch) {
     const Geom& g = r.geo;
     const double depth = g.CSTPT[2] - g.CIREND[2];
     Line ln;
@@ -809,28 +867,34 @@ void PPCIRC(Run& r) {
       r.lst(ln);
     }
   }
-  if (!helix) r.rs.NTURNS = 1.0;
+  if (!helix && cr.turns == CircleTurns::Pitch) r.rs.NTURNS = 1.0;
 
-  // The X, Y and motion registers are written in every arc block; their
-  // modal flags are the configuration's again afterwards.
-  Reg& xreg = r.reg.r[r.reg.idx(RN_X1)];
-  Reg& yreg = r.reg.r[r.reg.idx(RN_Y1)];
-  Reg& greg = r.reg.r[r.reg.idx(RN_G1)];
-  const bool xmod = xreg.REGMOD, ymod = yreg.REGMOD, gmod = greg.REGMOD;
+  // The registers written in every arc block: X and Y (unless
+  // SET/FORMAT,CIRXYM), with their modal flags the configuration's again
+  // afterwards; or the motion code and the centre words, modal afterwards
+  // whatever the configuration said.
+  const RegName kEvery[3] = {RN_X1, RN_Y1, RN_G1};
+  const RegName kGij[3] = {RN_G1, RN_I1, RN_J1};
+  const RegName* every = cr.modalGIJ ? kGij : kEvery;
+  bool kept[3] = {};
+  for (int i = 0; i < 3; ++i)
+    if (int k = r.reg.idx(every[i]); k > 0) kept[i] = r.reg.r[k].REGMOD;
 
   if (!r.fl.LCQUAD) {
-    if (!r.fl.LCXYM) {
-      xreg.REGMOD = false;
-      yreg.REGMOD = false;
-    }
-    fullArcs(r, pl, helix, pitch);
+    const bool off = cr.modalGIJ || !r.fl.LCXYM;
+    // The core's motion code keeps its flag during the blocks.
+    for (int i = 0; i < (cr.modalGIJ ? 3 : 2) && off; ++i)
+      if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = false;
+    if (cr.turns == CircleTurns::Turns)
+      turnArcs(r, pl);
+    else
+      fullArcs(r, pl, helix, pitch);
   } else {
     quadrantArcs(r);
   }
 
-  greg.REGMOD = gmod;
-  xreg.REGMOD = xmod;
-  yreg.REGMOD = ymod;
+  for (int i = 0; i < 3; ++i)
+    if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = cr.modalGIJ ? true : kept[i];
 }
 
 }  // namespace zem

@@ -13,6 +13,33 @@ namespace zem {
 
 struct Run;
 
+// What happens to a circle whose start or end lies off its radius.
+enum class OffRadius {
+  Drop,            // error 27, the record is not written (the tool stays at the start)
+  WriteWithLines,  // error 27, four listing lines with the radii, the arc written all the same
+};
+
+// How the turns of a circle record in the XY plane are written.
+enum class CircleTurns {
+  Pitch,  // a helix: one block per turn, PITCH/p or the depth over the turns, the rest to the end point, listing lines
+  Turns,  // the turns rounded up, each to the end point's X and Y, Z in equal steps from the centre's Z
+};
+
+// Circle columns of the program table (values H / D / T / S).
+struct CircleRules {
+  bool timesLayout = true;      // the 14-word CIRCLE ... TIMES,n record: yes / yes / no / no
+  bool radiusLimit = true;      // a canonical radius of 9999.9 or more is a straight move: yes / yes / no / no
+  bool sweepTurns = true;       // a canonical record's sweep adds to its turns: yes / yes / no / no
+  bool planeErrorLines = true;  // error 17 lists the circle's and the tool's axes: yes / yes / no / no
+  bool roundFixed4 = false;     // the record rounded to 4 decimals, not to MCHTOL: no / no / yes / yes
+  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / WriteWithLines / WriteWithLines
+  CircleTurns turns = CircleTurns::Pitch;       // Pitch / Pitch / Turns / -
+  // During the blocks of one record X1 and Y1 are written in every block
+  // (unless SET/FORMAT,CIRXYM), or G1, I1 and J1 are, which are modal
+  // afterwards whatever the configuration said: XY / XY / GIJ / -.
+  bool modalGIJ = false;
+};
+
 // The circle stage: entered by the main loop for a statement whose major
 // word is CIRCLE, MOVARC, GOFWD or TLON (with more than one word). Fills the
 // circle record, reading the statements that follow where the layout needs

@@ -197,6 +197,99 @@ constexpr std::string_view kCycleHelpLathe[] = {
 };
 static_assert(std::size(kCycleHelpLathe) == 59);
 
+// The three-axis machine's screen: its syntax lines name words its handler
+// does not take (OFFSET, NODRAG, DRAG, MANOP, PULBOR); the screen stands as
+// the machine's documentation has it.
+constexpr std::string_view kCycleThreeAxisHelp[] = {
+    "CYCLE syntax",
+    "============",
+    "This statement specifies the cycle type to be output to the machine code",
+    "file, with the parameters of the cycle.",
+    "",
+    "Effect of configuration file on CYCLE output:",
+    "",
+    "   Word address and format of G9,Z2,R1 & Q1 register.",
+    "   Values for CYCLE type set with G9 register",
+    "",
+    "CYCLE effect on configuration file: ",
+    "",
+    "   None",
+    "",
+    "Syntax: ",
+    "------------ ",
+    "",
+    "CYCLE/ ON                           - Turns last cycle",
+    "       OFF                          - Turns cycle mode",
+    "",
+    "CYCLE/ DRILL, CLEAR, c, DEPTH, d, UPM, f",
+    "              RAPTO               UPR",
+    "",
+    "CYCLE/ CSINK, CLEAR, c, DIAMTR, d UPM, f [,TLANGL,a]",
+    "              RAPTO               UPR",
+    "",
+    "CYCLE/ TAP, CLEAR, c, DEPTH, d, LEAD, f",
+    "            RAPTO               TPI",
+    "",
+    "CYCLE/ CBORE, CLEAR, c, DEPTH, d, UPM, f [,DWELL,p]",
+    "              RAPTO               UPR      REV, p",
+    "",
+    "CYCLE/ DEEP, STEP, q, CLEAR, c, DEPTH, d, UPM, f",
+    "             DECR     RAPTO               UPR",
+    "",
+    "CYCLE/ BRKCHP, STEP, q, CLEAR, c, DEPTH, d, UPM, f",
+    "               DECR     RAPTO               UPR",
+    "",
+    "CYCLE/ FBORE, CLEAR, c, DEPTH, d, UPM, f , OFFSET,q",
+    "              RAPTO               UPR      NODRAG",
+    "",
+    "CYCLE/ BORE, CLEAR, c, DEPTH, d, UPM, f [,DWELL,p]",
+    "       REAM  RAPTO               UPR      REV, p",
+    "",
+    "CYCLE/ BORE6, CLEAR, c, DEPTH, d, UPM, f , DRAG",
+    "       BORE   RAPTO               UPR",
+    "",
+    "CYCLE/ BORE7,  CLEAR, c, DEPTH, d, OFFSET,q, UPM,f, MANOP",
+    "       PULBOR  RAPTO               NODRAG     UPR",
+    "",
+    "CYCLE/ BORE8, CLEAR, c, DEPTH, d, UPM, f ,DWELL,p , MANOP",
+    "       BORE   RAPTO               UPR     REV",
+    "",
+    "CYCLE/ BORE9, CLEAR, c, DEPTH, d, UPM, f ,DWELL,p",
+    "       BORE   RAPTO               UPR     REV",
+    "",
+    "CYCLE/ MILL, DIAMTR, c, DEPTH, d, PITCH, k, UPM, f, $",
+    "                                            UPR",
+    "       CLEAR, c, [NPASS, n, STEP, s]",
+    "",
+    "CYCLE/ THREAD, DIAMTR, c, DEPTH, d, PITCH, k, UPM, f",
+    "                                              UPR",
+    "",
+    " where:  c = clearance distance from the part surface (MILL, THREAD:",
+    "             the diameter of the hole or of the thread)",
+    "         d = depth distance from the part surface",
+    "         f = feed rate in IPM, IPR, MMPM or MMPR; for TAP the thread",
+    "             lead (LEAD) or the threads per inch (TPI)",
+    "         p = dwell at the bottom of the hole in seconds or revolutions",
+    "         q = peck step of DEEP or BRKCHP",
+    "         k = pitch of the helical milling cycle",
+    "         s = radial depth of each pass; n = number of radial passes",
+    "",
+    "The tapping or counter-tapping cycle is chosen by the programmed",
+    "spindle direction: G84 for clockwise (SPINDL/CLW), G74 for",
+    "counter-clockwise (SPINDL/CCLW).",
+    "",
+    "RTRCTO can be added to every cycle type to get G98 (return to the",
+    "initial level) in place of G99 (return to the R level).",
+    "",
+    "APT example:                          Example machine code",
+    "-----------                           --------------------",
+    "CYCLE / DRILL, DEPTH, 1.0, CLEAR,.06, IPM, 10,",
+    "",
+    "GOTO / 5.0, 7.5, 0.0       ==>  G81 X5. Y7.5 Z-1. R.06 F10",
+    "\f",
+};
+static_assert(std::size(kCycleThreeAxisHelp) == 86);
+
 // ---------------------------------------------------------------- registers
 
 int reg(const Run& r, RegName n) { return r.reg.idx(n); }
@@ -231,7 +324,7 @@ void unmark(Run& r, RegName n) {
 // Interprets line n of the CYCLE macro: it marks the registers it names.
 void macroLine(Run& r, int n) {
   const Text<80>& line = r.mac.body[MAC_CYCLE].line[n];
-  if (line.starts("$$")) commentInMacro(r);
+  if (line.starts("$$") && r.prog->cycle.macroCommentStop) commentInMacro(r);
   PAROUT(r, line);
 }
 
@@ -300,27 +393,32 @@ enum class Eff {
   HelStep,   // HELSTP = v u
 };
 
-// Modifier keywords, compared on their own length (the STEP of MILL on five
-// characters with its blank, so STEPS is not taken), first match for the
-// type wins.
+// Modifier keywords, compared on their own length (the core's STEP of MILL
+// on five characters with its blank, so STEPS is not taken), first match for
+// the type wins. The three-axis machine's THREAD also takes the clearance,
+// passes and step of MILL, its TAP takes a feed per revolution as a feed
+// only, and it has no CSKDIA.
 struct Key {
   std::string_view word;
   Eff eff;
   unsigned types;
   unsigned progs;  // programs that know the keyword
 };
+constexpr unsigned HD = H | D;
 // clang-format off
 constexpr Key kKeys[] = {
   {"CLEAR",  Eff::Clear,    kCanned | bit(T_MILL),                                   ALL},
+  {"CLEAR",  Eff::Clear,    bit(T_THREAD),                                           T},
   {"RAPTO",  Eff::Clear,    kCanned,                                                 ALL},
+  {"RAPTO",  Eff::Clear,    bit(T_THREAD),                                           T},
   {"DEPTH",  Eff::Depth,    kAllTypes,                                               ALL},
   {"FEDTO",  Eff::Depth,    kAllTypes,                                               ALL},
   {"UPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"IPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"MMPM",   Eff::FeedMin,  kAllTypes,                                               ALL},
-  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              HDT},
-  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              HDT},
-  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              HDT},
+  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              HD},
+  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              HD},
+  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              HD},
   {"UPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"IPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"MMPR",   Eff::FeedRev,  kAllTypes,                                               ALL},
@@ -328,7 +426,7 @@ constexpr Key kKeys[] = {
   {"RETURN", Eff::Return,   kCanned,                                                 HDT},
   {"DWELL",  Eff::Dwell,    bit(T_DRILL) | bit(T_CSINK) | bit(T_CBORE) | bit(T_BORE9), ALL},
   {"DIAMTR", Eff::CskDia,   bit(T_CSINK),                                            ALL},
-  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            HDT},
+  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            HD},
   {"TLANGL", Eff::TlAngl,   bit(T_CSINK),                                            ALL},
   {"STEP",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
   {"DECR",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
@@ -338,7 +436,9 @@ constexpr Key kKeys[] = {
   {"DIAMTR", Eff::Diam,     kHelicalTypes,                                           HDT},
   {"PITCH",  Eff::HelPitch, kHelicalTypes,                                           HDT},
   {"NPASS",  Eff::Npass,    bit(T_MILL),                                             HDT},
-  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             HDT},
+  {"NPASS",  Eff::Npass,    bit(T_THREAD),                                           T},
+  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             HD},
+  {"STEP",   Eff::HelStep,  kHelicalTypes,                                           T},
 };
 // clang-format on
 
@@ -377,11 +477,12 @@ bool modifier(Run& r, const Key& key, int& k) {
       return false;
     }
     const Text<16>& w = st.WORD[k + 1];
+    const bool words = r.prog->cycle.returnWords;
     if (st.LNUM[k + 1])
       c.CYRETN = st.PARAM[k + 1] > kReturnMin ? r.gm.GRTINI : r.gm.GRTRPL;
-    else if (w.starts("AUTO"))
+    else if (words && w.starts("AUTO"))
       c.CYRETN = r.gm.GRTINI;
-    else if (w.starts("MANUAL"))
+    else if (words && w.starts("MANUAL"))
       c.CYRETN = r.gm.GRTRPL;
     else {
       ERRMSG(r, -2, st.ISN);
@@ -447,7 +548,8 @@ bool modifier(Run& r, const Key& key, int& k) {
 double threadTurns(const Cycle& c) { return std::trunc(c.ZDPTH / c.CYHPIT) - 1.0; }
 
 // Values a cycle needs before it can be armed: a peck step to peck with, a
-// pitch and a radial step to mill with, at least one thread turn.
+// pitch and a radial step to mill with, at least one thread turn (on the
+// three-axis machine a whole number of pitches, none allowed).
 bool cycleValues(Run& r, Type t) {
   const Cycle& c = r.cyc;
   bool ok = true;
@@ -455,7 +557,10 @@ bool cycleValues(Run& r, Type t) {
   if (t == T_MILL) ok = c.CYHPIT > 0.0 && c.HELSTP > 0.0 && c.CYNPAS >= 1.0;
   if (t == T_THREAD) {
     ok = c.CYHPIT > 0.0;
-    if (ok) {
+    if (ok && r.prog->cycle.threadTurnsWhole) {
+      const double n = std::trunc(c.ZDPTH / c.CYHPIT);
+      ok = n >= 0.0 && (n + 5.0) * std::fmax(c.CYNPAS, 1.0) <= kMaxHelixBlocks;
+    } else if (ok) {
       const double n = threadTurns(c);
       ok = n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
     }
@@ -544,6 +649,7 @@ void statement(Run& r) {
   const bool rearm = st.WORD[2].starts("ON") || st.WORD[2].starts("EXPAND");
   if (!(rearm && r.prog->cycle.rearmKeepsType)) c.CYCTYP.set(st.WORD[2].sub(1, 6));
   c.CYRETN = r.gm.GRTRPL;
+  c.RETRAC = r.geo.FROMPT[2];
 
   for (;;) {
     const Text<16>& w = st.WORD[2];
@@ -657,6 +763,14 @@ void statement(Run& r) {
 
 // ---------------------------------------------------------------- the points
 
+// The end of every cycle point of a machine that makes the motion code and
+// the centre words modal there, whatever its configuration said.
+void pointEnd(Run& r) {
+  if (!r.prog->cycle.modalResetGIJ) return;
+  for (RegName n : {RN_G1, RN_I1, RN_J1})
+    if (int k = reg(r, n); k > 0) r.reg.r[k].REGMOD = true;
+}
+
 // A canned cycle at its first point: the cycle registers and the macro line
 // of the type; the milling GOTO writes the block.
 void cannedPoint(Run& r) {
@@ -690,6 +804,7 @@ void cannedPoint(Run& r) {
   r.fl.LCYEXP = false;
   store(r, RN_G1, c.CYCCOD);
   c.LCYCON = true;
+  pointEnd(r);
 }
 
 // The centre of a full circle about the hole centre from the point where the
@@ -880,7 +995,7 @@ void firstPoint(Run& r) {
 void PPCYCL(Run& r, int icase) {
   const bool trace = r.prog->cycle.traceLines;
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kCycleHelp}, {S, kCycleHelpLathe}});
+    writeHelp(r, {{H | D, kCycleHelp}, {T, kCycleThreeAxisHelp}, {S, kCycleHelpLathe}});
     if (trace) r.lst("  EXIT PPCYCL");
     return;
   }

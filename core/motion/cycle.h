@@ -16,6 +16,14 @@ namespace zem {
 
 struct Run;
 
+// The feed of the positioning moves of an expanded hole (in and out of the
+// hole at other than the cycle feed).
+enum class PositionFeed {
+  Raprat,  // the rapid traverse rate
+  Fedmax,  // the largest feed (a machine without a rapid traverse rate)
+};
+
+
 // The cycle state: the values of the last CYCLE statement (each carries over
 // to later statements that do not give it) and the switches the milling
 // GOTO reads. Lengths and feeds are in output units.
@@ -40,28 +48,36 @@ struct Cycle {
   double HELSTP = 0;    // radial step between the passes of MILL
   double CYZTOP = 0;    // Z register value when the MILL or THREAD statement was read
   double CYHDIR = 0;    // arc direction of MILL and THREAD: above 1.001 clockwise
+  double RETRAC = 0;    // Z of the current position when the last CYCLE statement was read (the per-point call's RTP)
 };
 
 // Cycle columns of the program table (values H / D / T / S).
 struct CycleRules {
-  double GmCode::*boreCode = &GmCode::GCYC85;  // code of BORE: GCYC85 / GCYC85 / - / GCYC76
+  double GmCode::*boreCode = &GmCode::GCYC85;  // code of BORE: GCYC85 / GCYC85 / GCYC85 / GCYC76
   // CYCLE/EXPAND arms the last cycle too, and turns expansion on only with
-  // ON (another word or none turns it off): no / no / - / yes.
+  // ON (another word or none turns it off): no / no / no / yes.
   bool expandArms = false;
   // CYCLE/ON and CYCLE/EXPAND arm the last cycle with its type (its pecks,
-  // its macro line), not as a plain one: no / no / - / yes.
+  // its macro line), not as a plain one: no / no / no / yes.
   bool rearmKeepsType = false;
-  // CYCLE/OFF writes the cancel block also while cycles are expanded: no / no / - / yes.
+  // CYCLE/OFF writes the cancel block also while cycles are expanded: no / no / no / yes.
   bool cancelExpanded = false;
   // A cycle point makes the cycle active for the points that follow, takes
-  // the return level into G0 and ends expansion: yes / yes / - / no (the
+  // the return level into G0 and ends expansion: yes / yes / yes / no (the
   // cycle serves one point).
   bool pointState = true;
   // The cycle feed is held within FEDMIN and FEDMAX when the cycle is
-  // armed: yes / yes / - / no.
+  // armed: yes / yes / no / no.
   bool armFeedLimits = true;
-  // The listing marks entry and exit of the handler: yes / yes / - / no.
+  // The listing marks entry and exit of the handler: yes / yes / no / no.
   bool traceLines = true;
+  bool macroCommentStop = true;  // a "$$" line where the cycle block belongs stops the run: yes / yes / no / yes
+  bool returnWords = true;       // RTRCTO and RETURN also take AUTO and MANUAL: yes / yes / no / -
+  bool modalResetGIJ = false;    // G1, I1 and J1 are made modal at the end of every cycle point: no / no / yes / no
+  // THREAD turns: trunc(depth / pitch) - 1, at least one (the core's hole),
+  // or trunc(depth / pitch), none allowed (the three-axis machine's).
+  bool threadTurnsWhole = false;  // no / no / yes / -
+  PositionFeed positionFeed = PositionFeed::Raprat;  // Raprat / Raprat / Fedmax / Raprat
 };
 
 // The cycle handler. icase 2: the first point of an armed cycle, called by

@@ -70,8 +70,13 @@ void position(Run& r, const Hole& h, double d) {
   }
 }
 
-// A move along G1 at the feed given: the cycle feed, or the rapid traverse
-// rate for the moves in and out of the hole.
+// The feed of the moves in and out of the hole.
+double positionFeed(const Run& r) {
+  return r.prog->cycle.positionFeed == PositionFeed::Fedmax ? r.rs.FEDMAX : r.rs.RAPRAT;
+}
+
+// A move along G1 at the feed given: the cycle feed, or the positioning
+// feed for the moves in and out of the hole.
 void move(Run& r, const Hole& h, double d, double feed) {
   position(r, h, d);
   change(r, RN_G1, kFeed);
@@ -99,9 +104,9 @@ void pecks(Run& r, const Hole& h, bool deep) {
     ROUND(r, reach, r.is.MCHTOL);
     if (reach >= bottom) d = 0.0 - c.ZDPTH;
     move(r, h, d, c.CYFEED);
-    if (deep) move(r, h, c.ZCLR, r.rs.RAPRAT);
+    if (deep) move(r, h, c.ZCLR, positionFeed(r));
     if (d + c.ZDPTH <= 0.0) break;
-    move(r, h, kBackOff + d, r.rs.RAPRAT);
+    move(r, h, kBackOff + d, positionFeed(r));
   }
 }
 
@@ -153,7 +158,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary) {
     // DEEP left the tool at the R level after its last peck.
     if (deep && level == c.ZCLR) retract = false;
   } else {
-    if (level != c.ZCLR) move(r, h, c.ZCLR, r.rs.RAPRAT);
+    if (level != c.ZCLR) move(r, h, c.ZCLR, positionFeed(r));
     move(r, h, 0.0 - c.ZDPTH, c.CYFEED);
     if (bore) {
       code(r, RN_M3, kSpindleStop);
@@ -168,7 +173,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary) {
       if (level == c.ZCLR) retract = false;
     }
   }
-  if (retract) move(r, h, level, r.rs.RAPRAT);
+  if (retract) move(r, h, level, positionFeed(r));
   if (bore || tap) code(r, RN_M3, kSpindleForward);
 }
 

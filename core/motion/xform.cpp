@@ -648,6 +648,16 @@ void PPTRAC(Run& r) {
   listMatrix(r, r.tl.TRMAT);
 }
 
+Vec3 turnPoint(const Run& r, const Vec3& p) {
+  switch (r.prog->loop.vectorFrame) {
+    case VectorFrame::TableRotation:
+      return r.fl.LROTCW ? TRANSF(p, r.tl.CMPMAT) : p;
+    case VectorFrame::Tracut:
+      return VADD3(TRANSF(VSUB3(p, r.geo.ORIGIN), r.tl.TRMAT), r.geo.ORIGIN);
+  }
+  return p;
+}
+
 Vec3 turnVector(const Run& r, const Vec3& v) {
   Mat34 m;
   switch (r.prog->loop.vectorFrame) {

@@ -15,6 +15,11 @@ struct Run;
 // while the part turns with them, or the TRACUT matrix. A direction is only
 // rotated, never shifted by the matrix's translation.
 Vec3 turnVector(const Run& r, const Vec3& v);
+// A point of a circle record carried the same way, so that the arc lies
+// where the GOTOs around it go: through the turned tables, or through the
+// TRACUT matrix about the ORIGIN point (the blocks then take ORIGIN off and
+// add TRANS, as for a GOTO).
+Vec3 turnPoint(const Run& r, const Vec3& p);
 
 // ROTATE, ROTABL: one rapid block moving the B or C table to an angle.
 void PPROTA(Run& r);

@@ -118,6 +118,11 @@ struct Registers {
     int k = REGIDX[n];
     if (k > 0) r[k].VARNIC = v;
   }
+  // Takes a register out of the block being built.
+  void unmark(RegName n) {
+    int k = REGIDX[n];
+    if (k > 0) r[k].NCFLAG = false;
+  }
 };
 
 }  // namespace zem

@@ -45,16 +45,19 @@ void RESTAR(Run& r, const double& x, const double& y, const double& z, const dou
 
   store(r, RN_X1, x);
   store(r, RN_Y1, y);
-  store(r, RN_B1, b);
-  store(r, RN_C1, c);
+  const bool rotary = r.prog->restart.rotary;
+  if (rotary) {
+    store(r, RN_B1, b);
+    store(r, RN_C1, c);
+  }
 
   // The macro may switch letters and modal flags; what it changes here is
   // put back afterwards. B and C are written even when unchanged.
   Reg* s1 = reg(r, RN_S1);
   Reg* m2 = reg(r, RN_M2);
   Reg* m3 = reg(r, RN_M3);
-  Reg* b1 = reg(r, RN_B1);
-  Reg* c1 = reg(r, RN_C1);
+  Reg* b1 = rotary ? reg(r, RN_B1) : nullptr;
+  Reg* c1 = rotary ? reg(r, RN_C1) : nullptr;
   const Text<8> s1Ltr = s1 ? s1->REGLTR : Text<8>();
   const Text<8> m2Ltr = m2 ? m2->REGLTR : Text<8>();
   const Text<8> m3Ltr = m3 ? m3->REGLTR : Text<8>();

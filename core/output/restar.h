@@ -8,6 +8,14 @@ namespace zem {
 
 struct Run;
 
+// Restart columns of the program table (values H / D / T / S).
+struct RestartRules {
+  // The restart writes the rotary axes: B1 and C1 take the point's angles
+  // and are written even when unchanged (their modal switches off for the
+  // macro): yes / - / no / -.
+  bool rotary = true;
+};
+
 // Prepares the register values of the restart at the machine position
 // X, Y, Z, B, C (after all transformations) and runs the RESTAR4 macro (a
 // multi-axis program) or the RESTAR macro. Writes no block itself.

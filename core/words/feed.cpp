@@ -63,26 +63,30 @@ constexpr std::array<std::string_view, 14> kDwellHelp = {
 };
 
 // The FEDRAT keywords (word 2), each compared on its own length, in the order
-// they are tested.
+// they are tested, with the programs that hold each (another word is error
+// 3 and the limits hold the feed).
 enum class FKey { PerMinute, PerRev, Max, Min, Scale, Accepted, Invers };
 struct FeedRow {
   std::string_view word;
   FKey key;
+  unsigned progs;
 };
-constexpr std::array<FeedRow, 13> kFeedKeys = {{
-    {"UPM", FKey::PerMinute},
-    {"IPM", FKey::PerMinute},
-    {"MMPM", FKey::PerMinute},
-    {"UPR", FKey::PerRev},
-    {"IPR", FKey::PerRev},
-    {"MMPR", FKey::PerRev},
-    {"MAXIPM", FKey::Max},
-    {"MAXUPM", FKey::Max},
-    {"MINIPM", FKey::Min},
-    {"MINUPM", FKey::Min},
-    {"SCALE", FKey::Scale},
-    {"MAXIVT", FKey::Accepted},
-    {"MAXDPM", FKey::Accepted},
+constexpr unsigned HD = H | D;
+constexpr std::array<FeedRow, 14> kFeedKeys = {{
+    {"UPM", FKey::PerMinute, ALL},
+    {"IPM", FKey::PerMinute, ALL},
+    {"MMPM", FKey::PerMinute, ALL},
+    {"UPR", FKey::PerRev, ALL},
+    {"IPR", FKey::PerRev, ALL},
+    {"MMPR", FKey::PerRev, ALL},
+    {"MAXIPM", FKey::Max, ALL},
+    {"MAXUPM", FKey::Max, ALL},
+    {"MINIPM", FKey::Min, HD},
+    {"MINUPM", FKey::Min, HD},
+    {"SCALE", FKey::Scale, ALL},
+    {"MAXIVT", FKey::Accepted, HD},
+    {"MAXDPM", FKey::Accepted, HD},
+    {"INVERS", FKey::Invers, HD},
 }};
 
 // Holds the feed within its limits.
@@ -124,7 +128,7 @@ void invers(Run& r) {
 
 void PPFEDR(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kFeedHelp}});
+    writeHelp(r, {{H | D | T, kFeedHelp}});
     return;
   }
   Params& st = r.st;
@@ -149,19 +153,19 @@ void PPFEDR(Run& r) {
     return;
   }
 
-  if (isKey(r, 2, "INVERS")) {
-    invers(r);
-    feedLimits(r);
-    return;
-  }
   const FeedRow* hit = nullptr;
   for (const FeedRow& row : kFeedKeys)
-    if (isKey(r, 2, row.word)) {
+    if (r.prog->holds(row.progs) && isKey(r, 2, row.word)) {
       hit = &row;
       break;
     }
   if (!hit) {
     ERRMSG(r, -3, st.ISN, word(r, 2).sv());
+    feedLimits(r);
+    return;
+  }
+  if (hit->key == FKey::Invers) {
+    invers(r);
     feedLimits(r);
     return;
   }
@@ -188,7 +192,7 @@ void PPFEDR(Run& r) {
       return;
     case FKey::Max:
       s.FEDMAX = v;
-      s.RAPRAT = v;
+      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v;
       return;
     case FKey::Min:
       s.FEDMIN = v;

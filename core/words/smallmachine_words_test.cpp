@@ -24,7 +24,6 @@ std::string msg(int code, std::string_view text, int isn, std::string_view word 
   if (!word.empty()) s += pad(std::string(word), 6);
   return s + " ISN = " + std::string(5 - n.size(), ' ') + n;
 }
-const std::string_view kTxt1 = "- SYNTAX, PARAMETER WORD EXPECTED - ";
 const std::string_view kTxt3 = "- INVALID COMMAND PARAMETER ====>   ";
 const std::string_view kTxt5 = "- INCORRECT NUMBER OF PARAMETERS -- ";
 const std::string_view kTxt7 = "- INVALID COMMAND SYNTAX ---------- ";

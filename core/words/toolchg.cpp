@@ -35,6 +35,26 @@ constexpr double kRestartRpm = 9000.0;
 
 constexpr int kTextField = 64;  // the tool-text comment of the sequence
 
+// The small machines' screen: no SETOOL.
+constexpr std::array<std::string_view, 16> kSmallHelp = {
+    "LOADTL definition.",
+    "==================",
+    "Syntax:",
+    "---------",
+    "LOAD/ type, t [, LENGTH, z][, ADJUST, h][, MANUAL ]",
+    "LOADTL/",
+    "",
+    " where:  type = tool type (MILL or DRILL)",
+    "         t    = tool number",
+    "         z    = set length of tool",
+    "         h    = length compensation register",
+    "",
+    "Example:",
+    "-----------                     -----------",
+    "LOAD/ DRILL, 1        ===>      N10 T01 M06",
+    "",
+};
+
 constexpr std::array<std::string_view, 19> kHelp = {
     "LOADTL definition.",
     "==================",
@@ -151,6 +171,8 @@ bool takeKeywords(Run& r, Load& ld, int k) {
         hit = &row;
         break;
       }
+    // A machine without right-angle heads has no SETOOL.
+    if (hit && hit->key == Key::Setool && !r.prog->words.tool.setool) hit = nullptr;
     if (!hit) {
       ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
       return false;
@@ -212,8 +234,9 @@ Text<kTextField> toolText(Run& r) {
   Text<kTextField> field;
   const Text<120>& tp = r.ch.TPRTXT;
   if (tp.sub(1, 4) != "    ") {
-    // What lies between the first character and the last "_" marker.
-    std::string_view s = tp.sv();
+    // What lies between the first character and the last "_" marker,
+    // within the stored text's length.
+    std::string_view s = tp.sv().substr(0, static_cast<std::size_t>(r.prog->words.tprintLen));
     std::size_t mark = s.rfind('_');
     if (mark != std::string_view::npos && mark >= 1) field.set(s.substr(1, mark - 1));
     return field;
@@ -235,6 +258,13 @@ Text<kTextField> toolText(Run& r) {
   f.clear();
   f.F(r.rs.TLLEN, 7, 4);
   put(29, f);
+  if (r.prog->words.tool.textParens) {
+    // The template in its own parentheses, whatever the comment delimiters.
+    tmpl.at(1) = '(';
+    tmpl.at(37) = ')';
+    field.set(tmpl.sv());
+    return field;
+  }
   Line l;
   l.A(words::commentOpen(r)).A(tmpl.sv()).A(r.ch.COMCLS.sv());
   field.set(l.str());
@@ -316,30 +346,41 @@ void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
 
 void PPLOAD(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kHelp}});
+    writeHelp(r, {{H | D, kHelp}, {T | S, kSmallHelp}});
     return;
   }
   const bool loadtl = r.st.WORD[1].starts("LOADTL");
+  const ToolRules& rules = r.prog->words.tool;
 
   // LOADTL/t,n is no tool change (the tool-order pre-pass skips it too).
   if (loadtl && r.st.NPARAM == 3 && isNum(r, 2) && isNum(r, 3)) return;
 
   if (isKey(r, 2, "TOOL") && isNum(r, 3) && val(r, 3) == r.rs.TOOLNO) {
-    r.lst(" REQUESTED TOOL ALREADY IN SPINDLE = ");
+    if (rules.refuseSame) ERRMSG(r, -34, r.st.ISN);
+    else r.lst(" REQUESTED TOOL ALREADY IN SPINDLE = ");
     Line l;
     l.A(" CURRENT TOOL IN SPINDLE = ").F(r.rs.TOOLNO, 19, 0);
     r.lst(l);
     l.clear();
     l.A(" TOOL BEING REQUESTED    = ").F(val(r, 3), 19, 0);
     r.lst(l);
+    if (rules.refuseSame) {
+      // Refused: nothing else happens.
+      r.fl.LCUTTR = false;
+      return;
+    }
   }
+  // A CUTTER that comes now belongs to this tool.
+  r.fl.LCUTTR = false;
 
   // What belonged to the old tool.
   Load ld;
-  preset(r, RN_F1, r.rs.FEED);
-  r.rs.SPDRPM = kRestartRpm;
-  preset(r, RN_S1, kRestartRpm);
-  preset(r, RN_M3, 3.0);
+  if (rules.presetSpindle) {
+    preset(r, RN_F1, r.rs.FEED);
+    r.rs.SPDRPM = kRestartRpm;
+    preset(r, RN_S1, kRestartRpm);
+    preset(r, RN_M3, 3.0);
+  }
   preset(r, RN_H1, 0.0);
   r.rs.TLLEN = 0.0;
   r.tl.SETOOL[1] = r.tl.SETOOL[2] = 0.0;

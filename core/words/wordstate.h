@@ -46,6 +46,18 @@ enum class RetractForm {
                    // RETRCT/AUTO is accepted without effect
 };
 
+// How the tool change differs between the machines.
+struct ToolRules {
+  // LOAD/TOOL,t for the tool in the spindle is refused (error 34); otherwise
+  // it is listed and carried out: no / no / yes / -.
+  bool refuseSame = false;
+  // The change presets F1 with the feed, the spindle speed and S1 with 9000
+  // and M3 with 3: yes / yes / no / -.
+  bool presetSpindle = true;
+  bool setool = true;      // SETOOL,x,y[,z] is a keyword (right-angle heads): yes / yes / no / -
+  bool textParens = false; // the tool text stands in fixed parentheses, not the comment delimiters: no / no / yes / -
+};
+
 // Word-handler columns of the program table (values H / D / T / S).
 struct WordRules {
   int toolRows = 500;           // rows of the tool table: 500 / 500 / 32 / 32
@@ -58,6 +70,8 @@ struct WordRules {
   bool startColon = true;       // a START line beginning with ":" is a program-number line: yes / yes / no / yes
   bool startProgidQuote = true; // a START line '"(-PROGID' takes the program number: yes / yes / no / yes
   PprintForm pprint = PprintForm::Keyed;         // Keyed / Keyed / Verbatim / Verbatim
+  ToolRules tool;
+  bool maxFeedSetsRapid = true;  // FEDRAT/MAXIPM also sets the rapid traverse rate: yes / yes / no / -
   RetractForm retract = RetractForm::HomeMacro;  // HomeMacro / HomeMacro / ClearancePlane / ClearancePlane
   // OPSKIP/OFF arms the restart block of the next move, instead of marking
   // the length offset, feed and position words: no / no / no / yes.

@@ -1,0 +1,186 @@
+// The helical milling cycles of the three-axis machine, written as explicit
+// moves with comments at every point of the cycle:
+//   MILL    a bore milled to size: radial passes from the innermost out,
+//           each a helix from the cycle's start height down to the depth,
+//           a full circle at the bottom, back to the centre, out;
+//   THREAD  a thread: for each radial pass down at the centre to the
+//           bottom, out to the thread, circles one pitch apart up to the
+//           last whole pitch below the top, back to the centre; then out.
+// The statement (diameter, depth, pitch, passes, step, feed, direction) is
+// the core's CYCLE handler's; the moves back and out go at the largest feed,
+// the machine having no rapid traverse rate of its own.
+
+#include <cmath>
+#include <string_view>
+
+#include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/run.h"
+#include "core/motion/cycle.h"
+#include "core/output/output.h"
+#include "machines/threeaxis/threeaxis.h"
+
+namespace zem::threeaxis {
+
+namespace {
+
+constexpr double kClockwise = 1.0010000467300415;  // a direction value above it (1.001) selects the other sense
+constexpr double kMillCode = 999.0;
+// Blocks one hole may take: more than a sequence number can count is no
+// hole a machine is asked to cut, and must not keep the run busy.
+constexpr double kMaxBlocks = 9999.0;
+
+double val(const Run& r, RegName n) { return r.reg.value(n); }
+void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
+
+// The motion code and the centre words go out in every block of the hole.
+void modal(Run& r, bool on) {
+  for (RegName n : {RN_G1, RN_I1, RN_J1})
+    if (int k = r.reg.idx(n); k > 0) r.reg.r[k].REGMOD = on;
+}
+
+// A full circle about the hole's centre from the pass's start, radius o:
+// centre words, or (MILL under SET/CIRCLE,...,RADIUS) a radius word.
+void circle(Run& r, double arc, double o, bool radiusWord) {
+  put(r, RN_G1, arc);
+  if (radiusWord) {
+    put(r, RN_R1, 0.0 - o);
+  } else {
+    put(r, RN_I1, 0.0 - o);
+    put(r, RN_J1, 0.0);
+  }
+}
+
+// The feed of the cycle, marked only when it changes.
+void cycleFeed(Run& r) {
+  if (val(r, RN_F1) != r.cyc.CYFEED) put(r, RN_F1, r.cyc.CYFEED);
+}
+
+// The hole cannot be milled (error 41): nothing is written, not even the
+// move to the hole (the motion code left from the last block could be an
+// arc's), and the axes keep the position last written.
+void refuse(Run& r) {
+  ERRMSG(r, -41, r.st.ISN);
+  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) {
+    r.reg.unmark(n);
+    if (int k = r.reg.idx(n); k > 0) r.reg.r[k].VARNIC = r.reg.r[k].NCLAST;
+  }
+}
+
+void millPoint(Run& r) {
+  Cycle& c = r.cyc;
+  const double x = val(r, RN_X1), z = val(r, RN_Z1);
+  const double o0 = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
+  const double arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
+  const double t = (c.CYZTOP - z) + c.ZDPTH;
+  const double turns = std::trunc(t / c.CYHPIT) + 1.0;
+  const double n = c.CYNPAS;
+  const double passes = std::trunc(n - 1.0) + 1.0;
+  // A start below the bottom, a cutter as large as the hole, a helix or a
+  // pass count no block count holds: no hole.
+  if (!(turns >= 1.0 && o0 > 0.0 && passes * (turns + 4.0) + 1.0 <= kMaxBlocks && z > kUnset)) {
+    refuse(r);
+    return;
+  }
+  const int m = static_cast<int>(turns);
+  const double h = t / turns;
+  const double zclear = z + c.ZCLR;
+
+  r.reg.unmark(RN_Z1);
+  if (r.fl.LRAPID && val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
+  r.reg.mark(RN_X1);
+  r.reg.mark(RN_Y1);
+  put(r, RN_Z1, zclear);
+  NCOUT(r, "  (POSITION MILL TO CENTER AT CLEARANCE)");
+
+  if (n * c.HELSTP >= o0) {
+    r.lst("%%% WARNING: NPASS X STEP > HOLE RADIUS");
+    c.HELSTP = o0 / n;
+    Line l;
+    l.A(" RECOMPUTED STEP = ").F(c.HELSTP, 9, 4);
+    r.lst(l);
+  }
+  for (int k = static_cast<int>(passes) - 1; k >= 0; --k) {
+    const double o = o0 - k * c.HELSTP;
+    put(r, RN_G1, r.gm.GLINR);
+    put(r, RN_X1, x + o);
+    cycleFeed(r);
+    NCOUT(r, "  (FEED MILL TO RADIAL DEPTH)");
+    for (int i = 1; i <= m; ++i) {
+      circle(r, arc, o, r.fl.LCRAD);
+      put(r, RN_Z1, c.CYZTOP - i * h);
+      NCOUT(r);
+    }
+    circle(r, arc, o, r.fl.LCRAD);
+    NCOUT(r);
+    put(r, RN_G1, r.gm.GLINR);
+    put(r, RN_F1, r.rs.FEDMAX * 0.5);
+    put(r, RN_X1, x);
+    NCOUT(r);
+    put(r, RN_Z1, zclear);
+    put(r, RN_F1, r.rs.FEDMAX);
+    NCOUT(r, k == 0 ? "(RETRACT MILL FROM HOLE)" : "");
+  }
+}
+
+void threadPoint(Run& r) {
+  Cycle& c = r.cyc;
+  const double x = val(r, RN_X1), z = val(r, RN_Z1);
+  const double o0 = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
+  const double arc = c.CYHDIR > kClockwise ? r.gm.GCIRCC : r.gm.GCIRCW;
+  const double bottom = z - c.ZDPTH;
+  const double turns = std::trunc(c.ZDPTH / c.CYHPIT);
+  const double passes = std::trunc(c.CYNPAS - 1.0) + 1.0;
+  if (!(turns >= 0.0 && o0 > 0.0 && passes * (turns + 4.0) + 1.0 <= kMaxBlocks && z > kUnset)) {
+    refuse(r);
+    return;
+  }
+  const int m = static_cast<int>(turns);
+  const double zclear = z + c.ZCLR;
+  r.reg.unmark(RN_Z1);
+  for (int k = static_cast<int>(passes) - 1; k >= 0; --k) {
+    put(r, RN_G1, r.gm.GRAPID);
+    r.reg.mark(RN_X1);
+    r.reg.mark(RN_Y1);
+    put(r, RN_Z1, zclear);
+    NCOUT(r, "  (POSITION THREAD MILL TO CENTER AT CLEARANCE)");
+    put(r, RN_G1, r.gm.GLINR);
+    put(r, RN_Z1, bottom);
+    put(r, RN_F1, r.rs.FEDMAX * 0.5);
+    NCOUT(r);
+    const double o = o0 - k * c.HELSTP;
+    put(r, RN_G1, r.gm.GLINR);
+    put(r, RN_X1, x + o);
+    cycleFeed(r);
+    NCOUT(r, "  (FEED THREAD MILL INT0 THREAD)");
+    for (int i = 1; i <= m; ++i) {
+      circle(r, arc, o, false);
+      put(r, RN_Z1, bottom + i * c.CYHPIT);
+      NCOUT(r);
+    }
+    put(r, RN_G1, r.gm.GRAPID);
+    put(r, RN_X1, x);
+    NCOUT(r);
+  }
+  put(r, RN_Z1, zclear);
+  put(r, RN_F1, r.rs.FEDMAX);
+  NCOUT(r, "  (RETRACT THREAD MILL TO CLEAR Z)");
+}
+
+}  // namespace
+
+void HELIX(Run& r) {
+  modal(r, false);
+  if (r.cyc.CYCCOD == kMillCode)
+    millPoint(r);
+  else
+    threadPoint(r);
+  // Drilling cycles that follow are expanded into moves too, until the
+  // switch is turned off; the next ordinary move writes its own motion code.
+  r.fl.LCYEXP = true;
+  r.reg.store(RN_G1, r.cyc.CYCCOD);
+  r.cyc.LCYCON = true;
+  modal(r, true);
+}
+
+}  // namespace zem::threeaxis
