@@ -10,6 +10,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/output/output.h"
 
 namespace zem {
 
@@ -95,9 +96,13 @@ void cycleRepeat(Run& r, const MoveOut& m) {
 void startCompensation(Run& r, bool xyMoves, const CompensationRules& rules) {
   if (!r.fl.LCUTCM) return;
   if (!xyMoves && rules.warnWithoutXY) {
+    // Written even though unchanged: the control starts the compensation
+    // on a move in the plane.
     ERRMSG(r, 24, r.st.ISN);
-    r.reg.mark(RN_X1);
-    r.reg.mark(RN_Y1);
+    for (RegName n : {RN_X1, RN_Y1}) {
+      r.reg.mark(n);
+      forgetLast(r, n);
+    }
   }
   put(r, RN_G7, r.rs.CUTRAD);
   if (r.rs.CUTRAD != r.gm.GCCOFF)

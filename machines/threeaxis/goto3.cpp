@@ -215,7 +215,8 @@ void macroCall(Run& r, const MoveOut& m) {
 // plane goes back to XY with the cycle's first block, or the control would
 // drill or mill along another axis.
 void xyPlane(Run& r) {
-  if (r.reg.idx(RN_G2) > 0 && val(r, RN_G2) != r.gm.GPLNXY) put(r, RN_G2, r.gm.GPLNXY);
+  const double plane = val(r, RN_G2);
+  if (plane > kUnset && plane != r.gm.GPLNXY) put(r, RN_G2, r.gm.GPLNXY);
 }
 
 // A point while a cycle block is due or probing is on.

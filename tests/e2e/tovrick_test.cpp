@@ -4,6 +4,8 @@
 // outputs written by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/install.h"
 #include "tests/support/summary.h"
 
@@ -158,6 +160,334 @@ TEST(Tovrick, RunWithoutMotion) {
             concat(concat({kOpened, "", pad(kDate, 55)},
                           emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.0000     0.0000     3.0000")),
                    summary));
+}
+
+// ---------------------------------------------------------------- motion
+
+// The listing's time line of a block: the block's time and the total, F10.3
+// each, from column 53.
+std::string timeLine(const std::string& block, const std::string& total) {
+  return std::string(52, ' ') + " TIME = " + std::string(10 - block.size(), ' ') + block +
+         std::string(10 - total.size(), ' ') + total;
+}
+
+// The block and time lines of the listing.
+std::vector<std::string> blocksOf(const std::vector<std::string>& lst) {
+  std::vector<std::string> out;
+  for (const std::string& l : lst)
+    if ((!l.empty() && l[0] == 'N') || l.find(" TIME = ") != std::string::npos) out.push_back(l);
+  return out;
+}
+
+// The travel and cutting tool summaries with one tool row each.
+std::vector<std::string> summaries(const std::string& travel, const std::string& total, const std::string& cutter) {
+  std::vector<std::string> s = emptySummaries(total);
+  // The empty row of each summary is the tool's row.
+  s[10] = travel;
+  s[24] = cutter;
+  return s;
+}
+
+const std::string kTool1 = "(TOOL= 1 DIA= 0.5000 LENGTH= 3.0000 )" + std::string(27, ' ');
+
+// A tool change, the restart block at the first point, a plunge and feed
+// moves, a rapid that rises (Z first), the program end.
+TEST(TovrickMotion, ToolChangeRestartFeedAndRapid) {
+  Post p(
+      "PARTNO T3M MOTION\n"
+      "MACHIN/T3M\n"
+      "FROM/0,0,4\n"
+      "CUTTER/0.5\n"
+      "LOADTL/1,LENGTH,3\n"
+      "SPINDL/RPM,2000,CLW\n"
+      "COOLNT/FLOOD\n"
+      "RAPID\n"
+      "GOTO/1,1,1\n"
+      "GOTO/1,1,0.1\n"
+      "FEDRAT/10,IPM\n"
+      "GOTO/1,1,-0.25\n"
+      "GOTO/3,1,-0.25\n"
+      "RAPID\n"
+      "GOTO/3,2,1\n"
+      "FINI\n",
+      "T3M.CFG");
+  EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+                        "N1 (T3M MOTION)",
+                        // FROM: absolute, the FROM point.
+                        "N2 G90 X0. Y0. Z4. ",
+                        // The first change walks TLCHG1: no retract; the tool text in
+                        // its fixed parentheses, a blank in front of it.
+                        "N3 T1 M6 " + kTool1,
+                        // The restart at the first point, a rapid: work offset,
+                        // spindle, X and Y, length compensation on the way down with
+                        // the coolant chosen after the change.
+                        "N4 G54 S2000 M3 ",
+                        "N5 G0 X1. Y1. ",
+                        "N6 G43 Z1. H1 M8 ",
+                        // The first feed move: feed per minute, then the move at the
+                        // feed in force (5 at start), then the programmed feed.
+                        "N7 G94 ",
+                        "N8 G1 Z0.1 F5. ",
+                        "N9 Z-0.25 F10. ",
+                        "N10 X3. ",
+                        // A rapid that rises: Z first, then X and Y (X unchanged).
+                        "N11 G0 Z1. ",
+                        "N12 Y2. ",
+                        "N13 M5 M9 ",
+                        "N14 M2 ",
+                    }));
+  // Rapids at 200 a minute, feed moves at the feed in force; the tool change
+  // takes 0.1.
+  EXPECT_EQ(blocksOf(p.listing()), (std::vector<std::string>{
+                                       "N2 G90 X0. Y0. Z4. ",
+                                       "N3 T1 M6 ",
+                                       timeLine("0.100", "0.100"),
+                                       "N4 G54 S2000 M3 ",
+                                       "N5 G0 X1. Y1. ",
+                                       timeLine("0.007", "0.107"),
+                                       "N6 G43 Z1. H1 M8 ",
+                                       timeLine("0.015", "0.122"),
+                                       "N7 G94 ",
+                                       "N8 G1 Z0.1 F5. ",
+                                       timeLine("0.180", "0.302"),
+                                       "N9 Z-0.25 F10. ",
+                                       timeLine("0.035", "0.337"),
+                                       "N10 X3. ",
+                                       timeLine("0.200", "0.537"),
+                                       "N11 G0 Z1. ",
+                                       timeLine("0.006", "0.543"),
+                                       "N12 Y2. ",
+                                       timeLine("0.005", "0.548"),
+                                       "N13 M5 M9 ",
+                                       "N14 M2 ",
+                                   }));
+  // The run's travel starts at the first point (the FROM block's Z4 is not
+  // in it); the tool's from the restart.
+  EXPECT_EQ(p.status(),
+            concat(concat({"*** OPENED AND READING CONFIGURATION FILE: T3M.CFG     ", ""},
+                          summaries("      1.0000     1.0000     3.0000     1.0000     2.0000    -0.2500     1.0000",
+                                    "       TOTAL     1.0000     3.0000     1.0000     2.0000    -0.2500     1.0000",
+                                    "      1.0000     0.5000     0.0000     0.0000     0.0000     3.0000     1.0000")),
+                   {"", " TOTAL MACHINING TIME  =       0.55", " PROGRAM SIZE IN BYTES =      156"}));
+}
+
+// Each drilling cycle's first point writes its block through its CYCLE
+// macro line (depth and R level absolute, SET/CYCLE,DEPTH,ABS); further
+// points their position, a new Z the depth and R level again; a new CYCLE
+// statement needs no cancel; CYCLE/OFF writes the cancel and the rapid
+// after it states G0.
+TEST(TovrickMotion, CannedCycles) {
+  Post p(
+      "PARTNO CYCLES\n"
+      "MACHIN/T3M\n"
+      "FROM/0,0,2\n"
+      "SPINDL/RPM,1000,CLW\n"
+      "RAPID\n"
+      "GOTO/1,1,1\n"
+      "CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8\n"
+      "GOTO/1,1,0\n"
+      "GOTO/2,1,0\n"
+      "GOTO/2,1,-0.5\n"
+      "CYCLE/DEEP,STEP,.2,DEPTH,1,CLEAR,.1,IPM,6,RTRCTO,1\n"
+      "GOTO/3,1,0\n"
+      "CYCLE/CBORE,DEPTH,.25,CLEAR,.1,IPM,5,DWELL,1.5\n"
+      "GOTO/4,1,0\n"
+      "CYCLE/TAP,DEPTH,.5,CLEAR,.2,TPI,20\n"
+      "GOTO/5,1,0\n"
+      "CYCLE/OFF\n"
+      "RAPID\n"
+      "GOTO/5,1,1\n"
+      "FINI\n",
+      "T3M.CFG");
+  EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+                        "N1 (CYCLES)",
+                        "N2 G90 X0. Y0. Z2. ",
+                        "N3 S1000 M3 ",
+                        // A rapid that falls: X and Y first, Z last.
+                        "N4 G0 X1. Y1. ",
+                        "N5 Z1. ",
+                        "N6 G81 G99 X1. Y1. Z-0.5 R0.1 F8. ",
+                        "N7 X2. ",
+                        "N8 Z-1. R-0.4 ",
+                        // RTRCTO,1: G98; the peck step through line 2.
+                        "N9 G83 G98 X3. Y1. Z-1. R0.1 Q0.2 F6. ",
+                        // The dwell goes out by itself.
+                        "N10 G82 G99 X4. Y1. Z-0.25 R0.1 P1.5 F5. ",
+                        // A clockwise spindle taps with G84; 20 threads per inch at
+                        // 1000 rpm are 50 a minute.
+                        "N11 G84 G99 X5. Y1. Z-0.5 R0.2 F50. ",
+                        "N12 G80 ",
+                        "N13 G0 Z1. ",
+                        "N14 M5 M9 ",
+                        "N15 M2 ",
+                    }));
+}
+
+// Expanded drilling cycles (positioning moves at the largest feed), a
+// helical bore and a thread of two radial passes.
+TEST(TovrickMotion, ExpandedAndHelicalCycles) {
+  Post p(
+      "PARTNO EXPANDED\n"
+      "MACHIN/T3M\n"
+      "FROM/0,0,2\n"
+      "CUTTER/0.5\n"
+      "LOADTL/1\n"
+      "FEDRAT/MAXIPM,100\n"
+      "SPINDL/RPM,1000,CLW\n"
+      "SET/CYCLE,EXPAND,ON\n"
+      "RAPID\n"
+      "GOTO/1,1,1\n"
+      "CYCLE/DEEP,STEP,.4,DEPTH,1,CLEAR,.1,IPM,6\n"
+      "GOTO/1,1,0\n"
+      "CYCLE/BRKCHP,STEP,.4,DEPTH,1,CLEAR,.1,IPM,6\n"
+      "GOTO/2,1,0\n"
+      "CYCLE/OFF\n"
+      "SET/CYCLE,EXPAND,OFF\n"
+      "RAPID\n"
+      "GOTO/3,1,0.1\n"
+      "CYCLE/MILL,DIAMTR,1.0,DEPTH,.5,PITCH,.1,IPM,20,CLEAR,.1\n"
+      "GOTO/3,1,0\n"
+      "CYCLE/OFF\n"
+      "CYCLE/THREAD,2,DIAMTR,.7,DEPTH,.2,PITCH,.1,IPM,5,CLEAR,.2,NPASS,2,STEP,.02\n"
+      "GOTO/5,1,0\n"
+      "CYCLE/OFF\n"
+      "FINI\n",
+      "T3M.CFG");
+  EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+                        "N1 (EXPANDED)",
+                        "N2 G90 X0. Y0. Z2. ",
+                        "N3 T1 M6 (TOOL= 1 DIA= 0.5000 LENGTH= 0.0000 )" + std::string(27, ' '),
+                        // No coolant chosen: none in the restart.
+                        "N4 G54 S1000 M3 ",
+                        "N5 G0 X1. Y1. ",
+                        "N6 G43 Z1. H1 ",
+                        // DEEP: rapid to the R level, each peck out to it and back
+                        // down to 0.05 above the last depth; the last peck is the
+                        // depth; the tool is at the R level after it.
+                        "N7 Z0.1 ",
+                        "N8 G1 Z-0.4 F6. ",
+                        "N9 Z0.1 F100. ",
+                        "N10 Z-0.35 ",
+                        "N11 Z-0.8 F6. ",
+                        "N12 Z0.1 F100. ",
+                        "N13 Z-0.75 ",
+                        "N14 Z-1. F6. ",
+                        "N15 Z0.1 F100. ",
+                        // BRKCHP: a 0.05 back-off after each peck, the retract last.
+                        "N16 G0 X2. ",
+                        "N17 G1 Z-0.4 F6. ",
+                        "N18 Z-0.35 F100. ",
+                        "N19 Z-0.8 F6. ",
+                        "N20 Z-0.75 F100. ",
+                        "N21 Z-1. F6. ",
+                        "N22 Z0.1 F100. ",
+                        "N23 G0 X3. ",
+                        // MILL: radius 0.5 - 0.25; from the height the statement was
+                        // read at (0.1), 0.6 deep: six turns of 0.1, a circle at the
+                        // bottom, back at half the largest feed, out at the largest.
+                        // The positioning block moves nothing: not written.
+                        "N24 G1 X3.25 F20.  (FEED MILL TO RADIAL DEPTH)",
+                        "N25 G3 Z0. I-0.25 J0. ",
+                        "N26 G3 Z-0.1 I-0.25 J0. ",
+                        "N27 G3 Z-0.2 I-0.25 J0. ",
+                        "N28 G3 Z-0.3 I-0.25 J0. ",
+                        "N29 G3 Z-0.4 I-0.25 J0. ",
+                        "N30 G3 Z-0.5 I-0.25 J0. ",
+                        "N31 G3 I-0.25 J0. ",
+                        "N32 G1 X3. F50. ",
+                        "N33 Z0.1 F100.(RETRACT MILL FROM HOLE)",
+                        // THREAD, direction 2: counter-clockwise; radius 0.35 -
+                        // 0.25, passes at 0.08 and 0.1; two pitches up from the
+                        // bottom, each pass from the clearance down at the centre.
+                        "N34 G0 X5. Z0.2  (POSITION THREAD MILL TO CENTER AT CLEARANCE)",
+                        "N35 G1 Z-0.2 F50. ",
+                        "N36 G1 X5.08 F5.  (FEED THREAD MILL INT0 THREAD)",
+                        "N37 G3 Z-0.1 I-0.08 J0. ",
+                        "N38 G3 Z0. I-0.08 J0. ",
+                        "N39 G0 X5. ",
+                        "N40 G0 Z0.2  (POSITION THREAD MILL TO CENTER AT CLEARANCE)",
+                        "N41 G1 Z-0.2 F50. ",
+                        "N42 G1 X5.1 F5.  (FEED THREAD MILL INT0 THREAD)",
+                        "N43 G3 Z-0.1 I-0.1 J0. ",
+                        "N44 G3 Z0. I-0.1 J0. ",
+                        "N45 G0 X5. ",
+                        "N46 Z0.2 F100.  (RETRACT THREAD MILL TO CLEAR Z)",
+                        "N47 M5 M9 ",
+                        "N48 M2 ",
+                    }));
+}
+
+// Arcs in the three planes (the plane word when it changes), a helix of
+// 2.5 turns written as three full turns, an arc whose end lies off its
+// radius written with error 27 and its four lines.
+TEST(TovrickMotion, Circles) {
+  Post p(
+      "PARTNO CIRCLES\n"
+      "MACHIN/T3M\n"
+      "FROM/0,0,1\n"
+      "SPINDL/RPM,1000,CLW\n"
+      "FEDRAT/10,IPM\n"
+      "GOTO/1,0,0\n"
+      "INDIRV/0,1,0\n"
+      "GOFWD/(CIRCLE/0,0,0,1),ON,(LINE/0,0,0,-1,0,0)\n"
+      "CIRCLE/0,0,0,0,0,-1,1,0,0,0,0\n"
+      "GOTO/1,0,0\n"
+      "CIRCLE/0,0,0,0,1,0\n"
+      "GOTO/0,0,1\n"
+      "CIRCLE/0,0,0,1,0,0\n"
+      "GOTO/0,1,0\n"
+      "GOTO/1,0,0\n"
+      "INDIRV/0,1,0\n"
+      "GOFWD/(CIRCLE/0,0,0,1),ON,2.5,INTOF,(LINE/0,0,0,1,0,-1)\n"
+      "CIRCLE/0,0,-1,0,0,-1,1,0,0,0,0\n"
+      "GOTO/0,1.01,-1\n"
+      "FINI\n",
+      "T3M.CFG");
+  EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+                        "N1 (CIRCLES)",
+                        "N2 G90 X0. Y0. Z1. ",
+                        "N3 S1000 M3 ",
+                        "N4 G94 ",
+                        "N5 G1 X1. Z0. F10. ",
+                        // INDIRV +Y at +X: counter-clockwise; X and Y modal, the
+                        // motion code and the centre in every arc block.
+                        "N6 G17 ",
+                        "N7 G3 X-1. I-1. J0. ",
+                        // The axis against the tool axis: counter-clockwise.
+                        "N8 G3 X1. I1. J0. ",
+                        // The ZX plane: axis +Y, clockwise; centre words I and K.
+                        "N9 G18 ",
+                        "N10 G2 X0. Z1. I-1. K0. ",
+                        // The YZ plane: axis +X, clockwise; centre words J and K.
+                        "N11 G19 ",
+                        "N12 G2 Y1. Z0. J0. K-1. ",
+                        "N13 G1 X1. Y0. ",
+                        // 2.5 turns: three, each a full circle to the end point's X
+                        // and Y, Z in equal steps from the centre's Z to the end's.
+                        "N14 G17 ",
+                        "N15 G3 Z-0.3333 I-1. J0. ",
+                        "N16 G3 Z-0.6667 I-1. J0. ",
+                        "N17 G3 Z-1. I-1. J0. ",
+                        // Written as the record has it, the run fails.
+                        "N18 G3 X0. Y1.01 I-1. J0. ",
+                        "N19 M5 M9 ",
+                        "N20 M2 ",
+                    }));
+  const std::vector<std::string> lst = p.listing();
+  const std::string err = "!!! ERROR!  - START POINT OFF CIRCLE RADIUS ---  ISN =    19";
+  auto at = std::find(lst.begin(), lst.end(), err);
+  ASSERT_NE(at, lst.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 5), (std::vector<std::string>{
+                                                      err,
+                                                      " TOLERANCE     =     0.0050",
+                                                      " CIRCLE RADIUS =     1.0000",
+                                                      " START RADIUS  =     1.0000",
+                                                      " END RADIUS    =     1.0100",
+                                                  }));
 }
 
 }  // namespace
