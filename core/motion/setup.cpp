@@ -89,7 +89,7 @@ constexpr std::string_view kClearpPlaneHelp[] = {
     "CLEARP / 5.5                     ===> No output",
     "CYCLE/ DRILL,DEPTH,1.5,CLEAR,.06 ===> No output",
     "GOTO/ 4.0, 6.0, 3.0              ===>  G00 X4. Y6. Z5.5",
-    "                                 ===>  G81 X4. Y6. Z.5 R3.06",
+    "                               ===>  G81 X4. Y6. Z.5 R3.06",
     "",
     "",
     "",

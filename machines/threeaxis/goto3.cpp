@@ -74,10 +74,11 @@ void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
 // With SET/CAT2PT,ON, a rapid point followed by a CYCLE statement whose
 // RTRCTO asks for the return to the initial level is the CAM system's jump
 // between holes: the cycle goes there by itself. The next statement is read
-// from where the statements come from now (the part program, or the macro
-// file being run) and given back. True: the point is dropped.
+// from the part program, also while a macro file runs (a macro that
+// positions the tool for the part program's next cycle), and given back.
+// True: the point is dropped.
 bool jumpPoint(Run& r) {
-  TextIn& in = *r.f.src;
+  TextIn& in = r.f.apt;
   const std::int64_t at = in.lineNo();
   const Params kept = r.st;
   const bool echo = r.fl.LMIXED;

@@ -162,27 +162,248 @@ std::string trimmed(const std::string& s) {
 }
 
 // ?ALL is every topic's own screen, in the table's order, and the closing
-// lines once.
+// lines once. The three-axis mill has the same topics and titles.
 TEST(Documentation, AllScreensInTableOrder) {
-  Install in;
-  Lines each;
-  for (const Topic& t : kTopics) {
-    const Result res = in.post("Halvetor", {std::string("?") + t.word});
-    EXPECT_EQ(res.exitCode, 0) << t.word;
-    const Lines s = screen(res);
-    if (t.title == nullptr) {
-      EXPECT_EQ(s, Lines{}) << t.word;
-    } else {
-      ASSERT_FALSE(s.empty()) << t.word;
-      EXPECT_EQ(trimmed(s.front()), t.title) << t.word;
-      for (const std::string& l : s) EXPECT_EQ(l.substr(0, 12), std::string(12, ' ')) << t.word;
+  for (const char* program : {"Halvetor", "Tovrick"}) {
+    Install in;
+    Lines each;
+    for (const Topic& t : kTopics) {
+      const Result res = in.post(program, {std::string("?") + t.word});
+      EXPECT_EQ(res.exitCode, 0) << program << " " << t.word;
+      const Lines s = screen(res);
+      if (t.title == nullptr) {
+        EXPECT_EQ(s, Lines{}) << program << " " << t.word;
+      } else {
+        ASSERT_FALSE(s.empty()) << program << " " << t.word;
+        EXPECT_EQ(trimmed(s.front()), t.title) << program << " " << t.word;
+        for (const std::string& l : s) EXPECT_EQ(l.substr(0, 12), std::string(12, ' ')) << program << " " << t.word;
+      }
+      each.insert(each.end(), s.begin(), s.end());
     }
-    each.insert(each.end(), s.begin(), s.end());
+    const Result all = in.post(program, {"?ALL"});
+    EXPECT_EQ(all.exitCode, 0) << program;
+    EXPECT_EQ(screen(all), each) << program;
+    EXPECT_TRUE(std::filesystem::is_empty(in.work())) << program;
   }
-  const Result all = in.post("Halvetor", {"?ALL"});
-  EXPECT_EQ(all.exitCode, 0);
-  EXPECT_EQ(screen(all), each);
-  EXPECT_TRUE(std::filesystem::is_empty(in.work()));
+}
+
+// The three-axis mill's own screens, line by line.
+TEST(Documentation, ThreeAxisScreens) {
+  struct Case {
+    const char* word;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"LEVEL",
+       {
+           h("              NC POSTPROCESSOR SPECIFICATION"),
+           h(""),
+           h("                 Vertical Machining Center"),
+           h(""),
+           h("                       July 29,2006"),
+           h(""),
+           h("UPDATE  MODULE  REASON"),
+           h(std::string(54, '-')),
+           h("0001   03/21/2011 Added SYNDEF feature redesign PPMACH"),
+           h("0002   09/09/2011 Added complete Register definitions A-Z"),
+           h("0003   01/26/2012 Fixed SET/ORIGIN,n module PPMACH"),
+           h("0004   01/31/2012 Bullit proof finding configuration file"),
+           h("0005   02/05/2012 Bullit proof missing MACHIN,LOADTL,FINI"),
+           h("0006   09/12/2012 Added CFG syntax SET/FORMAT,DECPNT..."),
+           h("0007   01/02/2013 Changed (LL) to (L1) in PPCYCL"),
+           h("0008   01/03/2013 Add CIRCLE Radius programming in PPCYCL"),
+           h("28OCT13 Add M10 - M22 general use registers"),
+           h("290CT13 Add SET/CYCMAC,(ON,OFF) CYCLEs process as Macros"),
+           // The 02SEP13 line is the program's own wording: any text.
+           "",
+           h("10DEC13 Fixed SET/ORIGIN,n to work for FADAL config"),
+           h("14DEC14 Add SET/CYCLE,MODAL,(ON/OFF) for CYCLE modality"),
+           h("22NOV14 Added SPINDL/LOCK syntax and SET/NOSPIN,WARNG,OFF"),
+           h("\f"),
+           h("Postprocessor vocabulary and syntax is based on and"),
+           h("complies with the ANSI X3.37-199X Standard (June 30,1992)"),
+           h("for APT programming language Working draft published as"),
+           h("X3J7/55-323-06-92"),
+           h("\f"),
+       }},
+      {"GOTO",
+       {
+           h("GOTO motion definition."),
+           h("-----------------------"),
+           h(""),
+           h("Syntax:"),
+           h("--------"),
+           h("GOTO / x, y, z [,i ,j ,k]"),
+           h(""),
+           h("where:  x, y, z  =  coordinate position"),
+           h("        i, j, k  =  tool axis vector components"),
+           h(""),
+           h("if RAPID and"),
+           h("  x = 0 and y = 0 and z = 99 then motion is ignored"),
+           h("                  and z = 98 then retract to CLEARP"),
+           h(""),
+           h("Example:                       Varnic"),
+           h("-----------                    -----------"),
+           h("GOTO / 1, 2, 3        ===>     N1234 G01 X1. Y2. Z3."),
+           h("GOTO / 1, 2, 3, .707,.0,.707   N1234 G01 X1. Y2. Z3. A45."),
+           h(""),
+       }},
+      {"ORIGIN",
+       {
+           h("ORIGIN coordinate system select or reset"),
+           h("========================================"),
+           h(""),
+           h("Syntax:"),
+           h("--------"),
+           h("ORIGIN / FIXTUR, m"),
+           h("ORIGIN / DATUM, x, y, z"),
+           h("ORIGIN / x, y, z"),
+           h(""),
+           h(""),
+           h(" where:  m = work coordinate system select"),
+           h("         0 = G53"),
+           h("         1 = G54"),
+           h("         2 = G55"),
+           h("         3 = G56"),
+           h("         4 = G57"),
+           h("         5 = G58"),
+           h("         6 = G59"),
+           h(""),
+           h("Example:"),
+           h("-----------                     -----------"),
+           h("ORIGIN / FIXTUR, 2      ===>    N1234 G55"),
+           h("ORIGIN / DATUM, 1, 2, 3 ===>    N1234 G92 X1, Y2. Z3."),
+           h("ORIGIN / 10, 5, 2       ===>    No output"),
+           h("GOTO/ 1, 2, 3           ===>    N1234 G00 X-9. Y-3. Z1."),
+           h(""),
+       }},
+      {"PIVOTZ",
+       {
+           h("PIVOTZ length definition."),
+           h("==============================="),
+           h(""),
+           h("Syntax:"),
+           h("--------"),
+           h("PIVOTZ/  n"),
+           h(""),
+           h(" where:  n = machine zero to ctr-line a-axis"),
+           h(""),
+           h("Example:                        Varnic"),
+           h("-----------                     -----------"),
+           h("PIVOTZ / 6.75          ===>     None"),
+           h(""),
+       }},
+      {"LOAD",
+       {
+           h("LOADTL definition."),
+           h("=================="),
+           h("Syntax:"),
+           h("---------"),
+           h("LOAD/ type, t [, LENGTH, z][, ADJUST, h][, MANUAL ]"),
+           h("LOADTL/"),
+           h(""),
+           h(" where:  type = tool type (MILL or DRILL)"),
+           h("         t    = tool number"),
+           h("         z    = set length of tool"),
+           h("         h    = length compensation register"),
+           h(""),
+           h("Example:"),
+           h("-----------                     -----------"),
+           h("LOAD/ DRILL, 1        ===>      N10 T01 M06"),
+           h(""),
+       }},
+      {"FEDRAT",
+       {
+           h("Machining Feedrate definition."),
+           h("=============================="),
+           h(""),
+           h("Syntax:"),
+           h("-----------"),
+           h("FEDRAT / (UPM), f "),
+           h("          UPR"),
+           h("          IPM"),
+           h("          IPR"),
+           h("         MMPM"),
+           h("         MMPR"),
+           h(""),
+           h(" where:  f = feed rate value in the specified units"),
+           h(""),
+           h("Example:                      Varnic"),
+           h("-----------                   -----------"),
+           h("FEDRAT / 8, IPM        ===>"),
+           h("GOTO / 5.0, 6.0, 0.0   ===>   N1234 G01 X5. Y6. Z0. F8."),
+           h(""),
+       }},
+      {"PPRINT",
+       {
+           h("PPRINT message function."),
+           h("========================"),
+           h(""),
+           h("Syntax:"),
+           h("--------"),
+           h("PPRINT character text "),
+           h("PPRINT(character text)"),
+           h(""),
+           h("Example:                        Varnic"),
+           h("-----------                     -----------"),
+           h("PPRINT(THIS IS A MESSAGE)  ===> (THIS IS A MESSAGE)"),
+           h(""),
+       }},
+      {"RETRCT",
+       {
+           h("RETRCT Retract command"),
+           h("======================"),
+           h(""),
+           h("Syntax:"),
+           h("--------"),
+           h("RETRCT"),
+           h("RETRCT/z-value"),
+           h("RETRCT/AUTO,(ON,OFF)"),
+           h("RETRCT/TLLEN,(ON,OFF)"),
+           h(""),
+       }},
+  };
+  for (const Case& c : cases) {
+    Install in;
+    const Result res = in.post("Tovrick", {std::string("?") + c.word});
+    EXPECT_EQ(res.exitCode, 0) << c.word;
+    Lines got = screen(res);
+    ASSERT_EQ(got.size(), c.lines.size()) << c.word;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (c.lines[i].empty()) continue;
+      EXPECT_EQ(got[i], c.lines[i]) << c.word << " line " << i + 1;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(in.work())) << c.word;
+  }
+  // The cycle screen's length, its title and its last line.
+  Install in;
+  const Lines cycle = screen(in.post("Tovrick", {"?CYCLE"}));
+  ASSERT_EQ(cycle.size(), 86u);
+  EXPECT_EQ(cycle[0], h("CYCLE syntax"));
+  EXPECT_EQ(cycle[1], h("============"));
+  EXPECT_EQ(cycle[85], h("\f"));
+  // The clearance plane's example rows, aligned.
+  const Lines clearp = screen(in.post("Tovrick", {"?CLEARP"}));
+  ASSERT_EQ(clearp.size(), 35u);
+  for (const char* row : {"CLEARP / 5.5                     ===> No output",
+                          "CYCLE/ DRILL,DEPTH,1.5,CLEAR,.06 ===> No output",
+                          "GOTO/ 4.0, 6.0, 3.0              ===>  G00 X4. Y6. Z5.5",
+                          "                               ===>  G81 X4. Y6. Z.5 R3.06"})
+    EXPECT_NE(std::find(clearp.begin(), clearp.end(), h(row)), clearp.end()) << row;
+}
+
+// SET, LIMITS and LOADTL are no topics.
+TEST(Documentation, ThreeAxisWordsWithoutScreen) {
+  for (const char* word : {"SET", "LIMITS", "LOADTL", "cycle"}) {
+    Install in;
+    const Result res = in.post("Tovrick", {std::string("?") + word});
+    EXPECT_EQ(res.exitCode, 0) << word;
+    std::string w = word;
+    w.resize(6, ' ');
+    EXPECT_EQ(lines(res.console), (Lines{" " + w + " ON-LINE DOCUMENTATION UNAVAILABLE", " Enter to close window.", "",
+                                         " ENTER ANY CHARACTER TO CLOSE WINDOW"}))
+        << word;
+  }
 }
 
 }  // namespace

@@ -490,5 +490,264 @@ TEST(TovrickMotion, Circles) {
                                                   }));
 }
 
+// Macro files: the CAM system's jump point dropped while a macro file runs
+// (the look-ahead reads the part program's next statement and gives it
+// back); cycle points as calls of the cycle's macro file with the named
+// values in a quoted PLABEL; the cancel as NOMORE; the rapid home
+// convention: above CLIPZ dropped, just below it the RETRCT macro.
+TEST(TovrickMotion, MacroFilesAndJumpPoints) {
+  Install in;
+  writeFile(in.cfg("T3M.CFG"), readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/tovrick/T3M.CFG"));
+  writeFile(in.cfg("JUMP.MAC"),
+            "RAPID\n"
+            "GOTO/3,3,1\n"
+            "TERMAC\n");
+  writeFile(in.cfg("DRILL.MAC"),
+            "PLABEL/\"(DRILL RTP RFP DPH UPM)\"\n"
+            "PLABEL/G9(81) X1() Y1() F1()\n"
+            "TERMAC\n");
+  writeFile(in.cfg("NOMORE.MAC"),
+            "PLABEL/G9(80)\n"
+            "TERMAC\n");
+  in.put("part.apt",
+         "PARTNO MACROS\n"
+         "MACHIN/T3M\n"
+         "FROM/0,0,4\n"
+         "SPINDL/RPM,1000,CLW\n"
+         "SET/CAT2PT,ON\n"
+         "RAPID\n"
+         "GOTO/1,1,1\n"
+         "CALL/JUMP\n"
+         "CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8,RTRCTO,1\n"
+         "GOTO/3,3,0\n"
+         "GOTO/4,3,0\n"
+         "CYCLE/OFF\n"
+         "SET/CYCMAC,ON\n"
+         "CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,6\n"
+         "GOTO/1,1,0\n"
+         "GOTO/2,1,0\n"
+         "CYCLE/OFF\n"
+         "RAPID\n"
+         "GOTO/0,0,99\n"
+         "RAPID\n"
+         "GOTO/0,0,97\n"
+         "FINI\n");
+  Result res = in.post("Tovrick", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+                                           "N1 (MACROS)",
+                                           "N2 G90 X0. Y0. Z4. ",
+                                           "N3 S1000 M3 ",
+                                           // The rapid is followed by no cycle: kept.
+                                           "N4 G0 X1. Y1. ",
+                                           "N5 Z1. ",
+                                           // The macro's rapid to 3,3,1 is dropped: the cycle
+                                           // returns by itself (RTRCTO,1: G98).
+                                           "N6 G81 G98 X3. Y3. Z-0.5 R0.1 F8. ",
+                                           "N7 X4. ",
+                                           "N8 G80 ",
+                                           // The call DRILL,RTP,0,RFP,0,CLR,0.1,DPH,0.5,...,UPM,6
+                                           // (RTP: the Z of the last point before the CYCLE
+                                           // statement): the values in the quoted text without a
+                                           // last point; X and Y flagged by the point, the feed
+                                           // placed.
+                                           "(DRILL 0 0 0.5 6)",
+                                           "N9 G81 X1. Y1. F6. ",
+                                           // Later points of the modal cycle: their position.
+                                           "N10 X2. ",
+                                           "N11 G80 ",
+                                           // GOTO/0,0,99 dropped; 0,0,97 walks RETRCT to HOMEZ,
+                                           // the FROM point's Z; the cancel left the motion code
+                                           // as G80.
+                                           "N12 G0 Z4. ",
+                                           "N13 M5 M9 ",
+                                           "N14 M2 ",
+                                       }));
+  const std::vector<std::string> lst = lines(in.get("part.NCList"));
+  auto from = [&](const std::string& l) { return std::find(lst.begin(), lst.end(), l); };
+  // The macro file numbers its statements from 1; the drop is listed after
+  // its GOTO; the part program goes on after the CALL/.
+  auto at = from(echo(2));
+  while (at != lst.end() && at + 1 != lst.end() && at[1] != pad("GOTO/3,3,1", 120)) at = std::find(at + 1, lst.end(), echo(2));
+  ASSERT_NE(at, lst.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 7), (std::vector<std::string>{
+                                                     echo(2),
+                                                     pad("GOTO/3,3,1", 120),
+                                                     "--- REMOVED CATIA MFG_JUMP_DIST GOTO",
+                                                     echo(3),
+                                                     pad("TERMAC", 120),
+                                                     echo(9),
+                                                     pad("CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8,RTRCTO,1", 120),
+                                                 }));
+  EXPECT_NE(from("%%% WARNING - REMOVED CATIA TOOL CHANGE POINT -  ISN =    19"), lst.end());
+}
+
+// Work offsets, the origin shift, the feed scale with its plunge block,
+// cutter compensation started on a move along Z alone, the cancel with D0,
+// TRACUT, a tool axis off the vertical, the retracts and a CUTTER after the
+// tool change.
+TEST(TovrickMotion, OffsetsScaleCompensationAndRetract) {
+  Post p(
+      "PARTNO SETUP\n"
+      "MACHIN/T3M\n"
+      "FROM/0,0,4\n"
+      "CUTTER/0.5\n"
+      "LOADTL/2,LENGTH,4\n"
+      "ORIGIN/FIXTUR,2\n"
+      "SPINDL/RPM,1000,CLW\n"
+      "ORIGIN/10,5,2\n"
+      "RAPID\n"
+      "GOTO/11,6,3\n"
+      "FEDRAT/SCALE,0.5\n"
+      "FEDRAT/10,IPM\n"
+      "GOTO/11,6,2.5\n"
+      "FEDRAT/SCALE,1\n"
+      "CUTCOM/LEFT,2\n"
+      "GOTO/11,6,2.4\n"
+      "GOTO/13,6,2.4\n"
+      "SET/CUTCOM,ZERO\n"
+      "CUTCOM/OFF\n"
+      "GOTO/13,7,2.4\n"
+      "TRACUT/TRANSL,1,0,0\n"
+      "GOTO/13,7,2.4\n"
+      "TRACUT/NOMORE\n"
+      "GOTO/13,7,2.4,0.6,0,0.8\n"
+      "RAPID\n"
+      "RETRCT\n"
+      "RETRCT/TLLEN,ON\n"
+      "RETRCT/5\n"
+      "RETRCT\n"
+      "RETRCT/TLLEN,OFF\n"
+      "ORIGIN/FIXTUR,3\n"
+      "CUTTER/0.6\n"
+      "GOTO/13,7,5\n"
+      "GOTO/14,7,5\n"
+      "FINI\n",
+      "T3M.CFG");
+  EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+                        "N1 (SETUP)",
+                        "N2 G90 X0. Y0. Z4. ",
+                        "N3 T2 M6 (TOOL= 2 DIA= 0.5000 LENGTH= 4.0000 )" + std::string(27, ' '),
+                        // FIXTUR,2 while the restart is due: 2 + 53, written by the
+                        // restart; the point less the origin 10,5,2.
+                        "N4 G55 S1000 M3 ",
+                        "N5 G0 X1. Y1. ",
+                        "N6 G43 Z1. H2 ",
+                        // Scale 0.5: the plunge first gets the scaled feed with "_",
+                        // in place of the block's last blank, then the feed mode, then
+                        // the move.
+                        "N7 F5._",
+                        "N8 G94 ",
+                        "N9 G1 Z0.5 ",
+                        // The compensation starts on a move along Z alone: X and Y
+                        // are written anyway; the scale is 1 again.
+                        "N10 G41 X1. Y1. Z0.4 F10. D2 ",
+                        "N11 X3. ",
+                        // The cancel under SET/CUTCOM,ZERO writes D0.
+                        "N12 G40 Y2. D0 ",
+                        // TRACUT shifts X by 1 after the origin.
+                        "N13 X4. ",
+                        // The axis 0.6,0,0.8 is reported; the point goes as programmed.
+                        "N14 X3. ",
+                        // RETRCT: the clearance plane 2 at rapid; RETRCT/5 and then
+                        // the plane, each less the tool length 4.
+                        "N15 G0 Z2. ",
+                        "N16 Z1. ",
+                        "N17 Z-2. ",
+                        // FIXTUR,3 with no restart due: written at once.
+                        "N18 G56 ",
+                        // The rapid still pending rises (5 - 2); it ends with that
+                        // point.
+                        "N19 Z3. ",
+                        "N20 G1 X4. ",
+                        "N21 M5 M9 ",
+                        "N22 M2 ",
+                    }));
+  const std::vector<std::string> lst = p.listing();
+  auto count = [&](const std::string& prefix) {
+    return std::count_if(lst.begin(), lst.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(count("%%% WARNING - CUTCOM NOT FOLLOWED BY XY MOVE --  ISN =    16"), 1);
+  // The CUTTER after the tool change: reported at the next point only.
+  EXPECT_EQ(count("%%% WARNING - MISSING LOAD/TOOL COMMAND -------  ISN =    33"), 1);
+  EXPECT_EQ(count("%%% WARNING - MISSING LOAD/TOOL COMMAND"), 1);
+  const std::string err = "!!! ERROR!  - TOOL AXIS NOT NORMAL TO XY PLANE-  ISN =    24";
+  auto at = std::find(lst.begin(), lst.end(), err);
+  ASSERT_NE(at, lst.end());
+  EXPECT_EQ(at[1], " TOOL VECTOR K-COMP =   0.8000");
+}
+
+// SET options in the part program: the work offset for the restart, the
+// plus sign, the tool length added to every Z, cycles written whole at
+// every point, the height of the CAM system's tool-change points, no
+// warning for a move with the spindle off; three statements refused. After
+// MULTAX the restart and the program end take their 4-axis macros.
+TEST(TovrickMotion, SetOptions) {
+  Post p(
+      "PARTNO SETS\n"
+      "MACHIN/T3M\n"
+      "FROM/0,0,4\n"
+      "SET/ORIGIN,2\n"
+      "SET/FORMAT,PLUS,ON\n"
+      "SET/TLCOMP,ON\n"
+      "SET/CYCLE,MODAL,OFF\n"
+      "SET/CLIPZ,50\n"
+      "SET/NOSPIN,WARNG,OFF\n"
+      "SET/CYCLE,EXPAND,YES\n"
+      "SET/FORMAT,ZEROS,ON\n"
+      "SET/TLAXIS,0,0,1\n"
+      "MULTAX\n"
+      "CUTTER/0.5\n"
+      "LOADTL/1,LENGTH,3\n"
+      "RAPID\n"
+      "GOTO/1,1,1\n"
+      "FEDRAT/10,IPM\n"
+      "GOTO/1,1,0.5\n"
+      "SPINDL/RPM,1000,CLW\n"
+      "CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8\n"
+      "GOTO/1,1,0\n"
+      "GOTO/2,1,0\n"
+      "CYCLE/OFF\n"
+      "RAPID\n"
+      "GOTO/0,0,51\n"
+      "RAPID\n"
+      "GOTO/0,0,49\n"
+      "FINI\n",
+      "T3M.CFG");
+  EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+                        "N1 (SETS)",
+                        // The FROM block comes from the pass before the SET statements.
+                        "N2 G90 X0. Y0. Z4. ",
+                        "N3 T1 M6 " + kTool1,
+                        // RESTAR4 with the work offset 2 + 53 and Z 1 + 3; the
+                        // registers in the table's order.
+                        "N4 G0 G43 G55 X+1. Y+1. Z+4. H1 ",
+                        // No spindle: no warning.
+                        "N5 G94 ",
+                        "N6 G1 Z+3.5 F10. ",
+                        "N7 S1000 M3 ",
+                        // Each point writes the whole cycle block.
+                        "N8 G81 G99 X+1. Y+1. Z+2.5 R+3.1 F8. ",
+                        "N9 G81 G99 X+2. Y+1. Z+2.5 R+3.1 F8. ",
+                        "N10 G80 ",
+                        // 51 is above CLIPZ: dropped; 49 is within 2 of it: RETRCT to
+                        // the FROM point's Z.
+                        "N11 G0 Z+4. ",
+                        "N12 M9 ",
+                        "N13 M30 ",
+                    }));
+  const std::vector<std::string> lst = p.listing();
+  auto has = [&](const std::string& l) { return std::find(lst.begin(), lst.end(), l) != lst.end(); };
+  EXPECT_TRUE(has("!!! ERROR!  - INVALID COMMAND PARAMETER ====>   EXPAND ISN =    10"));
+  EXPECT_TRUE(has("!!! ERROR!  - INCORRECT NUMBER OF PARAMETERS --  ISN =    11"));
+  EXPECT_TRUE(has("!!! ERROR!  - INVALID COMMAND PARAMETER ====>   TLAXIS ISN =    12"));
+  EXPECT_TRUE(has("%%% WARNING - REMOVED CATIA TOOL CHANGE POINT -  ISN =    26"));
+  EXPECT_EQ(std::count_if(lst.begin(), lst.end(),
+                          [](const std::string& l) { return l.find("MACHINING WITH SPINDLE OFF") != std::string::npos; }),
+            0);
+}
+
 }  // namespace
 }  // namespace zem::test
