@@ -75,7 +75,7 @@ const Program kPrograms[] = {
     .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false, .planeErrorLines = false,
                .roundFixed4 = true, .offRadius = OffRadius::WriteWithLines, .turns = CircleTurns::Turns,
                .modalGIJ = true},
-    .cycle = {.traceLines = false, .macroCommentStop = false, .armFeedLimits = false, .returnWords = false,
+    .cycle = {.armFeedLimits = false, .traceLines = false, .macroCommentStop = false, .returnWords = false,
               .modalResetGIJ = true, .threadTurnsWhole = true, .positionFeed = PositionFeed::Fedmax},
     .restart = {.rotary = false},
     .words = {.toolRows = 32, .tprintLen = 72, .spindleLock = true, .prgend4 = true,

@@ -90,10 +90,15 @@ void PPLINC(Run& r) {
   bool ok = std::isfinite(radius) && radius > 0.0 && std::isfinite(tol) && tol > 0.0 && finite(centre) &&
             finite(g.CSTPT) && finite(g.CIREND) && finite(g.CIRVT);
   ok = ok && VNORM3(VCROS3(VSUB3(g.CSTPT, centre), g.CIRVT), axis) == 0;
-  ok = ok && 4.0 * kPi * radius / tol + 2.0 <= kMaxChords;
+  // Each chord but the last is at least half the tolerance long: no arc
+  // takes more than this many.
+  const double maxChords = 4.0 * kPi * radius / tol + 2.0;
+  ok = ok && maxChords <= kMaxChords;
   // Every chord ends on the circle: an end point farther from it than the
   // tolerance is never reached by a last chord, however many are cut.
   ok = ok && std::fabs(VDIST3(centre, g.CIREND) - radius) < tol;
+  // Nor one off the plane the tool turns in.
+  ok = ok && std::fabs(VDOT3(VSUB3(g.CIREND, centre), axis)) < tol;
   if (!ok) {
     ERRMSG(r, -41, r.st.ISN);
     return;
@@ -107,7 +112,7 @@ void PPLINC(Run& r) {
 
   bool c360 = false;
   Vec3 p = g.CSTPT;
-  for (double chords = 0.0; chords < kMaxChords; chords += 1.0) {
+  for (double chords = 0.0; chords < maxChords; chords += 1.0) {
     // A new pass from the tool towards the end of the arc.
     const Vec3 v = tangent(p);
     Vec3 e = g.CIREND;

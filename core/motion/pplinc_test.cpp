@@ -191,6 +191,7 @@ TEST(Pplinc, RefusedRecords) {
       {{10, 0, 0}, {0, 10, 0}, {0, 0, 0}, 10, 5},        // no travel direction
       {{10, 0, 0}, {0, 10, 0}, {0, 1, 0}, std::nan(""), 5},
       {{10, 0, 0}, {0, 5, 0}, {0, 1, 0}, 10, 0.5},       // an end no chord on the circle reaches
+      {{10, 0, 0}, {0, 0, 10}, {0, 1, 0}, 10, 0.5},      // an end on the sphere, off the plane of travel
   };
   for (const Arc& a : kRefused) {
     LRun t(a);
