@@ -84,7 +84,7 @@ bool jumpPoint(Run& r) {
   const bool echo = r.fl.LMIXED;
   r.fl.LMIXED = false;
   int nw = 0, nlines = 0;
-  APTRX(r, in, nw, nlines);
+  APTRX(r, in, nw, nlines, "CYCLE");  // only a cycle is looked into
   r.fl.LMIXED = echo;
   bool jump = false;
   if (nlines < 0) {
