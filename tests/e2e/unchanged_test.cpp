@@ -1,12 +1,16 @@
 // Halvetor's outputs do not change by accident.
 //
 // The real program posts a set of part programs (the shipped example, the
-// motion fixtures, every real part program of the shared samples folder, a
-// generated 5-axis program, a tour of every word and SET keyword against
-// each test configuration, configurations with every section-one keyword,
-// register name and macro name, and the documentation screens), and the
-// NC program, listing, status file, console text and exit status of each
-// are compared with checksums kept in fixtures/halvetor_outputs.txt.
+// motion fixtures, every real part program of the shared samples folder
+// with the listing on and off, generated 5-axis and 3-axis programs, a tour
+// of every word and SET keyword against each test configuration,
+// configurations with every section-one keyword, register name and macro
+// name, and the documentation screens), and the NC program, listing,
+// status file, console text and exit status of each are compared with
+// checksums kept in fixtures/halvetor_outputs.txt. The converter's shipped
+// example goes through Pelvato the same way (its APT and status files):
+// the number formatting and reading it shares with the postprocessors is
+// held to the byte there too.
 //
 // Those checksums are this program's own earlier outputs, recorded from the
 // binary as it stood before the program table was reshaped for the other
@@ -93,6 +97,17 @@ void postAndNote(Record& rec, const std::string& name, const Install& in, const 
   }
 }
 
+// Posts `input` (already in the work folder) through Pelvato and records
+// its APT and status files and the exit status.
+void convertAndNote(Record& rec, const std::string& name, const Install& in, const std::string& nci) {
+  const Result res = in.post("Pelvato", {nci});
+  const std::string stem = fs::path(nci).stem().string();
+  rec[name + " exit"] = "status " + std::to_string(res.exitCode);
+  note(rec, name, "console", res.console);
+  note(rec, name, "apt", in.has(stem + ".apt") ? in.get(stem + ".apt") : std::string());
+  note(rec, name, "status", in.has(stem + ".ncs") ? in.get(stem + ".ncs") : std::string());
+}
+
 // ---------------------------------------------------------------- generated part programs
 
 // A simultaneous 5-axis program: a helix whose tool axis tilts and turns at
@@ -123,6 +138,54 @@ std::string helix(int n) {
   }
   o << "SPINDL/OFF\nCOOLNT/OFF\nEND\nFINI\n";
   return o.str();
+}
+
+// Long streams whose numbers come from +, -, * and / alone (no library
+// trigonometry), so that every machine writes the same text: n motion
+// statements round a helix of radius 4 (inch) or 100 (metric) whose
+// parameter runs half a turn each way, the tool axis changing at every
+// point when fiveAxis (both by the rational parametrisations of the circle
+// and the sphere); a tool change every n/8 statements, a new feed every
+// 500, a new speed and a dwell every 1000.
+std::string stream(int n, bool fiveAxis, const std::string& machin, double scale) {
+  std::string out = "PARTNO/GENERATED " + std::string(fiveAxis ? "5" : "3") + "-AXIS HELIX\n";
+  out += machin + "\n";
+  char buf[200];
+  const int every = std::max(1, n / 8);
+  for (int i = 0; i < n; ++i) {
+    if (i % every == 0) {
+      const int t = i / every % 6 + 1;
+      std::snprintf(buf, sizeof buf,
+                    "CUTTER/0.5,0.0625,0.1875,0.0625,0,0,2\nTPRINT/T%d BALL MILL D0.5\n"
+                    "LOADTL/%d,LENGTH,%.2f\nSPINDL/RPM,%d,CLW\nCOOLNT/FLOOD\n",
+                    t, t, 3 + t * 0.25, 6000 + t * 100);
+      out += buf;
+    }
+    if (i % 500 == 0) {
+      std::snprintf(buf, sizeof buf, "FEDRAT/IPM,%d\n", 20 + i / 500 % 3 * 5);
+      out += buf;
+    }
+    if (i % 1000 == 500) {
+      std::snprintf(buf, sizeof buf, "SPINDL/RPM,%d\nDWELL/0.5\n", 7000 + i / 1000 % 5 * 250);
+      out += buf;
+    }
+    const int m = i % 4000;
+    const double t = (m < 2000 ? m - 1000 : 3000 - m) / 1000.0;
+    const double q = 1 + t * t;
+    const double x = 4 * scale * (1 - t * t) / q, y = 4 * scale * 2 * t / q;
+    const double z = scale * (1 + (i % 2000) * 0.0001);
+    if (fiveAxis) {
+      const double u = 0.18 + 0.09 * ((i % 700) / 700.0), v = 0.25 * ((i % 900) - 450) / 450.0;
+      const double r = 1 + u * u + v * v;
+      std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f,%.7f,%.7f,%.7f\n", x, y, z, 2 * u / r, 2 * v / r,
+                    (1 - u * u - v * v) / r);
+    } else {
+      std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f\n", x, y, z);
+    }
+    out += buf;
+  }
+  out += "SPINDL/OFF\nCOOLNT/OFF\nEND\nFINI\n";
+  return out;
 }
 
 // Every word of the main loop and of the dispatch chain, prefix cases and
@@ -637,12 +700,49 @@ std::vector<fs::path> samples() {
 Record postSamples() {
   Record rec;
   for (const fs::path& p : samples()) {
-    Install in;
     const std::string text = readFile(p.string());
     const std::string name = p.filename().string();
-    in.put(name, text);
-    postAndNote(rec, "sample-" + name + "-" + digest(text), in, name);
+    for (const bool listing : {true, false}) {
+      Install in;
+      in.put(name, text);
+      const std::string key = "sample-" + name + "-" + digest(text);
+      if (listing)
+        postAndNote(rec, key, in, name);
+      else
+        postAndNote(rec, key + "-off", in, name, {"off"});
+    }
   }
+  return rec;
+}
+
+// The long generated streams (the benchmark's inch machine with the
+// listing, the shipped metric configuration without it, a 3-axis stream)
+// and the converter's shipped example.
+Record postStreams() {
+  Record rec;
+  struct Stream {
+    const char* name;
+    const char* file;
+    int statements;
+    bool fiveAxis;
+    const char* machin;
+    double scale;
+    bool listing;
+  };
+  const Stream streams[] = {
+      {"stream-5axis-inch", "helix5.apt", 12000, true, "MACHIN/BENCH5,UNITS,INCHES,OUT,INCHES", 1.0, true},
+      {"stream-5axis-metric", "helix5m.apt", 6000, true, "MACHIN/Halvetor,UNITS,MM,OUT,MM", 25.4, false},
+      {"stream-3axis-metric", "helix3.apt", 6000, false, "MACHIN/Halvetor,UNITS,MM,OUT,MM", 25.4, true},
+  };
+  for (const Stream& g : streams) {
+    Install in;
+    fs::copy_file(kSource + "/bench/BENCH5.CFG", in.cfg("BENCH5.CFG"));
+    in.put(g.file, stream(g.statements, g.fiveAxis, g.machin, g.scale));
+    postAndNote(rec, g.name, in, g.file, g.listing ? std::vector<std::string>{} : std::vector<std::string>{"off"});
+  }
+  Install in;
+  in.put("example.nci", readFile(kSource + "/examples/pelvato/example.nci"));
+  convertAndNote(rec, "pelvato-example", in, "example.nci");
   return rec;
 }
 
@@ -678,24 +778,29 @@ const char* kHowToRecord =
     "Halvetor's output changed. If the change is meant, check the new output by its own tests and record "
     "it again: ZEM_RECORD_OUTPUTS=1 <build>/tests/e2e_tests --gtest_filter='HalvetorOutputs.*'";
 
-bool isSample(const std::string& key) { return key.rfind("sample-", 0) == 0; }
+// The file holds three parts, each recorded by its own test: the samples,
+// the long streams with the converter's example, and everything else.
+enum class Part { kMain, kSamples, kStreams };
 
-// Records one part of the file (the samples or everything else) and keeps
-// the other part as it was.
-void recordPart(const Record& now, bool samplePart) {
+Part partOf(const std::string& key) {
+  const auto starts = [&key](const char* p) { return key.rfind(p, 0) == 0; };
+  if (starts("sample-")) return Part::kSamples;
+  if (starts("stream-") || starts("pelvato-")) return Part::kStreams;
+  return Part::kMain;
+}
+
+// Records one part of the file and keeps the others as they were.
+void recordPart(const Record& now, Part part) {
   Record all;
   for (const auto& [key, value] : readRecord())
-    if (isSample(key) != samplePart) all[key] = value;
+    if (partOf(key) != part) all[key] = value;
   all.insert(now.begin(), now.end());
   writeRecord(all);
 }
 
-TEST(HalvetorOutputs, ExampleFixturesGeneratedProgramsAndScreens) {
-  const Record now = postEverything();
-  if (recording()) {
-    recordPart(now, false);
-    GTEST_SKIP() << "recorded into " << kDataFile;
-  }
+// Every output posted now has its recorded checksum, and every recorded
+// output of the part was posted.
+void compareWhole(const Record& now, Part part) {
   const Record recorded = readRecord();
   for (const auto& [key, value] : now) {
     auto it = recorded.find(key);
@@ -706,7 +811,25 @@ TEST(HalvetorOutputs, ExampleFixturesGeneratedProgramsAndScreens) {
     EXPECT_EQ(it->second, value) << key << "\n" << kHowToRecord;
   }
   for (const auto& [key, value] : recorded)
-    if (!isSample(key) && !now.count(key)) ADD_FAILURE() << "recorded but not posted: " << key;
+    if (partOf(key) == part && !now.count(key)) ADD_FAILURE() << "recorded but not posted: " << key;
+}
+
+TEST(HalvetorOutputs, ExampleFixturesGeneratedProgramsAndScreens) {
+  const Record now = postEverything();
+  if (recording()) {
+    recordPart(now, Part::kMain);
+    GTEST_SKIP() << "recorded into " << kDataFile;
+  }
+  compareWhole(now, Part::kMain);
+}
+
+TEST(HalvetorOutputs, LongStreamsAndConverterExample) {
+  const Record now = postStreams();
+  if (recording()) {
+    recordPart(now, Part::kStreams);
+    GTEST_SKIP() << "recorded into " << kDataFile;
+  }
+  compareWhole(now, Part::kStreams);
 }
 
 TEST(HalvetorOutputs, SharedSamples) {
@@ -714,7 +837,7 @@ TEST(HalvetorOutputs, SharedSamples) {
   const Record now = postSamples();
   if (now.empty()) GTEST_SKIP() << "no samples in " << ZEM_SAMPLES_DIR;
   if (recording()) {
-    recordPart(now, true);
+    recordPart(now, Part::kSamples);
     GTEST_SKIP() << "recorded into " << kDataFile;
   }
   // A sample added to the folder or changed since the recording has no
