@@ -110,6 +110,16 @@ void convertAndNote(Record& rec, const std::string& name, const Install& in, con
 
 // ---------------------------------------------------------------- generated part programs
 
+// The statements of a change to ball mill t of the generated programs.
+std::string toolChange(int t) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf,
+                "CUTTER/0.5,0.0625,0.1875,0.0625,0,0,2\nTPRINT/T%d BALL MILL D0.5\n"
+                "LOADTL/%d,LENGTH,%.2f\nSPINDL/RPM,%d,CLW\nCOOLNT/FLOOD\n",
+                t, t, 3 + t * 0.25, 6000 + t * 100);
+  return buf;
+}
+
 // A simultaneous 5-axis program: a helix whose tool axis tilts and turns at
 // every point, with tool changes, feeds, speeds and dwells along the way.
 std::string helix(int n) {
@@ -118,14 +128,7 @@ std::string helix(int n) {
   const int every = std::max(1, n / 8);
   char buf[200];
   for (int i = 0; i < n; ++i) {
-    if (i % every == 0) {
-      const int t = i / every % 6 + 1;
-      std::snprintf(buf, sizeof buf,
-                    "CUTTER/0.5,0.0625,0.1875,0.0625,0,0,2\nTPRINT/T%d BALL MILL D0.5\n"
-                    "LOADTL/%d,LENGTH,%.2f\nSPINDL/RPM,%d,CLW\nCOOLNT/FLOOD\n",
-                    t, t, 3 + t * 0.25, 6000 + t * 100);
-      o << buf;
-    }
+    if (i % every == 0) o << toolChange(i / every % 6 + 1);
     if (i % 400 == 0) o << "FEDRAT/IPM," << 20 + i / 400 % 3 * 5 << "\n";
     if (i % 700 == 350) o << "SPINDL/RPM," << 7000 + i / 700 % 5 * 250 << "\nDWELL/0.5\n";
     if (i % 500 == 250) o << "RAPID\n";
@@ -153,14 +156,7 @@ std::string stream(int n, bool fiveAxis, const std::string& machin, double scale
   char buf[200];
   const int every = std::max(1, n / 8);
   for (int i = 0; i < n; ++i) {
-    if (i % every == 0) {
-      const int t = i / every % 6 + 1;
-      std::snprintf(buf, sizeof buf,
-                    "CUTTER/0.5,0.0625,0.1875,0.0625,0,0,2\nTPRINT/T%d BALL MILL D0.5\n"
-                    "LOADTL/%d,LENGTH,%.2f\nSPINDL/RPM,%d,CLW\nCOOLNT/FLOOD\n",
-                    t, t, 3 + t * 0.25, 6000 + t * 100);
-      out += buf;
-    }
+    if (i % every == 0) out += toolChange(i / every % 6 + 1);
     if (i % 500 == 0) {
       std::snprintf(buf, sizeof buf, "FEDRAT/IPM,%d\n", 20 + i / 500 % 3 * 5);
       out += buf;
@@ -798,59 +794,46 @@ void recordPart(const Record& now, Part part) {
   writeRecord(all);
 }
 
-// Every output posted now has its recorded checksum, and every recorded
-// output of the part was posted.
-void compareWhole(const Record& now, Part part) {
+// Under ZEM_RECORD_OUTPUTS, records `now` as its part of the file (the test
+// is skipped); otherwise every output posted now must match its recorded
+// checksum. A whole part must match both ways: nothing unrecorded posted,
+// nothing recorded left out. The samples only where they were recorded: a
+// sample added to the folder or changed since has no recorded output and is
+// left out here (the crash test still posts it).
+void recordOrCompare(const Record& now, Part part) {
+  if (recording()) {
+    recordPart(now, part);
+    GTEST_SKIP() << "recorded into " << kDataFile;
+  }
+  const bool whole = part != Part::kSamples;
   const Record recorded = readRecord();
+  std::size_t matched = 0;
   for (const auto& [key, value] : now) {
     auto it = recorded.find(key);
     if (it == recorded.end()) {
-      ADD_FAILURE() << "no recorded output for " << key << "\n" << kHowToRecord;
+      if (whole) ADD_FAILURE() << "no recorded output for " << key << "\n" << kHowToRecord;
       continue;
     }
+    ++matched;
     EXPECT_EQ(it->second, value) << key << "\n" << kHowToRecord;
+  }
+  if (!whole) {
+    EXPECT_GT(matched, 0u) << "none of the samples was recorded";
+    return;
   }
   for (const auto& [key, value] : recorded)
     if (partOf(key) == part && !now.count(key)) ADD_FAILURE() << "recorded but not posted: " << key;
 }
 
-TEST(HalvetorOutputs, ExampleFixturesGeneratedProgramsAndScreens) {
-  const Record now = postEverything();
-  if (recording()) {
-    recordPart(now, Part::kMain);
-    GTEST_SKIP() << "recorded into " << kDataFile;
-  }
-  compareWhole(now, Part::kMain);
-}
+TEST(HalvetorOutputs, ExampleFixturesGeneratedProgramsAndScreens) { recordOrCompare(postEverything(), Part::kMain); }
 
-TEST(HalvetorOutputs, LongStreamsAndConverterExample) {
-  const Record now = postStreams();
-  if (recording()) {
-    recordPart(now, Part::kStreams);
-    GTEST_SKIP() << "recorded into " << kDataFile;
-  }
-  compareWhole(now, Part::kStreams);
-}
+TEST(HalvetorOutputs, LongStreamsAndConverterExample) { recordOrCompare(postStreams(), Part::kStreams); }
 
 TEST(HalvetorOutputs, SharedSamples) {
   if (!fs::is_directory(ZEM_SAMPLES_DIR)) GTEST_SKIP() << "no samples folder " << ZEM_SAMPLES_DIR;
   const Record now = postSamples();
   if (now.empty()) GTEST_SKIP() << "no samples in " << ZEM_SAMPLES_DIR;
-  if (recording()) {
-    recordPart(now, Part::kSamples);
-    GTEST_SKIP() << "recorded into " << kDataFile;
-  }
-  // A sample added to the folder or changed since the recording has no
-  // recorded output: it is left out here (the crash test still posts it).
-  const Record recorded = readRecord();
-  std::size_t matched = 0;
-  for (const auto& [key, value] : now) {
-    auto it = recorded.find(key);
-    if (it == recorded.end()) continue;
-    ++matched;
-    EXPECT_EQ(it->second, value) << key << "\n" << kHowToRecord;
-  }
-  EXPECT_GT(matched, 0u) << "none of the samples was recorded";
+  recordOrCompare(now, Part::kSamples);
 }
 
 }  // namespace
