@@ -85,23 +85,8 @@ generate() {
   wc -l <"$work/job/$1"
 }
 
-measure() {
-  best=""
-  rss=0
-  local ok=0 tries=0 secs kb
-  while [ "$ok" -lt "$repeat" ] && [ "$tries" -lt $((3 * repeat)) ]; do
-    tries=$((tries + 1))
-    set +e
-    (cd "$work/job" && /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" </dev/null >"$work/out.txt" 2>&1)
-    code=$?
-    set -e
-    [ "$code" -eq 0 ] || continue
-    ok=$((ok + 1))
-    read -r secs kb < <(tail -n 1 "$work/time.txt")
-    best=$(awk -v a="$best" -v b="$secs" 'BEGIN { print (a == "" || b < a) ? b : a }')
-    if [ "$kb" -gt "$rss" ]; then rss=$kb; fi
-  done
-}
+# measure: best time, peak memory and exit status of a run.
+. "$src/bench/measure.sh"
 
 printf '%-40s %10s %14s %12s\n' run seconds statements/s "peak RSS kB"
 post() {  # label statements part [off]

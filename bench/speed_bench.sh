@@ -105,27 +105,8 @@ generate() {
   }' >"$work/job/$1"
 }
 
-# Runs a command in the job folder until it has succeeded REPEAT times (at
-# most 3 * REPEAT tries: rs274 may trip over another instance's tool data):
-# the best wall-clock seconds into $best, the largest peak resident set (kB)
-# into $rss, the exit status of the last try into $code.
-measure() {
-  best=""
-  rss=0
-  local ok=0 tries=0 secs kb
-  while [ "$ok" -lt "$repeat" ] && [ "$tries" -lt $((3 * repeat)) ]; do
-    tries=$((tries + 1))
-    set +e
-    (cd "$work/job" && /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" </dev/null >"$work/out.txt" 2>&1)
-    code=$?
-    set -e
-    [ "$code" -eq 0 ] || continue
-    ok=$((ok + 1))
-    read -r secs kb < <(tail -n 1 "$work/time.txt")
-    best=$(awk -v a="$best" -v b="$secs" 'BEGIN { print (a == "" || b < a) ? b : a }')
-    if [ "$kb" -gt "$rss" ]; then rss=$kb; fi
-  done
-}
+# measure: best time, peak memory and exit status of a run.
+. "$src/bench/measure.sh"
 
 printf '%-44s %10s %14s %12s\n' run seconds statements/s "peak RSS kB"
 row() {  # label statements
