@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/rs274.h"
 
 namespace zem::test {
 namespace {
@@ -320,57 +321,27 @@ std::map<int, Position> listedPositions(const std::vector<std::string>& lst, std
 }
 
 TEST(Example, Rs274ReadsTheNcProgram) {
-  const std::string dir = std::string(ZEM_BUILD_ROOT) + "/../rs274";
-  const std::string prep = "bash '" + std::string(ZEM_SOURCE_DIR) + "/tools/rs274.sh' '" + dir + "' >'" + dir +
-                           ".log' 2>&1";
-  std::filesystem::create_directories(dir);
-  int st = std::system(prep.c_str());
-  ASSERT_TRUE(WIFEXITED(st));
-  if (WEXITSTATUS(st) == 77)
-    GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) cannot be downloaded here: " << readFile(dir + ".log");
-  ASSERT_EQ(WEXITSTATUS(st), 0) << readFile(dir + ".log");
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
 
   Example ex;
   ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
-  // A tool table with every tool the program names, lengths 0, so that the
-  // interpreter's positions are the programmed ones.
-  std::set<int> tools;
-  const std::regex tword(" T([0-9]+)");
-  for (const std::string& l : ex.nc())
-    for (std::sregex_iterator i(l.begin(), l.end(), tword), e; i != e; ++i) tools.insert(std::stoi((*i)[1]));
-  std::string table;
-  for (int t : tools) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
-  ex.in.put("tools.tbl", table);
-
-  const std::string run = "cd '" + ex.in.work() + "' && '" + dir + "/rs274' -g -t tools.tbl bracket.VRX canon.txt" +
-                          " </dev/null >rs274.out 2>&1";
-  st = std::system(run.c_str());
-  const std::string said = ex.in.get("rs274.out");
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0) << said;
-  // Nothing but its progress word: any other line is an error report.
-  for (const std::string& l : lines(said)) EXPECT_TRUE(l.empty() || l == "executing") << l;
+  const std::vector<Canon> canon = runRs274(rs, ex.in, "bracket.VRX");
 
   std::set<int> moving;
   const std::map<int, Position> ours = listedPositions(ex.listing(), moving);
   ASSERT_FALSE(ours.empty());
-  const std::regex straight("N([0-9]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\\(([^)]*)\\)");
-  const std::regex arc("N([0-9]+) +ARC_FEED\\(([^)]*)\\)");
-  auto numbers = [](const std::string& list, double* v, int n) {
-    std::istringstream in(list);
-    std::string f;
-    for (int k = 0; k < n && std::getline(in, f, ','); ++k) v[k] = std::stod(f);
-  };
-  auto check = [&](int n, const std::pair<char, double>* end, int count, const std::string& l) {
+  auto check = [&](int n, const std::pair<char, double>* end, int count) {
     auto it = ours.find(n);
     if (it == ours.end()) {
-      ADD_FAILURE() << "block N" << n << " is not in the listing: " << l;
+      ADD_FAILURE() << "block N" << n << " is not in the listing";
       return ours.end();
     }
     for (int k = 0; k < count; ++k) {
       auto a = it->second.axis.find(end[k].first);
       if (a == it->second.axis.end()) continue;  // not written yet: the interpreter's start value
-      EXPECT_NEAR(end[k].second, a->second, 0.00051) << end[k].first << " of N" << n << ": " << l;
+      EXPECT_NEAR(end[k].second, a->second, 0.00051) << end[k].first << " of N" << n;
     }
     return it;
   };
@@ -378,43 +349,41 @@ TEST(Example, Rs274ReadsTheNcProgram) {
   std::set<int> reported;
   std::map<int, double> deepest;  // lowest Z the interpreter reaches in each hole
   int moves = 0, arcs = 0;
-  for (const std::string& l : lines(ex.in.get("canon.txt"))) {
-    std::smatch m;
-    if (std::regex_search(l, m, straight)) {
-      const int n = std::stoi(m[1]);
+  for (const Canon& c : canon) {
+    const int n = c.n;
+    if (c.call == "STRAIGHT_TRAVERSE" || c.call == "STRAIGHT_FEED") {
       reported.insert(n);
-      double v[6] = {};
-      numbers(m[3].str(), v, 6);
+      const std::vector<double>& v = c.v;
+      ASSERT_GE(v.size(), 6u);
       auto it = ours.find(n);
       if (it != ours.end() && it->second.hole) {
         // Down to the bottom and back out, always on the hole's X and Y.
         const std::pair<char, double> end[] = {{'X', v[0]}, {'Y', v[1]}, {'B', v[4]}, {'C', v[5]}};
-        check(n, end, 4, l);
+        check(n, end, 4);
         deepest[n] = deepest.count(n) ? std::min(deepest[n], v[2]) : v[2];
         continue;
       }
       ++moves;
       const std::pair<char, double> end[] = {{'X', v[0]}, {'Y', v[1]}, {'Z', v[2]}, {'B', v[4]}, {'C', v[5]}};
-      check(n, end, 5, l);
-    } else if (std::regex_search(l, m, arc)) {
+      check(n, end, 5);
+    } else if (c.call == "ARC_FEED") {
       // XY plane: end X, end Y, centre X, centre Y, turn, end Z, A, B, C.
       ++arcs;
-      const int n = std::stoi(m[1]);
       reported.insert(n);
-      double v[9] = {};
-      numbers(m[2].str(), v, 9);
+      const std::vector<double>& v = c.v;
+      ASSERT_GE(v.size(), 9u);
       const std::pair<char, double> end[] = {{'X', v[0]}, {'Y', v[1]}, {'Z', v[5]}, {'B', v[7]}, {'C', v[8]}};
-      auto it = check(n, end, 5, l);
+      auto it = check(n, end, 5);
       if (it == ours.end()) continue;
-      EXPECT_TRUE(it->second.arc) << l;
-      EXPECT_NEAR(v[2], it->second.centre[0], 0.00051) << "centre X of N" << n << ": " << l;
-      EXPECT_NEAR(v[3], it->second.centre[1], 0.00051) << "centre Y of N" << n << ": " << l;
+      EXPECT_TRUE(it->second.arc) << "N" << n;
+      EXPECT_NEAR(v[2], it->second.centre[0], 0.00051) << "centre X of N" << n;
+      EXPECT_NEAR(v[3], it->second.centre[1], 0.00051) << "centre Y of N" << n;
       // The pocket's arcs turn about its centre, the part zero (0, 0), counter-
       // clockwise, at the pocket's depth.
-      EXPECT_NEAR(v[2], 0.0, 0.00051) << l;
-      EXPECT_NEAR(v[3], 0.0, 0.00051) << l;
-      EXPECT_EQ(static_cast<int>(v[4]), 1) << l;
-      EXPECT_NEAR(v[5], -3.0, 0.00051) << l;
+      EXPECT_NEAR(v[2], 0.0, 0.00051) << "N" << n;
+      EXPECT_NEAR(v[3], 0.0, 0.00051) << "N" << n;
+      EXPECT_EQ(static_cast<int>(v[4]), 1) << "N" << n;
+      EXPECT_NEAR(v[5], -3.0, 0.00051) << "N" << n;
     }
   }
   EXPECT_EQ(moves, 40);  // each straight move of the NC program
