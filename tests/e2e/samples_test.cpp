@@ -1,5 +1,7 @@
 // Real part programs of other CAM systems (circles, cycles, 5-axis motion,
-// words of other dialects) through Halvetor with its shipped configuration.
+// words of other dialects) through each milling program with its shipped
+// configuration: the table-table 5-axis machine and the 3-axis mill, which
+// refuses the tilted tool axes of the 5-axis programs point by point.
 // They are read from the shared samples folder at test time and copied
 // into the test's own work folder only, because the program writes its
 // files beside the input. What is asked of each: the run ends as a run
@@ -49,7 +51,9 @@ std::vector<fs::path> samples() {
   return out;
 }
 
-TEST(Samples, PostWithoutACrash) {
+class Samples : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Samples, PostWithoutACrash) {
   if (!fs::is_directory(ZEM_SAMPLES_DIR)) GTEST_SKIP() << "no samples folder " << ZEM_SAMPLES_DIR;
   const std::vector<fs::path> files = samples();
   if (files.empty()) GTEST_SKIP() << "no samples in " << ZEM_SAMPLES_DIR;
@@ -58,7 +62,7 @@ TEST(Samples, PostWithoutACrash) {
     Install in;
     const std::string name = p.filename().string();
     fs::copy_file(p, in.file(name));
-    Result res = in.post("Halvetor", {name});
+    Result res = in.post(GetParam(), {name});
     const std::string stem = p.stem().string();
     const std::string listing = in.get(stem + ".NCList");
     if (res.exitCode == 2) {
@@ -71,6 +75,9 @@ TEST(Samples, PostWithoutACrash) {
               std::string::npos);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, Samples, ::testing::Values("Halvetor", "Tovrick"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace
 }  // namespace zem::test
