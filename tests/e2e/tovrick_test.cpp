@@ -490,6 +490,78 @@ TEST(TovrickMotion, Circles) {
                                                   }));
 }
 
+// Circle records under a unit factor and under a TRACUT that shifts: the
+// record of centre, axis and radius is scaled as its start point is; a
+// record of centre, axis and radius with its end on the next GOTO moves the
+// tool to its end, so that the next record starts there; the axis of a
+// record is turned by the matrix, never shifted.
+TEST(TovrickMotion, CircleRecordsScaledAndTurned) {
+  Post scaled(
+      "PARTNO SCALED\n"
+      "MACHIN/T3M,UNITS,INCHES,OUT,2\n"
+      "FROM/0,0,1\n"
+      "SPINDL/RPM,1000,CLW\n"
+      "FEDRAT/10,IPM\n"
+      "GOTO/1,0,0\n"
+      "CIRCLE/0,0,0,0,0,1,1,0,0,0,0\n"
+      "GOTO/0,-1,0\n"
+      "CIRCLE/0,0,0,0,0,1,1\n"
+      "GOTO/-1,0,0\n"
+      "CIRCLE/0,0,0,0,0,1,1\n"
+      "GOTO/0,1,0\n"
+      "FINI\n",
+      "T3M.CFG");
+  EXPECT_EQ(scaled.res.exitCode, 0) << scaled.res.console;
+  EXPECT_EQ(scaled.nc(), (std::vector<std::string>{
+                             "N1 (SCALED)",
+                             "N2 G90 X0. Y0. Z2. ",
+                             "N3 S1000 M3 ",
+                             "N4 G94 ",
+                             "N5 G1 X2. Z0. F20. ",
+                             // Centre, radius and end twice the part program's, as
+                             // the start: a quarter clockwise (the axis with the
+                             // tool axis).
+                             "N6 G17 ",
+                             "N7 G2 X0. Y-2. I-2. J0. ",
+                             // The short record turns the way its axis points, from
+                             // where the last arc ended.
+                             "N8 G3 X-2. Y0. I0. J2. ",
+                             // And the next from the end of that one.
+                             "N9 G3 X0. Y2. I2. J0. ",
+                             "N10 M5 M9 ",
+                             "N11 M2 ",
+                         }));
+
+  Post turned(
+      "PARTNO TURNED\n"
+      "MACHIN/T3M\n"
+      "FROM/0,0,1\n"
+      "SPINDL/RPM,1000,CLW\n"
+      "FEDRAT/10,IPM\n"
+      "GOTO/1,0,0\n"
+      "TRACUT/TRANSL,1,0,0\n"
+      "GOTO/1,0,0\n"
+      "CIRCLE/0,0,0,0,0,1,1,0,0,0,0\n"
+      "GOTO/0,-1,0\n"
+      "FINI\n",
+      "T3M.CFG");
+  EXPECT_EQ(turned.res.exitCode, 0) << turned.res.console;
+  EXPECT_EQ(turned.nc(), (std::vector<std::string>{
+                             "N1 (TURNED)",
+                             "N2 G90 X0. Y0. Z1. ",
+                             "N3 S1000 M3 ",
+                             "N4 G94 ",
+                             "N5 G1 X1. Z0. F10. ",
+                             "N6 X2. ",
+                             // Centre and end shifted by 1 in X; the axis still +Z:
+                             // the XY plane, clockwise.
+                             "N7 G17 ",
+                             "N8 G2 X1. Y-1. I-1. J0. ",
+                             "N9 M5 M9 ",
+                             "N10 M2 ",
+                         }));
+}
+
 // Macro files: the CAM system's jump point dropped while a macro file runs
 // (the look-ahead reads the part program's next statement and gives it
 // back); cycle points as calls of the cycle's macro file with the named
