@@ -26,3 +26,35 @@ measure() {
     if [ "$kb" -gt "$rss" ]; then rss=$kb; fi
   done
 }
+
+# The runs of a whole-program bench of one postprocessor on the generated
+# $work/job/long.apt (`big` statements) and short.apt (`little`, a tenth as
+# many): the long one with the listing off and on, the short one with it on;
+# then the NC program's length and the growth of the time and the memory.
+lengthRuns() {  # program big little
+  local prog=$1 big=$2 little=$3 tbig rssBig tsmall rssSmall
+  printf '%-40s %10s %14s %12s\n' run seconds statements/s "peak RSS kB"
+  post() {  # label statements part [off]
+    local label=$1 count=$2 part=$3 rate
+    shift 3
+    measure "$work/Zemlot/bin/$prog" "$part" "$@"
+    if [ "$code" -ne 0 ]; then
+      echo "$prog ended with status $code on $part $*:" >&2
+      tail -20 "$work/out.txt" >&2
+      exit 1
+    fi
+    rate=$(awk -v n="$count" -v s="$best" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
+    printf '%-40s %10s %14s %12s\n' "$label" "$best" "$rate" "$rss"
+  }
+  post "$prog, listing off" "$big" long.apt off
+  post "$prog, listing on" "$big" long.apt
+  tbig=$best
+  rssBig=$rss
+  post "$prog /10, listing on" "$little" short.apt
+  tsmall=$best
+  rssSmall=$rss
+  echo
+  echo "NC program: $(wc -l <"$work/job/long.VRX") lines for $big statements"
+  awk -v a="$tbig" -v b="$tsmall" 'BEGIN { printf "time of the long program / time of the short: %.2f (goal at most 11)\n", (b > 0 ? a / b : 0) }'
+  echo "peak memory: $rssSmall kB at $little statements, $rssBig kB at $big (goal: flat)"
+}

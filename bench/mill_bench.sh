@@ -112,30 +112,6 @@ generate() {
 
 source "$src/bench/measure.sh"
 
-printf '%-40s %10s %14s %12s\n' run seconds statements/s "peak RSS kB"
-post() {  # label statements part [off]
-  local label=$1 count=$2 part=$3 rate
-  shift 3
-  measure "$work/Zemlot/bin/Tovrick" "$part" "$@"
-  if [ "$code" -ne 0 ]; then
-    echo "Tovrick ended with status $code on $part $*:" >&2
-    tail -20 "$work/out.txt" >&2
-    exit 1
-  fi
-  rate=$(awk -v n="$count" -v s="$best" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
-  printf '%-40s %10s %14s %12s\n' "$label" "$best" "$rate" "$rss"
-}
-
 big=$(generate long.apt "$n")
 little=$(generate short.apt "$small")
-post "Tovrick, listing off" "$big" long.apt off
-post "Tovrick, listing on" "$big" long.apt
-tbig=$best
-rssBig=$rss
-post "Tovrick /10, listing on" "$little" short.apt
-tsmall=$best
-rssSmall=$rss
-echo
-echo "NC program: $(wc -l <"$work/job/long.VRX") lines for $big statements"
-awk -v a="$tbig" -v b="$tsmall" 'BEGIN { printf "time of the long program / time of the short: %.2f (goal at most 11)\n", (b > 0 ? a / b : 0) }'
-echo "peak memory: $rssSmall kB at $little statements, $rssBig kB at $big (goal: flat)"
+lengthRuns Tovrick "$big" "$little"
