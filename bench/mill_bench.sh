@@ -110,7 +110,7 @@ generate() {
   wc -l <"$work/job/$1"
 }
 
-source "$src/bench/measure.sh"
+. "$src/bench/measure.sh"
 
 big=$(generate long.apt "$n")
 little=$(generate short.apt "$small")
