@@ -1,7 +1,10 @@
 // A drilling cycle on the centre line written as explicit moves along Z, for
 // a control without canned cycles: rapid to the clearance above the hole,
 // the pecks or the feed to depth, the spindle stop, reverse or dwell at the
-// bottom, and the way out where the cycle has one. X stays at the point's X.
+// bottom, and the way out to the clearance point, where a canned cycle
+// leaves the tool too (a tap feeds out reversed, a deep hole's last peck
+// backs out at the peck feed, every other hole rapids out). X stays at the
+// point's X.
 
 #include <cmath>
 
@@ -100,6 +103,16 @@ void CYCLXP(Run& r, const double& x, const double& z) {
       put(r, RN_M3, reverse);
       block(r);
       to(r, x, z + c.ZCLR, kFeed, c.CYFEED);
+      block(r);
+    }
+  }
+  // A tool left at the bottom would drag out of the hole with whatever move
+  // comes next: the hole ends at the clearance point.
+  if (!deep && !c.CYCTYP.starts("TAP")) {
+    double out = z + c.ZCLR;
+    ROUND(r, out, r.is.MCHTOL);
+    if (val(r, RN_Z1) != out) {
+      to(r, x, out, kRapid, 0);
       block(r);
     }
   }

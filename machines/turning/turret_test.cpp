@@ -123,16 +123,19 @@ TEST(LatheExpansion, EachCycleAsMoves) {
     std::string_view cycle;
     std::vector<std::string> nc;
   } cases[] = {
-      {"CYCLE/DRILL,DEPTH,1,CLEAR,0.1", {"G0 G94 X0. Z0.1 ", "G01 Z-1. F5. "}},
+      {"CYCLE/DRILL,DEPTH,1,CLEAR,0.1", {"G0 G94 X0. Z0.1 ", "G01 Z-1. F5. ", "G0 Z0.1 "}},
       {"CYCLE/DEEP,STEP,0.4,DEPTH,1,CLEAR,0.1",
        {"G0 G94 X0. Z0.1 ", "G01 Z-0.4 F5. ", "Z0.1 F100. ", "Z-0.3 ", "Z-0.8 F5. ", "Z0.1 F100. ", "Z-0.7 ",
         "Z-1. F5. ", "Z0.1 F100. "}},
       {"CYCLE/BRKCHP,STEP,0.4,DEPTH,1,CLEAR,0.1",
-       {"G0 G94 X0. Z0.1 ", "G01 Z-0.4 F5. ", "Z-0.3 F100. ", "Z-0.8 F5. ", "Z-0.7 F100. ", "Z-1. F5. "}},
+       {"G0 G94 X0. Z0.1 ", "G01 Z-0.4 F5. ", "Z-0.3 F100. ", "Z-0.8 F5. ", "Z-0.7 F100. ", "Z-1. F5. ", "G0 Z0.1 "}},
       {"CYCLE/TAP,DEPTH,0.5,CLEAR,0.1,IPM,20",
        {"G0 G94 X0. Z0.1 ", "G01 Z-0.5 F20. ", "M04 ", "Z0.1 ", "M03 "}},
-      {"CYCLE/BORE,DEPTH,0.5,CLEAR,0.1", {"G0 G94 X0. Z0.1 ", "G01 Z-0.5 F5. ", "M05 ", "M03 "}},
-      {"CYCLE/CBORE,DEPTH,0.5,CLEAR,0.1,DWELL,0.5", {"G0 G94 X0. Z0.1 ", "G01 Z-0.5 F5. ", "G04 P0.5 "}},
+      {"CYCLE/BORE,DEPTH,0.5,CLEAR,0.1", {"G0 G94 X0. Z0.1 ", "G01 Z-0.5 F5. ", "M05 ", "G0 Z0.1 ", "M03 "}},
+      {"CYCLE/CBORE,DEPTH,0.5,CLEAR,0.1,DWELL,0.5",
+       {"G0 G94 X0. Z0.1 ", "G01 Z-0.5 F5. ", "G04 P0.5 ", "G0 Z0.1 "}},
+      // No clearance and no depth: the tool never left the point, no way out.
+      {"CYCLE/DRILL,DEPTH,0,CLEAR,0", {"G0 G94 X0. Z0. ", "G01 F5. "}},
   };
   for (const Case& c : cases) {
     Expand t;

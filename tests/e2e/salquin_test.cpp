@@ -214,8 +214,9 @@ TEST(Salquin, TurnedPart) {
 // The drilling cycles on the centre line under the tail stock: each canned
 // cycle as one block (per-minute feed with G94 while per-revolution feed is
 // in force, the depth and R level as absolute Z values), the tapping cycle
-// by the spindle's direction, a chip-breaking cycle written as moves, the
-// cancel blocks, the tail stock in and out.
+// by the spindle's direction, a chip-breaking cycle written as moves and
+// rapid out of its hole to the clearance point, the cancel blocks, the tail
+// stock in and out.
 TEST(Salquin, DrillingCyclesAndTailStock) {
   Post p(
       "PARTNO DRILLS\n"
@@ -270,20 +271,22 @@ TEST(Salquin, DrillingCyclesAndTailStock) {
                         "N18 Z-0.8 F6. ",
                         "N19 Z-0.7 F100. ",
                         "N20 Z-1. F6. ",
-                        "N21 G80 ",
-                        "N22 M32 ",
-                        "N23 G0 Z1. ",
-                        "N24 M09 ",
-                        "N25 M05 ",
-                        "N26 M30 ",
+                        "N21 G0 Z0.1 ",
+                        "N22 G80 ",
+                        "N23 M32 ",
+                        "N24 G0 Z1. ",
+                        "N25 M09 ",
+                        "N26 M05 ",
+                        "N27 M30 ",
                         "%",
                     }));
   // The control variable line goes to the listing after its statement too.
   const std::vector<std::string> lst = p.listing();
   EXPECT_NE(std::find(lst.begin(), lst.end(), "#56154 =   3.2500"), lst.end());
   // The pecks are timed from the block before each: 0.27 minutes with the
-  // restart's rapid.
-  EXPECT_EQ(lines(p.res.console), successConsole("      0.27", "     385"));
+  // restart's rapid (the way out of the chip-breaking hole and the rapid
+  // after it cover the same 2 inches as one rapid from the bottom).
+  EXPECT_EQ(lines(p.res.console), successConsole("      0.27", "     397"));
 }
 
 // Options and offsets: radius programming, a work offset given while the
