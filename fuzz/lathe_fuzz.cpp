@@ -20,17 +20,7 @@ namespace {
 using namespace zem;
 
 void lathe(Run& r) {
-  test::registerTable(r, {
-      {RN_N1, "N", 120, false, 0, 9999},  {RN_G1, "G", 220, true, 0, 99},    {RN_G8, "G", 220, false, 0, 99},
-      {RN_G9, "G", 220, false, 0, 99},    {RN_G10, "G", 220, true, 0, 999},  {RN_G3, "G", 220, true, 0, 99},
-      {RN_G5, "G", 220, true, 0, 99},     {RN_G4, "G", 220, true, 0, 99},    {RN_X1, "X", 414, true, -99, 99},
-      {RN_Z1, "Z", 414, true, -99, 99},   {RN_U1, "U", 414, false, -99, 99}, {RN_W1, "W", 414, false, -99, 99},
-      {RN_Z2, "Z", 414, false, -99, 99},  {RN_R1, "R", 414, false, -99, 99}, {RN_I1, "I", 414, false, -99, 99},
-      {RN_K1, "K", 414, false, -99, 99},  {RN_Q1, "Q", 414, false, 0, 99},   {RN_P1, "P", 313, false, 0, 999},
-      {RN_F1, "F", 412, true, 0, 9999},   {RN_F2, "F", 216, true, 0, 99},    {RN_S1, "S", 120, true, 0, 99999},
-      {RN_T1, "T", 420, false, 0, 9999},  {RN_M3, "M", 220, false, 0, 99},   {RN_M1, "M", 220, false, 0, 99},
-      {RN_M2, "M", 220, false, 0, 99},    {RN_M0, "M", 220, false, 0, 999},
-  });
+  test::registerTable(r, test::kLatheRegs);
   auto macro = [&](MacroId id, std::initializer_list<std::string_view> body) {
     int n = 0;
     for (std::string_view l : body) r.mac.body[id].line[++n].set(l);

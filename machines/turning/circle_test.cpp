@@ -3,7 +3,6 @@
 // (axial), or as a radius; arcs outside the plane refused.
 #include <gtest/gtest.h>
 
-#include "core/kernel/kernel.h"
 #include "machines/turning/lathe_test_run.h"
 
 namespace zem::test {
@@ -11,10 +10,6 @@ namespace {
 
 struct Lathe : LatheRun {
   Lathe() { r.is.ISPDIR = 1; }
-  void line(std::string_view text) {
-    statement(text);
-    DISPAT(r);
-  }
   // The quarter arc of radius 0.5 about radial 1, axial -0.5 from (1, 0, 0):
   // one of the two ways round, by the direction of travel at the start.
   std::vector<std::string> quarter(std::string_view indirv) {

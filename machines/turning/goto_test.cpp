@@ -3,7 +3,6 @@
 // block a point becomes, the feed words and the restart block.
 #include <gtest/gtest.h>
 
-#include "core/kernel/kernel.h"
 #include "machines/turning/lathe_test_run.h"
 #include "machines/turning/turning.h"
 
@@ -11,11 +10,6 @@ namespace zem::test {
 namespace {
 
 struct Lathe : LatheRun {
-  // A statement through the main loop's dispatch.
-  void line(std::string_view text) {
-    statement(text);
-    DISPAT(r);
-  }
 };
 
 // ---------------------------------------------------------------- mapping

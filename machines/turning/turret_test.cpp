@@ -13,10 +13,6 @@ struct Lathe : LatheRun {
     macro(MAC_TLCHG1, {"TPRINT>", "T1()"});
     macro(MAC_TLCHG, {"TPRINT", "T1()"});
   }
-  void line(std::string_view text) {
-    statement(text);
-    DISPAT(r);
-  }
   double t1() { return value(RN_T1); }
 };
 

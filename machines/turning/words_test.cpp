@@ -3,7 +3,6 @@
 // keywords, MODE and OPSKIP, and the drilling cycle statements.
 #include <gtest/gtest.h>
 
-#include "core/kernel/kernel.h"
 #include "machines/turning/lathe_test_run.h"
 #include "machines/turning/turning.h"
 
@@ -11,10 +10,6 @@ namespace zem::test {
 namespace {
 
 struct Lathe : LatheRun {
-  void line(std::string_view text) {
-    statement(text);
-    DISPAT(r);
-  }
   // The listing lines that follow "!!!"/"%%%" messages or the statement's own reports.
   std::vector<std::string> reports() {
     std::vector<std::string> out;

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
@@ -17,6 +16,7 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/rs274.h"
 
 namespace zem::test {
 namespace {
@@ -277,77 +277,48 @@ std::string forRs274(const std::vector<std::string>& nc) {
 }
 
 TEST(SalquinExample, Rs274ReadsTheNcProgramInDiameterMode) {
-  const std::string dir = std::string(ZEM_BUILD_ROOT) + "/../rs274";
-  const std::string prep = "bash '" + std::string(ZEM_SOURCE_DIR) + "/tools/rs274.sh' '" + dir + "' >'" + dir +
-                           ".log' 2>&1";
-  std::filesystem::create_directories(dir);
-  int st = std::system(prep.c_str());
-  ASSERT_TRUE(WIFEXITED(st));
-  if (WEXITSTATUS(st) == 77)
-    GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) cannot be downloaded here: " << readFile(dir + ".log");
-  ASSERT_EQ(WEXITSTATUS(st), 0) << readFile(dir + ".log");
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
 
   Example ex;
   ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
   ex.in.put("shaft.ngc", forRs274(ex.nc()));
-  std::string table;
-  for (int t : {101, 202, 303, 505}) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
-  ex.in.put("tools.tbl", table);
-  const std::string run = "cd '" + ex.in.work() + "' && '" + dir + "/rs274' -g -t tools.tbl shaft.ngc canon.txt" +
-                          " </dev/null >rs274.out 2>&1";
-  st = std::system(run.c_str());
-  const std::string said = ex.in.get("rs274.out");
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0) << said;
-  for (const std::string& l : lines(said)) EXPECT_TRUE(l.empty() || l == "executing") << l;
+  const std::vector<Canon> canon = runRs274(rs, ex.in, "shaft.ngc");
 
   std::vector<int> order;
   const std::map<int, Move> ours = ncMoves(ex.nc(), order);
   // Canonical moves in the XZ plane: X is a radius in diameter mode.
-  const std::regex straight("N([0-9]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\\(([^)]*)\\)");
-  const std::regex arc("N([0-9]+) +ARC_FEED\\(([^)]*)\\)");
-  auto numbers = [](const std::string& list, double* v, int n) {
-    std::istringstream in(list);
-    std::string f;
-    for (int k = 0; k < n && std::getline(in, f, ','); ++k) v[k] = std::stod(f);
-  };
   int moves = 0, arcs = 0;
   std::set<int> reported;
   std::map<int, double> deepest;
-  for (const std::string& l : lines(ex.in.get("canon.txt"))) {
-    std::smatch m;
-    if (std::regex_search(l, m, straight)) {
-      const int n = std::stoi(m[1]);
-      auto it = ours.find(n);
+  for (const Canon& c : canon) {
+    const std::string l = "N" + std::to_string(c.n) + " " + c.call;
+    if (c.call == "STRAIGHT_TRAVERSE" || c.call == "STRAIGHT_FEED") {
+      auto it = ours.find(c.n);
       if (it == ours.end()) continue;
-      reported.insert(n);
+      reported.insert(c.n);
+      ASSERT_GE(c.v.size(), 3u) << l;
+      EXPECT_NEAR(c.v[0], it->second.r, kTol) << l;
       if (it->second.hole) {
         // The cycle's moves: on the hole's X, down to its bottom.
-        double v[6] = {};
-        numbers(m[3].str(), v, 6);
-        EXPECT_NEAR(v[0], it->second.r, kTol) << l;
-        deepest[n] = deepest.count(n) ? std::min(deepest[n], v[2]) : v[2];
+        deepest[c.n] = deepest.count(c.n) ? std::min(deepest[c.n], c.v[2]) : c.v[2];
         continue;
       }
       ++moves;
-      double v[6] = {};
-      numbers(m[3].str(), v, 6);
-      EXPECT_NEAR(v[0], it->second.r, kTol) << l;
-      EXPECT_NEAR(v[2], it->second.z, kTol) << l;
-    } else if (std::regex_search(l, m, arc)) {
+      EXPECT_NEAR(c.v[2], it->second.z, kTol) << l;
+    } else if (c.call == "ARC_FEED") {
       // XZ plane: end Z, end X, centre Z, centre X, turn (1 counter-clockwise).
-      const int n = std::stoi(m[1]);
-      auto it = ours.find(n);
+      auto it = ours.find(c.n);
       ASSERT_NE(it, ours.end()) << l;
-      reported.insert(n);
+      ASSERT_GE(c.v.size(), 5u) << l;
+      reported.insert(c.n);
       ++arcs;
-      double v[5] = {};
-      numbers(m[2].str(), v, 5);
-      EXPECT_NEAR(v[0], it->second.z, kTol) << l;
-      EXPECT_NEAR(v[1], it->second.r, kTol) << l;
-      EXPECT_NEAR(v[2], it->second.cz, kTol) << l;
-      EXPECT_NEAR(v[3], it->second.cr, kTol) << l;
-      EXPECT_EQ(static_cast<int>(v[4]) > 0 ? 1 : -1, it->second.sense) << l;
+      EXPECT_NEAR(c.v[0], it->second.z, kTol) << l;
+      EXPECT_NEAR(c.v[1], it->second.r, kTol) << l;
+      EXPECT_NEAR(c.v[2], it->second.cz, kTol) << l;
+      EXPECT_NEAR(c.v[3], it->second.cr, kTol) << l;
+      EXPECT_EQ(static_cast<int>(c.v[4]) > 0 ? 1 : -1, it->second.sense) << l;
     }
   }
   EXPECT_EQ(arcs, 1);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/kernel/run.h"
 
@@ -52,12 +54,29 @@ inline void millRegisters(Run& r) {
 
 // A whole table from its definitions, in block order, replacing what was
 // there: nothing set, the sequence number marked.
-inline void registerTable(Run& r, std::initializer_list<RegDef> defs) {
+inline void registerTable(Run& r, std::span<const RegDef> defs) {
   r.reg = Registers{};
   for (const RegDef& d : defs) defineRegister(r, d);
   r.reg.r[1].VARNIC = r.rs.SEQNO;
   r.reg.r[1].NCFLAG = true;
 }
+inline void registerTable(Run& r, std::initializer_list<RegDef> defs) {
+  registerTable(r, std::span<const RegDef>(defs.begin(), defs.size()));
+}
+
+// An ISO lathe control: the registers of the turning centre's blocks in the
+// order the shipped turning configuration lays them out.
+inline const std::vector<RegDef> kLatheRegs = {
+    {RN_N1, "N", 120, false, 0, 9999},  {RN_G1, "G", 220, true, 0, 99},    {RN_G8, "G", 220, false, 0, 99},
+    {RN_G9, "G", 220, false, 0, 99},    {RN_G10, "G", 220, true, 0, 99},   {RN_G3, "G", 220, true, 0, 99},
+    {RN_G5, "G", 220, true, 0, 99},     {RN_G4, "G", 220, true, 0, 99},    {RN_X1, "X", 414, true, -99, 99},
+    {RN_Z1, "Z", 414, true, -99, 99},   {RN_U1, "U", 414, false, -99, 99}, {RN_W1, "W", 414, false, -99, 99},
+    {RN_Z2, "Z", 414, false, -99, 99},  {RN_R1, "R", 414, false, -99, 99}, {RN_I1, "I", 414, false, -99, 99},
+    {RN_K1, "K", 414, false, -99, 99},  {RN_Q1, "Q", 414, false, 0, 99},   {RN_P1, "P", 313, false, 0, 999},
+    {RN_F1, "F", 412, true, 0, 9999},   {RN_F2, "F", 216, true, 0, 99},    {RN_S1, "S", 120, true, 0, 99999},
+    {RN_T1, "T", 420, false, 0, 9999},  {RN_M3, "M", 220, false, 0, 99},   {RN_M1, "M", 220, false, 0, 99},
+    {RN_M2, "M", 220, false, 0, 99},    {RN_M0, "M", 220, false, 0, 999},
+};
 
 // The table-table machine of the GOTO tests: motion, compensation and
 // cycle words, the B and C tables and the clamp codes.
