@@ -6,6 +6,7 @@
 #include "core/kernel/program.h"
 #include "core/motion/motion.h"
 #include "core/output/set.h"
+#include "machines/headhead/headhead.h"
 #include "machines/threeaxis/threeaxis.h"
 #include "machines/turning/turning.h"
 
@@ -40,6 +41,38 @@ const Program kPrograms[] = {
       .PPINITX = PPINITX,
       .PPSETX = PPSETX,
       .GTMILL = GTMILL,
+    },
+  },
+  // Drunmere: 5-axis vertical machining centre, C and B rotary heads. The
+  // head-head module brings its milling move, start state, SET and MODE
+  // words, W axis and the B preference after LIMITS.
+  {
+    .id = ProgId::Drunmere,
+    .name = "Drunmere",
+    .texts = {
+      .title = " 5-axis Vertical Machining Center - Machine Kinematic Quessel",
+      .prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 04-OCT-2018",
+      .nameWidth = 12,
+      .nameInBanner = true,
+    },
+    .reader = {.echoIsnWidth = 9},
+    .msg = {.isnWidth = 9, .count = 47, .overrides = nullptr, .nOverrides = 0,
+            .units = 45, .regLow = 46, .regHigh = 47},
+    .cfg = {.echo = CfgEcho::Always, .regM0Codes = true, .unitsAngtol = true, .fileField = 16},
+    .mac = {.lines = 31},
+    .out = {.roundBias = RoundBias::Fixed, .putncDecimals = 6, .keepTrailingBlank = true,
+            .tildeOutOfModalPass = false, .timeLinesF10 = false, .editBlock = true},
+    .set = {.cutcomChecked = true},
+    .restart = {.nextTool = RN_T1, .wZero = true},
+    .words = {.toolRows = 500, .tprintLen = 120, .spindleLock = false, .prgend4 = true,
+              .timeFixed = false, .cutcomToolNo = true, .probeSavedFeed = false},
+    .defaults = {.fedmin = 0.1},
+    .routines = {
+      .PPINITX = headhead::PPINITX,
+      .PPSETX = headhead::PPSETX,
+      .PPMODEX = headhead::PPMODEX,
+      .PPWORD = headhead::PPWORD,
+      .afterLIMITS = headhead::afterLIMITS,
     },
   },
   // Tovrick: 3-axis vertical machining centre. No rotary solution; the

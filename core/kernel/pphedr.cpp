@@ -4,6 +4,8 @@
 // the postprocessor's specification screen: the machine kind, who prepared
 // it, its revision history and the standard its vocabulary follows.
 
+#include <array>
+
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
@@ -21,10 +23,13 @@ static_assert(kFrame.size() == 74);
 constexpr std::string_view kSignature = "ZEMLOT POSTPROCESSOR WWW.VARNIC.EXAMPLE 5550100";
 static_assert(kSignature.size() == 47);
 
-// The specification screen. Line 31 and the last line are form feeds: a
-// printer of the screen starts a new page there.
+// The specification screen: the title page, the revision history, and the
+// standard the vocabulary follows. Line 31 (33 on the head-head machine) and
+// the last line are form feeds: a printer of the screen starts a new page
+// there. The head-head machine's history has three more revisions, in place
+// of the blank line that ends the others'.
 // clang-format off
-constexpr std::string_view kSpecification[] = {
+constexpr std::string_view kTitlePage[] = {
   "              NC POSTPROCESSOR SPECIFICATION ",
   " ",
   "                 Hortizontal Machining Center",
@@ -54,7 +59,14 @@ constexpr std::string_view kSpecification[] = {
   "290CT13 Add SET/CYCMAC,(ON,OFF) CYCLEs process as Macros",
   "0009   03/03/2013 Added format 8 to PUTNC",
   "30SEP13 Force output of F1 feed rate after G93",
-  "",
+};
+constexpr std::string_view kEndOfHistory[] = {""};
+constexpr std::string_view kHeadRevisions[] = {
+  "27JUL18 Add Circular Interp in G18,G19 Planes for ADRIVE",
+  "27JUL18 Add XPANDed cycles support for ADRIVE",
+  "27JUL18 Corrected CUTCOM & CUTCF variables to CDC & CDCF",
+};
+constexpr std::string_view kStandard[] = {
   "\f",
   "Postprocessor vocabulary and syntax is based on and",
   "complies with the ANSI X3.37-199X Standard (June 30,1992)",
@@ -63,8 +75,22 @@ constexpr std::string_view kSpecification[] = {
   "\f",
 };
 // clang-format on
-static_assert(std::size(kSpecification) == 36);
-static_assert(kSpecification[16].size() == 54);
+static_assert(kTitlePage[16].size() == 54);
+
+// One screen from its parts.
+template <std::size_t A, std::size_t B, std::size_t C>
+constexpr std::array<std::string_view, A + B + C> screen(const std::string_view (&a)[A], const std::string_view (&b)[B],
+                                                          const std::string_view (&c)[C]) {
+  std::array<std::string_view, A + B + C> out{};
+  std::size_t n = 0;
+  for (std::string_view s : a) out[n++] = s;
+  for (std::string_view s : b) out[n++] = s;
+  for (std::string_view s : c) out[n++] = s;
+  return out;
+}
+constexpr auto kSpecification = screen(kTitlePage, kEndOfHistory, kStandard);
+constexpr auto kSpecificationHead = screen(kTitlePage, kHeadRevisions, kStandard);
+static_assert(kSpecification.size() == 36 && kSpecificationHead.size() == 38);
 
 // The three-axis machine's specification screen.
 // clang-format off
@@ -174,8 +200,7 @@ void signature(Run& r) {
 
 void PPHEDR(Run& r) {
   if (r.fl.LHELP) {
-    // The head-head machine's screen has three more revision lines.
-    writeHelp(r, {{H, kSpecification}, {T, kSpecificationThreeAxis}, {S, kSpecificationLathe}});
+    writeHelp(r, {{H, kSpecification}, {D, kSpecificationHead}, {T, kSpecificationThreeAxis}, {S, kSpecificationLathe}});
     return;
   }
   r.lst(kFrame);

@@ -136,8 +136,10 @@ struct Geom {
   std::array<double, 4> LOADPT{};  // tool load point x, y, z and a fourth axis value
   Vec3 ORIGIN{};
   Vec3 TLAXIS{};          // stored tool axis
-  Vec3 PIVOTZ{};          // centre of rotation to machine zero, x, y, z
+  Vec3 PIVOTZ{};          // PIVOTZ/ distances: centre of rotation to machine zero, x, y, z
   double PIVOTA = 0;      // machine zero to the A axis's centre line (PIVOTZ/n of the three-axis machine)
+  double PIVLEN = 0;      // pivot length of a tilting head (spindle nose to the B pivot); macro variable PIVOTZ
+  Vec3 ADRVEC{};          // offset of a right-angle head along the cutter axis at the last move; shifts circles
   double MACVAL[13] = {}; // macro parameters &1 .. &12 (1-based)
   Vec3 CYLVEC{}, CSTPT{}, CIRVT{}, CIREND{}, CIRPT{};
   Vec3 CUTPT{};           // cutter location of the current motion statement

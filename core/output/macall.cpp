@@ -53,7 +53,7 @@ constexpr MacroVar kMacroVars[] = {
   {"NEXTL",  [](const Run& r) { return r.rs.TOOLNX; }, ALL},
   {"GAGEZ",  [](const Run& r) { return r.rs.TLLEN; },  ALL},
   {"PIVOTZ", [](const Run&) { return 0.0; },           HS},   // no pivot length on these machines
-  {"PIVOTZ", nullptr,                                  D},    // the head's pivot length
+  {"PIVOTZ", [](const Run& r) { return r.geo.PIVLEN; }, D},  // the head's pivot length
   {"PIVOTZ", [](const Run& r) { return r.geo.PIVOTA; }, T},  // the PIVOTZ/ distance
   {"CLEARZ", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
   {"CLEARW", [](const Run&) { return 0.0; },           HD},   // no machine state behind it

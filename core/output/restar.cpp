@@ -32,8 +32,9 @@ const Text<8> kSilent("~");
 }  // namespace
 
 void RESTAR(Run& r, const double& x, const double& y, const double& z, const double& b, const double& c) {
-  // Next tool; none (0) leaves T2 unset.
-  store(r, RN_T2, r.rs.TOOLNX > 0.0 ? r.rs.TOOLNX : kUnset);
+  const RestartRules& rules = r.prog->restart;
+  // Next tool; none (0) leaves the register unset.
+  store(r, rules.nextTool, r.rs.TOOLNX > 0.0 ? r.rs.TOOLNX : kUnset);
 
   // Work offset.
   if (r.fl.LORFIX) {
@@ -45,11 +46,13 @@ void RESTAR(Run& r, const double& x, const double& y, const double& z, const dou
 
   store(r, RN_X1, x);
   store(r, RN_Y1, y);
-  const bool rotary = r.prog->restart.rotary;
+  const bool rotary = rules.rotary;
   if (rotary) {
     store(r, RN_B1, b);
     store(r, RN_C1, c);
   }
+  // A quill or moving table parallel to Z starts from its zero.
+  if (rules.wZero) store(r, RN_W1, 0.0);
 
   // The macro may switch letters and modal flags; what it changes here is
   // put back afterwards. B and C are written even when unchanged.

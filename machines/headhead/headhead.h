@@ -1,0 +1,42 @@
+// The head-head machine's routines: what Drunmere puts in place of the
+// core's, bound through its row of the program table.
+#pragma once
+
+#include "core/kernel/run.h"
+#include "core/motion/vecmat.h"
+
+namespace zem::headhead {
+
+// Start state of the machine, after PPINIT: head angles, limits, strokes,
+// rapid rate, LINTOL tolerance, switches.
+void PPINITX(Run& r);
+// SET keywords of the machine: HOLD, STROKE, WZHOME, PIVOTZ, ZSHIFT; any
+// other is error 3.
+void PPSETX(Run& r);
+// MODE words of the machine: BAXIS (B sign preference), CAXIS,UNWIND.
+void PPMODEX(Run& r);
+// After a LIMITS statement without error: a B travel that does not reach
+// below -6 degrees prefers the plus solution at the next rapid.
+void afterLIMITS(Run& r);
+// Major words without a dispatch row: MOVE (the W axis); result 1 for any
+// other word.
+void PPWORD(Run& r, int& result);
+
+// The milling move: C/B head solution, C winding and unwinding, pivot and
+// tool-length compensation along the tool axis, tool-axis subdivision
+// under LINTOL, right-angle head, inverse-time feed, cycle points.
+void GTMILL(Run& r);
+
+// ---------------------------------------------------------------- private to the module
+
+// MOVE/WAXIS: the W axis moves.
+void PPMOVE(Run& r);
+
+// The right-angle head: turns the cutter axis of the move into what the
+// machine solves (the spindle axis) or fixes B and C itself. `p` and `a`
+// are the point and unit axis of the move, changed in place. Returns XSOLV:
+// 0 when B and C are fixed (HEADB radians, HEADC degrees), 1 or 2 the
+// solution the head solution must take.
+int ADRIVE(Run& r, Vec3& p, Vec3& a);
+
+}  // namespace zem::headhead
