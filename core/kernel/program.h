@@ -177,6 +177,10 @@ struct Routines {
   Handler afterLIMITS = nullptr;  // after a LIMITS statement that reported no error
   Handler afterFROM = nullptr;    // after PPFROM
   Handler afterCUTTER = nullptr;  // after the CUTTER record (PPCUTT), before the implicit tool load
+  // The circle record as the machine drives it, before PPCIRC writes it:
+  // the machine's own shift of centre, start and end (a head that
+  // compensates along the tool axis). Empty: none.
+  Handler circleShift = nullptr;
   // Helical cycle points (codes of 900 and above) of the core's PPCYCL.
   // Empty: the core's MILL and THREAD points.
   Handler HELIX = nullptr;

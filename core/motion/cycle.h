@@ -105,4 +105,19 @@ struct CycleRotary {
 // 4 dwell, 94 feed per minute, 3, 4, 5 spindle), not the configured table.
 void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary);
 
+// How a machine's expanded holes differ from the plain ones.
+struct ExpandRules {
+  // The feed blocks need feed per minute: a G94 block goes first whenever
+  // the feed-mode register holds anything but 94 (inverse time, a dwell or
+  // positioning code); otherwise only when it holds 94 or more.
+  bool perMinuteUnless94 = false;
+  // The feed to depth writes its feed word even when the register already
+  // holds the cycle feed.
+  bool feedToDepthWritten = false;
+  // Trace lines in the listing: the hole's values on entry and a line
+  // before each move.
+  bool trace = false;
+};
+void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, const ExpandRules& rules);
+
 }  // namespace zem

@@ -20,7 +20,10 @@
 
 #include <cmath>
 
+#include <string_view>
+
 #include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/output/output.h"
@@ -76,11 +79,15 @@ double positionFeed(const Run& r) {
 }
 
 // A move along G1 at the feed given: the cycle feed, or the positioning
-// feed for the moves in and out of the hole.
-void move(Run& r, const Hole& h, double d, double feed) {
+// feed for the moves in and out of the hole. `always`: the feed word goes
+// out even when the register holds it.
+void move(Run& r, const Hole& h, double d, double feed, bool always = false) {
   position(r, h, d);
   change(r, RN_G1, kFeed);
-  change(r, RN_F1, feed);
+  if (always)
+    r.reg.set(RN_F1, feed);
+  else
+    change(r, RN_F1, feed);
   NCOUT(r);
 }
 
@@ -89,23 +96,34 @@ void code(Run& r, RegName n, double v) {
   NCOUT(r);
 }
 
+// The trace line before a move, when the machine traces its holes.
+void say(Run& r, const ExpandRules& rules, std::string_view what) {
+  if (rules.trace) r.lst(what);
+}
+
 // The pecks of DEEP (out to the R level after each) and BRKCHP (a short
 // back-off). A step that cannot reach the bottom takes the whole depth in
 // one peck; a peck that lands on the bottom as written is the bottom.
-void pecks(Run& r, const Hole& h, bool deep) {
+void pecks(Run& r, const Hole& h, bool deep, const ExpandRules& rules) {
   const Cycle& c = r.cyc;
   double bottom = c.ZDPTH;
   ROUND(r, bottom, r.is.MCHTOL);
   const bool stepped = c.CYSTEP > 0.0;
   double d = 0.0;
+  say(r, rules, "<<<< CYCLE DEEP (APPROACH)");
   for (;;) {
     d = stepped ? d - c.CYSTEP : 0.0 - c.ZDPTH;
     double reach = std::fabs(d);
     ROUND(r, reach, r.is.MCHTOL);
     if (reach >= bottom) d = 0.0 - c.ZDPTH;
+    say(r, rules, "<<<< CYCLE DEEP (FEED)");
     move(r, h, d, c.CYFEED);
-    if (deep) move(r, h, c.ZCLR, positionFeed(r));
+    if (deep) {
+      say(r, rules, "<<<< CYCLE DEEP (RETRCT)");
+      move(r, h, c.ZCLR, positionFeed(r));
+    }
     if (d + c.ZDPTH <= 0.0) break;
+    say(r, rules, "<<<< CYCLE DEEP (REPOSITION IN HOLE)");
     move(r, h, kBackOff + d, positionFeed(r));
   }
 }
@@ -122,9 +140,40 @@ bool holeValues(Run& r, const Hole& h, bool pecking) {
   return ok;
 }
 
+void traceLine(Run& r, std::string_view label, double v) {
+  Line l;
+  l.A(label).F(v, 8, 4);
+  r.lst(l);
+}
+
+// The hole's values on entry.
+void traceEntry(Run& r, const Hole& h, const CycleRotary* rotary, double level) {
+  const Cycle& c = r.cyc;
+  r.lst("  ENTER CYCLXP");
+  r.lst(freeForm(" ----------------------------------------"));
+  traceLine(r, " CUTTER LOCATION X-AXIS = ", h.top[0]);
+  traceLine(r, " CUTTER LOCATION Y-AXIS = ", h.top[1]);
+  traceLine(r, " CUTTER LOCATION Z-AXIS = ", h.top[2]);
+  traceLine(r, " CUTTER LOCATION B-AXIS = ", rotary ? rotary->B : 0.0);
+  traceLine(r, " CUTTER LOCATION C-AXIS = ", rotary ? rotary->C : 0.0);
+  traceLine(r, " TOOL VECTOR I-COMP     = ", h.axis[0]);
+  traceLine(r, " TOOL VECTOR J-COMP     = ", h.axis[1]);
+  traceLine(r, " TOOL VECTOR K-COMP     = ", h.axis[2]);
+  traceLine(r, " RTN    = ", c.CYRETN);
+  traceLine(r, " CLEARP = ", r.rs.CLRPLN);
+  traceLine(r, " ZCLR   = ", c.ZCLR);
+  traceLine(r, " ZDPTH  = ", c.ZDPTH);
+  traceLine(r, " ZDLTA  = ", c.CYSTEP);
+  traceLine(r, " CLRD   = ", level);
+}
+
 }  // namespace
 
 void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary) {
+  CYCLXP(r, hole, axis, rotary, ExpandRules{});
+}
+
+void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, const ExpandRules& rules) {
   const Cycle& c = r.cyc;
   const Hole h{hole, axis};
   const bool deep = c.CYCTYP.starts("DEEP");
@@ -136,13 +185,16 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary) {
   // The return level: the R level for code 99, else the clearance plane,
   // never below the R level.
   double level = c.CYRETN == kReturnToR ? 0.0 : r.rs.CLRPLN;
+  if (rules.trace) traceEntry(r, h, rotary, level);
 
-  // Feed per minute for the feed moves; inverse time stays as it is.
-  if (val(r, RN_G3) >= kPerMinute) code(r, RN_G3, kPerMinute);
+  // Feed per minute for the feed moves.
+  const double mode = val(r, RN_G3);
+  if (rules.perMinuteUnless94 ? mode != kPerMinute : mode >= kPerMinute) code(r, RN_G3, kPerMinute);
   if (val(r, RN_G1) != kRapid) r.reg.set(RN_G1, kRapid);
   if (level < c.ZCLR) level = c.ZCLR;
 
   // Rapid above the hole, with the rotary positions.
+  say(r, rules, "<<<< POSITION AT CLEARANCE DISTANCE");
   position(r, h, level);
   if (rotary != nullptr) {
     ROUND(r, rotary->B, r.is.ANGTOL);
@@ -154,12 +206,16 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary) {
 
   bool retract = true;
   if (pecking) {
-    pecks(r, h, deep);
+    pecks(r, h, deep, rules);
     // DEEP left the tool at the R level after its last peck.
     if (deep && level == c.ZCLR) retract = false;
   } else {
-    if (level != c.ZCLR) move(r, h, c.ZCLR, positionFeed(r));
-    move(r, h, 0.0 - c.ZDPTH, c.CYFEED);
+    if (level != c.ZCLR) {
+      say(r, rules, "<<<< POSITION AT REFERENCE CLEARANCE");
+      move(r, h, c.ZCLR, positionFeed(r));
+    }
+    say(r, rules, "<<<< FEED TO DEPTH");
+    move(r, h, 0.0 - c.ZDPTH, c.CYFEED, rules.feedToDepthWritten);
     if (bore) {
       code(r, RN_M3, kSpindleStop);
     } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
@@ -169,11 +225,15 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary) {
       code(r, RN_P1, c.CYDWEL);
     } else if (c.CYCTYP.starts("REAM") || tap) {
       if (tap) code(r, RN_M3, kSpindleReverse);
+      say(r, rules, "<<<< FEED TO REFERENCE CLEARANCE (TAP & REAM)");
       move(r, h, c.ZCLR, c.CYFEED);
       if (level == c.ZCLR) retract = false;
     }
   }
-  if (retract) move(r, h, level, positionFeed(r));
+  if (retract) {
+    say(r, rules, "<<<< RETRACT TO CLEARANCE PLANE");
+    move(r, h, level, positionFeed(r));
+  }
   if (bore || tap) code(r, RN_M3, kSpindleForward);
 }
 

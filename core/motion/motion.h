@@ -54,13 +54,30 @@ void WINDUP(Run& r, double& angle, double& last, int& ierr);
 // not above zero (no move time can be derived from it).
 bool IVFEED(Run& r, double& ivt);
 
+// How a machine whose heads turn the tool times a rotary move: the turns of
+// the move, the heads' largest speed, and the depth at which a tool that
+// pivots about its tip is measured instead.
+struct RotaryTiming {
+  double DB = 0, DC = 0;  // B and C turned by the move, degrees (not negative)
+  double maxDpm = 0;      // largest speed of the heads, degrees per minute (not above 0: no limit)
+  double cutDepth = 0;    // SET/CUTDP: a tip that moves less than this is measured this far up the tool
+};
+
+// The same number for a move of the heads (TLVEC and the last tool vector
+// are the tool axes): the tip distance, or the distance at the cut depth
+// when the tip barely moves; never faster than the heads turn; the listing
+// gets the distance, rate, time and number of every move. False, writing
+// nothing, when the programmed feed is not above zero.
+bool IVFEED(Run& r, double& ivt, const RotaryTiming& heads);
+
 // Where a retract along the tool axis leaves the clearance box: from the
 // last cutter location CLAST along its tool vector, the first point on a
 // face of the box (the X faces, then the Y faces, then the top; never the
 // floor). xpt is (0, 0, 0) when there is none: the tool stands outside the
 // box, or its axis does not lead out through a face the retract may use;
 // the listing and the status file say why. A box that was never defined
-// stops the run (the retract cannot be made anywhere).
-void XITPNT(Run& r, Vec3& xpt);
+// stops the run (the retract cannot be made anywhere). True when there is
+// an exit point.
+bool XITPNT(Run& r, Vec3& xpt);
 
 }  // namespace zem

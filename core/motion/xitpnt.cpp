@@ -35,7 +35,7 @@ void listed3(Run& r, std::string_view label, double a, double b, double c) {
 
 }  // namespace
 
-void XITPNT(Run& r, Vec3& xpt) {
+bool XITPNT(Run& r, Vec3& xpt) {
   xpt = {0.0, 0.0, 0.0};
   const RState& s = r.rs;
   const double lo[3] = {s.CLRYZ1, s.CLRZX1, s.CLRXY1};
@@ -66,7 +66,7 @@ void XITPNT(Run& r, Vec3& xpt) {
     listed3(r, "%% MIN   = ", lo[kX], lo[kY], lo[kZ]);
     listed3(r, "%% MAX   = ", hi[kX], hi[kY], hi[kZ]);
     listed3(r, "%% CLAST = ", p[kX], p[kY], p[kZ]);
-    return;
+    return false;
   }
 
   // The point where the ray meets the plane of one face.
@@ -100,13 +100,14 @@ void XITPNT(Run& r, Vec3& xpt) {
   if (!found) {
     lstThenSta(r, "%%%ERROR: CAN NOT RETRACT TOOL. TOOL AXIS", "%%%       LEADS TO NO FACE OF THE CLEARANCE PLANES");
     listed3(r, "%% AXIS  = ", v[kX], v[kY], v[kZ]);
-    return;
+    return false;
   }
 
   xpt = e;
   Line l;
   l.A(" XPT = ").F(e[kX], 12, 5).F(e[kY], 12, 5).F(e[kZ], 12, 5);
   r.lst(l);
+  return true;
 }
 
 }  // namespace zem

@@ -65,7 +65,7 @@ constexpr std::array<std::string_view, 14> kDwellHelp = {
 // The FEDRAT keywords (word 2), each compared on its own length, in the order
 // they are tested, with the programs that hold each (another word is error
 // 3 and the limits hold the feed).
-enum class FKey { PerMinute, PerRev, Max, Min, Scale, Accepted, Invers };
+enum class FKey { PerMinute, PerRev, Max, Min, Scale, MaxDpm, Accepted, Invers };
 struct FeedRow {
   std::string_view word;
   FKey key;
@@ -85,7 +85,7 @@ constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"MINUPM", FKey::Min, HD},
     {"SCALE", FKey::Scale, ALL},
     {"MAXIVT", FKey::Accepted, HD},
-    {"MAXDPM", FKey::Accepted, HD},
+    {"MAXDPM", FKey::MaxDpm, HD},
     {"INVERS", FKey::Invers, HD},
 }};
 
@@ -200,6 +200,11 @@ void PPFEDR(Run& r) {
     case FKey::Scale:
       s.FEDSCL = v;
       feedLimits(r);
+      return;
+    case FKey::MaxDpm:
+      // The rotary axes' largest speed, which inverse-time feed keeps to;
+      // a speed that is not above zero would give no move a time.
+      if (v > 0.0) r.rot.MAXDPM = v;
       return;
     case FKey::Accepted:
     case FKey::Invers:
