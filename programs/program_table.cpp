@@ -72,7 +72,9 @@ const Program kPrograms[] = {
       .PPSETX = headhead::PPSETX,
       .PPMODEX = headhead::PPMODEX,
       .PPWORD = headhead::PPWORD,
+      .GTMILL = headhead::GTMILL,
       .afterLIMITS = headhead::afterLIMITS,
+      .circleShift = headhead::circleShift,
     },
   },
   // Tovrick: 3-axis vertical machining centre. No rotary solution; the

@@ -26,6 +26,7 @@ struct HeadState : MachineRecord {
   double lastC = 0;
   double restartB = 0; // B and C of the restart move, degrees (no statement changes them)
   double restartC = 0;
+  bool expandCycle = false;  // the active cycle's holes are written as moves along the tool axis
 
   // Compensation along the tool axis. The pivot length itself is the core's
   // Geom::PIVLEN (the macro variable PIVOTZ reads it).
