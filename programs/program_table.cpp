@@ -74,7 +74,7 @@ const Program kPrograms[] = {
       .PPWORD = headhead::PPWORD,
       .GTMILL = headhead::GTMILL,
       .afterLIMITS = headhead::afterLIMITS,
-      .circleShift = headhead::circleShift,
+      .beforeCIRC = headhead::beforeCIRC,
     },
   },
   // Tovrick: 3-axis vertical machining centre. No rotary solution; the

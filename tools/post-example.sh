@@ -4,14 +4,17 @@
 #
 #   tools/post-example.sh            Halvetor, examples/halvetor/bracket.apt
 #   tools/post-example.sh salquin    Salquin, examples/salquin/shaft.apt
+#   tools/post-example.sh drunmere   Drunmere, examples/drunmere/housing.apt
 #   tools/post-example.sh tovrick    Tovrick, examples/tovrick/plate.apt
 set -uo pipefail
 cd "$(dirname "$0")/.."
-case "${1:-halvetor}" in
+which=${1:-halvetor}
+case "${which,,}" in
   halvetor) prog=Halvetor; apt=examples/halvetor/bracket.apt ;;
   salquin) prog=Salquin; apt=examples/salquin/shaft.apt ;;
+  drunmere) prog=Drunmere; apt=examples/drunmere/housing.apt ;;
   tovrick) prog=Tovrick; apt=examples/tovrick/plate.apt ;;
-  *) echo "usage: tools/post-example.sh [halvetor|salquin|tovrick]" >&2; exit 2 ;;
+  *) echo "usage: tools/post-example.sh [halvetor|salquin|drunmere|tovrick]" >&2; exit 2 ;;
 esac
 stem=$(basename "$apt" .apt)
 bash tools/deps.sh g++ cmake ninja-build || exit 1

@@ -177,10 +177,10 @@ struct Routines {
   Handler afterLIMITS = nullptr;  // after a LIMITS statement that reported no error
   Handler afterFROM = nullptr;    // after PPFROM
   Handler afterCUTTER = nullptr;  // after the CUTTER record (PPCUTT), before the implicit tool load
-  // The circle record as the machine drives it, before PPCIRC writes it:
-  // the machine's own shift of centre, start and end (a head that
-  // compensates along the tool axis). Empty: none.
-  Handler circleShift = nullptr;
+  // Before PPCIRC writes a circle record: the machine's own shift of its
+  // centre, start and end (a head that compensates along the tool axis) and
+  // a feed mode the arc can be cut in. Empty: nothing.
+  Handler beforeCIRC = nullptr;
   // Helical cycle points (codes of 900 and above) of the core's PPCYCL.
   // Empty: the core's MILL and THREAD points.
   Handler HELIX = nullptr;

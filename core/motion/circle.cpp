@@ -841,7 +841,7 @@ void PPCIRC(Run& r) {
   // Cutting with the spindle off (the warning can be switched off by
   // SET/NOSPIN,WARNG,OFF where the program has it).
   if (r.is.ISPDIR == 0 && r.fl.LNOSPW) ERRMSG(r, 35, r.st.ISN);
-  if (r.prog->routines.circleShift) r.prog->routines.circleShift(r);
+  if (r.prog->routines.beforeCIRC) r.prog->routines.beforeCIRC(r);
 
   const Plane& pl = planeOf(r.is.ICPLAN);
   const int g2 = r.reg.idx(RN_G2);

@@ -68,6 +68,10 @@ struct XRun : test::MotionRun {
     CYCLXP(r, top, axis, rot);
     return nc();
   }
+  Lines drillWith(const Vec3& top, const ExpandRules& rules) {
+    CYCLXP(r, top, {0, 0, 1}, nullptr, rules);
+    return nc();
+  }
 };
 
 struct Case {
@@ -240,6 +244,76 @@ TEST(Cyclxp, PecksAlongTheToolAxis) {
   XRun t({"BRKCHP", 0.25, 0.1, 0.1});
   EXPECT_EQ(t.drill({0, 0, 0}, {0, -1, 0}), (Lines{"G0 Y-0.1 Z0.", "G1 Y0.1 F5", "Y0.05 F100", "Y0.2 F5",
                                                    "Y0.15 F100", "Y0.25 F5", "Y-0.1 F100"}));
+}
+
+// A machine whose feeds need G94 whatever else the feed-mode register holds
+// (inverse time, a dwell, a positioning code) writes it before the hole.
+TEST(Cyclxp, PerMinuteUnlessTheRegisterHolds94) {
+  struct C {
+    double g3;
+    bool block;
+  } cases[] = {{93, true}, {90, true}, {4, true}, {95, true}, {94, false}};
+  for (const C& c : cases) {
+    Hole h{"DRILL", 0.5, 0.1};
+    h.g3 = c.g3;
+    XRun t(h);
+    const Lines blocks = t.drillWith({1, 2, 0}, ExpandRules{.perMinuteUnless94 = true});
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front() == "G94", c.block) << c.g3;
+  }
+}
+
+// The feed to depth carries its feed word even when the register holds the
+// cycle feed already (a value stored without being written).
+TEST(Cyclxp, FeedToDepthWritten) {
+  for (bool written : {false, true}) {
+    XRun t({"DRILL", 0.5, 0.1});
+    Reg& f = t.r.reg.r[t.r.reg.idx(RN_F1)];
+    f.VARNIC = 5;  // the cycle feed, stored; 10 was written last
+    const Lines blocks = t.drillWith({1, 2, 0}, ExpandRules{.feedToDepthWritten = written});
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[1], written ? "G1 Z-0.5 F5" : "G1 Z-0.5") << written;
+  }
+}
+
+// The trace: the hole's values on entry, a line before each move.
+TEST(Cyclxp, TraceLines) {
+  XRun t({"DEEP", 0.25, 0.1, 0.2});
+  t.drillWith({1, 2, 0}, ExpandRules{.trace = true});
+  const Lines l = t.listing();
+  const Lines want = {"  ENTER CYCLXP",
+                      "  ----------------------------------------",
+                      " CUTTER LOCATION X-AXIS =   1.0000",
+                      " CUTTER LOCATION Y-AXIS =   2.0000",
+                      " CUTTER LOCATION Z-AXIS =   0.0000",
+                      " CUTTER LOCATION B-AXIS =   0.0000",
+                      " CUTTER LOCATION C-AXIS =   0.0000",
+                      " TOOL VECTOR I-COMP     =   0.0000",
+                      " TOOL VECTOR J-COMP     =   0.0000",
+                      " TOOL VECTOR K-COMP     =   1.0000",
+                      " RTN    =  99.0000",
+                      " CLEARP =   0.0000",
+                      " ZCLR   =   0.1000",
+                      " ZDPTH  =   0.2500",
+                      " ZDLTA  =   0.2000",
+                      " CLRD   =   0.0000",
+                      "<<<< POSITION AT CLEARANCE DISTANCE",
+                      "<<<< CYCLE DEEP (APPROACH)",
+                      "<<<< CYCLE DEEP (FEED)",
+                      "<<<< CYCLE DEEP (RETRCT)",
+                      "<<<< CYCLE DEEP (REPOSITION IN HOLE)",
+                      "<<<< CYCLE DEEP (FEED)",
+                      "<<<< CYCLE DEEP (RETRCT)"};
+  // From the entry on, the trace lines (the blocks and their time lines
+  // stand between them).
+  Lines traced;
+  bool in = false;
+  for (const std::string& s : l) {
+    in = in || s == "  ENTER CYCLXP";
+    if (in && (s.rfind(" ", 0) == 0 || s.rfind("<", 0) == 0) && s.find("TIME =") == std::string::npos)
+      traced.push_back(s);
+  }
+  EXPECT_EQ(traced, want);
 }
 
 // Values no hole can be written with: error 41 and no block.

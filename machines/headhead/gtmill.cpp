@@ -582,7 +582,8 @@ void reached(Run& r, const Vec3& p, const Vec3& a) {
 
 }  // namespace
 
-void circleShift(Run& r) {
+void beforeCIRC(Run& r) {
+  if (r.fl.LHELP) return;
   Geom& g = r.geo;
   const Vec3 a{g.CLAST[3], g.CLAST[4], g.CLAST[5]};
   // What the machine adds to a part point, less what the circle blocks add
@@ -595,6 +596,13 @@ void circleShift(Run& r) {
   if (r.tl.SETOOL[1] != 0.0 || r.tl.SETOOL[2] != 0.0) s = VADD3(s, g.ADRVEC);
   g.CIRPT = VADD3(g.CIRPT, s);
   g.CIREND = VADD3(g.CIREND, s);
+  // An arc is timed per minute: after an inverse-time move the mode goes
+  // back first, and the arc writes its feed.
+  if (val(r, RN_G3) == kInverseTime) {
+    setCode(r, RN_G3, kPerMinute);
+    NCOUT(r);
+    r.fl.LFDOUT = true;
+  }
 }
 
 void GTMILL(Run& r) {

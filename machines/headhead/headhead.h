@@ -27,10 +27,11 @@ void PPWORD(Run& r, int& result);
 // under LINTOL, right-angle head, inverse-time feed, cycle points.
 void GTMILL(Run& r);
 
-// The circle record as the head drives it: centre, start and end shifted
-// along the tool axis by the compensation (and by the right-angle head's
-// offset), the Z shift taken off.
-void circleShift(Run& r);
+// Before an arc: the circle record as the head drives it (centre, start
+// and end shifted along the tool axis by the compensation and by the
+// right-angle head's offset, the Z shift taken off), and feed per minute
+// again after an inverse-time move.
+void beforeCIRC(Run& r);
 
 // ---------------------------------------------------------------- private to the module
 

@@ -1,7 +1,8 @@
 // Real part programs of other CAM systems (circles, cycles, 5-axis motion,
 // words of other dialects) through each milling program with its shipped
-// configuration: the table-table 5-axis machine and the 3-axis mill, which
-// refuses the tilted tool axes of the 5-axis programs point by point.
+// configuration: the table-table and the head-head 5-axis machines and the
+// 3-axis mill, which refuses the tilted tool axes of the 5-axis programs
+// point by point.
 // They are read from the shared samples folder at test time and copied
 // into the test's own work folder only, because the program writes its
 // files beside the input. What is asked of each: the run ends as a run
@@ -30,6 +31,7 @@ const std::vector<std::string> kDocumentedStops = {
     "UNRESOLVABLE PROBLEM. PROCESSING TERMINATED !!",  // a B position beyond both limits
     " EXCEEDS MAXIMUM OF 50",                          // tool changes
     " POSTPROCESSING ABORTED!",                        // a CALL/ of a missing macro file
+    "%%%ERROR: CAN NOT RETRACT TOOL. INVALID",         // the head-head C unwind without a clearance box
 };
 
 bool stopDocumented(const std::string& text) {
@@ -76,7 +78,7 @@ TEST_P(Samples, PostWithoutACrash) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Samples, ::testing::Values("Halvetor", "Tovrick"),
+INSTANTIATE_TEST_SUITE_P(Programs, Samples, ::testing::Values("Halvetor", "Drunmere", "Tovrick"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace
