@@ -24,6 +24,8 @@
 #                                          release build (default 20000000 values
 #                                          per table)
 #
+# Drunmere (the head-head machine) posts the same 5-axis stream too.
+#
 # Environment: BUILD (build folder, default build-bench), REPEAT (default 3),
 # CFG=BENCH5 posts for the benchmark machine bench/BENCH5.CFG (inch output)
 # instead of the shipped configuration,
@@ -48,12 +50,13 @@ fi
 n=${1:-1000000}
 small=$((n / 10))
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null
-cmake --build "$build" --target Halvetor >/dev/null
+cmake --build "$build" --target Halvetor Drunmere >/dev/null
 
 work=${WORK:-$(mktemp -d /tmp/speed_bench.XXXXXX)}
 [ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/Zemlot/bin" "$work/Zemlot/cfg" "$work/job"
-cp "$build/Zemlot/bin/Halvetor" "$work/Zemlot/bin/"
+cp "$build/Zemlot/bin/Halvetor" "$build/Zemlot/bin/Drunmere" "$work/Zemlot/bin/"
+cp "$src/examples/drunmere/Drunmere.CFG" "$work/Zemlot/cfg/"
 if [ "${CFG:-Halvetor}" = BENCH5 ]; then
   cp "$src/bench/BENCH5.CFG" "$work/Zemlot/cfg/"
   machin="MACHIN/BENCH5,UNITS,INCHES,OUT,INCHES"
@@ -115,12 +118,13 @@ row() {  # label statements
   printf '%-44s %10s %14s %12s\n' "$1" "$best" "$rate" "$rss"
 }
 
-post() {  # label statements part [off]
+prog=Halvetor
+post() {  # label statements part [off]   (the program: $prog)
   local label=$1 count=$2 part=$3
   shift 3
-  measure "$work/Zemlot/bin/Halvetor" "$part" "$@"
+  measure "$work/Zemlot/bin/$prog" "$part" "$@"
   if [ "$code" -ne 0 ]; then
-    echo "Halvetor ended with status $code on $part $*:" >&2
+    echo "$prog ended with status $code on $part $*:" >&2
     tail -20 "$work/out.txt" >&2
     exit 1
   fi
@@ -141,6 +145,23 @@ post "Halvetor 5-axis /10, listing on" "$small" small.apt
 tsmall=$best
 rssSmall=$rss
 lines=$(wc -l <"$work/job/five.VRX")
+
+# The head-head machine on the same 5-axis stream (its shipped configuration:
+# B and C heads, the pivot and tool lengths along the tool axis).
+machin_h=$machin
+machin="MACHIN/Drunmere,UNITS,INCHES,OUT,MM"
+generate five-head.apt "$n" 5
+generate small-head.apt "$small" 5
+machin=$machin_h
+prog=Drunmere
+post "Drunmere 5-axis, listing off" "$n" five-head.apt off
+post "Drunmere 5-axis, listing on" "$n" five-head.apt
+th5=$best
+rssH5=$rss
+post "Drunmere 5-axis /10, listing on" "$small" small-head.apt
+thsmall=$best
+rssHsmall=$rss
+prog=Halvetor
 
 # The floor: split every line into its words, add up the numbers.
 measure awk -F'[/,]' '{ for (i = 2; i <= NF; i++) s += $i } END { print s }' five.apt
@@ -179,4 +200,9 @@ if [ -n "$trs" ]; then
 fi
 r=$(ratio "$t5" "$tsmall")
 echo "time of $n / time of $small statements: $r   (goal at most 11: $(verdict "$r" 11))"
+r=$(ratio "$th5" "$t5")
+echo "Drunmere / Halvetor, 5-axis listing on:  $r   (goal at most 1: $(verdict "$r" 1))"
+r=$(ratio "$th5" "$thsmall")
+echo "Drunmere, time of $n / of $small:       $r   (goal at most 11: $(verdict "$r" 11))"
+echo "Drunmere peak memory: $rssHsmall kB at $small statements, $rssH5 kB at $n"
 echo "peak memory: $rssSmall kB at $small statements, $rss5 kB at $n (goal under 20000 kB and flat)"
