@@ -63,6 +63,8 @@ const Program kPrograms[] = {
     .out = {.roundBias = RoundBias::Fixed, .putncDecimals = 6, .keepTrailingBlank = true,
             .tildeOutOfModalPass = false, .timeLinesF10 = false, .editBlock = true},
     .set = {.cutcomChecked = true},
+    .circle = {.planeChecked = true, .helixAnyPlane = true, .planeAxesWritten = true, .traceAtOddDebug = true},
+    .cycle = {.traceAtOddDebug = true, .depthUnsigned = true},
     .restart = {.nextTool = RN_T1, .wZero = true},
     .words = {.toolRows = 500, .tprintLen = 120, .spindleLock = false, .prgend4 = true,
               .timeFixed = false, .cutcomToolNo = true, .probeSavedFeed = false},

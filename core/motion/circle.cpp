@@ -831,6 +831,33 @@ void quadrantArcs(Run& r) {
   NCOUT(r);
 }
 
+// The record's values in the listing: on entry, and the centre and end
+// again after the machine has shifted them.
+void traceRecord(Run& r, bool entry) {
+  const Geom& g = r.geo;
+  auto vec = [&](std::string_view label, const Vec3& v) {
+    Line l;
+    l.A(label).F(v[0], 12, 6).F(v[1], 12, 6).F(v[2], 12, 6);
+    r.lst(l);
+  };
+  auto one = [&](std::string_view label, double v) {
+    Line l;
+    l.A(label).F(v, 12, 6);
+    r.lst(l);
+  };
+  if (entry) {
+    r.lst("  ENTER PPCIRC");
+    one(" CIRDIR  = ", r.rs.CIRDIR);
+  }
+  vec(" CIRPT   = ", g.CIRPT);
+  if (entry) vec(" CSTPT   = ", g.CSTPT);
+  vec(" CIREND  = ", g.CIREND);
+  if (entry) {
+    one(" CIRAD   = ", r.rs.CIRAD);
+    one(" NTURNS  = ", r.rs.NTURNS);
+  }
+}
+
 }  // namespace
 
 void PPCIRC(Run& r) {
@@ -838,10 +865,20 @@ void PPCIRC(Run& r) {
     writeHelp(r, {{ALL, kCircleHelp}});
     return;
   }
+  const CircleRules& rules = r.prog->circle;
+  const bool trace = rules.traceAtOddDebug && r.is.DBGLVL % 2 != 0;
+  if (trace) traceRecord(r, true);
   // Cutting with the spindle off (the warning can be switched off by
   // SET/NOSPIN,WARNG,OFF where the program has it).
   if (r.is.ISPDIR == 0 && r.fl.LNOSPW) ERRMSG(r, 35, r.st.ISN);
-  if (r.prog->routines.beforeCIRC) r.prog->routines.beforeCIRC(r);
+  if (rules.planeChecked && (r.is.ICPLAN < 1 || r.is.ICPLAN > 3)) {
+    ERRMSG(r, -17, r.st.ISN);
+    return;
+  }
+  if (r.prog->routines.beforeCIRC) {
+    r.prog->routines.beforeCIRC(r);
+    if (trace) traceRecord(r, false);
+  }
 
   const Plane& pl = planeOf(r.is.ICPLAN);
   const int g2 = r.reg.idx(RN_G2);
@@ -850,12 +887,11 @@ void PPCIRC(Run& r) {
     NCOUT(r);
   }
 
-  const CircleRules& cr = r.prog->circle;
   bool helix = false;
   double pitch = 0.0;
-  if (pl.n == 2 && cr.turns == CircleTurns::Pitch) {
+  if ((pl.n == 2 || rules.helixAnyPlane) && rules.turns == CircleTurns::Pitch) {
     const Geom& g = r.geo;
-    const double depth = g.CSTPT[2] - g.CIREND[2];
+    const double depth = g.CSTPT[pl.n] - g.CIREND[pl.n];
     Line ln;
     ln.A("**** HELICAL DEPTH = ").F(depth, 12, 6);
     r.lst(ln);
@@ -868,25 +904,30 @@ void PPCIRC(Run& r) {
       r.lst(ln);
     }
   }
-  if (!helix && cr.turns == CircleTurns::Pitch) r.rs.NTURNS = 1.0;
+  if (!helix && rules.turns == CircleTurns::Pitch) r.rs.NTURNS = 1.0;
 
   // The registers written in every arc block: X and Y (unless
-  // SET/FORMAT,CIRXYM), with their modal flags the configuration's again
-  // afterwards; or the motion code and the centre words, modal afterwards
-  // whatever the configuration said.
-  const RegName kEvery[3] = {RN_X1, RN_Y1, RN_G1};
+  // SET/FORMAT,CIRXYM), or the two axes of the arc's plane, with their modal
+  // flags the configuration's again afterwards; or the motion code and the
+  // centre words, modal afterwards whatever the configuration said.
+  constexpr RegName kAxes[3] = {RN_X1, RN_Y1, RN_Z1};
+  RegName axes[3] = {RN_X1, RN_Y1, RN_G1};
+  if (rules.planeAxesWritten) {
+    axes[0] = kAxes[pl.a];
+    axes[1] = kAxes[pl.b];
+  }
   const RegName kGij[3] = {RN_G1, RN_I1, RN_J1};
-  const RegName* every = cr.modalGIJ ? kGij : kEvery;
+  const RegName* every = rules.modalGIJ ? kGij : axes;
   bool kept[3] = {};
   for (int i = 0; i < 3; ++i)
     if (int k = r.reg.idx(every[i]); k > 0) kept[i] = r.reg.r[k].REGMOD;
 
   if (!r.fl.LCQUAD) {
-    const bool off = cr.modalGIJ || !r.fl.LCXYM;
+    const bool off = rules.modalGIJ || !r.fl.LCXYM || rules.planeAxesWritten;
     // The core's motion code keeps its flag during the blocks.
-    for (int i = 0; i < (cr.modalGIJ ? 3 : 2) && off; ++i)
+    for (int i = 0; i < (rules.modalGIJ ? 3 : 2) && off; ++i)
       if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = false;
-    if (cr.turns == CircleTurns::Turns)
+    if (rules.turns == CircleTurns::Turns)
       turnArcs(r, pl);
     else
       fullArcs(r, pl, helix, pitch);
@@ -895,7 +936,7 @@ void PPCIRC(Run& r) {
   }
 
   for (int i = 0; i < 3; ++i)
-    if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = cr.modalGIJ ? true : kept[i];
+    if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = rules.modalGIJ ? true : kept[i];
 }
 
 }  // namespace zem

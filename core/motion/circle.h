@@ -38,6 +38,17 @@ struct CircleRules {
   // (unless SET/FORMAT,CIRXYM), or G1, I1 and J1 are, which are modal
   // afterwards whatever the configuration said: XY / XY / GIJ / -.
   bool modalGIJ = false;
+  // A record whose plane is none of YZ, ZX, XY is error 17 and writes
+  // nothing (else it is cut in XY): no / yes / no / -
+  bool planeChecked = false;
+  // A helix runs along the normal of any plane (else in XY only): no / yes / no / -
+  bool helixAnyPlane = false;
+  // The two axes of the arc's plane are written in every arc block (else X
+  // and Y, unless SET/FORMAT,CIRXYM,ON): no / yes / no / -
+  bool planeAxesWritten = false;
+  // "  ENTER PPCIRC" and the record's values in the listing at an odd
+  // debug level: no / yes / no / -
+  bool traceAtOddDebug = false;
 };
 
 // The circle stage: entered by the main loop for a statement whose major

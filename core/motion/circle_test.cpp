@@ -139,6 +139,32 @@ TEST_P(CircleBlocks, Written) {
 INSTANTIATE_TEST_SUITE_P(Layouts, CircleBlocks, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// The head-head machine writes both axes of the arc's plane in every arc
+// block (a YZ arc carries its Z even when the register holds it already;
+// the table-table machine leaves a modal Z out), and lists the record at
+// an odd debug level.
+TEST(Circle, HeadHeadPlaneAxesAndTrace) {
+  const std::string arc =
+      "INDIRV/0,0,1\nGOFWD/(CYLNDR/0,0,0,1,0,0,5),ON,(PLANE/(POINT/0,0,0),(POINT/0,0,5),(POINT/1,0,0))\n";
+  for (const bool head : {false, true}) {
+    MotionRun t(arc);
+    if (head) t.r.prog = &programOf(ProgId::Drunmere);
+    t.r.is.DBGLVL = 1;
+    t.at(0, 5, 0);
+    Reg& z = t.r.reg.r[t.r.reg.idx(RN_Z1)];
+    z.VARNIC = z.NCLAST = 5.0;  // Z stands at the arc's end already
+    t.all();
+    // (The head-head machine keeps the blank after a block's last word.)
+    const std::vector<std::string> want =
+        head ? std::vector<std::string>{"G19 ", "G03 Y0. Z5. J-5. K0. "} : std::vector<std::string>{"G19", "G03 Y0. J-5. K0."};
+    EXPECT_EQ(t.nc(), want) << head;
+    const auto l = t.listing();
+    EXPECT_EQ(has(l, "  ENTER PPCIRC"), head);
+    EXPECT_EQ(has(l, " CSTPT   =     0.000000    5.000000    0.000000"), head);
+    EXPECT_EQ(has(l, " CIRAD   =     5.000000"), head);
+  }
+}
+
 // After a circle the next motion starts at its end, and a following arc in
 // the same plane writes no second plane word.
 TEST(Circle, NextArcStartsAtTheEnd) {

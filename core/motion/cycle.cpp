@@ -514,7 +514,7 @@ bool modifier(Run& r, const Key& key, int& k) {
   ++k;
   switch (key.eff) {
     case Eff::Clear: c.ZCLR = v * u; break;
-    case Eff::Depth: c.ZDPTH = v * u; break;
+    case Eff::Depth: c.ZDPTH = r.prog->cycle.depthUnsigned ? std::fabs(v * u) : v * u; break;
     case Eff::FeedMin: c.CYFEED = v * u; break;
     case Eff::FeedRev: c.CYFEED = v * u * rpm; break;
     case Eff::CskDia: c.CSKDIA = v * u; break;
@@ -993,13 +993,21 @@ void firstPoint(Run& r) {
 }  // namespace
 
 void PPCYCL(Run& r, int icase) {
-  const bool trace = r.prog->cycle.traceLines;
+  const CycleRules& rules = r.prog->cycle;
+  const bool trace = rules.traceLines && (!rules.traceAtOddDebug || r.is.DBGLVL % 2 != 0);
   if (r.fl.LHELP) {
     writeHelp(r, {{H | D, kCycleHelp}, {T, kCycleThreeAxisHelp}, {S, kCycleHelpLathe}});
     if (trace) r.lst("  EXIT PPCYCL");
     return;
   }
-  if (trace) r.lst("  ENTER PPCYCL");
+  if (trace) {
+    r.lst("  ENTER PPCYCL");
+    if (rules.traceAtOddDebug) {
+      Line l;
+      l.A("  ICASE = ").I(icase, 4);
+      r.lst(l);
+    }
+  }
   if (icase == 2)
     firstPoint(r);
   else

@@ -78,6 +78,11 @@ struct CycleRules {
   // or trunc(depth / pitch), none allowed (the three-axis machine's).
   bool threadTurnsWhole = false;  // no / no / yes / -
   PositionFeed positionFeed = PositionFeed::Raprat;  // Raprat / Raprat / Fedmax / Raprat
+  // The entry and exit marks (with the case) only at an odd debug level:
+  // no / yes / - / -
+  bool traceAtOddDebug = false;
+  // DEPTH and FEDTO store the depth without its sign: no / yes / - / -
+  bool depthUnsigned = false;
 };
 
 // The cycle handler. icase 2: the first point of an armed cycle, called by

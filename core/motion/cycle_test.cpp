@@ -47,6 +47,26 @@ TEST(Cycle, DrillAtItsFirstPoint) {
   EXPECT_EQ(t.r.ctl.NERR + t.r.ctl.NWARN, 0);
 }
 
+// The head-head machine: the depth without its sign, and the entry and exit
+// lines (with the case) only at an odd debug level.
+TEST(Cycle, HeadHeadDepthAndTrace) {
+  for (int level : {0, 1}) {
+    Stmt t("CYCLE/DRILL,DEPTH,-1.0,CLEAR,.06,IPM,10\n");
+    t.r.prog = &programOf(ProgId::Drunmere);
+    t.r.is.DBGLVL = level;
+    t.all();
+    EXPECT_EQ(t.r.cyc.ZDPTH, 1.0);
+    const auto l = t.listing();
+    EXPECT_EQ(has(l, "  ENTER PPCYCL"), level == 1) << level;
+    EXPECT_EQ(has(l, "  ICASE =    1"), level == 1) << level;
+    EXPECT_EQ(has(l, "  EXIT PPCYCL"), level == 1) << level;
+  }
+  // Halvetor keeps the sign.
+  Stmt t("CYCLE/DRILL,DEPTH,-1.0,CLEAR,.06,IPM,10\n");
+  t.all();
+  EXPECT_EQ(t.r.cyc.ZDPTH, -1.0);
+}
+
 struct PointCase {
   const char* name;
   const char* statement;
