@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/rs274.h"
 
 namespace zem::test {
 namespace {
@@ -201,15 +201,9 @@ std::map<int, std::map<char, double>> positions(const Lines& nc) {
 }
 
 TEST(DrunmereExample, Rs274ReadsTheNcProgram) {
-  const std::string dir = std::string(ZEM_BUILD_ROOT) + "/../rs274";
-  const std::string prep = "bash '" + std::string(ZEM_SOURCE_DIR) + "/tools/rs274.sh' '" + dir + "' >'" + dir +
-                           ".log' 2>&1";
-  std::filesystem::create_directories(dir);
-  int st = std::system(prep.c_str());
-  ASSERT_TRUE(WIFEXITED(st));
-  if (WEXITSTATUS(st) == 77)
-    GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) cannot be downloaded here: " << readFile(dir + ".log");
-  ASSERT_EQ(WEXITSTATUS(st), 0) << readFile(dir + ".log");
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
 
   Example ex;
   ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
@@ -217,63 +211,35 @@ TEST(DrunmereExample, Rs274ReadsTheNcProgram) {
   // W words are taken out for it (they stand in blocks of their own or with
   // the restart's X and Y); everything else goes in as written.
   std::string ngc;
-  std::set<int> tools;
   const std::regex wword(" W-?[0-9.]+");
-  const std::regex tword(" T([0-9]+)");
-  for (const std::string& l : ex.nc()) {
-    ngc += std::regex_replace(l, wword, "") + "\n";
-    for (std::sregex_iterator i(l.begin(), l.end(), tword), e; i != e; ++i) tools.insert(std::stoi((*i)[1]));
-  }
+  for (const std::string& l : ex.nc()) ngc += std::regex_replace(l, wword, "") + "\n";
   ex.in.put("housing.ngc", ngc);
-  std::string table;
-  for (int t : tools) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
-  ex.in.put("tools.tbl", table);
-  const std::string run = "cd '" + ex.in.work() + "' && '" + dir + "/rs274' -g -t tools.tbl housing.ngc canon.txt" +
-                          " </dev/null >rs274.out 2>&1";
-  st = std::system(run.c_str());
-  const std::string said = ex.in.get("rs274.out");
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0) << said;
-  for (const std::string& l : lines(said)) EXPECT_TRUE(l.empty() || l == "executing") << l;
 
   // Every move ends where our blocks put the axes; inverse-time moves, the
   // unwind and the arcs included.
   const auto ours = positions(ex.nc());
-  const std::regex straight("N([0-9]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\\(([^)]*)\\)");
-  const std::regex arc("N([0-9]+) +ARC_FEED\\(([^)]*)\\)");
+  constexpr char kOrder[6] = {'X', 'Y', 'Z', 'A', 'B', 'C'};
   int moves = 0, arcs = 0;
   std::set<int> reported;
-  for (const std::string& l : lines(ex.in.get("canon.txt"))) {
-    std::smatch m;
-    std::vector<double> v;
-    int n = 0;
-    char order[6] = {};
-    if (std::regex_search(l, m, straight)) {
-      ++moves;
-      n = std::stoi(m[1]);
-      std::istringstream in(m[3].str());
-      for (std::string f; std::getline(in, f, ',');) v.push_back(std::stod(f));
-      const char o[6] = {'X', 'Y', 'Z', 'A', 'B', 'C'};
-      std::copy(o, o + 6, order);
-    } else if (std::regex_search(l, m, arc)) {
+  for (const Canon& c : runRs274(rs, ex.in, "housing.ngc")) {
+    std::vector<double> v = c.v;
+    if (c.call == "ARC_FEED") {
       ++arcs;
-      n = std::stoi(m[1]);
-      std::istringstream in(m[2].str());
-      for (std::string f; std::getline(in, f, ',');) v.push_back(std::stod(f));
       // End X, end Y, centre X, centre Y, turn, end Z, A, B, C.
+      ASSERT_GE(v.size(), 9u) << "N" << c.n;
       v = {v[0], v[1], v[5], v[6], v[7], v[8]};
-      const char o[6] = {'X', 'Y', 'Z', 'A', 'B', 'C'};
-      std::copy(o, o + 6, order);
+    } else if (c.call == "STRAIGHT_TRAVERSE" || c.call == "STRAIGHT_FEED") {
+      ++moves;
     } else {
       continue;
     }
-    reported.insert(n);
-    ASSERT_TRUE(ours.count(n)) << l;
-    ASSERT_GE(v.size(), 6u) << l;
+    reported.insert(c.n);
+    ASSERT_TRUE(ours.count(c.n)) << c.call << " of N" << c.n;
+    ASSERT_GE(v.size(), 6u) << c.call << " of N" << c.n;
     for (int k = 0; k < 6; ++k) {
-      auto a = ours.at(n).find(order[k]);
-      if (a == ours.at(n).end()) continue;  // not written yet: the interpreter's start value
-      EXPECT_NEAR(v[static_cast<std::size_t>(k)], a->second, 0.00051) << order[k] << " of N" << n << ": " << l;
+      auto a = ours.at(c.n).find(kOrder[k]);
+      if (a == ours.at(c.n).end()) continue;  // not written yet: the interpreter's start value
+      EXPECT_NEAR(v[static_cast<std::size_t>(k)], a->second, 0.00051) << kOrder[k] << " of N" << c.n;
     }
   }
   EXPECT_EQ(arcs, 3);  // the pocket's full circle and its two halves
