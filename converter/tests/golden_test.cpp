@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "converter/tests/testutil.h"
 
@@ -122,12 +124,34 @@ long highWater(pid_t pid) {
   return kb;
 }
 
+// The environment of a measured run: this one, with the leak check of a
+// sanitizer build turned off. The leak check scans the whole heap as the
+// program ends and takes more memory than the program itself, at a moment
+// the watching below may or may not catch.
+std::vector<std::string> measuredEnvironment() {
+  std::vector<std::string> env;
+  std::string asan = "ASAN_OPTIONS=";
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind(asan, 0) == 0)
+      asan = v + ":";
+    else
+      env.push_back(v);
+  }
+  env.push_back(asan + "detect_leaks=0");  // a later setting wins
+  return env;
+}
+
 // Peak memory of one run of the real program, in kB, watched through
 // /proc while it runs (the rusage of a child counts the memory of the
 // test process that spawned it).
 long peakMemory(const Install& in, const std::string& nci) {
   const std::string exe = in.exe().string();
   char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(nci.c_str()), nullptr};
+  std::vector<std::string> env = measuredEnvironment();
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
@@ -135,7 +159,7 @@ long peakMemory(const Install& in, const std::string& nci) {
   const std::string cwd = in.job().string();
   posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
   pid_t pid;
-  const int err = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+  const int err = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (err != 0) return -1;
   long peak = -1;
