@@ -317,8 +317,6 @@ struct Entry {
 
 constexpr unsigned HD = H | D;
 constexpr unsigned HDT = H | D | T;
-constexpr unsigned HDS = H | D | S;
-constexpr unsigned HTS = H | T | S;
 
 // In the order the loop tests them; the first match wins, so a prefix entry
 // (LOAD, END) catches every longer word that begins with it. The words a

@@ -16,6 +16,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/motion.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/output.h"
@@ -714,6 +715,10 @@ double LLANG(const Vec3& c, const Vec3& p1, const Vec3& p2, int idir) {
 
 namespace {
 
+// The feed an arc block writes: per minute, or per revolution when that is
+// the feed mode in force.
+double arcFeed(const Run& r) { return r.is.IFMODE > 0 ? r.rs.FEED : r.rs.FEEDPR; }
+
 // One arc block of the full-arc mode: the in-plane coordinates of `target`,
 // the normal-axis coordinate `depth`, the direction, the centre and the feed.
 void arcBlock(Run& r, const Plane& pl, const Vec3& target, double depth) {
@@ -738,7 +743,7 @@ void arcBlock(Run& r, const Plane& pl, const Vec3& target, double depth) {
       put(r, r.reg.idx(kCentre[k]), rounded(r, v));
     }
   }
-  if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), r.is.IFMODE > 0 ? r.rs.FEED : r.rs.FEEDPR);
+  if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), arcFeed(r));
   r.fl.LFDOUT = false;
   r.fl.LRAPID = false;
   NCOUT(r);
@@ -796,7 +801,7 @@ void quadrantArcs(Run& r) {
   const Geom& g = r.geo;
   const int xr = r.reg.idx(RN_X1);
   const int yr = r.reg.idx(RN_Y1);
-  if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), r.is.IFMODE > 0 ? r.rs.FEED : r.rs.FEEDPR);
+  if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), arcFeed(r));
   r.fl.LFDOUT = false;
   r.fl.LRAPID = false;
   put(r, r.reg.idx(RN_G1), r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
@@ -878,6 +883,14 @@ void PPCIRC(Run& r) {
   if (r.prog->routines.beforeCIRC) {
     r.prog->routines.beforeCIRC(r);
     if (trace) traceRecord(r, false);
+  }
+  // An arc is timed per minute: after an inverse-time move the feed mode
+  // goes back first, and the arc carries its feed (a program that never set
+  // one has none to give: the control keeps what it has).
+  if (r.reg.idx(RN_G3) > 0 && r.reg.value(RN_G3) == kInverseTime) {
+    setCode(r, RN_G3, kPerMinute);
+    NCOUT(r);
+    if (!feedShowsZero(r, arcFeed(r))) r.fl.LFDOUT = true;
   }
 
   const Plane& pl = planeOf(r.is.ICPLAN);

@@ -39,7 +39,6 @@ constexpr double kBackOff = 0.05000000074505806;
 // The control's plain codes, not the configured G and M code table.
 constexpr double kRapid = 0.0, kFeed = 1.0;
 constexpr double kDwell = 4.0;
-constexpr double kPerMinute = 94.0;
 constexpr double kSpindleStop = 5.0, kSpindleReverse = 4.0, kSpindleForward = 3.0;
 // The return code that sends the tool back to the R level (the number, not
 // the configured code).

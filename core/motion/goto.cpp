@@ -51,10 +51,6 @@ constexpr double kVtoler = static_cast<double>(0.9999f);         // 0.9998999834
 // A C limit at or beyond these values switches that side of the check off.
 constexpr double kCLimitOff = 9999.0;
 
-// Literal feed-mode codes of the motion block (not the configured table).
-constexpr double kInverseTime = 93.0;
-constexpr double kPerMinute = 94.0;
-
 // Working values of one GOTO: the angles the point is turned by, and the
 // move as the shared block writing takes it (X, Y, Z of the point in the
 // frame of the turned tables, B and C as written).
@@ -497,8 +493,8 @@ void feedBlock(Run& r, const Move& m, double fval, double mode) {
   if (kf > 0) r.reg.r[kf].REGMOD = modal;
 }
 
-// True when the feed number would be written as zero in the F register's
-// format (an inverse-time number of a long, slow move; a tiny feed).
+}  // namespace
+
 bool feedShowsZero(const Run& r, double f) {
   const int k = r.reg.idx(RN_F1);
   if (k <= 0) return false;
@@ -506,6 +502,8 @@ bool feedShowsZero(const Run& r, double f) {
   ROUND(r, f, code < 0 ? 0 : code % 10);
   return f == 0.0;
 }
+
+namespace {
 
 // True when this GOTO ends in a feed move that is timed as inverse time.
 bool inverseTimeMove(const Run& r, const Move& m) {

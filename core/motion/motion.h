@@ -13,6 +13,14 @@ namespace zem {
 
 struct Run;
 
+// Literal feed-mode codes of the motion blocks (not the configured table).
+constexpr double kInverseTime = 93.0;
+constexpr double kPerMinute = 94.0;
+
+// True when the feed number would be written as zero in the F register's
+// format (an inverse-time number of a long, slow move; a tiny feed).
+bool feedShowsZero(const Run& r, double f);
+
 // What the milling GOTO keeps from one statement to the next.
 struct GotoState {
   double BOUT = 0;      // B of the last solution, degrees, as rounded for the block

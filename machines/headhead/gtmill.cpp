@@ -47,10 +47,6 @@ constexpr double kNoTilt = static_cast<double>(1.0E-4f);     // a pivot path wit
 constexpr double kBSide = static_cast<double>(0.0005f);      // a B this far from 0 has a side (radians)
 constexpr double kAtHeight = static_cast<double>(0.00005f);  // a Z this close to the clearance height is there
 
-// Literal feed-mode codes of the motion blocks (not the configured table).
-constexpr double kInverseTime = 93.0;
-constexpr double kPerMinute = 94.0;
-
 // Most steps one move is cut into under LINTOL.
 constexpr double kMaxSteps = 10000.0;
 
@@ -596,13 +592,6 @@ void beforeCIRC(Run& r) {
   if (r.tl.SETOOL[1] != 0.0 || r.tl.SETOOL[2] != 0.0) s = VADD3(s, g.ADRVEC);
   g.CIRPT = VADD3(g.CIRPT, s);
   g.CIREND = VADD3(g.CIREND, s);
-  // An arc is timed per minute: after an inverse-time move the mode goes
-  // back first, and the arc writes its feed.
-  if (val(r, RN_G3) == kInverseTime) {
-    setCode(r, RN_G3, kPerMinute);
-    NCOUT(r);
-    r.fl.LFDOUT = true;
-  }
 }
 
 void GTMILL(Run& r) {

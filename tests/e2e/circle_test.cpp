@@ -119,6 +119,42 @@ TEST(Circles, OutputFormsOfSetCircle) {
                 }));
 }
 
+// An arc is cut per minute. After moves in inverse time the feed mode goes
+// back to G94 before the arc, and the arc carries its feed: left in G93 the
+// control would read F10 as "this arc in a tenth of a minute", or refuse the
+// block for want of an F word. Shipped configuration, inverse time locked on
+// for a plain 50 mm move at 500 mm/min: 0.1 minute, F10.
+TEST(Circles, ArcAfterInverseTimeGoesBackToPerMinute) {
+  Install in;
+  in.put("ivt.apt",
+         "PARTNO/ARC AFTER INVERSE TIME\n"
+         "MACHIN/Halvetor,UNITS,MM,OUT,MM\n"
+         "FROM/0,0,100\n"
+         "LOADTL/1\n"
+         "SPINDL/RPM,1000,CLW\n"
+         "FEDRAT/500\n"
+         "RAPID\n"
+         "GOTO/0,0,10,0,0,1\n"
+         "GOTO/0,0,0\n"
+         "FEDRAT/INVERS,LOCK\n"
+         "GOTO/50,0,0\n"
+         "FEDRAT/INVERS,UNLOCK\n"
+         "CIRCLE/50,10,0,0,0,1,10\n"
+         "GOTO/60,10,0\n"
+         "FINI\n");
+  Result res = in.post("Halvetor", {"ivt.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  std::vector<std::string> nc = lines(in.get("ivt.VRX"));
+  auto at = std::find_if(nc.begin(), nc.end(), [](const std::string& l) { return l.find("G93") != std::string::npos; });
+  ASSERT_NE(at, nc.end()) << in.get("ivt.VRX");
+  // The quarter circle about (50, 10) from (50, 0), counter-clockwise about
+  // +Z, ends at (60, 10): centre 0, 10 from the start.
+  const std::vector<std::string> want = {"G93", "X50. F10.", "G94", "G3 X60. Y10. I0. J10. F500."};
+  std::vector<std::string> got;
+  for (auto it = at; it != nc.end() && got.size() < want.size(); ++it) got.push_back(it->substr(it->find(' ') + 1));
+  EXPECT_EQ(got, want);
+}
+
 // A circle at the end of the program has no end point: the run stops with
 // its files closed and the statements before it written.
 TEST(Circles, CircleWithoutEndPointStops) {
