@@ -17,22 +17,14 @@
 # KEEP=1 keeps it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-src=$(pwd)
-build=${BUILD:-$src/build-bench}
-repeat=${REPEAT:-3}
-bash tools/deps.sh g++ cmake ninja-build time >/dev/null
+# benchStart, benchInstall; measure: best time, peak memory and exit status of a run.
+. bench/measure.sh
+benchStart
 
 n=${1:-1000000}
 small=$((n / 10))
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null
-cmake --build "$build" --target Salquin >/dev/null
-
-work=${WORK:-$(mktemp -d /tmp/lathe_bench.XXXXXX)}
-[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/Zemlot/bin" "$work/Zemlot/cfg" "$work/job"
-cp "$build/Zemlot/bin/Salquin" "$work/Zemlot/bin/"
+benchInstall lathe_bench Salquin
 cp "$src/examples/salquin/Salquin.CFG" "$work/Zemlot/cfg/"
-export ZEMLOT_CLOCK='2026-01-02 03:04:05'
 
 # About n statements with the four tool changes of one long shaft (a part
 # program holds at most 50): facing passes, a drilled centre under the tail
@@ -84,9 +76,6 @@ generate() {
   }' >"$work/job/$1"
   wc -l <"$work/job/$1"
 }
-
-# measure: best time, peak memory and exit status of a run.
-. "$src/bench/measure.sh"
 
 big=$(generate long.apt "$n")
 little=$(generate short.apt "$small")

@@ -1,6 +1,39 @@
-# Timing of a whole program run, for the benchmark scripts (sourced, not
-# run). The caller sets `work` (its scratch folder, with the part programs
-# in $work/job) and `repeat`.
+# The start and the timing of a whole program run, for the benchmark scripts
+# (sourced from the source root, not run).
+#
+#   benchStart
+#
+# The source folder into $src, the build folder into $build (BUILD, default
+# build-bench), the number of runs of each timing into $repeat (REPEAT,
+# default 3); the tools of a release build and of the timing.
+benchStart() {
+  src=$(pwd)
+  build=${BUILD:-$src/build-bench}
+  repeat=${REPEAT:-3}
+  bash tools/deps.sh g++ cmake ninja-build time >/dev/null
+}
+
+#   benchInstall NAME PROGRAM...
+#
+# A release build of the programs, without tests and calculators, and the
+# scratch folder `work` (WORK, default a new temporary /tmp/NAME.XXXXXX,
+# removed at the end unless KEEP=1) laid out as an install: the programs in
+# Zemlot/bin, an empty Zemlot/cfg for the configurations, job for the part
+# programs. The listings carry a fixed clock.
+benchInstall() {
+  local name=$1 p
+  shift
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null
+  cmake --build "$build" --target "$@" >/dev/null
+  work=${WORK:-$(mktemp -d "/tmp/$name.XXXXXX")}
+  [ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/Zemlot/bin" "$work/Zemlot/cfg" "$work/job"
+  for p in "$@"; do cp "$build/Zemlot/bin/$p" "$work/Zemlot/bin/"; done
+  export ZEMLOT_CLOCK='2026-01-02 03:04:05'
+}
+
+# The timing. The caller has `work` (its scratch folder, with the part
+# programs in $work/job) and `repeat`.
 #
 #   measure COMMAND [ARGS...]
 #

@@ -18,22 +18,14 @@
 # KEEP=1 keeps it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-src=$(pwd)
-build=${BUILD:-$src/build-bench}
-repeat=${REPEAT:-3}
-bash tools/deps.sh g++ cmake ninja-build time >/dev/null
+# benchStart, benchInstall; measure: best time, peak memory and exit status of a run.
+. bench/measure.sh
+benchStart
 
 n=${1:-1000000}
 small=$((n / 10))
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null
-cmake --build "$build" --target Tovrick >/dev/null
-
-work=${WORK:-$(mktemp -d /tmp/mill_bench.XXXXXX)}
-[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/Zemlot/bin" "$work/Zemlot/cfg" "$work/job"
-cp "$build/Zemlot/bin/Tovrick" "$work/Zemlot/bin/"
+benchInstall mill_bench Tovrick
 cp "$src/examples/tovrick/Tovrick.CFG" "$work/Zemlot/cfg/"
-export ZEMLOT_CLOCK='2026-01-02 03:04:05'
 
 # About n statements in units of work, each a little further along X and Y
 # than the last (so that every point is new), inside the machine's travel:
@@ -109,8 +101,6 @@ generate() {
   }' >"$work/job/$1"
   wc -l <"$work/job/$1"
 }
-
-. "$src/bench/measure.sh"
 
 big=$(generate long.apt "$n")
 little=$(generate short.apt "$small")

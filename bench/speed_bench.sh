@@ -33,10 +33,9 @@
 # KEEP=1 keeps it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-src=$(pwd)
-build=${BUILD:-$src/build-bench}
-repeat=${REPEAT:-3}
-bash tools/deps.sh g++ cmake ninja-build time >/dev/null
+# benchStart, benchInstall; measure: best time, peak memory and exit status of a run.
+. bench/measure.sh
+benchStart
 
 if [ "${1:-}" = --diff ]; then
   values=${2:-20000000}
@@ -49,13 +48,7 @@ fi
 
 n=${1:-1000000}
 small=$((n / 10))
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEM_TESTS=OFF -DZEM_CALCULATORS=OFF >/dev/null
-cmake --build "$build" --target Halvetor Drunmere >/dev/null
-
-work=${WORK:-$(mktemp -d /tmp/speed_bench.XXXXXX)}
-[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/Zemlot/bin" "$work/Zemlot/cfg" "$work/job"
-cp "$build/Zemlot/bin/Halvetor" "$build/Zemlot/bin/Drunmere" "$work/Zemlot/bin/"
+benchInstall speed_bench Halvetor Drunmere
 cp "$src/examples/drunmere/Drunmere.CFG" "$work/Zemlot/cfg/"
 if [ "${CFG:-Halvetor}" = BENCH5 ]; then
   cp "$src/bench/BENCH5.CFG" "$work/Zemlot/cfg/"
@@ -107,9 +100,6 @@ generate() {
     print "FINI"
   }' >"$work/job/$1"
 }
-
-# measure: best time, peak memory and exit status of a run.
-. "$src/bench/measure.sh"
 
 printf '%-44s %10s %14s %12s\n' run seconds statements/s "peak RSS kB"
 row() {  # label statements

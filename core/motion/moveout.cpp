@@ -145,4 +145,14 @@ void rapidBlocks(Run& r, const MoveOut& m, const RapidRules& rules) {
   }
 }
 
+void pointReached(Run& r, const Vec3& p, const Vec3& a) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    r.geo.CLAST[k] = p[k];
+    r.geo.CLAST[k + 3] = a[k];
+  }
+  r.geo.FROMPT[0] = r.reg.value(RN_X1);
+  r.geo.FROMPT[1] = r.reg.value(RN_Y1);
+  r.geo.FROMPT[2] = r.reg.value(RN_Z1);
+}
+
 }  // namespace zem

@@ -8,6 +8,8 @@
 // machine's GOTO keeps its own solution and its own feed step.
 #pragma once
 
+#include "core/motion/vecmat.h"
+
 namespace zem {
 
 struct Run;
@@ -88,5 +90,10 @@ struct RapidRules {
 // otherwise one block. The compensation starts with the block of the other
 // axes (when Z moves, only when that block moves X or Y).
 void rapidBlocks(Run& r, const MoveOut& m, const RapidRules& rules = {});
+
+// The machine stands at the point: the last cutter location becomes the
+// point `p` with the tool axis `a`, and the macros' current position (CURX,
+// CURY, CURZ) what the X1, Y1 and Z1 registers hold.
+void pointReached(Run& r, const Vec3& p, const Vec3& a);
 
 }  // namespace zem

@@ -564,18 +564,6 @@ void done(Run& r) {
   r.fl.LRAPID = false;
 }
 
-// The machine stands at the point: the last location and the macro's
-// current position.
-void reached(Run& r, const Vec3& p, const Vec3& a) {
-  for (std::size_t k = 0; k < 3; ++k) {
-    r.geo.CLAST[k] = p[k];
-    r.geo.CLAST[k + 3] = a[k];
-  }
-  r.geo.FROMPT[0] = val(r, RN_X1);
-  r.geo.FROMPT[1] = val(r, RN_Y1);
-  r.geo.FROMPT[2] = val(r, RN_Z1);
-}
-
 }  // namespace
 
 void beforeCIRC(Run& r) {
@@ -645,7 +633,7 @@ void GTMILL(Run& r) {
     n = steps(r, p0, a0, p, a);
 
   if (n == 1) {
-    if (point(r, cx, p, a, fixed)) reached(r, p, a);
+    if (point(r, cx, p, a, fixed)) pointReached(r, p, a);
   } else {
     const double L = g.PIVLEN + r.rs.TLLEN;
     const Vec3 q0 = VADD3(p0, VMULT3(a0, L));
@@ -671,7 +659,7 @@ void GTMILL(Run& r) {
         r.lst(l);
       }
       // A step that rounds to no move is passed over; the cut goes on.
-      if (point(r, cx, pk, ak, fixed)) reached(r, pk, ak);
+      if (point(r, cx, pk, ak, fixed)) pointReached(r, pk, ak);
     }
   }
   done(r);

@@ -384,13 +384,7 @@ void PPGOTO(Run& r) {
   }
 
   // The point is reached.
-  for (std::size_t k = 0; k < 3; ++k) {
-    r.geo.CLAST[k] = r.geo.CUTPT[k];
-    r.geo.CLAST[k + 3] = r.geo.TLVEC[k];
-  }
-  r.geo.FROMPT[0] = val(r, RN_X1);
-  r.geo.FROMPT[1] = val(r, RN_Y1);
-  r.geo.FROMPT[2] = val(r, RN_Z1);
+  pointReached(r, r.geo.CUTPT, r.geo.TLVEC);
   leave(r, false);
 }
 
