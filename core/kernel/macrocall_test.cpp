@@ -22,7 +22,7 @@ struct Pass {
   Pass() {
     test::millRegisters(r);
     test::defineRegister(r, {RN_P1, "P", 434, false, 0, 99});
-    r.f.nc.open(t.dir / "t.VRX");
+    t.openNc();
     r.is.LSTMOD = 0;
     std::filesystem::create_directory(macdir);
     r.ch.MACDIR.set(macdir);
@@ -58,10 +58,7 @@ struct Pass {
       return s.code;
     }
   }
-  std::vector<std::string> nc() {
-    r.f.nc.close();
-    return test::lines(test::readFile(t.dir / "t.VRX"));
-  }
+  std::vector<std::string> nc() { return t.nc(); }
   std::vector<std::string> messages() { return t.status(); }
 };
 
@@ -69,8 +66,6 @@ std::string err15(const std::string& w, int isn) {
   std::string n = std::to_string(isn);
   return "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> " + w + std::string(6 - w.size(), ' ') + " ISN = " + std::string(9 - n.size(), ' ') + n;
 }
-
-bool contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
 TEST(MacroCall, ParametersDefaultsAndNumbering) {
   Pass p;
@@ -84,9 +79,9 @@ TEST(MacroCall, ParametersDefaultsAndNumbering) {
   EXPECT_EQ(p.nc(), (std::vector<std::string>{"N10 G81 Z2.5 F10.", "N11 G81 Z0.5 F2.5"}));
   EXPECT_EQ(p.messages(), (std::vector<std::string>{err15("SPLINE", 4), err15("SPLINE", 3)}));
   std::vector<std::string> lst = p.t.listing();
-  EXPECT_TRUE(contains(lst, "DEPTH  =     2.5000"));
-  EXPECT_TRUE(contains(lst, "FEED   =    10.0000"));
-  EXPECT_FALSE(contains(lst, "DWELL  =     0.5000"));  // defaults are not listed
+  EXPECT_TRUE(test::has(lst, "DEPTH  =     2.5000"));
+  EXPECT_TRUE(test::has(lst, "FEED   =    10.0000"));
+  EXPECT_FALSE(test::has(lst, "DWELL  =     0.5000"));  // defaults are not listed
   EXPECT_FALSE(p.r.loop.mcall.active);
   EXPECT_EQ(p.r.f.src, &p.r.f.apt);
 }
@@ -187,7 +182,7 @@ TEST(MacroCall, WordValuesAndTheMajorWordAreSubstituted) {
   p.macro("W.MAC", "WHAT/1,2\nTERMAC\n");
   EXPECT_EQ(p.run("CALL/W,WHAT,PECK\nFINI\n"), -1);
   EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G81 Z1. F2."}));
-  EXPECT_TRUE(contains(p.t.listing(), "WHAT   = PECK"));
+  EXPECT_TRUE(test::has(p.t.listing(), "WHAT   = PECK"));
 }
 
 TEST(MacroCall, PlabelTextGetsTheFirstOccurrenceOfEachName) {

@@ -10,6 +10,7 @@ namespace zem {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::pad;
 
 struct Header : test::TestRun {
   Header() {
@@ -28,11 +29,6 @@ struct Header : test::TestRun {
 
 const std::string kFrame(74, '-');
 const std::string kSigned = "(ZEMLOT POSTPROCESSOR WWW.VARNIC.EXAMPLE 5550100)";
-
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 TEST(Pphedr, BannersWithoutSignature) {
   Header t;

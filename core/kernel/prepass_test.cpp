@@ -9,12 +9,8 @@ namespace {
 using test::CfgRun;
 using test::config;
 using test::kRegs;
+using test::pad;
 using test::readFile;
-
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 // A run whose part program is `program`, with the configuration M.CFG.
 struct Prepass : CfgRun {

@@ -85,15 +85,14 @@ TEST(SmallMachine, StoredAxisStartsAlongZ) {
 
 TEST(SmallMachine, PprintGoesToDisplyWhileItIsOn) {
   TestRun t(ProgId::Tovrick);
-  t.r.f.nc.open(t.dir / "t.VRX");
+  t.openNc();
   t.r.fl.LSQCOM = false;
   test::statement(t, "PPRINT TOOL CHECK");
   DISPAT(t.r);  // the PPRINT handler: listing and console only
   t.r.fl.LDISP = true;
   test::statement(t, "PPRINT TOOL CHECK");
   DISPAT(t.r);  // now a DISPLY comment
-  t.r.f.nc.close();
-  EXPECT_EQ(test::lines(test::readFile(t.dir / "t.VRX")), (std::vector<std::string>{test::pad("( TOOL CHECK)", 80)}));
+  EXPECT_EQ(t.nc(), (std::vector<std::string>{test::pad("( TOOL CHECK)", 80)}));
 }
 
 TEST(SmallMachine, IndirvTurnsWithTheTracutMatrixWithoutItsShift) {

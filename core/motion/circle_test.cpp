@@ -14,11 +14,7 @@ namespace {
 using test::has;
 using test::message;
 using test::MotionRun;
-
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+using test::pad;
 
 const std::string kTxt16 = "- INVALID CIRCULAR SYNTAX --------- ";
 const std::string kTxt17 = "- INVALID CIRCULAR PLANE ---------- ";

@@ -39,7 +39,7 @@ class Goto : public ::testing::Test {
   zem::Run& r = t.r;
 
   void SetUp() override {
-    r.f.nc.open(t.dir / "t.VRX");
+    t.openNc();
     gotoRegisters(r);
     r.is.MCHTOL = 4;
     r.is.ANGTOL = 3;
@@ -61,10 +61,7 @@ class Goto : public ::testing::Test {
     r.fl.LRAPID = true;
     stmt(text);
   }
-  Lines nc() {
-    r.f.nc.close();
-    return lines(readFile(t.dir / "t.VRX"));
-  }
+  Lines nc() { return t.nc(); }
 };
 
 // ---------------------------------------------------------------- rapid and feed

@@ -8,11 +8,7 @@ namespace {
 using test::CfgRun;
 using test::config;
 using test::kRegs;
-
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+using test::pad;
 
 const std::vector<std::string> kPause = {"", " ENTER ANY CHARACTER TO CLOSE WINDOW"};
 const std::string kStopLine = " POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !";

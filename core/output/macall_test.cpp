@@ -20,14 +20,11 @@ struct Mac {
     test::millRegisters(r);
     test::defineRegister(r, {RN_B1, "B", 434, true, -360, 360});
     test::defineRegister(r, {RN_C1, "C", 434, true, -9999, 9999});
-    r.f.nc.open(t.dir / "t.VRX");
+    t.openNc();
     r.is.LSTMOD = 0;
   }
   Reg& reg(RegName n) { return r.reg.r[r.reg.idx(n)]; }
-  std::vector<std::string> nc() {
-    r.f.nc.close();
-    return test::lines(test::readFile(t.dir / "t.VRX"));
-  }
+  std::vector<std::string> nc() { return t.nc(); }
   // Runs a macro of the given lines (an "END" is not added).
   void run(const std::vector<std::string>& lines) {
     MacroBody m;

@@ -16,14 +16,11 @@ struct Out {
   Run& r = t.r;
   Out() {
     test::millRegisters(r);
-    r.f.nc.open(t.dir / "t.VRX");
+    t.openNc();
     r.is.LSTMOD = 0;  // only the tests of the listing look at it
   }
   void set(RegName n, double v) { r.reg.set(n, v); }
-  std::vector<std::string> nc() {
-    r.f.nc.close();
-    return test::lines(test::readFile(t.dir / "t.VRX"));
-  }
+  std::vector<std::string> nc() { return t.nc(); }
 };
 
 std::string col(int c, const std::string& s) { return std::string(static_cast<std::size_t>(c - 1), ' ') + s; }

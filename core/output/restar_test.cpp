@@ -19,7 +19,7 @@ class Restart : public ::testing::Test {
   zem::Run& r = t.r;
 
   void SetUp() override {
-    r.f.nc.open(t.dir / "t.VRX");
+    t.openNc();
     restartRegisters(r);
     r.is.MCHTOL = 4;
     r.is.ANGTOL = 3;
@@ -34,10 +34,7 @@ class Restart : public ::testing::Test {
     for (const char* l : body) r.mac.body[id].line[++n].set(l);
   }
   void restart(double x, double y, double z, double b, double c) { RESTAR(r, x, y, z, b, c); }
-  Lines nc() {
-    r.f.nc.close();
-    return lines(readFile(t.dir / "t.VRX"));
-  }
+  Lines nc() { return t.nc(); }
 };
 
 TEST_F(Restart, BringsTheMachineBackToACompleteState) {

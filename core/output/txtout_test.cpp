@@ -15,12 +15,9 @@ struct Out {
   Run& r = t.r;
   Out() {
     test::millRegisters(r);
-    r.f.nc.open(t.dir / "t.VRX");
+    t.openNc();
   }
-  std::vector<std::string> nc() {
-    r.f.nc.close();
-    return test::lines(test::readFile(t.dir / "t.VRX"));
-  }
+  std::vector<std::string> nc() { return t.nc(); }
   // Reads one statement into the record as the main loop would.
   void statement(const std::string& text) {
     t.input(text + "\n");

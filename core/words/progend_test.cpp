@@ -1,6 +1,7 @@
 // Program end and run summaries: END, REWIND and FINI write the program end
 // once, FINI's footer, and the travel and cutting tool summaries.
 #include "core/words/testutil.h"
+#include "tests/support/summary.h"
 
 namespace zem::test {
 namespace {
@@ -75,32 +76,16 @@ TEST(ProgramEnd, Summaries) {
   t.r.rs.YLOW = 0;    t.r.rs.YHIGH = 7.25;
   t.r.rs.ZLOW = -0.5; t.r.rs.ZHIGH = 10;
   PPFINI(t.r);
-  const std::string eq(80, '='), dash(80, '-');
-  EXPECT_EQ(t.status(), (std::vector<std::string>{
-                            " ", " ", " ", " ",
-                            eq,
-                            "                      A X I S     T R A V E L    S U M M A R Y",
-                            eq,
-                            "        TOOL       X - A X I S           Y - A X I S           Z - A X I S    ",
-                            "      NUMBER    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM",
-                            dash,
-                            "     12.0000    -1.5000    10.0000     0.0000     7.2500    -0.5000    10.0000",
-                            "      3.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000",
-                            dash,
-                            "       TOTAL    -1.5000    10.0000     0.0000     7.2500    -0.5000    10.0000",
-                            eq,
-                            " ", " ", " ", " ",
-                            eq,
-                            "                   C U T T I N G    T O O L    S U M M A R Y",
-                            eq,
-                            "        TOOL     CUTTER     CORNER        TIP     CUTTER       GAGE     OFFSET",
-                            "      NUMBER   DIAMETER     RADIUS      ANGLE     HEIGHT     LENGTH   REGISTER",
-                            dash,
-                            "     12.0000     0.5000     0.0625   118.0000     5.0000     3.2500    12.0000",
-                            "      3.0000***********     0.0000     0.0000     0.0000     0.0000     0.0000",
-                            eq,
-                            " ", " ", " ", " ",
-                        }));
+  const std::vector<std::string> travel = {
+      "     12.0000    -1.5000    10.0000     0.0000     7.2500    -0.5000    10.0000",
+      "      3.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000",
+  };
+  const std::vector<std::string> tools = {
+      "     12.0000     0.5000     0.0625   118.0000     5.0000     3.2500    12.0000",
+      "      3.0000***********     0.0000     0.0000     0.0000     0.0000     0.0000",
+  };
+  EXPECT_EQ(t.status(),
+            summaries(travel, "       TOTAL    -1.5000    10.0000     0.0000     7.2500    -0.5000    10.0000", tools));
 }
 
 TEST(ProgramEnd, HelpScreens) {

@@ -101,11 +101,6 @@ struct WordRun : TestRun {
   bool marked(RegName n) const { return r.reg.r[r.reg.idx(n)].NCFLAG; }
 };
 
-inline std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 // The message line of ERRMSG, as the listing shows it.
 inline std::string msgLine(bool warning, std::string_view text, int isn) {
   std::string n = std::to_string(isn);

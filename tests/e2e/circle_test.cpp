@@ -16,10 +16,6 @@ void install(const Install& in, const std::string& name) {
   std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + name, in.cfg(name));
 }
 
-bool has(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // From the start position (0, 0, 0), a chain of arcs:
 //  1. XY, counter-clockwise by INDIRV, about (-1, 0) to (-1, 1);
 //  2. XY, clockwise (axis +Z), radius measured, about (-1, 2) to (-2, 2);

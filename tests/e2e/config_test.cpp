@@ -10,12 +10,6 @@
 namespace zem::test {
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
-
 const std::vector<std::string> kFileLines = {
     "",
     "INPUT FILE  = part.apt        ",
@@ -29,22 +23,6 @@ const std::string kW21 = "%%% WARNING - MISSING FROM COMMAND ------------  ISN =
 const std::string kW37 = "%%% WARNING - NO MACHIN SYNTAX IN APT CLFILE --  ISN =         0";
 const std::string kPause = " ENTER ANY CHARACTER TO CLOSE WINDOW";
 const std::string kStop = " POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !";
-
-std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// True when `want` appears in `have` in this order (other lines between).
-bool inOrder(const std::vector<std::string>& have, const std::vector<std::string>& want) {
-  auto at = have.begin();
-  for (const std::string& w : want) {
-    at = std::find(at, have.end(), w);
-    if (at == have.end()) return false;
-    ++at;
-  }
-  return true;
-}
 
 // ---------------------------------------------------------------- the shipped configuration
 

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/posting.h"
 #include "tests/support/rs274.h"
 
 namespace zem::test {
@@ -25,22 +26,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Example {
-  Install in;
-  Result res;
-  Example() {
-    in.put("housing.apt", readFile(std::string(ZEM_SOURCE_DIR) + "/examples/drunmere/housing.apt"));
-    res = in.post("Drunmere", {"housing.apt"});
-  }
-  Lines nc() const { return lines(in.get("housing.VRX")); }
-  Lines status() const { return lines(in.get("housing.NCStat")); }
+struct Example : PostedExample {
+  Example() : PostedExample("Drunmere", "drunmere", "housing") {}
 };
-
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
 
 // A tool change block with its tool text, a 64-character comment.
 std::string toolChange(const std::string& block, const std::string& text) { return block + " " + pad(text, 64); }

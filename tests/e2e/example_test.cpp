@@ -15,29 +15,17 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/posting.h"
 #include "tests/support/rs274.h"
+#include "tests/support/summary.h"
 
 namespace zem::test {
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
-
 // The example and its configuration posted in a fresh install folder (the
 // run's clock fixed at 2026-01-02 03:04:05).
-struct Example {
-  Install in;
-  Result res;
-  Example() {
-    in.put("bracket.apt", readFile(std::string(ZEM_SOURCE_DIR) + "/examples/halvetor/bracket.apt"));
-    res = in.post("Halvetor", {"bracket.apt"});
-  }
-  std::vector<std::string> nc() const { return lines(in.get("bracket.VRX")); }
-  std::vector<std::string> listing() const { return lines(in.get("bracket.NCList")); }
-  std::vector<std::string> status() const { return lines(in.get("bracket.NCStat")); }
+struct Example : PostedExample {
+  Example() : PostedExample("Halvetor", "halvetor", "bracket") {}
 };
 
 // A tool change block with the tool text of its TPRINT, a 64-character comment.
@@ -181,48 +169,37 @@ TEST(Example, NcProgram) {
 
 TEST(Example, StatusFile) {
   Example ex;
-  const std::string eq(80, '='), dash(80, '-');
-  EXPECT_EQ(ex.status(), (std::vector<std::string>{
-                             "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ",
-                             "",
-                             pad(kDate, 55),
-                             " ", " ", " ", " ",
-                             eq,
-                             "                      A X I S     T R A V E L    S U M M A R Y",
-                             eq,
-                             "        TOOL       X - A X I S           Y - A X I S           Z - A X I S    ",
-                             "      NUMBER    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM",
-                             dash,
-                             // Each row starts at 0; the retract before a change counts
-                             // for the row of the CUTTER in front of it.
-                             "      1.0000   -80.0000    80.0000   -15.0000    15.0000     0.0000    50.0000",
-                             "      2.0000     0.0000    37.5000   -55.0000    45.0000     0.0000    49.4970",
-                             "      3.0000     0.0000    15.0000   -20.0000    20.0000    -5.0000    40.0000",
-                             "      4.0000   -12.0000    12.0000     0.0000     0.0000    -3.0000     5.0000",
-                             // The cycle's bottom is the depth register, not Z: the Z
-                             // of the drill row is that of its moves.
-                             "      5.0000   -36.0000    36.0000     0.0000    22.0000     0.0000    10.0000",
-                             dash,
-                             "       TOTAL   -80.0000    80.0000   -55.0000    45.0000    -5.0000    50.0000",
-                             eq,
-                             " ", " ", " ", " ",
-                             eq,
-                             "                   C U T T I N G    T O O L    S U M M A R Y",
-                             eq,
-                             "        TOOL     CUTTER     CORNER        TIP     CUTTER       GAGE     OFFSET",
-                             "      NUMBER   DIAMETER     RADIUS      ANGLE     HEIGHT     LENGTH   REGISTER",
-                             dash,
-                             "      1.0000    50.0000     0.0000     0.0000    40.0000   120.0000     1.0000",
-                             "      2.0000    10.0000     5.0000     0.0000    30.0000    95.0000     2.0000",
-                             "      3.0000     8.5000     0.0000   118.0000    60.0000   140.0000     3.0000",
-                             "      4.0000    12.0000     0.0000     0.0000    35.0000   110.0000     4.0000",
-                             "      5.0000     6.8000     0.0000   118.0000    50.0000   130.0000     5.0000",
-                             eq,
-                             " ", " ", " ", " ",
-                             "",
-                             " TOTAL MACHINING TIME  =  11.3    ",
-                             " PROGRAM SIZE IN BYTES =     1237",
-                         }));
+  const std::vector<std::string> travel = {
+      // Each row starts at 0; the retract before a change counts
+      // for the row of the CUTTER in front of it.
+      "      1.0000   -80.0000    80.0000   -15.0000    15.0000     0.0000    50.0000",
+      "      2.0000     0.0000    37.5000   -55.0000    45.0000     0.0000    49.4970",
+      "      3.0000     0.0000    15.0000   -20.0000    20.0000    -5.0000    40.0000",
+      "      4.0000   -12.0000    12.0000     0.0000     0.0000    -3.0000     5.0000",
+      // The cycle's bottom is the depth register, not Z: the Z
+      // of the drill row is that of its moves.
+      "      5.0000   -36.0000    36.0000     0.0000    22.0000     0.0000    10.0000",
+  };
+  const std::vector<std::string> tools = {
+      "      1.0000    50.0000     0.0000     0.0000    40.0000   120.0000     1.0000",
+      "      2.0000    10.0000     5.0000     0.0000    30.0000    95.0000     2.0000",
+      "      3.0000     8.5000     0.0000   118.0000    60.0000   140.0000     3.0000",
+      "      4.0000    12.0000     0.0000     0.0000    35.0000   110.0000     4.0000",
+      "      5.0000     6.8000     0.0000   118.0000    50.0000   130.0000     5.0000",
+  };
+  EXPECT_EQ(ex.status(), concat(concat({
+                              "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ",
+                              "",
+                              pad(kDate, 55),
+                          },
+                          summaries(travel,
+                                    "       TOTAL   -80.0000    80.0000   -55.0000    45.0000    -5.0000    50.0000",
+                                    tools)),
+                   {
+                      "",
+                      " TOTAL MACHINING TIME  =  11.3    ",
+                      " PROGRAM SIZE IN BYTES =     1237",
+                   }));
 }
 
 TEST(Example, ListingLines) {

@@ -45,8 +45,6 @@ Posted post(const std::string& part, bool text = false) {
   return p;
 }
 
-bool has(const Lines& l, const std::string& s) { return std::find(l.begin(), l.end(), s) != l.end(); }
-
 // The lines of `have` that are also in `want`, in their order: the listing
 // lines a test looks for, wherever the others fall.
 Lines among(const Lines& have, const Lines& want) {

@@ -7,18 +7,6 @@
 namespace zem::test {
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
-
-const std::string kDash = std::string(67, '-');
-std::string echo(int isn) {
-  std::string n = std::to_string(isn);
-  return kDash + " ISN = " + std::string(9 - n.size(), ' ') + n;
-}
-
 const std::vector<std::string> kFileLines = {
     "",
     "INPUT FILE  = part.apt        ",
@@ -26,11 +14,6 @@ const std::vector<std::string> kFileLines = {
     "STATUS FILE = part.NCStat     ",
     "",
 };
-
-std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The kernel's runs read a configuration of registers only, in place of the
 // shipped one, so that what they show does not change with it.

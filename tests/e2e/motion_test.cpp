@@ -55,8 +55,6 @@ Lines from(const Lines& have, const Lines& want) {
   return Lines(at, end);
 }
 
-bool has(const Lines& lines, const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); }
-
 TEST(Motion, GotoDocumentationShowsTheMillingGoto) {
   Install in;
   Result res = in.post("Halvetor", {"?GOTO"});

@@ -13,17 +13,6 @@
 namespace zem::test {
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
-
-std::string echo(int isn) {
-  std::string n = std::to_string(isn);
-  return std::string(67, '-') + " ISN = " + std::string(9 - n.size(), ' ') + n;
-}
-
 // The statement echo of a line: its ISN line, then the line in 120 columns.
 std::vector<std::string> stmt(int isn, const std::string& line) { return {echo(isn), pad(line, 120)}; }
 
@@ -57,11 +46,6 @@ std::vector<std::string> status(const std::string& text) {
 
 void install(const Install& in, const std::string& name) {
   std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + name, in.cfg(name));
-}
-
-std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 const std::string kOpened = "*** OPENED AND READING CONFIGURATION FILE: OUT1.CFG        ";

@@ -16,19 +16,14 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/posting.h"
 #include "tests/support/rs274.h"
 
 namespace zem::test {
 namespace {
 
-struct Example {
-  Install in;
-  Result res;
-  Example() {
-    in.put("shaft.apt", readFile(std::string(ZEM_SOURCE_DIR) + "/examples/salquin/shaft.apt"));
-    res = in.post("Salquin", {"shaft.apt"});
-  }
-  std::vector<std::string> nc() const { return lines(in.get("shaft.VRX")); }
+struct Example : PostedExample {
+  Example() : PostedExample("Salquin", "salquin", "shaft") {}
 };
 
 // A move of the tool in the lathe's plane: where it ends (radius, Z), and

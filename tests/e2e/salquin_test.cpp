@@ -8,31 +8,17 @@
 #include <regex>
 
 #include "tests/support/install.h"
+#include "tests/support/posting.h"
 #include "tests/support/summary.h"
 
 namespace zem::test {
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
-
 // A part program posted with a test configuration (the run's clock fixed at
 // 2026-01-02 03:04:05).
-struct Post {
-  Install in;
-  Result res;
-  explicit Post(const std::string& apt, const std::string& cfg = "L2.CFG", const std::string& input = "") {
-    if (!cfg.empty())
-      writeFile(in.cfg(cfg), readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/salquin/" + cfg));
-    in.put("part.apt", apt);
-    res = in.post("Salquin", {"part.apt"}, input);
-  }
-  std::vector<std::string> nc() const { return lines(in.get("part.VRX")); }
-  std::vector<std::string> listing() const { return lines(in.get("part.NCList")); }
-  std::vector<std::string> status() const { return lines(in.get("part.NCStat")); }
+struct Post : Posting {
+  explicit Post(const std::string& apt, const std::string& cfg = "L2.CFG", const std::string& input = "")
+      : Posting("Salquin", apt, "part", cfg.empty() ? "" : "tests/e2e/fixtures/salquin/" + cfg, input) {}
   // The listing's block lines and time lines, in order.
   std::vector<std::string> blocksAndTimes() const {
     std::vector<std::string> out;
@@ -357,20 +343,19 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
                         "%",
                     }));
   const std::vector<std::string> lst = p.listing();
-  auto has = [&](const std::string& l) { return std::find(lst.begin(), lst.end(), l) != lst.end(); };
   // LIMITS: the X and Z ranges after each statement that set them.
-  EXPECT_TRUE(has("<<<< X-AXIS LIMITS =      -1.0000      4.0000"));
-  EXPECT_TRUE(has("<<<< Z-AXIS LIMITS =     -10.0000      1.0000"));
-  EXPECT_TRUE(has("%%% WARNING - OVER  X-AXIS LIMIT OF     4.00 AT SEQNO     9."));
-  EXPECT_TRUE(has("<<<< X-AXIS LIMITS =      -2.0000      3.0000"));
-  EXPECT_TRUE(has("<<<< Z-AXIS LIMITS =     -12.0000     -1.0000"));
+  EXPECT_TRUE(has(lst, "<<<< X-AXIS LIMITS =      -1.0000      4.0000"));
+  EXPECT_TRUE(has(lst, "<<<< Z-AXIS LIMITS =     -10.0000      1.0000"));
+  EXPECT_TRUE(has(lst, "%%% WARNING - OVER  X-AXIS LIMIT OF     4.00 AT SEQNO     9."));
+  EXPECT_TRUE(has(lst, "<<<< X-AXIS LIMITS =      -2.0000      3.0000"));
+  EXPECT_TRUE(has(lst, "<<<< Z-AXIS LIMITS =     -12.0000     -1.0000"));
   // ORIGIN/FIXTUR,m,ADJUST,a,b,c: X by a, Z by b.
-  EXPECT_TRUE(has("<<<< X-AXIS LIMITS =      -3.0000      2.0000"));
-  EXPECT_TRUE(has("<<<< Z-AXIS LIMITS =     -13.0000     -2.0000"));
-  EXPECT_TRUE(has("!!! ERROR!  - SYNTAX, PARAMETER WORD EXPECTED -  ISN =    21"));
-  EXPECT_TRUE(has("!!! ERROR!  - INVALID COMMAND PARAMETER ====>   YAXIS  ISN =    22"));
-  EXPECT_TRUE(has("%%% ERROR INVALID PARAMETER ===> XAXIS           "));
-  EXPECT_TRUE(has("!!! ERROR!  - INVALID COMMAND PARAMETER ====>   ZANAL  ISN =    27"));
+  EXPECT_TRUE(has(lst, "<<<< X-AXIS LIMITS =      -3.0000      2.0000"));
+  EXPECT_TRUE(has(lst, "<<<< Z-AXIS LIMITS =     -13.0000     -2.0000"));
+  EXPECT_TRUE(has(lst, "!!! ERROR!  - SYNTAX, PARAMETER WORD EXPECTED -  ISN =    21"));
+  EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   YAXIS  ISN =    22"));
+  EXPECT_TRUE(has(lst, "%%% ERROR INVALID PARAMETER ===> XAXIS           "));
+  EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   ZANAL  ISN =    27"));
   // The console: the message lines and the GOHOME error line; three errors
   // counted by the message routine and one by GOHOME itself.
   const std::string con = p.res.console;

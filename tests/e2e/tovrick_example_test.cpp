@@ -13,27 +13,15 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/posting.h"
 #include "tests/support/rs274.h"
+#include "tests/support/summary.h"
 
 namespace zem::test {
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
-
-struct Plate {
-  Install in;
-  Result res;
-  Plate() {
-    in.put("plate.apt", readFile(std::string(ZEM_SOURCE_DIR) + "/examples/tovrick/plate.apt"));
-    res = in.post("Tovrick", {"plate.apt"});
-  }
-  std::vector<std::string> nc() const { return lines(in.get("plate.VRX")); }
-  std::vector<std::string> listing() const { return lines(in.get("plate.NCList")); }
-  std::vector<std::string> status() const { return lines(in.get("plate.NCStat")); }
+struct Plate : PostedExample {
+  Plate() : PostedExample("Tovrick", "tovrick", "plate") {}
 };
 
 // A tool change block: the TPRINT text in its 64-character field.
@@ -173,48 +161,37 @@ TEST(TovrickExample, NcProgram) {
 
 TEST(TovrickExample, StatusFile) {
   Plate p;
-  const std::string eq(80, '='), dash(80, '-');
-  EXPECT_EQ(p.status(), (std::vector<std::string>{
-                            "*** OPENED AND READING CONFIGURATION FILE: Tovrick.CFG ",
-                            "",
-                            pad(kDate, 55),
-                            " ", " ", " ", " ",
-                            eq,
-                            "                      A X I S     T R A V E L    S U M M A R Y",
-                            eq,
-                            "        TOOL       X - A X I S           Y - A X I S           Z - A X I S    ",
-                            "      NUMBER    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM    MINIMUM    MAXIMUM",
-                            dash,
-                            // Each row starts at the tool's restart point; the retract
-                            // before a change, written after the next CUTTER, counts
-                            // for the next tool, whose restart starts its row again.
-                            // Z of the cycle blocks is their depth word, not a position.
-                            "      1.0000    -1.5000     5.5000     0.7500     2.2500     0.0000     1.0000",
-                            "      2.0000     0.5000     3.3500     0.2500     2.2500    -0.2000     1.0000",
-                            "      3.0000     3.2500     3.7500     0.5000     2.5000     0.5000     1.0000",
-                            "      4.0000     3.2500     3.7500     0.5000     0.5000     0.5000     1.0000",
-                            "      5.0000     1.2500     1.4375     1.5000     1.5000    -0.3500     1.0000",
-                            dash,
-                            "       TOTAL    -1.5000     5.5000     0.2500     2.5000    -0.3500     1.0000",
-                            eq,
-                            " ", " ", " ", " ",
-                            eq,
-                            "                   C U T T I N G    T O O L    S U M M A R Y",
-                            eq,
-                            "        TOOL     CUTTER     CORNER        TIP     CUTTER       GAGE     OFFSET",
-                            "      NUMBER   DIAMETER     RADIUS      ANGLE     HEIGHT     LENGTH   REGISTER",
-                            dash,
-                            "      1.0000     2.0000     0.0000     0.0000     0.0000     4.2500     1.0000",
-                            "      2.0000     0.5000     0.0000     0.0000     0.0000     3.5000     2.0000",
-                            "      3.0000     0.2500     0.0000     0.0000     0.0000     5.0000     3.0000",
-                            "      4.0000     0.2500     0.0000     0.0000     0.0000     4.5000     4.0000",
-                            "      5.0000     0.3750     0.0000     0.0000     0.0000     3.7500     5.0000",
-                            eq,
-                            " ", " ", " ", " ",
-                            "",
-                            " TOTAL MACHINING TIME  =       1.66",
-                            " PROGRAM SIZE IN BYTES =     1453",
-                        }));
+  const std::vector<std::string> travel = {
+      // Each row starts at the tool's restart point; the retract
+      // before a change, written after the next CUTTER, counts
+      // for the next tool, whose restart starts its row again.
+      // Z of the cycle blocks is their depth word, not a position.
+      "      1.0000    -1.5000     5.5000     0.7500     2.2500     0.0000     1.0000",
+      "      2.0000     0.5000     3.3500     0.2500     2.2500    -0.2000     1.0000",
+      "      3.0000     3.2500     3.7500     0.5000     2.5000     0.5000     1.0000",
+      "      4.0000     3.2500     3.7500     0.5000     0.5000     0.5000     1.0000",
+      "      5.0000     1.2500     1.4375     1.5000     1.5000    -0.3500     1.0000",
+  };
+  const std::vector<std::string> tools = {
+      "      1.0000     2.0000     0.0000     0.0000     0.0000     4.2500     1.0000",
+      "      2.0000     0.5000     0.0000     0.0000     0.0000     3.5000     2.0000",
+      "      3.0000     0.2500     0.0000     0.0000     0.0000     5.0000     3.0000",
+      "      4.0000     0.2500     0.0000     0.0000     0.0000     4.5000     4.0000",
+      "      5.0000     0.3750     0.0000     0.0000     0.0000     3.7500     5.0000",
+  };
+  EXPECT_EQ(p.status(), concat(concat({
+                              "*** OPENED AND READING CONFIGURATION FILE: Tovrick.CFG ",
+                              "",
+                              pad(kDate, 55),
+                          },
+                          summaries(travel,
+                                    "       TOTAL    -1.5000     5.5000     0.2500     2.5000    -0.3500     1.0000",
+                                    tools)),
+                   {
+                      "",
+                      " TOTAL MACHINING TIME  =       1.66",
+                      " PROGRAM SIZE IN BYTES =     1453",
+                   }));
 }
 
 // ---------------------------------------------------------------- rs274

@@ -7,41 +7,17 @@
 #include <algorithm>
 
 #include "tests/support/install.h"
+#include "tests/support/posting.h"
 #include "tests/support/summary.h"
 
 namespace zem::test {
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
-
-std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// The statement echo of the three-axis reader: the number in 6 columns.
-std::string echo(int isn) {
-  std::string n = std::to_string(isn);
-  return std::string(67, '-') + " ISN = " + std::string(6 - n.size(), ' ') + n;
-}
-
 // A part program posted with the test configuration T3 (the run's clock
 // fixed at 2026-01-02 03:04:05).
-struct Post {
-  Install in;
-  Result res;
-  explicit Post(const std::string& apt, const std::string& cfg = "T3.CFG") {
-    writeFile(in.cfg(cfg), readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/tovrick/" + cfg));
-    in.put("part.apt", apt);
-    res = in.post("Tovrick", {"part.apt"});
-  }
-  std::vector<std::string> nc() const { return lines(in.get("part.VRX")); }
-  std::vector<std::string> listing() const { return lines(in.get("part.NCList")); }
-  std::vector<std::string> status() const { return lines(in.get("part.NCStat")); }
+struct Post : Posting {
+  explicit Post(const std::string& apt, const std::string& cfg = "T3.CFG")
+      : Posting("Tovrick", apt, "part", "tests/e2e/fixtures/tovrick/" + cfg) {}
 };
 
 const std::string kTitle = pad("T3     3-Axis Vertical Machining Center - Zemlot Tovrick", 80);
@@ -126,28 +102,28 @@ TEST(Tovrick, RunWithoutMotion) {
                                     "(T3 FIXTURE)",
                                     pad(kDate, 55),
                                     "N1 G90 G20 X1. Y2. Z3. ",
-                                    echo(1),
+                                    echo(1, 6),
                                     pad("PARTNO 1234 OPERATION A", 120),
-                                    echo(2),
+                                    echo(2, 6),
                                     pad("MACHIN/T3", 120),
-                                    echo(3),
+                                    echo(3, 6),
                                     pad("FROM/1,2,3", 120),
-                                    echo(4),
+                                    echo(4, 6),
                                     pad("SET/TOOL,1", 120),
-                                    echo(5),
+                                    echo(5, 6),
                                     pad("SPINDL/RPM,1500,CLW", 120),
                                     "  **** SPINDLE RPM =      1500.",
                                     "N2 S1500 M3 ",
-                                    echo(6),
+                                    echo(6, 6),
                                     pad("COOLNT/FLOOD", 120),
                                     "N3 M8 ",
-                                    echo(7),
+                                    echo(7, 6),
                                     pad("SPINDL/OFF", 120),
                                     "N4 M5 ",
-                                    echo(8),
+                                    echo(8, 6),
                                     pad("COOLNT/OFF", 120),
                                     "N5 M9 ",
-                                    echo(9),
+                                    echo(9, 6),
                                     pad("FINI", 120),
                                     "N6 M5 M9 ",
                                     "N7 G0 Z3. ",
@@ -639,16 +615,16 @@ TEST(TovrickMotion, MacroFilesAndJumpPoints) {
   auto from = [&](const std::string& l) { return std::find(lst.begin(), lst.end(), l); };
   // The macro file numbers its statements from 1; the drop is listed after
   // its GOTO; the part program goes on after the CALL/.
-  auto at = from(echo(2));
-  while (at != lst.end() && at + 1 != lst.end() && at[1] != pad("GOTO/3,3,1", 120)) at = std::find(at + 1, lst.end(), echo(2));
+  auto at = from(echo(2, 6));
+  while (at != lst.end() && at + 1 != lst.end() && at[1] != pad("GOTO/3,3,1", 120)) at = std::find(at + 1, lst.end(), echo(2, 6));
   ASSERT_NE(at, lst.end());
   EXPECT_EQ(std::vector<std::string>(at, at + 7), (std::vector<std::string>{
-                                                     echo(2),
+                                                     echo(2, 6),
                                                      pad("GOTO/3,3,1", 120),
                                                      "--- REMOVED CATIA MFG_JUMP_DIST GOTO",
-                                                     echo(3),
+                                                     echo(3, 6),
                                                      pad("TERMAC", 120),
-                                                     echo(9),
+                                                     echo(9, 6),
                                                      pad("CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8,RTRCTO,1", 120),
                                                  }));
   EXPECT_NE(from("%%% WARNING - REMOVED CATIA TOOL CHANGE POINT -  ISN =    19"), lst.end());
@@ -811,11 +787,10 @@ TEST(TovrickMotion, SetOptions) {
                         "N13 M30 ",
                     }));
   const std::vector<std::string> lst = p.listing();
-  auto has = [&](const std::string& l) { return std::find(lst.begin(), lst.end(), l) != lst.end(); };
-  EXPECT_TRUE(has("!!! ERROR!  - INVALID COMMAND PARAMETER ====>   EXPAND ISN =    10"));
-  EXPECT_TRUE(has("!!! ERROR!  - INCORRECT NUMBER OF PARAMETERS --  ISN =    11"));
-  EXPECT_TRUE(has("!!! ERROR!  - INVALID COMMAND PARAMETER ====>   TLAXIS ISN =    12"));
-  EXPECT_TRUE(has("%%% WARNING - REMOVED CATIA TOOL CHANGE POINT -  ISN =    26"));
+  EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   EXPAND ISN =    10"));
+  EXPECT_TRUE(has(lst, "!!! ERROR!  - INCORRECT NUMBER OF PARAMETERS --  ISN =    11"));
+  EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   TLAXIS ISN =    12"));
+  EXPECT_TRUE(has(lst, "%%% WARNING - REMOVED CATIA TOOL CHANGE POINT -  ISN =    26"));
   EXPECT_EQ(std::count_if(lst.begin(), lst.end(),
                           [](const std::string& l) { return l.find("MACHINING WITH SPINDLE OFF") != std::string::npos; }),
             0);

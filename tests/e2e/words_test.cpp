@@ -13,12 +13,6 @@
 namespace zem::test {
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
-
 // An inch machine with a tool changer: retract to the home Z, the tool
 // change (the second one with the tool text on a line of its own), and the
 // restart of the first move after a change.
@@ -216,18 +210,16 @@ TEST(Words, PartProgram) {
                 "N29 M0",
             }));
   std::vector<std::string> lst = lines(in.get("part.NCList"));
-  auto has = [&](const std::string& l) { return std::find(lst.begin(), lst.end(), l) != lst.end(); };
   // The configuration's DISPLY comes before the NC file is open.
-  EXPECT_TRUE(has(" %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN"));
-  EXPECT_TRUE(has("  RESETTING ROTARY AXES TO ZERO"));
-  EXPECT_TRUE(has("  ENTER PPINSE"));
+  EXPECT_TRUE(has(lst, " %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN"));
+  EXPECT_TRUE(has(lst, "  RESETTING ROTARY AXES TO ZERO"));
+  EXPECT_TRUE(has(lst, "  ENTER PPINSE"));
   std::vector<std::string> con = lines(res.console);
-  auto onConsole = [&](const std::string& l) { return std::find(con.begin(), con.end(), l) != con.end(); };
   // PPRINT texts go to the console whether or not they reach the NC program.
-  EXPECT_TRUE(onConsole("/SETUP: VISE ON TABLE"));
-  EXPECT_TRUE(onConsole("(CHECK PART"));
-  EXPECT_TRUE(onConsole("/NO COMMENT"));
-  EXPECT_TRUE(onConsole("DPRNT[PART*DONE]"));
+  EXPECT_TRUE(has(con, "/SETUP: VISE ON TABLE"));
+  EXPECT_TRUE(has(con, "(CHECK PART"));
+  EXPECT_TRUE(has(con, "/NO COMMENT"));
+  EXPECT_TRUE(has(con, "DPRNT[PART*DONE]"));
   EXPECT_EQ(res.console.find("UNRECOGNIZED"), std::string::npos);
 }
 
@@ -251,15 +243,14 @@ TEST(Words, FaultyStatements) {
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 1) << res.console;
   std::vector<std::string> con = lines(res.console);
-  auto onConsole = [&](const std::string& l) { return std::find(con.begin(), con.end(), l) != con.end(); };
-  EXPECT_TRUE(onConsole("!!! ERROR!  - INVALID SYNTAX, NUMBER EXPECTED -  ISN =         6"));
-  EXPECT_TRUE(onConsole("!!! ERROR!  - INCORRECT NUMBER OF PARAMETERS --  ISN =         7"));
-  EXPECT_TRUE(onConsole("!!! ERROR!  - UNRECOGNIZED COMMAND MINOR WORD -  ISN =         8"));
-  EXPECT_TRUE(onConsole("!!! ERROR!  - INVALID COMMAND PARAMETER ====>   YES    ISN =         9"));
-  EXPECT_TRUE(onConsole("!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =        10"));
+  EXPECT_TRUE(has(con, "!!! ERROR!  - INVALID SYNTAX, NUMBER EXPECTED -  ISN =         6"));
+  EXPECT_TRUE(has(con, "!!! ERROR!  - INCORRECT NUMBER OF PARAMETERS --  ISN =         7"));
+  EXPECT_TRUE(has(con, "!!! ERROR!  - UNRECOGNIZED COMMAND MINOR WORD -  ISN =         8"));
+  EXPECT_TRUE(has(con, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   YES    ISN =         9"));
+  EXPECT_TRUE(has(con, "!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =        10"));
   // The part-count loop is no word of this program.
-  EXPECT_TRUE(onConsole("!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> LOOP   ISN =        11"));
-  EXPECT_TRUE(onConsole("   6 ERRORS FOUND DURING POSTPROCESSING"));
+  EXPECT_TRUE(has(con, "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> LOOP   ISN =        11"));
+  EXPECT_TRUE(has(con, "   6 ERRORS FOUND DURING POSTPROCESSING"));
 }
 
 TEST(ToolWords, DocumentationScreens) {

@@ -9,12 +9,6 @@
 namespace zem::test {
 namespace {
 
-const std::string kDash = std::string(67, '-');
-std::string echo(int isn) {
-  std::string n = std::to_string(isn);
-  return kDash + " ISN = " + std::string(9 - n.size(), ' ') + n;
-}
-
 std::string fixture(const std::string& name) {
   return readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + name);
 }

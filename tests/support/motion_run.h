@@ -133,11 +133,4 @@ inline std::string message(int code, const std::string& text, int isn, const std
   return s + " ISN = " + std::string(9 - n.size(), ' ') + n;
 }
 
-// True when `lines` holds `line`.
-inline bool has(const std::vector<std::string>& lines, const std::string& line) {
-  for (const std::string& l : lines)
-    if (l == line) return true;
-  return false;
-}
-
 }  // namespace zem::test

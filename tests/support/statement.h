@@ -8,12 +8,6 @@
 
 namespace zem::test {
 
-// The text cut or padded with blanks to n characters.
-inline std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 // Reads `line` into the statement record with the statement reader, as the
 // main loop does (word count in NPARAM, the next statement number). Words
 // of an earlier, longer statement stay in the record past the new last

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/kernel/kernel.h"
+#include "tests/support/text.h"
 
 namespace zem::test {
 
@@ -83,6 +84,12 @@ struct TestRun {
   std::vector<std::string> status() {
     r.f.sta.close();
     return lines(readFile(dir / "t.NCStat"));
+  }
+  // Opens the NC program file; nc() closes it and returns its lines.
+  void openNc() { r.f.nc.open(dir / "t.VRX"); }
+  std::vector<std::string> nc() {
+    r.f.nc.close();
+    return lines(readFile(dir / "t.VRX"));
   }
   // Opens an input file with the given text as the part program.
   TextIn& input(const std::string& text) {
