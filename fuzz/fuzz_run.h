@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -53,20 +54,34 @@ inline std::string inputFile(const char* target, const std::uint8_t* data, std::
   return path;
 }
 
-// A Halvetor run with its defaults, its listing, status file and NC program
-// open on /dev/null and the listing's column header laid out.
-inline std::unique_ptr<Run> quietRun(Console& con) {
+// A run of program `id` with its defaults, its listing, status file and NC
+// program open on /dev/null and the listing's column header laid out.
+inline std::unique_ptr<Run> quietRun(Console& con, ProgId id = ProgId::Halvetor) {
   auto run = std::make_unique<Run>();
   Run& r = *run;
-  r.prog = &kPrograms[0];
+  r.prog = &programOf(id);
   r.con = &con;
   r.f.lst.open("/dev/null");
   r.f.sta.open("/dev/null");
   r.f.nc.open("/dev/null");
   PPINIT(r);
-  PPINITX(r);
+  if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
   LAYOUT(r);
   return run;
+}
+
+// True when v is a number: neither NaN nor infinite.
+inline bool real(double v) { return std::isfinite(v); }
+
+// Stops the process when the last point, the FROM point or one of `values`
+// is no number.
+inline void trapUnlessReal(const Run& r, std::initializer_list<double> values) {
+  for (double v : r.geo.CLAST)
+    if (!real(v)) __builtin_trap();
+  for (double v : r.geo.FROMPT)
+    if (!real(v)) __builtin_trap();
+  for (double v : values)
+    if (!real(v)) __builtin_trap();
 }
 
 // Reads the part program at `path` statement by statement and dispatches

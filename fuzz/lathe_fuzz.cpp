@@ -6,7 +6,6 @@
 // or position of the macros becomes NaN or infinite, the block stays in its
 // buffer, and no loop runs away (a statement that would peck or thread for
 // ever is refused).
-#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -37,32 +36,17 @@ void lathe(Run& r) {
   macro(MAC_PRGEND, {"M2(9)", "M3(5)"});
 }
 
-bool real(double v) { return std::isfinite(v); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static ScriptConsole con;
-  auto run = std::make_unique<Run>();
+  auto run = fuzz::quietRun(con, ProgId::Salquin);
   Run& r = *run;
-  r.prog = &programOf(ProgId::Salquin);
-  r.con = &con;
-  r.f.lst.open("/dev/null");
-  r.f.sta.open("/dev/null");
-  r.f.nc.open("/dev/null");
-  PPINIT(r);
-  r.prog->routines.PPINITX(r);
-  LAYOUT(r);
   lathe(r);
   r.fl.LFROM = true;
   const std::string path = fuzz::inputFile("lathe_fuzz", data, size);
   fuzz::postAll(r, path, [](Run& run) {
-    for (double v : run.geo.CLAST)
-      if (!real(v)) __builtin_trap();
-    for (double v : run.geo.FROMPT)
-      if (!real(v)) __builtin_trap();
-    for (double v : {run.rs.FEED, run.rs.FEEDPR, run.rs.SPDRPM, run.rs.BLKTIM, run.rs.TOTTIM})
-      if (!real(v)) __builtin_trap();
+    fuzz::trapUnlessReal(run, {run.rs.FEED, run.rs.FEEDPR, run.rs.SPDRPM, run.rs.BLKTIM, run.rs.TOTTIM});
   });
   con.out.clear();
   return 0;

@@ -7,7 +7,6 @@
 // each as the main loop dispatches it. Whatever the input: no register,
 // last point or time becomes NaN or infinite, the block stays in its
 // buffer, and no loop runs away (a zero pitch, step or peck is refused).
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -39,25 +38,15 @@ std::string install() {
   return dir;
 }
 
-bool real(double v) { return std::isfinite(v); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zem;
   const std::string dir = install();
   static ScriptConsole con;
-  auto run = std::make_unique<Run>();
+  auto run = fuzz::quietRun(con, ProgId::Tovrick);
   Run& r = *run;
-  r.prog = &programOf(ProgId::Tovrick);
-  r.con = &con;
-  r.f.lst.open("/dev/null");
-  r.f.sta.open("/dev/null");
-  r.f.nc.open("/dev/null");
-  PPINIT(r);
-  if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
   r.reg.r[1].NCFLAG = true;
-  LAYOUT(r);
   r.fl.LMIXED = false;
   r.ch.INSDIR.set(dir + "/");
   r.ch.EXENAM.set("Tovrick");
@@ -76,14 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.fl.LFROM = true;
 
   const std::string path = fuzz::inputFile("tovrick_fuzz", data, size);
-  fuzz::postAll(r, path, [](Run& run) {
-    for (double v : run.geo.CLAST)
-      if (!real(v)) __builtin_trap();
-    for (double v : run.geo.FROMPT)
-      if (!real(v)) __builtin_trap();
-    for (double v : {run.rs.FEED, run.rs.BLKTIM, run.rs.TOTTIM, run.rs.CLRPLN})
-      if (!real(v)) __builtin_trap();
-  });
+  fuzz::postAll(r, path, [](Run& run) { fuzz::trapUnlessReal(run, {run.rs.FEED, run.rs.BLKTIM, run.rs.TOTTIM, run.rs.CLRPLN}); });
   con.out.clear();
   return 0;
 }

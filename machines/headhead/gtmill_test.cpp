@@ -8,6 +8,7 @@
 #include "machines/headhead/headhead.h"
 #include "machines/headhead/state.h"
 #include "tests/support/registers.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/test_run.h"
 
 namespace zem::test {
@@ -15,13 +16,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class HeadMove : public ::testing::Test {
+class HeadMove : public RunFixture<ProgId::Drunmere> {
  protected:
-  TestRun t{ProgId::Drunmere};
-  zem::Run& r = t.r;
-
   void SetUp() override {
-    r.f.nc.open(t.dir / "t.VRX");
     gotoRegisters(r);
     r.fl.LBLANK = true;
     r.is.MCHTOL = 4;
@@ -50,10 +47,6 @@ class HeadMove : public ::testing::Test {
     r.geo.TLVEC = a;
     r.st.NPARAM = 7;
     headhead::GTMILL(r);
-  }
-  Lines nc() {
-    r.f.nc.close();
-    return lines(readFile(t.dir / "t.VRX"));
   }
 };
 

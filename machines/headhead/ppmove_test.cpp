@@ -5,6 +5,7 @@
 #include "machines/headhead/headhead.h"
 #include "machines/headhead/state.h"
 #include "tests/support/registers.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/statement.h"
 
 namespace zem::test {
@@ -13,13 +14,9 @@ namespace {
 using Lines = std::vector<std::string>;
 const std::string kTxt38 = "- CRITICAL DATA INVALID ----------- ";
 
-class Wmove : public ::testing::Test {
+class Wmove : public RunFixture<ProgId::Drunmere> {
  protected:
-  TestRun t{ProgId::Drunmere};
-  zem::Run& r = t.r;
-
   void SetUp() override {
-    r.f.nc.open(t.dir / "t.VRX");
     registerTable(r, {
                          {RN_N1, "N", 410, false, -99999, 99999},
                          {RN_G3, "G", 220, true, -99999, 99999},
@@ -37,10 +34,6 @@ class Wmove : public ::testing::Test {
     int result = 1;
     headhead::PPWORD(r, result);
     EXPECT_EQ(result, 0);
-  }
-  Lines nc() {
-    r.f.nc.close();
-    return lines(readFile(t.dir / "t.VRX"));
   }
   double w() { return static_cast<double>(headhead::head(r).W); }
   double w1() { return r.reg.value(RN_W1); }

@@ -5,6 +5,7 @@
 
 #include "core/output/restar.h"
 #include "tests/support/registers.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/test_run.h"
 
 namespace zem::test {
@@ -12,13 +13,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class HeadRestart : public ::testing::Test {
+class HeadRestart : public RunFixture<ProgId::Drunmere> {
  protected:
-  TestRun t{ProgId::Drunmere};
-  zem::Run& r = t.r;
-
   void SetUp() override {
-    r.f.nc.open(t.dir / "t.VRX");
     registerTable(r, {
                          {RN_N1, "N", 410, false, -99999, 99999},
                          {RN_T1, "T", 220, false, -99999, 99999},
@@ -43,10 +40,6 @@ class HeadRestart : public ::testing::Test {
     const char* body[] = {"T1() T2()", "G10() X1() Y1() W1() B1() C1()", "G8() Z1() S1() M3() M2()", "END"};
     int n = 0;
     for (const char* l : body) r.mac.body[MAC_RESTAR4].line[++n].set(l);
-  }
-  Lines nc() {
-    r.f.nc.close();
-    return lines(readFile(t.dir / "t.VRX"));
   }
   Reg& reg(RegName n) { return r.reg.r[r.reg.idx(n)]; }
 };
