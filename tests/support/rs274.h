@@ -30,8 +30,10 @@ struct Rs274 {
 inline Rs274 prepareRs274() {
   Rs274 r;
   r.dir = std::string(ZEM_BUILD_ROOT) + "/../rs274";
-  const std::string prep = "bash '" + std::string(ZEM_SOURCE_DIR) + "/tools/rs274.sh' '" + r.dir + "' >'" + r.dir +
-                           ".log' 2>&1";
+  // Tests that run at once take turns: one prepares the folder while the
+  // others wait, and the interpreter runs one at a time.
+  const std::string prep = "flock '" + r.dir + ".lock' bash '" + std::string(ZEM_SOURCE_DIR) + "/tools/rs274.sh' '" +
+                           r.dir + "' >'" + r.dir + ".log' 2>&1";
   std::filesystem::create_directories(r.dir);
   const int st = std::system(prep.c_str());
   EXPECT_TRUE(WIFEXITED(st));
@@ -66,8 +68,8 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   for (int t : tools) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
   in.put("tools.tbl", table);
 
-  const std::string run = "cd '" + in.work() + "' && '" + rs.dir + "/rs274' -g -t tools.tbl '" + nc + "' canon.txt" +
-                          " </dev/null >rs274.out 2>&1";
+  const std::string run = "cd '" + in.work() + "' && flock '" + rs.dir + ".lock' '" + rs.dir +
+                          "/rs274' -g -t tools.tbl '" + nc + "' canon.txt </dev/null >rs274.out 2>&1";
   const int st = std::system(run.c_str());
   const std::string said = in.get("rs274.out");
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << said;
