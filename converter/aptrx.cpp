@@ -39,10 +39,12 @@ bool isSeparator(char c) { return c == '/' || c == ';' || c == ',' || c == '='; 
 bool isSkipped(char c) { return c == ' ' || c == '(' || c == ')'; }
 bool isWordChar(char c) { return c != 0 && !isSeparator(c) && !isSkipped(c) && c != '$'; }
 
-// The word being built. Only its first kWordLen characters are kept; the
-// numeric test looks at all of them.
+// The word being built. A word ends at the latest at the end of its
+// physical line, so all of it fits (with the point a whole number gets);
+// the record stores its first kWordLen characters, its value is read from
+// all of them.
 struct WordBuf {
-  char c[kWordLen];
+  char c[kLineLen + 1];
   int kept = 0;        // characters stored in c
   int len = 0;         // characters seen
   bool numeric = true;  // only digits, "-" and "."
@@ -50,9 +52,14 @@ struct WordBuf {
   int points = 0;       // how many "."
   int digits = 0;       // how many digits
   bool lateMinus = false;  // a "-" after the first character
-  void reset() { *this = WordBuf{}; }
+  // A new word; the characters of the last are overwritten as they come.
+  void reset() {
+    kept = len = points = digits = 0;
+    numeric = true;
+    point = lateMinus = false;
+  }
   void add(char ch) {
-    if (kept < kWordLen) c[kept++] = ch;
+    if (kept < kLineLen) c[kept++] = ch;
     if (ch == '.') {
       point = true;
       ++points;
@@ -77,9 +84,10 @@ void storeWord(NCIREC& r, WordBuf& b, bool cut) {
   }
   const int k = ++r.nw;
   // A whole number gets its point, so that it reads as written.
-  if (b.numeric && !b.point && b.kept < kWordLen) b.c[b.kept++] = '.';
-  std::memcpy(r.w[k], b.c, static_cast<std::size_t>(b.kept));
-  std::memset(r.w[k] + b.kept, ' ', static_cast<std::size_t>(kWordLen - b.kept));
+  if (b.numeric && !b.point) b.c[b.kept++] = '.';
+  const int stored = std::min(b.kept, kWordLen);
+  std::memcpy(r.w[k], b.c, static_cast<std::size_t>(stored));
+  std::memset(r.w[k] + stored, ' ', static_cast<std::size_t>(kWordLen - stored));
   r.num[k] = b.numeric;
   r.ok[k] = false;
   if (b.numeric) {
@@ -88,8 +96,10 @@ void storeWord(NCIREC& r, WordBuf& b, bool cut) {
       // numeric by its characters, but no number the records can use.
       r.p[k] = 0.0;
     } else if (b.points <= 1 && !b.lateMinus && !cut) {
+      // The whole word, not its first ten characters; a number of 1E9 or
+      // more is no value a record can use.
       double v;
-      if (readF105(std::string_view(b.c, static_cast<std::size_t>(b.kept)), v)) {
+      if (readNumber(std::string_view(b.c, static_cast<std::size_t>(b.kept)), v) == NumberRead::kNumber) {
         r.p[k] = v;
         r.ok[k] = true;
       }

@@ -182,7 +182,7 @@ int RUNLOOP(Run& R) {
       R.stop = Stop::kFatal;
       break;
     }
-    // The value of a code line is below 1E10 in magnitude, so it fits.
+    // A usable value is below 1E9 in magnitude (the reader refuses more), so it fits.
     R.st.code = static_cast<std::int32_t>(std::trunc(R.rec.p[1]));
     void (*run)(Run&) = RECUNDF;
     for (const Handler& h : kDispatch) {

@@ -102,7 +102,7 @@ void load(Run& R, bool manual) {
   else
     l.A(",LENGTH,").F(R.cfg.toolLen, 8, 4).A(",ADJUST,").F(P[6], 5, 0);
   R.apt->line(l);
-  // P4 comes from a ten-character field, so it lies well inside 32 bits.
+  // A usable P4 is below 1E9 in magnitude (the reader refuses more), so it fits 32 bits.
   R.st.tool = static_cast<std::int32_t>(std::trunc(P[4]));
 }
 

@@ -239,6 +239,10 @@ const AptCase kTexts[] = {
      {"$$ERROR - VALUE IS NOT A NUMBER: P4 = X", "$$ERROR - VALUE IS NOT A NUMBER: P4 = 3-4.",
       "$$ERROR - VALUE MISSING ON THE PARAMETER LINE: P4", "$$ERROR - VALUE IS NOT A NUMBER: P3 = ."},
      1},
+    {"a number longer than ten characters is read whole; 1E9 or more is no number",
+     "0\n40 0000000001.5 2.000000000000 -0000000000003\n0\n40 1 2 -100000000000000000000\n",
+     {"RAPID", "GOTO/    1.50000,    2.00000,   -3.00000", "$$ERROR - VALUE IS NOT A NUMBER: P4 = -100000000000000"},
+     1},
     {"a line with more words than the record holds is reported and used",
      "1\n40 1 2 3 10 $\n" + [] {
        std::string more;

@@ -138,7 +138,8 @@ void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly
   constexpr int kField = Text<16>::size();
   char word[kCardRead + 2 + kField];  // room for the word, its point and the blanks of its field
   int wlen = 0;
-  unsigned seen = 0;  // the classes of the word's characters
+  bool spilled = false;  // the word ran on past the room (continued over lines)
+  unsigned seen = 0;     // the classes of the word's characters
   int p = after;      // the columns of the card done
 
   auto endWord = [&]() {
@@ -153,16 +154,20 @@ void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly
       std::memset(word + wlen, ' ', kField);
       std::memcpy(st.WORD[nw].c, word, kField);
       if (numeric) {
-        // The value is read from the field's first ten characters.
+        // The value is the whole word, never its first ten characters
+        // alone; a word too long to hold is no number to trust.
         double v = 0;
-        if (!readF105(std::string_view(word, 10), v)) {
+        const NumberRead got = spilled ? NumberRead::kNoNumber : readNumber(std::string_view(word, wlen), v);
+        if (got != NumberRead::kNumber) {
           st.badNumber = true;
+          st.hugeNumber = st.hugeNumber || got == NumberRead::kTooLarge;
           v = 0;
         }
         st.PARAM[nw] = v;
       }
     }
     wlen = 0;
+    spilled = false;
     seen = 0;
   };
   // A continuation: the rest of this line is dropped, the statement goes on
@@ -209,7 +214,10 @@ void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly
       }
       continue;
     }
-    if (wlen <= kCardRead) word[wlen++] = ch;
+    if (wlen <= kCardRead)
+      word[wlen++] = ch;
+    else
+      spilled = true;
     seen |= cls;
   }
   // A statement cut at column 120 holds no number to trust.
@@ -223,6 +231,7 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, std::string_view fullOnly) 
   nw = 0;
   nlines = 0;
   st.badNumber = false;
+  st.hugeNumber = false;
   st.tooManyWords = false;
   st.cutLine = false;
   st.cutText = false;

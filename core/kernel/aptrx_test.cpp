@@ -42,8 +42,16 @@ const ReaderCase kCases[] = {
   {"blank_line", "\n", 1, 1, {{".", 0.0}}},
   {"indented_comment", "   $$ note\n", 1, 1, {{".", 0.0}}},
   {"plus_and_exponent_are_words", "X/+5,1.0E-3\n", 3, 1, {{"X", {}}, {"+5", {}}, {"1.0E-3", {}}}},
-  {"cut_after_ten", "GOTO/-1234.56789\n", 2, 1, {{"GOTO", {}}, {"-1234.56789", -1234.5678}}},
-  {"implied_decimals", "GOTO/123456789012\n", 2, 1, {{"GOTO", {}}, {"123456789012.", 12345.6789}}},
+  {"read_whole_past_ten", "GOTO/-1234.56789\n", 2, 1, {{"GOTO", {}}, {"-1234.56789", -1234.56789}}},
+  {"leading_zeros_past_ten", "GOTO/0000000001.5,2,0\n", 4, 1,
+   {{"GOTO", {}}, {"0000000001.5", 1.5}, {"2.", 2.0}, {"0.", 0.0}}},
+  {"ten_characters_leading_zero", "GOTO/0123456789\n", 2, 1, {{"GOTO", {}}, {"0123456789.", 123456789.0}}},
+  {"nine_digits", "GOTO/-99999999,999999999\n", 3, 1,
+   {{"GOTO", {}}, {"-99999999.", -99999999.0}, {"999999999.", 999999999.0}}},
+  {"decimals_past_ten", "GOTO/0.000000000025\n", 2, 1, {{"GOTO", {}}, {"0.000000000025", 2.5e-11}}},
+  {"longer_than_its_field", "SET/PIVOTZ,0000000000000000000000012.75\n", 3, 1,
+   {{"SET", {}}, {"PIVOTZ", {}}, {"0000000000000000", 12.75}}},
+  {"continued_word_read_whole", "GOTO/1.2500000$\n000001,3\n", 3, 2, {{"GOTO", {}}, {"1.2500000000001", 1.2500000000001}, {"3.", 3.0}}},
   {"separators", "A;B=C/D\n", 4, 1, {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}},
   {"crlf", "GOTO/1,2\r\n", 3, 1, {{"GOTO", {}}, {"1.", 1.0}, {"2.", 2.0}}},
   {"operation_name_skipped", "$$ OPERATION NAME :ROUGH POCKET\nGOTO/1\n", 2, 2, {{"GOTO", {}}, {"1.", 1.0}}},
@@ -79,6 +87,41 @@ TEST_P(ReaderTable, TakesTheStatementApart) {
 
 INSTANTIATE_TEST_SUITE_P(Apt, ReaderTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A word longer than the ten characters a number was once read from is
+// read whole; what it cannot hold is no number: 1E9 or more (ten characters
+// never held that much), or more characters than a statement line has
+// room for.
+TEST(Reader, AWordThatIsNoUsableNumberIsReported) {
+  struct Case {
+    std::string input;
+    int word;   // the word that is no number
+    bool huge;  // it is 1E9 or more
+  };
+  const Case cases[] = {
+      {"GOTO/1,1,-100000000000000000000\n", 4, true},
+      {"SET/PIVOTZ,10000000000000000\n", 3, true},
+      {"GOTO/1234567890\n", 2, true},
+      {"GOTO/-1000000000.5,1\n", 2, true},
+      {"GOTO/1," + std::string(100, '0') + "$\n" + std::string(30, '0') + "1.5\n", 3, false},
+      {"GOTO/1,0000000001-5\n", 3, false},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    TextIn& in = t.input(c.input);
+    int nw = 0, nlines = 0;
+    APTRX(t.r, in, nw, nlines);
+    EXPECT_TRUE(t.r.st.badNumber) << c.input;
+    EXPECT_EQ(t.r.st.hugeNumber, c.huge) << c.input;
+    EXPECT_TRUE(t.r.st.LNUM[c.word]) << c.input;
+    EXPECT_EQ(t.r.st.PARAM[c.word], 0.0) << c.input;
+    // The next statement starts clean.
+    TextIn& next = t.input("GOTO/1\n");
+    APTRX(t.r, next, nw, nlines);
+    EXPECT_FALSE(t.r.st.badNumber);
+    EXPECT_FALSE(t.r.st.hugeNumber);
+  }
+}
 
 // A pass that looks for one kind of statement reads every statement over
 // the same lines as a whole read, with the same major word; the statements

@@ -618,4 +618,30 @@ bool readF105(std::string_view word, double& value) {
   return true;
 }
 
+NumberRead readNumber(std::string_view word, double& value) {
+  constexpr std::size_t kField = 10;
+  constexpr double kLimit = 1.0E9;
+  if (word.size() <= kField) return readF105(word, value) ? NumberRead::kNumber : NumberRead::kNoNumber;
+  // A leading "-", digits and at most one point: the reader's characters.
+  int points = 0, digits = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char ch = word[i];
+    if (ch >= '0' && ch <= '9')
+      ++digits;
+    else if (ch == '.')
+      ++points;
+    else if (ch != '-' || i > 0)
+      return NumberRead::kNoNumber;
+  }
+  if (points > 1 || digits == 0) return NumberRead::kNoNumber;
+  double v = 0.0;
+  const char* end = word.data() + word.size();
+  const auto res = std::from_chars(word.data(), end, v, std::chars_format::fixed);
+  if (res.ec == std::errc::result_out_of_range) return NumberRead::kTooLarge;
+  if (res.ec != std::errc() || res.ptr != end) return NumberRead::kNoNumber;
+  if (!(std::fabs(v) < kLimit)) return NumberRead::kTooLarge;
+  value = v + 0.0;  // -0 becomes +0
+  return NumberRead::kNumber;
+}
+
 }  // namespace zem

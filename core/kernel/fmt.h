@@ -91,6 +91,23 @@ inline Line freeForm(std::string_view text) {
 // no number (for example "1-2.", "..", "-" or an empty field).
 bool readF105(std::string_view word, double& value);
 
+// What a numeric word of a statement holds.
+enum class NumberRead {
+  kNumber,    // a number, in value
+  kNoNumber,  // characters that make no number ("1-2.", "..")
+  kTooLarge,  // a number of 1E9 or more in magnitude
+};
+
+// The value of a numeric word as the statement readers take it (with the
+// point they append to a whole number). A word of at most ten characters
+// is read as ever, by readF105. A longer word is read whole, never cut at
+// its tenth character: its value is the correctly rounded double of all its
+// digits. Ten characters hold nothing of 1E9 or more ("999999999." is the
+// largest), so a longer word that is that large is refused (kTooLarge)
+// rather than handed on as a value no statement could give before. value is
+// left unchanged unless kNumber is returned.
+NumberRead readNumber(std::string_view word, double& value);
+
 // Fw.d of v into exactly w characters at out (1 <= w <= 64), as Line::F
 // writes them; `value` gets the value the field's text stands for (v
 // rounded at d decimals, a zero as +0), or v itself when the field holds no

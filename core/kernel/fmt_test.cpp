@@ -442,5 +442,58 @@ TEST(FmtReadF105, Table) {
   }
 }
 
+// ---------------------------------------------------------------- readNumber
+
+TEST(FmtReadNumber, AWordThatFitsTenCharactersReadsAsReadF105) {
+  for (const ReadCase& c : kRead) {
+    const std::string_view w = c.word;
+    if (w.size() > 10) continue;
+    double a = 777.0, b = 777.0;
+    const bool ok = readF105(w, a);
+    EXPECT_EQ(readNumber(w, b), ok ? NumberRead::kNumber : NumberRead::kNoNumber) << '"' << c.word << '"';
+    EXPECT_EQ(a, b) << '"' << c.word << '"';
+  }
+}
+
+TEST(FmtReadNumber, ALongerWordIsReadWholeOrRefused) {
+  struct Case {
+    const char* word;
+    NumberRead got;
+    double want;
+  };
+  const Case cases[] = {
+      {"-1234.56789", NumberRead::kNumber, -1234.56789},
+      {"1.23456789012", NumberRead::kNumber, 1.23456789012},
+      {"0000000001.5", NumberRead::kNumber, 1.5},
+      {"0123456789.", NumberRead::kNumber, 123456789.0},
+      {"-0.00000000000", NumberRead::kNumber, 0.0},
+      {"0.000000000025", NumberRead::kNumber, 2.5e-11},
+      {"999999999.9999", NumberRead::kNumber, 999999999.9999},
+      {"-999999999.9999", NumberRead::kNumber, -999999999.9999},
+      {"-999999999.99999999", NumberRead::kTooLarge, 0},  // rounds to -1E9
+      {"1234567890.", NumberRead::kTooLarge, 0},
+      {"1234567890.5", NumberRead::kTooLarge, 0},
+      {"-100000000000000000000.", NumberRead::kTooLarge, 0},
+      {"10000000000000000.", NumberRead::kTooLarge, 0},
+      {"999999999.99999999999", NumberRead::kTooLarge, 0},  // rounds to 1E9
+      {"1-234567890.", NumberRead::kNoNumber, 0},
+      {"1.234567890.", NumberRead::kNoNumber, 0},
+      {"12345678901+", NumberRead::kNoNumber, 0},
+      {"1.0000000E-03", NumberRead::kNoNumber, 0},
+      {"--------------", NumberRead::kNoNumber, 0},
+      {"..............", NumberRead::kNoNumber, 0},
+  };
+  for (const Case& c : cases) {
+    double v = 777.0;
+    EXPECT_EQ(readNumber(c.word, v), c.got) << '"' << c.word << '"';
+    if (c.got == NumberRead::kNumber) {
+      EXPECT_EQ(v, c.want) << '"' << c.word << '"';
+      EXPECT_FALSE(std::signbit(v) && v == 0) << '"' << c.word << "\" reads as -0";
+    } else {
+      EXPECT_EQ(v, 777.0) << '"' << c.word << "\" changed the value";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zem

@@ -291,6 +291,7 @@ bool readerFaults(Run& r) {
   if (st.badNumber) {
     // A coordinate that cannot be read must not become a wrong position.
     ERRMSG(r, -2, st.ISN);
+    if (st.hugeNumber) r.lstSta(" ### NUMBER OF 1E9 OR MORE: THE STATEMENT IS NOT CARRIED OUT");
     return true;
   }
   if (st.tooManyWords) ERRMSG(r, -5, st.ISN);

@@ -141,6 +141,11 @@ bool readSettings(Run& r) {
         break;
       case S1::Call:
         if (echoLine(r)) r.lst(r.st.CARD.sub(1, 120));
+        // A setting whose number cannot be read would be set to another.
+        if (r.st.badNumber) {
+          l.A(" ### INVALID NUMBER IN CONFIGURATION LINE: ").A(Text<40>(r.st.CARD.sub(1, 40)).trim());
+          configError(r, l);
+        }
         if (const Handler fn = rowHandler(*r.prog, hit->fn, hit->slot)) {
           fn(r);
         } else {

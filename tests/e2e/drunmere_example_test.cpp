@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/nc_positions.h"
 #include "tests/support/posting.h"
 #include "tests/support/rs274.h"
 
@@ -169,24 +170,6 @@ TEST(DrunmereExample, StatusFileTellsTheUnwind) {
 }
 
 // ---------------------------------------------------------------- rs274
-
-// The machine position after each numbered block: the axis words written so
-// far.
-std::map<int, std::map<char, double>> positions(const Lines& nc) {
-  std::map<int, std::map<char, double>> at;
-  std::map<char, double> cur;
-  const std::regex block("N([0-9]+) (.*)");
-  for (const std::string& l : nc) {
-    std::smatch m;
-    if (!std::regex_match(l, m, block)) continue;
-    std::istringstream words(m[2].str().substr(0, m[2].str().find('(')));  // comments are no words
-    std::string w;
-    while (words >> w)
-      if (std::string("XYZBC").find(w[0]) != std::string::npos) cur[w[0]] = std::stod(w.substr(1));
-    at[std::stoi(m[1])] = cur;
-  }
-  return at;
-}
 
 TEST(DrunmereExample, Rs274ReadsTheNcProgram) {
   const Rs274 rs = prepareRs274();

@@ -5,11 +5,14 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <map>
 
 #include "tests/support/install.h"
+#include "tests/support/nc_positions.h"
 #include "tests/support/spawn.h"
 
 namespace zem::test {
@@ -387,6 +390,90 @@ TEST(Safety, WhatIsCutPast120ColumnsIsReported) {
   EXPECT_TRUE(has(res.console, "%%% WARNING - INVALID COMMAND SYNTAX ----------  ISN =         4")) << res.console;
   EXPECT_TRUE(has(in.get("c.NCList"), " ### LINE LONGER THAN 120 COLUMNS: THE TEXT IS CUT AT COLUMN 120"));
   EXPECT_TRUE(has(in.get("c.VRX"), "X10. Y20. Z30."));
+}
+
+// ---------------------------------------------------------------- long numbers
+
+// Each postprocessor and how its NC program shows the part's x: Salquin
+// writes X as a diameter.
+struct Machine {
+  const char* program;
+  double xScale;
+};
+constexpr Machine kMachines[] = {{"Halvetor", 1}, {"Drunmere", 1}, {"Tovrick", 1}, {"Salquin", 2}};
+
+std::string head(const Machine& m) {
+  return "PARTNO/T\nMACHIN/" + std::string(m.program) + "\nLOADTL/1\nSPINDL/1000\nFEDRAT/10\n";
+}
+
+TEST(Safety, ANumberLongerThanTenCharactersIsReadWhole) {
+  // Leading zeros and decimals past the tenth character: once read from
+  // the first ten alone (X0.00001, Z0.).
+  for (const Machine& m : kMachines) {
+    Install in;
+    in.put("p.apt", head(m) + "GOTO/0000000001.5,0,-000000000002.25\nGOTO/0000000000000000000000000000000000$\n" +
+                        "0000000002.5,0,-0000000000000000000000000000001.125\nFINI\n");
+    const Result res = in.post(m.program, {"p.apt"});
+    EXPECT_EQ(res.exitCode, 0) << m.program << "\n" << res.console;
+    // Where the machine stands after the first move: the block before the
+    // one that moves X to the second point.
+    const auto at = positions(lines(in.get("p.VRX")));
+    auto second = std::find_if(at.begin(), at.end(), [&](const auto& b) {
+      return b.second.count('X') && std::fabs(b.second.at('X') - 2.5 * m.xScale) < 1e-9;
+    });
+    ASSERT_NE(second, at.end()) << m.program << "\n" << in.get("p.VRX");
+    ASSERT_NE(second, at.begin()) << m.program;
+    const auto& first = std::prev(second)->second;
+    ASSERT_TRUE(first.count('X') && first.count('Z')) << m.program << "\n" << in.get("p.VRX");
+    EXPECT_DOUBLE_EQ(first.at('X'), 1.5 * m.xScale) << m.program << "\n" << in.get("p.VRX");
+    // The machine's Z may carry a pivot: the rise between the two moves.
+    EXPECT_NEAR(second->second.at('Z') - first.at('Z'), 1.125, 1e-9) << m.program << "\n" << in.get("p.VRX");
+  }
+}
+
+TEST(Safety, ANumberOf1E9OrMoreIsAnErrorNotAnotherNumber) {
+  // -1E20 was read as -1000., 1E16 as 10000.
+  for (const Machine& m : kMachines) {
+    Install in;
+    std::string part = head(m) + "GOTO/1,0,-1\nGOTO/1,0,-100000000000000000000\nGOTO/2,0,-1\n";
+    if (std::string_view(m.program) == "Drunmere") part += "SET/PIVOTZ,10000000000000000\nGOTO/3,0,-1\n";
+    in.put("p.apt", part + "FINI\n");
+    const Result res = in.post(m.program, {"p.apt"});
+    EXPECT_EQ(res.exitCode, 1) << m.program << "\n" << res.console;
+    // The statement number in 9 columns (5 in the small machines' messages).
+    const bool fiveAxis = std::string_view(m.program) == "Halvetor" || std::string_view(m.program) == "Drunmere";
+    const std::string isn = std::string(fiveAxis ? 8 : 4, ' ') + "7";
+    EXPECT_TRUE(has(res.console, "!!! ERROR!  - INVALID SYNTAX, NUMBER EXPECTED -  ISN = " + isn)) << res.console;
+    EXPECT_TRUE(has(in.get("p.NCList"), " ### NUMBER OF 1E9 OR MORE: THE STATEMENT IS NOT CARRIED OUT"));
+    EXPECT_TRUE(has(in.get("p.NCStat"), " ### NUMBER OF 1E9 OR MORE: THE STATEMENT IS NOT CARRIED OUT"));
+    // No block goes anywhere but the two points; the pivot stays as it was.
+    double lowZ = 1e9, highZ = -1e9;
+    for (const auto& [n, axes] : positions(lines(in.get("p.VRX")))) {
+      if (!axes.count('Z')) continue;
+      lowZ = std::min(lowZ, axes.at('Z'));
+      highZ = std::max(highZ, axes.at('Z'));
+    }
+    EXPECT_GT(lowZ, -2.0) << m.program << "\n" << in.get("p.VRX");
+    EXPECT_LT(highZ, 1000.0) << m.program << "\n" << in.get("p.VRX");
+  }
+}
+
+TEST(Safety, ANumberOf1E9OrMoreInAConfigurationStopsTheRun) {
+  // The X travel limit, -1E14, was read as -1000.
+  for (const Machine& m : kMachines) {
+    Install in;
+    const std::string cfg = in.cfg(std::string(m.program) + ".CFG");
+    std::string text = readFile(cfg);
+    const std::size_t at = text.find("LIMITS/XAXIS,-");
+    ASSERT_NE(at, std::string::npos) << m.program;
+    text.insert(at + 14, "100000000000000");
+    writeFile(cfg, text);
+    in.put("p.apt", head(m) + "GOTO/1,0,-1\nFINI\n");
+    const Result res = in.post(m.program, {"p.apt"});
+    EXPECT_EQ(res.exitCode, 2) << m.program << "\n" << res.console;
+    EXPECT_TRUE(has(res.console, " ### INVALID NUMBER IN CONFIGURATION LINE: LIMITS/XAXIS,-100000000000000"))
+        << res.console;
+  }
 }
 
 TEST(Safety, ACrAloneEndsALineAndNoControlCharacterReachesTheNcProgram) {
