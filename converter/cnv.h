@@ -192,8 +192,12 @@ struct CNVCFG {
 struct CNVSTA {
   std::int32_t code = 0;        // code of the current record
   Vec3 outPt{0, 0, 0};          // point of the last point statement that sets it
-  Vec3 axis{0, 0, 1};           // tool axis I, J, K of a five-axis GOTO/
-  Vec3 lastPos{0, 0, 0};        // last toolpath position: start of the next arc
+  Vec3 axis{0, 0, 1};           // tool axis I, J, K the last point record meant
+  Vec3 held{0, 0, 1};           // tool axis the postprocessor holds: the last one written
+                                // with a point, as written (5 decimals); (0, 0, 1) before any
+  Vec3 heldRaw{0, 0, 1};        // the same axis as it was before it was written
+  Vec3 lastPos{0, 0, 0};        // last toolpath position in the tool plane's own
+                                // coordinates (as the NCI file gives it): start of the next arc
   double lastFeed = 0.0;        // feed of the last FEDRAT/ written
   double lastCutcom = 40.0;     // code of the last CUTCOM/ written (40: off)
   bool multax = false;          // "MULTAX" has been written
@@ -314,7 +318,23 @@ void APTTEXT(Run& R, std::string_view line);
 void CUTCOM(Run& R, double code);                // CUTCOM/ when the code changes
 void FEDRAT(Run& R, double f, bool rapidBelow);  // FEDRAT/ when the feed changes
 void GOTO3(Run& R, const Vec3& p);               // GOTO/x,y,z
-void GOTO6(Run& R, const Vec3& p, const Vec3& a);  // GOTO/x,y,z,i,j,k
+void GOTO6(Run& R, const Vec3& p, const Vec3& a);  // GOTO/x,y,z,i,j,k; the postprocessor holds a
+// The postprocessor keeps the tool axis of the last GOTO/ that gave one.
+// True when that is the axis a (as a GOTO/ would write it).
+bool HOLDS(const Run& R, const Vec3& a);
+// GOTO/ of the point p meant with the tool axis a: three values while the
+// postprocessor holds a, else six, so that a move after a five-axis move,
+// or in another tool plane, is not made with the axis before it.
+void GOTOTA(Run& R, const Vec3& p, const Vec3& a);
+// The plane axis: the tool plane's Z axis in output coordinates.
+Vec3 PLNAXS(const CNVSTA& s);
+// A direction of the tool plane in output coordinates (the rotation of the
+// combined tool-plane matrix alone).
+Vec3 PLNVEC(const CNVSTA& s, const Vec3& v);
+// Step B of the tool records (and the return home of record 1003): RAPID,
+// then the point p of the tool plane in output coordinates with the plane
+// axis; six values always when withAxis (record 1000).
+void TLMOVE(Run& R, const Vec3& p, bool withAxis);
 
 // Record handlers, one per code (see the dispatch table in cnvmain.cpp).
 void REC000(Run& R);  // rapid move

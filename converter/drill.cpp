@@ -83,7 +83,6 @@ void REC081(Run& R) {
     return;
   }
   R.st.cycle = name;
-  R.st.axis = h.axis;
 
   Line l;
   l.A("CYCLE/ ").A(name.view()).A(",DEPTH,").F(h.depth, 8, 4).A(",CLEAR,").F(h.clear, 8, 4);
@@ -97,9 +96,11 @@ void REC081(Run& R) {
     l.A(",RTRCTO,").F(h.retract, 8, 4);
   }
   R.apt->line(l);
-  // The first hole goes out as computed, in a tilted plane as well.
-  GOTO3(R, h.at);
-  if (!flatPlane(R.st)) R.st.outPt = h.at;
+  // The hole in output coordinates, as the further holes and the moves of
+  // the same plane, drilled along its own axis.
+  R.st.axis = PLNVEC(R.st, h.axis);
+  R.st.outPt = TRANSF(h.at, R.st.comb);
+  GOTOTA(R, R.st.outPt, R.st.axis);
   R.st.lastPos = h.at;
 }
 
@@ -111,14 +112,13 @@ void REC100(Run& R) {
     CNVERR(R, Err::kDrillNoAxis);
     return;
   }
-  R.st.axis = h.axis;
-  if (flatPlane(R.st)) {
-    GOTO3(R, h.at);
-  } else {
-    R.st.axis = {R.st.comb[6], R.st.comb[7], R.st.comb[8]};
-    R.st.outPt = TRANSF(h.at, R.st.comb);
+  R.st.axis = PLNVEC(R.st, h.axis);
+  R.st.outPt = TRANSF(h.at, R.st.comb);
+  // In a tilted plane every further hole states its axis.
+  if (flatPlane(R.st))
+    GOTOTA(R, R.st.outPt, R.st.axis);
+  else
     GOTO6(R, R.st.outPt, R.st.axis);
-  }
   R.st.lastPos = h.at;
 }
 

@@ -34,9 +34,26 @@ constexpr double kFlatArc = 0.9999899864196777;
 // Below this a radius, a length or an axis has no size.
 constexpr double kTiny = 1.0E-6;
 
-Vec3 planeAxis(const CNVSTA& s) { return {s.comb[6], s.comb[7], s.comb[8]}; }
+// The axis as GOTO/ writes it: each component rounded in its field 11.5.
+Vec3 asWritten(const Vec3& a) {
+  Vec3 w;
+  char field[11];
+  for (std::size_t k = 0; k < 3; ++k) fixedField(field, a[k], 11, 5, w[k]);
+  return w;
+}
 
 }  // namespace
+
+Vec3 PLNAXS(const CNVSTA& s) { return {s.comb[6], s.comb[7], s.comb[8]}; }
+
+Vec3 PLNVEC(const CNVSTA& s, const Vec3& v) {
+  const Mat34& m = s.comb;
+  return {m[0] * v[0] + m[3] * v[1] + m[6] * v[2],  //
+          m[1] * v[0] + m[4] * v[1] + m[7] * v[2],  //
+          m[2] * v[0] + m[5] * v[1] + m[8] * v[2]};
+}
+
+bool HOLDS(const Run& R, const Vec3& a) { return a == R.st.heldRaw || asWritten(a) == R.st.held; }
 
 std::int16_t AVECTN(const Vec3& a, const Vec3& b, Vec3& u) {
   u = VSUB3(b, a);
@@ -76,18 +93,39 @@ void GOTO6(Run& R, const Vec3& p, const Vec3& a) {
   l.A("GOTO/").F(p[0], 11, 5).A(",").F(p[1], 11, 5).A(",").F(p[2], 11, 5);
   l.A(",").F(a[0], 11, 5).A(",").F(a[1], 11, 5).A(",").F(a[2], 11, 5);
   R.apt->line(l);
+  R.st.heldRaw = a;
+  R.st.held = asWritten(a);
+}
+
+void GOTOTA(Run& R, const Vec3& p, const Vec3& a) {
+  if (HOLDS(R, a))
+    GOTO3(R, p);
+  else
+    GOTO6(R, p, a);
 }
 
 // ---------------------------------------------------------------- 0, 1
+
+namespace {
+
+// A move of the tool plane: its point carried into output coordinates, as
+// the tool change, the arcs and the holes of the same plane are, and made
+// with the plane axis.
+void planeMove(Run& R, const Vec3& p) {
+  R.st.axis = PLNAXS(R.st);
+  R.st.outPt = TRANSF(p, R.st.comb);
+  GOTOTA(R, R.st.outPt, R.st.axis);
+  R.st.lastPos = p;
+}
+
+}  // namespace
 
 void REC000(Run& R) {
   if (!READP(R) || !NEED(R, bits(1, 4))) return;
   const double* P = R.rec.p;
   R.apt->line("RAPID");
   CUTCOM(R, P[1]);
-  R.st.outPt = {P[2], P[3], P[4]};
-  GOTO3(R, R.st.outPt);
-  R.st.lastPos = R.st.outPt;
+  planeMove(R, {P[2], P[3], P[4]});
 }
 
 void REC001(Run& R) {
@@ -95,9 +133,7 @@ void REC001(Run& R) {
   const double* P = R.rec.p;
   CUTCOM(R, P[1]);
   FEDRAT(R, P[5], true);
-  R.st.outPt = {P[2], P[3], P[4]};
-  GOTO3(R, R.st.outPt);
-  R.st.lastPos = R.st.outPt;
+  planeMove(R, {P[2], P[3], P[4]});
 }
 
 // ---------------------------------------------------------------- 2, 3
@@ -114,19 +150,22 @@ void flatArc(Run& R, double r) {
     if (P[1] == static_cast<double>(k)) R.apt->line(kPlaneMode[k]);
   R.apt->line("AUTOPS");
   // Clockwise the start direction is the radius turned a quarter to the
-  // right, counter-clockwise to the left.
-  const Vec3 d = R.st.code == 2 ? Vec3{dy / r, (0.0 - dx) / r, 0.0} : Vec3{(0.0 - dy) / r, dx / r, 0.0};
+  // right, counter-clockwise to the left. The centre, the end and the
+  // direction go into output coordinates as the lines of the plane do.
+  const Vec3 d = PLNVEC(R.st, R.st.code == 2 ? Vec3{dy / r, (0.0 - dx) / r, 0.0} : Vec3{(0.0 - dy) / r, dx / r, 0.0});
+  const Vec3 c = TRANSF({P[5], P[6], P[7]}, R.st.comb);
+  const Vec3 e = TRANSF({P[3], P[4], P[7]}, R.st.comb);
   Line l;
   l.A("INDIRV/").F(d[0], 10, 6).A(",").F(d[1], 10, 6).A(",").F(d[2], 10, 6);
   R.apt->line(l);
   l.clear();
-  l.A("TLON,GOFWD/    (CIRCLE/").F(P[5], 12, 5).A(",").F(P[6], 12, 5).A(",").F(P[7], 12, 5).A(",$");
+  l.A("TLON,GOFWD/    (CIRCLE/").F(c[0], 12, 5).A(",").F(c[1], 12, 5).A(",").F(c[2], 12, 5).A(",$");
   R.apt->line(l);
   l.clear();
-  l.F(r, 12, 5).A("),ON,(LINE/").F(P[5], 12, 5).A(",").F(P[6], 12, 5).A(",").F(P[7], 12, 5).A(",$");
+  l.F(r, 12, 5).A("),ON,(LINE/").F(c[0], 12, 5).A(",").F(c[1], 12, 5).A(",").F(c[2], 12, 5).A(",$");
   R.apt->line(l);
   l.clear();
-  l.X(23).F(P[3], 10, 5).A(",").F(P[4], 10, 5).A(",").F(P[7], 10, 5).A(")");
+  l.X(23).F(e[0], 10, 5).A(",").F(e[1], 10, 5).A(",").F(e[2], 10, 5).A(")");
   R.apt->line(l);
   R.st.lastPos = {P[3], P[4], P[7]};
 }
@@ -136,7 +175,7 @@ void flatArc(Run& R, double r) {
 // coordinates.
 void tiltedArc(Run& R, double r) {
   const double* P = R.rec.p;
-  const Vec3 a = planeAxis(R.st);
+  const Vec3 a = PLNAXS(R.st);
   const Vec3 e = TRANSF({P[3], P[4], P[7]}, R.st.comb);
   const Vec3 c = TRANSF({P[5], P[6], P[7]}, R.st.comb);
   const Vec3 s = TRANSF(R.st.lastPos, R.st.comb);
@@ -212,6 +251,10 @@ void REC002(Run& R) {
     CNVERR(R, Err::kArcZero);
     return;
   }
+  // The circle statement gives no tool axis: a postprocessor that holds
+  // another (after a five-axis move) is given the plane axis at the start.
+  R.st.axis = PLNAXS(R.st);
+  if (!HOLDS(R, R.st.axis)) GOTO6(R, TRANSF(R.st.lastPos, R.st.comb), R.st.axis);
   if (R.st.comb[8] >= kFlatArc)
     flatArc(R, r);
   else
@@ -258,7 +301,9 @@ void REC011(Run& R) {
   R.st.axis = axis;
   FEDRAT(R, P[7], true);
   GOTO6(R, tip, axis);
-  R.st.lastPos = tip;
+  // Kept in the tool plane's coordinates, as every record keeps it: an arc
+  // that starts here carries it into output coordinates once.
+  R.st.lastPos = {P[1], P[2], P[3]};
 }
 
 }  // namespace zem::cnv

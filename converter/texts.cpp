@@ -76,11 +76,7 @@ void REC1003(Run& R) {
   }
   if (R.cfg.goHome && NEED(R, bits(1, 3))) {
     const double* P = R.rec.p;
-    R.st.axis = {R.st.comb[6], R.st.comb[7], R.st.comb[8]};
-    R.st.outPt = TRANSF({P[1], P[2], P[3]}, R.st.comb);
-    R.apt->line("RAPID");
-    GOTO3(R, R.st.outPt);
-    R.st.lastPos = {P[1], P[2], P[3]};
+    TLMOVE(R, {P[1], P[2], P[3]}, false);
   }
   R.apt->line("END");
   R.apt->line("FINI");

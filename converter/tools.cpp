@@ -30,20 +30,6 @@ void spindle(Run& R, double s) {
   R.apt->line(l);
 }
 
-// Step B: rapid to the tool-change position p, given in tool-plane
-// coordinates; the tool axis is the plane axis. Record 1000 writes the
-// axis with the point.
-void changeMove(Run& R, const Vec3& p, bool withAxis) {
-  R.apt->line("RAPID");
-  R.st.axis = {R.st.comb[6], R.st.comb[7], R.st.comb[8]};
-  R.st.outPt = TRANSF(p, R.st.comb);
-  if (withAxis)
-    GOTO6(R, R.st.outPt, R.st.axis);
-  else
-    GOTO3(R, R.st.outPt);
-  R.st.lastPos = p;
-}
-
 // Step C: coolant by its NCI code; other codes write nothing.
 void coolant(Run& R, double c) {
   constexpr std::array<const char*, 3> kCoolant = {"COOLNT/ FLOOD", "COOLNT/ MIST", "COOLNT/ THRU"};
@@ -160,6 +146,20 @@ void startStatement(Run& R, const Line& nums, std::string_view keyword, std::str
 
 }  // namespace
 
+// Step B: rapid to the tool-change position p, given in tool-plane
+// coordinates; the tool axis is the plane axis, written with the point
+// when the postprocessor holds another and always by record 1000.
+void TLMOVE(Run& R, const Vec3& p, bool withAxis) {
+  R.apt->line("RAPID");
+  R.st.axis = PLNAXS(R.st);
+  R.st.outPt = TRANSF(p, R.st.comb);
+  if (withAxis)
+    GOTO6(R, R.st.outPt, R.st.axis);
+  else
+    GOTOTA(R, R.st.outPt, R.st.axis);
+  R.st.lastPos = p;
+}
+
 // ---------------------------------------------------------------- 1001
 
 void REC1001(Run& R) {
@@ -222,7 +222,7 @@ void REC1001(Run& R) {
   if (!toolLength(R)) return;
   load(R, false);
   spindle(R, P[8]);
-  changeMove(R, {P[11], P[12], P[13]}, false);
+  TLMOVE(R, {P[11], P[12], P[13]}, false);
 }
 
 // ---------------------------------------------------------------- 1002, 1000
@@ -236,7 +236,7 @@ void REC1002(Run& R) {
   if (!toolLength(R)) return;
   load(R, false);
   spindle(R, P[8]);
-  changeMove(R, {P[11], P[12], P[13]}, false);
+  TLMOVE(R, {P[11], P[12], P[13]}, false);
   coolant(R, P[10]);
 }
 
@@ -247,7 +247,7 @@ void REC1000(Run& R) {
   if (!NEED(R, kLoadValues | bit(10))) return;
   load(R, true);
   spindle(R, P[8]);
-  changeMove(R, {P[11], P[12], P[13]}, true);
+  TLMOVE(R, {P[11], P[12], P[13]}, true);
   coolant(R, P[10]);
 }
 

@@ -256,6 +256,96 @@ const AptCase kTexts[] = {
      1},
 };
 
+// Tool planes: a view whose Z runs along -Y (X stays X, Y goes to +Z) with
+// the work offset (100, 0, 20), so that a point (x, y, z) of the plane is
+// (x + 100, -z, y + 20) of the part; and a view turned a quarter about Z
+// with the offset (10, 20, 0): (x, y, z) is (10 - y, 20 + x, z).
+const std::string kFront = "1014\n1 0 0 0 0 1 0 -1 0\n1027\n1 0 0 0 1 0 0 0 1 100 0 20\n";
+const std::vector<std::string> kFrontComment = {
+    "$$ TOOL PLANE VIEW / MATRIX", "$$           1.00000     0.00000     0.00000",
+    "$$           0.00000     0.00000    -1.00000", "$$           0.00000     1.00000     0.00000",
+    "$$ WORK COORDINATE SYSTEM / MATRIX", "$$           1.00000     0.00000     0.00000   100.00000",
+    "$$           0.00000     1.00000     0.00000     0.00000", "$$           0.00000     0.00000     1.00000    20.00000"};
+const std::string kTurned = "1014\n0 1 0 -1 0 0 0 0 1\n1027\n1 0 0 0 1 0 0 0 1 10 20 0\n";
+const std::vector<std::string> kTurnedComment = {
+    "$$ TOOL PLANE VIEW / MATRIX", "$$           0.00000    -1.00000     0.00000",
+    "$$           1.00000     0.00000     0.00000", "$$           0.00000     0.00000     1.00000",
+    "$$ WORK COORDINATE SYSTEM / MATRIX", "$$           1.00000     0.00000     0.00000    10.00000",
+    "$$           0.00000     1.00000     0.00000    20.00000", "$$           0.00000     0.00000     1.00000     0.00000"};
+// The tilted circle about the plane axis (0, -1, 0) through the centre
+// (100, 0, 30), radius 5, starting along d, ending at e.
+std::vector<std::string> frontArc(const std::string& d, const std::string& e) {
+  return {"PSIS/(PLANE/(POINT/   100.00000,     0.00000,    30.00000),PERPTO,$",
+          "           (VECTOR/    0.000000,   -1.000000,    0.000000))",
+          "INDIRV/" + d,
+          "TLON, GOFWD / (CYLNDR/  100.00000,    0.00000,   30.00000,  $",
+          "             0.000000,  -1.000000,   0.000000,    5.00000), $",
+          "     ON, (PLANE/PERPTO,$",
+          "        (PLANE/(POINT/  100.00000,    0.00000,   30.00000), $",
+          "      PERPTO, (VECTOR/   0.000000,  -1.000000,   0.000000)),$",
+          "               (POINT/  100.00000,    0.00000,   30.00000), $",
+          "               (POINT/" + e + "))"};
+}
+template <class... V>
+std::vector<std::string> cat(const V&... parts) {
+  std::vector<std::string> all;
+  (all.insert(all.end(), parts.begin(), parts.end()), ...);
+  return all;
+}
+
+const AptCase kFrames[] = {
+    {"after a five-axis move the next line, hole and tool change state their axis",
+     "11\n0 0 0 1 0 1 10\n1\n40 5 0 0 10\n1\n40 6 0 0 10\n11\n0 0 0 0 1 1 10\n"
+     "81\n0 5 6 -1 0 10 0 0 0 0 0.1 1 0 0 5 6 0\n100\n0 2 0 -3 1.5 4 0 0 2 0 1 0 0 1\n80\n0\n"
+     "11\n0 0 0 1 0 1 10\n1002\n0 0 0 5 0 5 0 0 0 0 1 2 3\n",
+     {"MULTAX", "FEDRAT/ IPM,    10.000",
+      "GOTO/    0.00000,    0.00000,    0.00000,    0.70711,    0.00000,    0.70711",
+      "GOTO/    5.00000,    0.00000,    0.00000,    0.00000,    0.00000,    1.00000",
+      "GOTO/    6.00000,    0.00000,    0.00000",
+      "GOTO/    0.00000,    0.00000,    0.00000,    0.00000,    0.70711,    0.70711",
+      "CYCLE/ DRILL ,DEPTH,  0.9000,CLEAR,  1.0000,IPM, 10.0000,RTRCTO,  0.1000",
+      "GOTO/    5.00000,    6.00000,   -0.10000,    0.00000,    0.00000,    1.00000",
+      "GOTO/    2.00000,    0.00000,    0.50000", "CYCLE/ OFF",
+      "GOTO/    0.00000,    0.00000,    0.00000,    0.70711,    0.00000,    0.70711", "CUTTER/   0.0000, 0.0",
+      "TPRINT/" + std::string(68, ' '), "LOAD/ TOOL,   5.,LENGTH,  0.0000,ADJUST,   5.", "SPINDL/ OFF", "RAPID",
+      "GOTO/    1.00000,    2.00000,    3.00000,    0.00000,    0.00000,    1.00000"},
+     0},
+    {"a tilted plane: tool change, moves, arc and holes in the part's coordinates",
+     kFront + "1002\n0 0 0 2 0 2 0 0 0 0 0 10 50\n0\n40 0 10 5\n1\n40 0 10 0 10\n1\n40 5 10 0 10\n"
+              "3\n0 40 0 15 0 10 0 10\n81\n0 10 5 -8 0 6 0 0 0 0 1 3 0 0 10 5 0\n"
+              "100\n0 20 5 -8 1 3 0 0 20 5 0 0 0 0\n80\n0\n",
+     cat(kFrontComment,
+         std::vector<std::string>{"CUTTER/   0.0000, 0.0", "TPRINT/" + std::string(68, ' '),
+                                  "LOAD/ TOOL,   2.,LENGTH,  0.0000,ADJUST,   2.", "SPINDL/ OFF", "RAPID",
+                                  "GOTO/  100.00000,  -50.00000,   30.00000,    0.00000,   -1.00000,    0.00000",
+                                  "RAPID", "GOTO/  100.00000,   -5.00000,   30.00000", "FEDRAT/ IPM,    10.000",
+                                  "GOTO/  100.00000,    0.00000,   30.00000", "GOTO/  105.00000,    0.00000,   30.00000"},
+         frontArc("  0.000000,  0.000000,  1.000000", "  100.00000,    0.00000,   35.00000"),
+         std::vector<std::string>{"CYCLE/ DRILL ,DEPTH,  7.0000,CLEAR,  3.0000,IPM,  6.0000,RTRCTO,  1.0000",
+                                  "GOTO/  110.00000,    1.00000,   25.00000",
+                                  "GOTO/  120.00000,    1.00000,   25.00000,    0.00000,   -1.00000,    0.00000",
+                                  "CYCLE/ OFF"}),
+     0},
+    {"a five-axis move in a tilted plane, then an arc from its tip about the plane axis",
+     kFront + "11\n0 15 0 0 15 -1 20\n3\n0 40 5 10 0 10 0 20\n",
+     cat(kFrontComment,
+         std::vector<std::string>{"MULTAX", "FEDRAT/ IPM,    20.000",
+                                  "GOTO/  100.00000,    0.00000,   35.00000,    0.00000,    1.00000,    0.00000",
+                                  "GOTO/  100.00000,    0.00000,   35.00000,    0.00000,   -1.00000,    0.00000"},
+         frontArc(" -1.000000,  0.000000,  0.000000", "  105.00000,    0.00000,   30.00000")),
+     0},
+    {"a plane turned about Z: the flat arc's centre, end and direction turn with the moves",
+     kTurned + "0\n40 1 0 0\n2\n0 40 0 -1 0 0 0 10\n1\n40 0 -1 0 10\n",
+     cat(kTurnedComment,
+         std::vector<std::string>{"RAPID", "GOTO/   10.00000,   21.00000,    0.00000", "FEDRAT/ IPM,    10.000",
+                                  "MODE/ XYPLAN", "AUTOPS", "INDIRV/  1.000000,  0.000000,  0.000000",
+                                  "TLON,GOFWD/    (CIRCLE/    10.00000,    20.00000,     0.00000,$",
+                                  "     1.00000),ON,(LINE/    10.00000,    20.00000,     0.00000,$",
+                                  std::string(23, ' ') + "  11.00000,  20.00000,   0.00000)",
+                                  "GOTO/   11.00000,   20.00000,    0.00000"}),
+     0},
+};
+
 void runCases(const AptCase* cases, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const AptCase& c = cases[i];
@@ -272,6 +362,7 @@ TEST(Records, Motion) { runCases(kMotion, std::size(kMotion)); }
 TEST(Records, Drilling) { runCases(kDrill, std::size(kDrill)); }
 TEST(Records, Tools) { runCases(kTools, std::size(kTools)); }
 TEST(Records, TextsAndValues) { runCases(kTexts, std::size(kTexts)); }
+TEST(Records, ToolPlanesAndToolAxis) { runCases(kFrames, std::size(kFrames)); }
 
 }  // namespace
 }  // namespace zem::cnv

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/table_table.h"
 
 namespace zem::test {
 namespace {
@@ -220,7 +221,6 @@ TEST(Motion, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
   // The control's registers: the load point until a word changes them.
   double m[5] = {0, 0, 10, 0, 0};  // X Y Z B C
   std::size_t k = 0;
-  const double deg = std::acos(-1.0) / 180.0;
   for (const std::string& line : lines(in.get("part.VRX"))) {
     bool motion = false;
     std::istringstream words(line);
@@ -234,19 +234,9 @@ TEST(Motion, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
     if (!motion) continue;
     ASSERT_LT(k, prog.size()) << line;
     const Prog& q = prog[k++];
-    const double cb = std::cos(m[3] * deg), sb = std::sin(m[3] * deg);
-    const double cc = std::cos(m[4] * deg), sc = std::sin(m[4] * deg);
-    // B about Y, then C about Z, back from the machine to the part.
-    auto back = [&](double x, double y, double z, double out[3]) {
-      const double x1 = cb * x + sb * z, z1 = -sb * x + cb * z;
-      out[0] = cc * x1 - sc * y;
-      out[1] = sc * x1 + cc * y;
-      out[2] = z1;
-    };
-    double p[3], t[3];
-    back(m[0], m[1], m[2], p);
-    back(0, 0, 1, t);
-    for (int i = 0; i < 3; ++i) {
+    const Point p = tableToPart({m[0], m[1], m[2]}, m[3], m[4]);
+    const Point t = toolAxis(m[3], m[4]);
+    for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_NEAR(p[i], q.p[i], 1.0e-4) << line;
       EXPECT_NEAR(t[i], q.t[i], 2.0e-5) << line;
     }
