@@ -2,6 +2,7 @@
 // it to the end: no statement may read or write past a field.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -25,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zem::APTRX(r, r.f.apt, nw, nlines);
     if (nlines < 0) break;
     if (nw < 0 || nw > zem::kMaxWords) __builtin_trap();
+    // A number is finite and below 1E9 in magnitude, however long its word.
+    for (int k = 1; k <= nw; ++k)
+      if (r.st.LNUM[k] && !(std::fabs(r.st.PARAM[k]) < 1.0E9)) __builtin_trap();
     // Stepping back over the statement and reading it again gives the same words.
     if (nlines > 0 && nlines <= zem::TextIn::kBackLines) {
       int nw2 = 0, nlines2 = 0;

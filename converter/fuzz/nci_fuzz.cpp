@@ -2,6 +2,7 @@
 // The first byte of an input chooses the run's switches (bit 0 debug echo,
 // bit 1 prompt mode with scripted answers, bit 2 return home); the rest is
 // the NCI file.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,8 @@ void check(bool ok) {
 
 // Every logical line, read to the end: the word count stays within the
 // record (a line that is all comment after a bracket has no word at all),
-// and a usable number is a numeric word.
+// and a usable number is a numeric word, finite and below 1E9 in magnitude
+// (the records convert such values to 32-bit integers).
 void readAll(const char* data, std::size_t size) {
   MemSource src(data, size);
   NullSink apt, sta;
@@ -34,7 +36,7 @@ void readAll(const char* data, std::size_t size) {
     if (end != ReadEnd::kLine) break;
     check(nw >= 0 && nw <= kMaxWords && nw == R.rec.nw);
     for (int k = 1; k <= nw; ++k)
-      if (R.rec.ok[k]) check(R.rec.num[k]);
+      if (R.rec.ok[k]) check(R.rec.num[k] && std::fabs(R.rec.p[k]) < 1.0E9);
   }
 }
 
