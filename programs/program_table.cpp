@@ -164,6 +164,8 @@ const Program kPrograms[] = {
             .cycleModal = false, .cutcomRegstr = false, .modeFormats = kModeFormatsLathe},
     .setup = {.fromPresetA1 = false, .from4 = From4::Never, .clearp = ClearpForm::Plane, .limitAxes = LX | LZ,
               .limitListing = LimitListing::TwoAfter, .origin = OriginForm::Lathe},
+    .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false,
+               .offRadius = OffRadius::DropWithLines, .machinePlane = 3},
     .cycle = {.boreCode = &GmCode::GCYC76, .expandArms = true, .rearmKeepsType = true, .cancelExpanded = true,
               .pointState = false,
               .armFeedLimits = false, .traceLines = false},
