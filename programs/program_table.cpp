@@ -139,6 +139,7 @@ const Program kPrograms[] = {
       .prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 31-JAN-2013",
       .nameWidth = 6,
       .nameInBanner = false,
+      .nameCut = true,
       .headerSource = TitleSource::BaseName,
       .headerTitle = " 2-Axis Horizontal Turning Center - Zemlot Salquin",
       .headerNotice = "Zemlot NC postprocessors are licensed to Quillmont, Inc; do not copy them.",
