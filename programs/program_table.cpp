@@ -153,7 +153,7 @@ const Program kPrograms[] = {
              .fromSetsLast = true},
     .msg = {.isnWidth = 5, .count = 38, .overrides = kMessagesTurning,
             .nOverrides = static_cast<int>(std::size(kMessagesTurning)), .units = 31, .regLow = 32, .regHigh = 33,
-            .orderFull = 39},
+            .orderFull = 39, .critical = 40},
     .cfg = {.echo = CfgEcho::Debug, .regM0Codes = false, .unitsAngtol = false, .fileField = 12,
             .regFeedLimits = true, .mchtolFromActive = true},
     .mac = {.lines = 13, .tracutLines = TracutLines::None, .dquoteFirst = true},
