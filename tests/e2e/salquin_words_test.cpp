@@ -73,12 +73,11 @@ TEST(SalquinWords, ThreadLeadsInTheUnitsOfTheAxes) {
 }
 
 // A restart takes the operation in force where it stands: a threading
-// operation further on does not make an earlier constant surface speed run
-// as rpm; its own restart does.
+// operation further on does not make an earlier constant surface speed (of
+// a tool with no operation named yet) run as rpm; its own restart does.
 TEST(SalquinWords, ARestartTakesTheOperationInForce) {
   Lathe p(
       "PARTNO OPS\nMACHIN/L2\nFROM/5,0,5\n"
-      "$$ OPERATION NAME : Rough OD\n"
       "TURRET/FACE,1,ADJUST,1\nSPINDL/SFM,300,CLW\nGOTO/1,0,0.1\nGOTO/1,0,-1\n"
       "$$ OPERATION NAME : Thread OD\n"
       "TURRET/FACE,3,ADJUST,3\nSPINDL/SFM,300,CLW\nGOTO/0.8,0,0.2\nGOTO/0.8,0,-1\nFINI\n");
