@@ -99,24 +99,34 @@ TEST(SalquinArcs, AnArcOutsideTheLathesPlaneIsAPlaneError) {
   EXPECT_TRUE(latheArcs(p.nc()).empty());
 }
 
-// A radius that does not fit the arc's ends: error 27 with the tolerance and
-// the three radii in the listing, and no arc (R0.3 would cut another
-// circle). The radius that fits is written and read back on its circle.
+// A radius that does not fit the arc's ends (or a start at the centre):
+// error 27 with the tolerance and the three radii in the listing, and no
+// arc (R0.3 would cut another circle). The radius that fits is written and
+// read back on its circle.
 TEST(SalquinArcs, ARadiusThatDoesNotFitTheEndsIsNotWritten) {
   auto arc = [](const std::string& radius) {
     return "INDIRV/1,0,0\nTLON,GOFWD/(CYLNDR/0.5,0,-0.25,0,1,0," + radius +
            "),TANTO,(PLANE/(POINT/0.75,0,-0.25),PERPTO,(VECTOR/0,1,0))\n";
   };
-  Posting off("Salquin", around("SET/CIRCLE,FULL,RADIUS\n", arc("0.3")), "part", kL2);
-  EXPECT_EQ(off.res.exitCode, 1) << off.res.console;
-  EXPECT_NE(off.res.console.find("!!! ERROR!  - START POINT OFF CIRCLE RADIUS ---  ISN =    10"), std::string::npos)
-      << off.res.console;
-  const std::vector<std::string> lst = off.listing();
-  const std::vector<std::string> radii = {" TOLERANCE     =     0.0050", " CIRCLE RADIUS =     0.3000",
-                                          " START RADIUS  =     0.2500", " END RADIUS    =     0.2500"};
-  auto at = std::search(lst.begin(), lst.end(), radii.begin(), radii.end());
-  EXPECT_NE(at, lst.end()) << "the four radius lines, in order";
-  EXPECT_TRUE(latheArcs(off.nc()).empty());
+  struct Case {
+    std::string radius, start, circleRadius, startRadius;
+  } cases[] = {
+      {"0.3", "GOTO/0.5,0,0\n", "0.3000", "0.2500"},
+      // The tool at the centre.
+      {"0.25", "GOTO/0.5,0,-0.25\n", "0.2500", "0.0000"},
+  };
+  for (const Case& c : cases) {
+    Posting off("Salquin", around("SET/CIRCLE,FULL,RADIUS\n", arc(c.radius), "L2", c.start), "part", kL2);
+    EXPECT_EQ(off.res.exitCode, 1) << off.res.console;
+    EXPECT_NE(off.res.console.find("!!! ERROR!  - START POINT OFF CIRCLE RADIUS ---  ISN =    10"), std::string::npos)
+        << off.res.console;
+    const std::vector<std::string> lst = off.listing();
+    const std::vector<std::string> radii = {" TOLERANCE     =     0.0050", " CIRCLE RADIUS =     " + c.circleRadius,
+                                            " START RADIUS  =     " + c.startRadius, " END RADIUS    =     0.2500"};
+    auto at = std::search(lst.begin(), lst.end(), radii.begin(), radii.end());
+    EXPECT_NE(at, lst.end()) << "the four radius lines, in order: " << c.radius;
+    EXPECT_TRUE(latheArcs(off.nc()).empty());
+  }
 
   Posting fits("Salquin", around("SET/CIRCLE,FULL,RADIUS\n", arc("0.25")), "part", kL2);
   ASSERT_EQ(fits.res.exitCode, 0) << fits.res.console;
