@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Throughput and memory of Salquin, the turning centre, on a long turning
 # part program, in one run: a release build with its shipped configuration
-# Salquin.CFG posts a generated program of one long shaft (four turret
+# Salqui.CFG posts a generated program of one long shaft (four turret
 # changes with their texts, constant surface speed under its clamp, facing
 # passes, a drilled centre under the tail stock, turning passes with tapers
 # and radii, threading passes), listing on and off, and the same program a
@@ -24,7 +24,7 @@ benchStart
 n=${1:-1000000}
 small=$((n / 10))
 benchInstall lathe_bench Salquin
-cp "$src/examples/salquin/Salquin.CFG" "$work/Zemlot/cfg/"
+cp "$src/examples/salquin/Salqui.CFG" "$work/Zemlot/cfg/"
 
 # About n statements with the four tool changes of one long shaft (a part
 # program holds at most 50): facing passes, a drilled centre under the tail

@@ -71,7 +71,8 @@ const MessageOverride kMessagesThreeAxis[] = {
     {34, "- TOOL REQUESTED ALREADY IN SPINDL- "},
 };
 // The turning program (numbers 1 to 38): the three-axis texts and one more;
-// past its table, the texts of the reports it adds: a full tool order, a
+// past its table, the texts of the reports it adds: a full tool order, data
+// the configuration or a table cannot take (its 38 is the gear ranges), a
 // value that cannot be used (a zero lead, pitch or step), a countersink
 // with neither depth nor diameter.
 const MessageOverride kMessagesTurning[] = {
@@ -81,6 +82,7 @@ const MessageOverride kMessagesTurning[] = {
     {34, "- TOOL REQUESTED ALREADY IN SPINDL- "},
     {38, "- CHUCK SPINDLE HAS NO RANGES ----- "},
     {39, "- TOOL ORDER LIST FULL ------------ "},
+    {40, "- CRITICAL DATA INVALID ----------- "},
     {41, "- PARAMETER VALUE INVALID---------- "},
     {99, "- NO CSINK DEPTH OR DIAMETER ------ "},
 };

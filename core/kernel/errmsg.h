@@ -18,7 +18,7 @@ struct MessageOverride {
   std::string_view text;
 };
 extern const MessageOverride kMessagesThreeAxis[4];
-extern const MessageOverride kMessagesTurning[8];
+extern const MessageOverride kMessagesTurning[9];
 
 // Message columns of the program table (values H / D / T / S).
 struct MessageRules {
@@ -30,6 +30,10 @@ struct MessageRules {
   int units = 45, regLow = 46, regHigh = 47;
   // Number of the warning that the tool order is full: 38 / 38 / 38 / 39.
   int orderFull = 38;
+  // Number of the error that the configuration or a table cannot take a
+  // statement's data (a register it lacks, a full tool table): 38 / 38 /
+  // 38 / 40.
+  int critical = 38;
 };
 
 // Reports message |code|: a warning when code > 0, an error otherwise. The

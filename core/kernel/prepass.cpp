@@ -327,6 +327,9 @@ void PREPAS(Run& r) {
   fromPass(r);
   if (r.fl.LPPLST) setupSheetPass(r);
   if (r.fl.LTLLST) toolListPass(r);
+  // The pre-passes read the operation names of the whole program: the main
+  // pass starts before the first of them.
+  r.st.OPNAME.clear();
 }
 
 }  // namespace zem

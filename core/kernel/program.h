@@ -53,6 +53,12 @@ struct BannerTexts {
   std::string_view prepLine;
   int nameWidth = 12;         // characters of the base name field EXENAM: 12 / 12 / 6 / 6
   bool nameInBanner = false;  // the entry puts the base name into the banner's name field
+  // The names are held in that field, a longer one cut: the base name, the
+  // MACHIN/ name and a typed configuration name, and the configuration
+  // files are looked for under the names so held (LATHE123 reads
+  // LATHE1.CFG): no / no / no / yes. Otherwise a name is held in 12.
+  bool nameCut = false;
+  int nameHeld() const { return nameCut ? nameWidth : 12; }
   // Run header: the title line's source (Banner / Banner / CfgName / BaseName)
   // and the text after the name.
   TitleSource headerSource = TitleSource::Banner;

@@ -121,9 +121,10 @@ void FILOPN(Run& r, int argc, char** argv) {
   std::string path = exePath();
   if (path.empty() && argc > 0) path = argv[0];
   if (path.size() > 256) path.resize(256);
-  // The whole base name, up to its field of 12: a program with a narrower
-  // name field still finds its own configuration by its whole name.
-  r.ch.EXENAM.set(baseName(path).substr(0, static_cast<std::size_t>(Text<12>::size())));
+  // The base name as the program holds it: up to 12 characters (a program
+  // with a narrower name field still finds its own configuration by its
+  // whole name), or cut to the field where the program holds it there.
+  r.ch.EXENAM.set(baseName(path).substr(0, static_cast<std::size_t>(r.prog->texts.nameHeld())));
 
   std::size_t at = std::string::npos;
   for (std::string_view w : kFolderWords) {

@@ -374,22 +374,34 @@ void offRadiusLines(Run& r, double tol, double rs, double re) {
   }
 }
 
-// The record is written only when the arc can be cut: it turns one way or
-// the other, its end lies on the circle through its start, and a helix has a
-// number of turns a block count can hold. Otherwise the record is reported and dropped, and the tool stays
-// where the arc would have started.
+// The record is written only when the arc can be cut: it lies in a plane
+// the machine cuts arcs in, it turns one way or the other, its end lies on
+// the circle through its start, and a helix has a number of turns a block
+// count can hold. Otherwise the record is reported and dropped, and the tool
+// stays where the arc would have started.
 bool writable(Run& r, const std::array<double, 6>& startClast) {
+  const CircleRules& rules = r.prog->circle;
   const double rs = planeRadius(r, r.geo.CSTPT);
   const double re = planeRadius(r, r.geo.CIREND);
   const double tol = radiusTolerance(r);
   bool ok = true;
-  if (r.prog->circle.offRadius == OffRadius::WriteWithLines && rs > tol &&
-      (std::fabs(rs - r.rs.CIRAD) > tol || std::fabs(re - r.rs.CIRAD) > tol)) {
-    // Reported, and written as the record has it: the error fails the run.
+  if (rules.machinePlane != 0 && r.is.ICPLAN != rules.machinePlane) {
+    // Outside the one plane the machine's slides move in.
+    ERRMSG(r, -17, r.st.ISN);
+    ok = false;
+  } else if ((rules.offRadius == OffRadius::DropWithLines ||
+              (rules.offRadius == OffRadius::WriteWithLines && rs > tol)) &&
+             (std::fabs(rs - r.rs.CIRAD) > tol || std::fabs(re - r.rs.CIRAD) > tol)) {
+    // Reported with the radii: the error fails the run. Written as the
+    // record has it (a start at the centre is dropped below), or not at all
+    // where its radius would cut another circle.
     ERRMSG(r, -27, r.st.ISN);
     offRadiusLines(r, tol, rs, re);
+    ok = rules.offRadius == OffRadius::WriteWithLines;
   }
-  if (!(rs > tol) || (r.prog->circle.offRadius == OffRadius::Drop && !(std::fabs(rs - re) <= tol))) {
+  if (!ok) {
+    // Reported above.
+  } else if (!(rs > tol) || (rules.offRadius == OffRadius::Drop && !(std::fabs(rs - re) <= tol))) {
     ERRMSG(r, -27, r.st.ISN);
     ok = false;
   } else if (helical(r) && !(r.rs.NTURNS <= kMaxTurns)) {
@@ -644,8 +656,10 @@ void drive(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   Geom& g = r.geo;
   RState& s = r.rs;
   g.CIRPT = point(r, l.centre);
-  // Without an axis of its own the circle lies in the XY plane of the part.
-  g.CYLVEC = l.axis ? axisAt(r, l.axis) : mapPoint(r, PointUse::Direction, {0.0, 0.0, 1.0});
+  // Without an axis of its own the circle lies in the plane of the record's
+  // first two coordinates: a mill's XY plane, the lathe's own plane (axial
+  // and radial, whichever axis its spindle follows).
+  g.CYLVEC = l.axis ? axisAt(r, l.axis) : Vec3{0.0, 0.0, 1.0};
   s.CIRAD = r.st.PARAM[l.radius] * s.UNITFC;
   if (l.turn) {
     s.NTURNS = r.st.PARAM[l.turn];

@@ -17,6 +17,10 @@ struct Run;
 enum class OffRadius {
   Drop,            // error 27, the record is not written (the tool stays at the start)
   WriteWithLines,  // error 27, four listing lines with the radii, the arc written all the same
+  // Error 27 and the four listing lines when the start or the end lies off
+  // the radius the record gives; the record is not written (a radius word
+  // would cut another circle).
+  DropWithLines,
 };
 
 // How the turns of a circle record in the XY plane are written.
@@ -32,7 +36,7 @@ struct CircleRules {
   bool sweepTurns = true;       // a canonical record's sweep adds to its turns: yes / yes / no / no
   bool planeErrorLines = true;  // error 17 lists the circle's and the tool's axes: yes / yes / no / no
   bool roundFixed4 = false;     // the record rounded to 4 decimals, not to MCHTOL: no / no / yes / yes
-  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / WriteWithLines / WriteWithLines
+  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / WriteWithLines / DropWithLines
   CircleTurns turns = CircleTurns::Pitch;       // Pitch / Pitch / Turns / -
   // During the blocks of one record X1 and Y1 are written in every block
   // (unless SET/FORMAT,CIRXYM), or G1, I1 and J1 are, which are modal
@@ -49,6 +53,10 @@ struct CircleRules {
   // "  ENTER PPCIRC" and the record's values in the listing at an odd
   // debug level: no / yes / no / -
   bool traceAtOddDebug = false;
+  // The one plane code a machine cuts arcs in (a record in another is
+  // error 17 and not written); 0: every plane: 0 / 0 / 0 / 3 (the lathe's
+  // axial and radial coordinates)
+  int machinePlane = 0;
 };
 
 // The circle stage: entered by the main loop for a statement whose major

@@ -415,14 +415,15 @@ std::string_view head(std::string_view s, int w) {
 // Finds the configuration file and opens it: the MACHIN/ name, then the
 // program's own name, then the operator's answers.
 void openConfig(Run& r) {
-  // A name is taken up to the 12 characters of its field; a program whose
-  // name field is narrower shows the name in its field, but looks for the
-  // name whole: cut, it would name another file (Tovrick would look for
-  // Tovric.CFG).
+  // A name is taken as the program holds it: up to the 12 characters of its
+  // field, or cut to a narrower field where the program holds it there (the
+  // turning centre reads LATHE1.CFG for MACHIN/LATHE123). A program that
+  // shows the name in a narrower field without holding it there looks for
+  // the name whole (Tovrick for Tovrick.CFG).
   const int width = r.prog->texts.nameWidth;
-  constexpr int kTaken = Text<12>::size();
+  const int taken = r.prog->texts.nameHeld();
   std::string folder = cfgFolder(r);
-  std::string name(r.st.NPARAM >= 2 ? head(r.st.WORD[2].sv(), kTaken) : std::string_view());
+  std::string name(r.st.NPARAM >= 2 ? head(r.st.WORD[2].sv(), taken) : std::string_view());
   // A number carries the point the reader appends: MACHIN/5100 is 5100.CFG.
   if (!name.empty() && name.back() == '.') name.pop_back();
   r.ch.CFGNAM.set(name);
@@ -449,8 +450,8 @@ void openConfig(Run& r) {
           r.con_("*** TERMINATING POSTPROCESSING ***");
           throw RunStop{kExitFatal};
         }
-        r.ch.CFGNAM.set(std::string_view(answer).substr(0, std::min<std::size_t>(answer.size(), kTaken)));
-        name = std::string(head(answer, kTaken));
+        r.ch.CFGNAM.set(std::string_view(answer).substr(0, std::min(answer.size(), static_cast<std::size_t>(taken))));
+        name = std::string(head(answer, taken));
         if (lookFor(folder, name, path)) break;
         r.con_("** Try again, or quit ...");
       }

@@ -59,7 +59,7 @@ constexpr std::array<std::string_view, 29> kCutterHelp = {
 double* newRow(Run& r) {
   if (r.is.NTLDAT >= r.prog->words.toolRows || r.is.NTLDAT >= kToolRows) {
     r.all3(" %%% TOOL TABLE FULL: CUTTER OR TLDATA NOT RECORDED");
-    ERRMSG(r, -38, r.st.ISN);
+    ERRMSG(r, -r.prog->msg.critical, r.st.ISN);
     return nullptr;
   }
   double* row = r.tl.TOOLTB[++r.is.NTLDAT];

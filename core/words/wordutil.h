@@ -42,11 +42,12 @@ inline void unmark(Run& r, RegName n) {
 }
 
 // True when the configuration defines the register. Otherwise the statement
-// has no word to put its code in: reported (error 38 and a line naming the
-// register), and the caller writes nothing.
+// has no word to put its code in: reported (the error of data the
+// configuration cannot take, and a line naming the register), and the
+// caller writes nothing.
 inline bool hasRegister(Run& r, RegName n) {
   if (r.reg.idx(n) > 0) return true;
-  ERRMSG(r, -38, r.st.ISN);
+  ERRMSG(r, -r.prog->msg.critical, r.st.ISN);
   Line l;
   l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]).A(": ");
   l.A(r.st.WORD[1].trim()).A(" IS NOT WRITTEN");

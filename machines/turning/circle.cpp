@@ -18,9 +18,6 @@ namespace zem::turning {
 
 namespace {
 
-// The circle record's plane code of the lathe's plane (axial and radial).
-constexpr int kLathePlane = 3;
-
 // A position along the radial axis as the control reads it: origin,
 // translation and nose offset applied; doubled as an X word in diameter
 // mode, a radius as an absolute centre.
@@ -105,12 +102,6 @@ void PPCIRC(Run& r) {
   }
   requireAxes(r, {RN_X1, RN_Z1});
   if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN, " ");
-  // An arc whose axis does not stand across the spindle lies outside the
-  // plane the tool moves in: the lathe cannot cut it.
-  if (r.is.ICPLAN != kLathePlane) {
-    ERRMSG(r, -27, r.st.ISN, " ");
-    return;
-  }
   feedWords(r);
   r.fl.LRAPID = false;
   if (r.fl.LCQUAD) {

@@ -82,13 +82,18 @@ TEST(LatheCircle, QuadrantSplitInTheLathePlane) {
 }
 
 TEST(LatheCircle, AnArcOutsideTheLathePlaneIsNotCut) {
-  // A circle about Z on a part turned about Z lies across the spindle.
+  // A cylinder about Z on a part turned about Z lies across the spindle:
+  // the plane error.
   Lathe t;
   t.line("GOTO/1,0,0");
   t.line("INDIRV/0,1,0");
-  t.line("TLON,GOFWD/CIRCLE/0,0,0,1,ON,LINE/0,0,0,0,1,0");
+  t.line("TLON,GOFWD/CYLNDR/0,0,0,0,0,1,1,TANTO,PLANE/POINT/0,1,0,PERPTO,VECTOR/0,0,1");
   EXPECT_EQ(t.nc(), std::vector<std::string>{"G01 G95 X2. Z0. F0.01 "});
   EXPECT_EQ(t.r.ctl.NERR, 1);
+  bool planeError = false;
+  for (const std::string& l : t.listing())
+    planeError = planeError || l.rfind("!!! ERROR!  - INVALID CIRCULAR PLANE", 0) == 0;
+  EXPECT_TRUE(planeError);
 }
 
 TEST(LatheCircle, AStartOffTheRadiusIsNotCut) {

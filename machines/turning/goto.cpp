@@ -7,6 +7,7 @@
 
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/moveout.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/turning.h"
@@ -84,6 +85,9 @@ void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
 
   const double code = r.fl.LRAPID ? r.gm.GRAPID : lt.LTHRED ? r.gm.GTHRED : r.gm.GLINR;
   if (code != val(r, RN_G1)) put(r, RN_G1, code);
+  // A CUTCOM waiting: the nose radius compensation starts (or ends) on this
+  // move, with its offset number where the configuration has one.
+  startCompensation(r, true);
 
   Reg* f2 = reg(r, RN_F2);
   const bool f2Modal = f2 && f2->REGMOD;

@@ -108,29 +108,38 @@ void clampBlock(Run& r) {
   lathe(r).clampPending = false;
 }
 
+// A speed (rpm, surface speed or clamp) below the machine's lowest would
+// stop the spindle or clamp it to nothing (S0): it is raised to the lowest,
+// with warning 13, as the mills raise it.
+double atLeastLowest(Run& r, double v) {
+  if (v >= r.rs.SPDMIN) return v;
+  ERRMSG(r, 13, r.st.ISN);
+  return r.rs.SPDMIN;
+}
+
 // The speed keyword of word 2 with the speed of word 3. False when the word
 // is none.
 bool speed(Run& r) {
   const Params& st = r.st;
   LatheState& lt = lathe(r);
   const Text<16>& w = st.WORD[2];
-  const double v = st.PARAM[3];
-  if (w.starts("MAXRPM")) {
+  const bool clamp = w.starts("MAXRPM"), rpm = w.starts("RPM"), sfm = w.starts("SFM");
+  if (!clamp && !rpm && !sfm) return false;
+  const double v = atLeastLowest(r, st.PARAM[3]);
+  if (clamp) {
     r.rs.SPDMAX = v;
     put(r, RN_G4, r.gm.GSETPO);
     lt.clampPending = true;
-  } else if (w.starts("RPM")) {
+  } else if (rpm) {
     put(r, RN_G4, r.gm.GRPM);
     r.fl.LCSS = false;
     lt.ISPMOD = 1;
     r.rs.SPDRPM = v;
-  } else if (w.starts("SFM")) {
+  } else {
     put(r, RN_G4, r.gm.GCSS);
     r.fl.LCSS = true;
     lt.ISPMOD = 2;
     r.rs.SPDSMM = v;
-  } else {
-    return false;
   }
   put(r, RN_S1, v);
   return true;
@@ -163,7 +172,7 @@ void PPSPIN(Run& r) {
     // A clamp given before the start position (a setting line of the
     // configuration) waits for the first spindle block.
     if (n >= 3 && w2.starts("MAXRPM") && st.LNUM[3]) {
-      r.rs.SPDMAX = st.PARAM[3];
+      r.rs.SPDMAX = atLeastLowest(r, st.PARAM[3]);
       lt.clampPending = true;
     }
     return;
@@ -219,7 +228,7 @@ void PPSPIN(Run& r) {
     }
     // A bare speed in the mode in force: after SPINDL/OFF the control's
     // speed mode still holds, so the number is what that mode reads.
-    const double v = st.PARAM[2];
+    const double v = atLeastLowest(r, st.PARAM[2]);
     const int mode = lt.ISPMOD != 0 ? lt.ISPMOD : r.fl.LCSS ? 2 : 1;
     (mode == 2 ? r.rs.SPDSMM : r.rs.SPDRPM) = v;
     put(r, RN_S1, v);
@@ -263,12 +272,14 @@ void PPFEDR(Run& r) {
   Params& st = r.st;
   LatheState& lt = lathe(r);
   RState& s = r.rs;
-  const double u = s.UNITFC;
   r.fl.LRAPID = false;
   if (st.NPARAM == 3 && st.LNUM[2] && !st.LNUM[3]) numberFirst(st);
   // A feed between THREAD and its move does not change the lead's move.
   if (lt.LTHRED) return;
 
+  // The feed mode the statement sets: 1 per minute, -1 per revolution.
+  int mode = 0;
+  double v = 0;
   if (st.NPARAM >= 3) {
     const Text<16>& w = st.WORD[2];
     const bool perMinute = w.starts("IPM") || w.starts("UPM") || w.starts("MMPM");
@@ -278,16 +289,8 @@ void PPFEDR(Run& r) {
         ERRMSG(r, -2, st.ISN);
         return;
       }
-      const double v = st.PARAM[3];
-      if (!(v > kFeedGiven)) return;
-      if (perMinute) {
-        s.FEED = std::fmax(v * u, kMinPerMinute);
-        r.is.IFMODE = 1;
-      } else {
-        s.FEEDPR = std::fmax(v * u, kMinPerRev);
-        r.is.IFMODE = -1;
-      }
-      r.fl.LFDOUT = true;
+      mode = perMinute ? 1 : -1;
+      v = st.PARAM[3];
     } else {
       Line l;
       l.A(" UNRECOGNIZED MINOR WORD =").A(w.sv());
@@ -298,29 +301,44 @@ void PPFEDR(Run& r) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
-    const double f = st.PARAM[2];
-    if (r.is.IFMODE > 0) {
-      if (!(f > kFeedGiven)) return;
-      s.FEED = std::fmax(f * u, kMinPerMinute);
-    } else if (r.is.IFMODE < 0) {
-      s.FEEDPR = std::fmax(f * u, kMinPerRev);
+    // A bare feed in the mode in force. Before any mode is chosen (at the
+    // start, after a turret change) the number says neither per minute nor
+    // per revolution: it is refused, not dropped.
+    if (r.is.IFMODE == 0) {
+      ERRMSG(r, -7, st.ISN, " ");
+      return;
     }
+    mode = r.is.IFMODE;
+    v = st.PARAM[2];
+  }
+
+  if (mode != 0) {
+    // A feed that is not above zero cannot move the tool: the statement is
+    // refused and the feed in force stays.
+    if (!(v > kFeedGiven)) {
+      ERRMSG(r, -20, st.ISN, "      ");
+      return;
+    }
+    (mode > 0 ? s.FEED : s.FEEDPR) = v * s.UNITFC;
+    if (st.NPARAM >= 3) r.is.IFMODE = mode;
     r.fl.LFDOUT = true;
   }
 
-  // The limits of the configuration's F1 and F2 lines; a limit it does not
-  // give (0) leaves that side open.
-  auto limit = [&](double& feed, double lo, double hi) {
+  // The limits: the machine's lowest feed (1 per minute, 0.001 per
+  // revolution) and those of the configuration's F1 and F2 lines (a limit
+  // it does not give, 0, leaves that side to the machine). A feed raised or
+  // lowered to a limit is a warning.
+  auto limit = [&](double& feed, double lowest, double lo, double hi) {
     if (hi > 0.0 && feed > hi) {
       ERRMSG(r, 19, st.ISN, "      ");
       feed = hi;
-    } else if (lo > 0.0 && feed < lo) {
+    } else if (const double least = std::fmax(lowest, lo); feed < least) {
       ERRMSG(r, 20, st.ISN, "      ");
-      feed = lo;
+      feed = least;
     }
   };
-  if (r.is.IFMODE > 0) limit(s.FEED, s.FPMMIN, s.FPMMAX);
-  if (r.is.IFMODE < 0) limit(s.FEEDPR, s.FPRMIN, s.FPRMAX);
+  if (r.is.IFMODE > 0) limit(s.FEED, kMinPerMinute, s.FPMMIN, s.FPMMAX);
+  if (r.is.IFMODE < 0) limit(s.FEEDPR, kMinPerRev, s.FPRMIN, s.FPRMAX);
 }
 
 }  // namespace zem::turning

@@ -22,7 +22,7 @@ struct LatheState : MachineRecord {
 
   // The next ordinary move.
   bool LTHRED = false;  // is a threading move (G32) with the lead TLEAD
-  double TLEAD = 0;     // thread lead, as written (PITCH/p, THREAD/TURN,n)
+  double TLEAD = 0;     // thread lead in output units (PITCH/p, THREAD/TURN,n)
   bool LTAPER = false;  // carries the taper mark U0 once NTAPER has counted down
   int NTAPER = 0;       // ordinary moves still to wait for the taper mark
 

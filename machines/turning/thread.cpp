@@ -63,12 +63,13 @@ void PPTHRE(Run& r) {
   LatheState& lt = lathe(r);
   double lead = lt.TLEAD;
   if (st.NPARAM >= 3) {
-    // Threads per unit of length.
+    // Threads per unit of length of the part program; the lead goes out in
+    // the units of the axes.
     if (!st.LNUM[3]) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
-    lead = 1.0 / st.PARAM[3];
+    lead = 1.0 / st.PARAM[3] * r.rs.UNITFC;
   }
   // No lead (no PITCH yet, or zero threads per inch) is no thread: a G32
   // without a lead would not cut the thread.
@@ -92,11 +93,13 @@ void PPPITC(Run& r) {
     ERRMSG(r, -2, st.ISN);
     return;
   }
-  if (!usableLead(st.PARAM[2])) {
+  // The lead in the units of the axes.
+  const double lead = st.PARAM[2] * r.rs.UNITFC;
+  if (!usableLead(lead)) {
     ERRMSG(r, -41, st.ISN);
     return;
   }
-  lathe(r).TLEAD = st.PARAM[2];
+  lathe(r).TLEAD = lead;
 }
 
 void PPTAPR(Run& r) {

@@ -7,6 +7,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/output/output.h"
+#include "core/words/wordutil.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/turning.h"
 
@@ -27,7 +28,11 @@ void PPTLST(Run& r) {
   if (r.fl.LHELP) return;
   const Params& st = r.st;
   const Text<16>& w = st.WORD[2];
-  if (st.NPARAM >= 2 && w.starts("IN")) {
+  const bool in = st.NPARAM >= 2 && w.starts("IN");
+  // The codes go out through M0: without it the tail stock would not move,
+  // and neither the length nor the codes are written.
+  if ((in || (st.NPARAM >= 2 && w.starts("OUT"))) && !words::hasRegister(r, RN_M0)) return;
+  if (in) {
     if (st.NPARAM < 3 || !st.LNUM[3]) {
       ERRMSG(r, -7, st.ISN, " ");
       return;

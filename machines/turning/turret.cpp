@@ -5,6 +5,7 @@
 // and arms the restart block of the next move. TURRET/QUADRT,q only sets
 // the tip quadrant of the tool nose.
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -76,6 +77,14 @@ void walk(Run& r, const MacroBody& m, bool first, const std::string& comment) {
   }
 }
 
+// A tip quadrant the nose offsets know: a whole number from 0 to 9. Any
+// other is error 41, and the tool keeps the quadrant it had.
+bool quadrant(Run& r, double q) {
+  if (q >= 0.0 && q <= 9.0 && q == std::trunc(q)) return true;
+  ERRMSG(r, -41, r.st.ISN);
+  return false;
+}
+
 }  // namespace
 
 void PPTURR(Run& r) {
@@ -90,6 +99,7 @@ void PPTURR(Run& r) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
+    if (!quadrant(r, st.PARAM[3])) return;
     lt.NOSEQ = st.PARAM[3];
     setNoses(r);
     return;
@@ -143,7 +153,7 @@ void PPTURR(Run& r) {
       r.rs.TLLEN = v;
       ++k;  // GAGE,g,g2: the second value is not used
     } else if (w.starts("QUADRT")) {
-      lt.NOSEQ = v;
+      if (quadrant(r, v)) lt.NOSEQ = v;
     } else if (w.starts("ADJUST")) {
       t += v;
     } else {

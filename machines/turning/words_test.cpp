@@ -159,18 +159,23 @@ TEST(LatheSpindle, UnrecognizedWordsAreErrors) {
 
 TEST(LatheFeed, FeedsPerMinuteAndPerRevolutionStayApart) {
   const double pr = static_cast<double>(0.01f);  // the default feed per revolution
+  // A feed raised to the machine's lowest is a warning; one not above
+  // zero, or a bare number before any mode is chosen, is refused with an
+  // error and changes nothing.
   struct Case {
     std::vector<std::string_view> stmts;
     double feed, feedpr;
     int mode;
+    int warnings = 0, errors = 0;
   } cases[] = {
       {{"FEDRAT/8,IPM"}, 8, pr, 1},
       {{"FEDRAT/IPM,8"}, 8, pr, 1},
-      {{"FEDRAT/0.5,IPM"}, 1.0, pr, 1},
-      {{"FEDRAT/0.000001,IPM"}, 5, pr, 0},
-      {{"FEDRAT/0.0005,IPR"}, 5, 0.0010000000474974513, -1},
-      {{"FEDRAT/5"}, 5, pr, 0},
+      {{"FEDRAT/0.5,IPM"}, 1.0, pr, 1, 1, 0},
+      {{"FEDRAT/0.000001,IPM"}, 5, pr, 0, 0, 1},
+      {{"FEDRAT/0.0005,IPR"}, 5, 0.0010000000474974513, -1, 1, 0},
+      {{"FEDRAT/5"}, 5, pr, 0, 0, 1},
       {{"FEDRAT/0.02,IPR", "FEDRAT/0.03"}, 5, 0.03, -1},
+      {{"FEDRAT/0.02,IPR", "FEDRAT/0"}, 5, 0.02, -1, 0, 1},
       {{"FEDRAT/20,MMPM"}, 20, pr, 1},
       {{"THREAD/TURN,8", "FEDRAT/10,IPM"}, 5, pr, 0},
   };
@@ -180,7 +185,8 @@ TEST(LatheFeed, FeedsPerMinuteAndPerRevolutionStayApart) {
     EXPECT_DOUBLE_EQ(t.r.rs.FEED, c.feed) << c.stmts.back();
     EXPECT_DOUBLE_EQ(t.r.rs.FEEDPR, c.feedpr) << c.stmts.back();
     EXPECT_EQ(t.r.is.IFMODE, c.mode) << c.stmts.back();
-    EXPECT_EQ(t.r.ctl.NERR + t.r.ctl.NWARN, 0) << c.stmts.back();
+    EXPECT_EQ(t.r.ctl.NWARN, c.warnings) << c.stmts.back();
+    EXPECT_EQ(t.r.ctl.NERR, c.errors) << c.stmts.back();
   }
 }
 

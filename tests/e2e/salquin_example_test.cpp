@@ -1,5 +1,5 @@
 // The shipped Salquin example (examples/salquin/shaft.apt with the shipped
-// Salquin.CFG), posted by the real program, and its geometry checked
+// Salqui.CFG), posted by the real program, and its geometry checked
 // independently: the end point of every move in radius and Z and the centre
 // and direction of every arc, computed here from the part program itself,
 // against the NC program as a small interpreter of our own reads it
@@ -10,12 +10,11 @@
 
 #include <cmath>
 #include <map>
-#include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/lathe_nc.h"
 #include "tests/support/posting.h"
 #include "tests/support/rs274.h"
 
@@ -24,17 +23,6 @@ namespace {
 
 struct Example : PostedExample {
   Example() : PostedExample("Salquin", "salquin", "shaft") {}
-};
-
-// A move of the tool in the lathe's plane: where it ends (radius, Z), and
-// for an arc its centre and its sense (+1 counter-clockwise from +Z towards
-// +X, the control's G3; -1 clockwise).
-struct Move {
-  double r = 0, z = 0;
-  bool arc = false;
-  double cr = 0, cz = 0;
-  int sense = 0;
-  bool hole = false;  // a drilling cycle's point: z is the bottom of the hole
 };
 
 constexpr double kTol = 0.00051;
@@ -61,11 +49,11 @@ std::vector<std::string> words(const std::string& line) {
 // The moves the part program asks for, with the tool nose where the turret
 // statements put it (quadrant and the CUTTER's nose radius: offsets of the
 // radius and of Z by quadrant, as the turning centre defines them).
-std::vector<Move> programMoves(const std::string& apt) {
+std::vector<LatheMove> programMoves(const std::string& apt) {
   const std::map<int, std::pair<int, int>> noses = {{0, {0, 0}},  {1, {1, 1}},   {2, {1, -1}}, {3, {-1, -1}},
                                                    {4, {-1, 1}}, {5, {0, 1}},    {6, {1, 0}},  {7, {0, -1}},
                                                    {8, {-1, 0}}, {9, {0, 0}}};
-  std::vector<Move> out;
+  std::vector<LatheMove> out;
   double noseR = 0, quadrant = 0, dr = 0, dz = 0;
   double r = 0, z = 0;  // where the tool stands, part coordinates
   double dirR = 0, dirZ = 0;
@@ -104,13 +92,13 @@ std::vector<Move> programMoves(const std::string& apt) {
       if (armed) {
         // The hole: drilled at the point to the depth below it.
         armed = false;
-        out.push_back({nr + dr, nz - depth + dz, false, 0, 0, 0, true});
+        out.push_back({.r = nr + dr, .z = nz - depth + dz, .hole = true});
         continue;
       }
       if (nr == r && nz == z) continue;  // no move
       r = nr;
       z = nz;
-      out.push_back({r + dr, z + dz});
+      out.push_back({.r = r + dr, .z = z + dz});
     } else if (w[0] == "TLON") {
       // TLON,GOFWD/(CYLNDR/centre,axis,radius),TANTO,(PLANE/(POINT/end)...)
       const double cr = num(3), cz = num(5);
@@ -119,82 +107,11 @@ std::vector<Move> programMoves(const std::string& apt) {
       // vector, in the plane of Z (first) and X (second).
       const double vz = z - cz, vr = r - cr;
       const double cross = vz * dirR - vr * dirZ;
-      out.push_back({er + dr, ez + dz, true, cr + dr, cz + dz, cross > 0 ? 1 : -1});
+      out.push_back(
+          {.r = er + dr, .z = ez + dz, .arc = true, .cr = cr + dr, .cz = cz + dz, .sense = cross > 0 ? 1 : -1});
       r = er;
       z = ez;
     }
-  }
-  return out;
-}
-
-// ---------------------------------------------------------------- the NC program
-
-// The moves of the NC program by block number, as a control reads them: X a
-// diameter, I the radial and K the axial offset of an arc's centre from its
-// start, G32 a straight threading move, a drilling cycle (G81) a hole at its
-// X down to its Z, after which the tool stands at the R level (the control
-// starts in G99). Position-less blocks are no moves.
-std::map<int, Move> ncMoves(const std::vector<std::string>& nc, std::vector<int>& order) {
-  std::map<int, Move> out;
-  double x = 0, z = 0;
-  int motion = 0;
-  const std::regex block("/?N([0-9]+) (.*)");
-  for (const std::string& l : nc) {
-    std::smatch m;
-    if (!std::regex_match(l, m, block)) continue;
-    const int n = std::stoi(m[1]);
-    std::istringstream in(m[2].str());
-    std::string w;
-    std::optional<double> nx, nz, depth, rlevel, i, k;
-    bool cycle = false;
-    while (in >> w) {
-      const char c = w[0];
-      if (w[0] == '(') break;
-      const double v = std::stod(w.substr(1));
-      if (c == 'G') {
-        const int g = static_cast<int>(v);
-        if (g == 0 || g == 1 || g == 2 || g == 3 || g == 32) motion = g;
-        if ((g >= 73 && g <= 76) || (g >= 81 && g <= 89)) cycle = true;
-      } else if (c == 'X') {
-        nx = v;
-      } else if (c == 'Z') {
-        (cycle ? depth : nz) = v;  // a cycle's Z is the bottom of its hole
-      } else if (c == 'R') {
-        rlevel = v;
-      } else if (c == 'I') {
-        i = v;
-      } else if (c == 'K') {
-        k = v;
-      }
-    }
-    if (cycle) {
-      // The hole at X, to the bottom Z; the slides stand where they stood.
-      Move h;
-      h.r = nx.value_or(x) / 2;
-      h.z = depth.value_or(z);
-      h.hole = true;
-      out[n] = h;
-      order.push_back(n);
-      // The control comes back to the R level (G99, as it starts).
-      if (nx) x = *nx;
-      if (rlevel) z = *rlevel;
-      continue;
-    }
-    if (!nx && !nz) continue;
-    Move mv;
-    const double sx = x, sz = z;
-    if (nx) x = *nx;
-    if (nz) z = *nz;
-    mv.r = x / 2;
-    mv.z = z;
-    if (motion == 2 || motion == 3) {
-      mv.arc = true;
-      mv.cr = sx / 2 + i.value_or(0);
-      mv.cz = sz + k.value_or(0);
-      mv.sense = motion == 3 ? 1 : -1;
-    }
-    out[n] = mv;
-    order.push_back(n);
   }
   return out;
 }
@@ -212,20 +129,21 @@ TEST(SalquinExample, PostsWithoutErrors) {
 TEST(SalquinExample, MovesAndArcsAsThePartProgramAsks) {
   Example ex;
   ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
-  const std::vector<Move> want = programMoves(readFile(std::string(ZEM_SOURCE_DIR) + "/examples/salquin/shaft.apt"));
+  const std::vector<LatheMove> want =
+      programMoves(readFile(std::string(ZEM_SOURCE_DIR) + "/examples/salquin/shaft.apt"));
   std::vector<int> order;
-  const std::map<int, Move> have = ncMoves(ex.nc(), order);
-  std::vector<Move> got;
+  const std::map<int, LatheMove> have = latheMoves(ex.nc(), order);
+  std::vector<LatheMove> got;
   for (int n : order) {
-    const Move& m = have.at(n);
+    const LatheMove& m = have.at(n);
     // The retracts to the home point (X10., then Z5.) of the tool changes.
     if (!m.arc && !m.hole && std::fabs(m.r - 5.0) < kTol) continue;
     got.push_back(m);
   }
   std::string seen;
-  for (const Move& m : got) seen += std::to_string(m.r) + "," + std::to_string(m.z) + " ";
+  for (const LatheMove& m : got) seen += std::to_string(m.r) + "," + std::to_string(m.z) + " ";
   seen += "\n";
-  for (const Move& m : want) seen += std::to_string(m.r) + "," + std::to_string(m.z) + " ";
+  for (const LatheMove& m : want) seen += std::to_string(m.r) + "," + std::to_string(m.z) + " ";
   ASSERT_EQ(got.size(), want.size()) << seen;
   int arcs = 0;
   for (std::size_t k = 0; k < want.size(); ++k) {
@@ -247,14 +165,15 @@ TEST(SalquinExample, MovesAndArcsAsThePartProgramAsks) {
 // The NC program as LinuxCNC reads a lathe program: diameter mode (G7) in
 // the ZX plane; its threading move is G33 with the lead in K; the drilling
 // cycle drills along Z in the XY plane; the words it has no meaning for
-// (the tail stock's control variable and M codes, the speed clamp G92 S)
-// are left out.
+// (the tail stock's control variable and M codes, the speed clamp G92 S,
+// the gear ranges M41 and M42) are left out.
 std::string forRs274(const std::vector<std::string>& nc) {
   std::string out;
   for (std::string l : nc) {
     if (l.rfind("#56154", 0) == 0 || l.find(" M841") != std::string::npos ||
         l.find(" M741") != std::string::npos || l.find(" M32") != std::string::npos ||
-        l.find(" G92 S") != std::string::npos)
+        l.find(" G92 S") != std::string::npos || l.find(" M41 ") != std::string::npos ||
+        l.find(" M42 ") != std::string::npos)
       continue;
     l = std::regex_replace(l, std::regex(" G18 "), " G18 G7 ");
     // The taper mark U0 moves nothing.
@@ -282,7 +201,7 @@ TEST(SalquinExample, Rs274ReadsTheNcProgramInDiameterMode) {
   const std::vector<Canon> canon = runRs274(rs, ex.in, "shaft.ngc");
 
   std::vector<int> order;
-  const std::map<int, Move> ours = ncMoves(ex.nc(), order);
+  const std::map<int, LatheMove> ours = latheMoves(ex.nc(), order);
   // Canonical moves in the XZ plane: X is a radius in diameter mode.
   int moves = 0, arcs = 0;
   std::set<int> reported;

@@ -30,7 +30,8 @@ struct Post : Posting {
 };
 
 const std::string kNotice = "Zemlot NC postprocessors are licensed to Quillmont, Inc; do not copy them.";
-const std::string kTitle = pad("Salquin 2-Axis Horizontal Turning Center - Zemlot Salquin", 80);
+// The program's name held in its field of 6, as the lathe holds its names.
+const std::string kTitle = pad("Salqui 2-Axis Horizontal Turning Center - Zemlot Salquin", 80);
 const std::string kPrep = pad("prepared for Quillmont, Inc by Varnic 64-bit 31-JAN-2013", 80);
 const std::string kUpdate = pad(" L2 TEST LATHE", 73);
 
@@ -402,11 +403,8 @@ TEST(Salquin, DocumentationScreens) {
 TEST(Salquin, ConfigurationReader) {
   const std::string l2 = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/salquin/L2.CFG");
   auto variant = [&](const std::string& from, const std::string& to) {
-    std::string c = l2;
-    const std::size_t at = c.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    c.replace(at, from.size(), to);
-    return c;
+    EXPECT_NE(l2.find(from), std::string::npos) << from;
+    return replacedOnce(l2, from, to);
   };
   const std::string apt = "PARTNO CFG\nMACHIN/L3\nFROM/5,0,5\nFINI\n";
   struct Case {
@@ -446,16 +444,17 @@ TEST(Salquin, ConfigurationReader) {
 }
 
 // Without a configuration of its name the lathe reads the shipped
-// Salquin.CFG; without that either it asks, and "q" ends the run.
+// configuration of its own name, held in 6 characters (Salqui.CFG); without
+// that either it asks, and "q" ends the run.
 TEST(Salquin, ConfigurationSearch) {
   Post p("PARTNO SEARCH\nMACHIN/LATHE7\nFROM/5,0,5\nFINI\n", "");
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
   EXPECT_NE(p.res.console.find("** MACHIN/LATHE7 CONFIGURATION NOT FOUND!"), std::string::npos) << p.res.console;
-  EXPECT_NE(p.res.console.find(" ** OPENED AND READING CONFIGURATION FILE: Salquin.CFG"), std::string::npos)
+  EXPECT_NE(p.res.console.find(" ** OPENED AND READING CONFIGURATION FILE: Salqui.CFG"), std::string::npos)
       << p.res.console;
 
   Install in;
-  std::filesystem::remove(in.cfg("Salquin.CFG"));
+  std::filesystem::remove(in.cfg("Salqui.CFG"));
   in.put("part.apt", "PARTNO SEARCH\nMACHIN/LATHE7\nFROM/5,0,5\nFINI\n");
   const Result res = in.post("Salquin", {"part.apt"}, "quit\n");
   EXPECT_EQ(res.exitCode, 2) << res.console;

@@ -15,6 +15,14 @@ inline std::string pad(std::string s, std::size_t n) {
   return s;
 }
 
+// `text` with its first `from` replaced by `to` (unchanged when it holds no
+// `from`: the caller checks with has() or the result).
+inline std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
 // `a` followed by `b`.
 inline std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -1,0 +1,175 @@
+// Salquin's arcs through the real program, read back as an ISO lathe reads
+// them in G18 (X a diameter, G3 from +Z towards +X, I radial as a radius, K
+// axial, or R): every arc the part program asks for is one block that ends
+// on its circle, about the programmed centre, turning the programmed way;
+// an arc the lathe cannot cut as programmed is reported and not written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/lathe_nc.h"
+#include "tests/support/posting.h"
+#include "tests/support/text.h"
+
+namespace zem::test {
+namespace {
+
+constexpr double kTol = 0.00051;
+
+const std::string kL2 = "tests/e2e/fixtures/salquin/L2.CFG";
+
+// The part program around one arc: `setup`, the tool at `start` (radius
+// 0.5, Z 0; feed per revolution, spindle on), `arc` (the statements of the
+// arc), then a move to radius 0.75, Z -1.
+std::string around(const std::string& setup, const std::string& arc, const std::string& machine = "L2",
+                   const std::string& start = "GOTO/0.5,0,0\n", const std::string& after = "GOTO/0.75,0,-1\n") {
+  return "PARTNO ARC\nMACHIN/" + machine +
+         "\nFROM/5,0,5\nTURRET/FACE,1,ADJUST,1\nSPINDL/RPM,600,CLW\nFEDRAT/0.01,IPR\n" + setup + start + arc +
+         after + "FINI\n";
+}
+
+// The one arc of the NC program: it ends at (er, ez), about (cr, cz), turning
+// `sense`, and its start and end lie on its circle.
+void expectArc(const std::vector<std::string>& nc, double er, double ez, double cr, double cz, int sense,
+               const std::string& what) {
+  const std::vector<LatheMove> arcs = latheArcs(nc);
+  ASSERT_EQ(arcs.size(), 1u) << what;
+  const LatheMove& a = arcs[0];
+  EXPECT_NEAR(a.r, er, kTol) << what;
+  EXPECT_NEAR(a.z, ez, kTol) << what;
+  EXPECT_NEAR(a.cr, cr, kTol) << what;
+  EXPECT_NEAR(a.cz, cz, kTol) << what;
+  EXPECT_NEAR(fromCentre(a, a.sr, a.sz), fromCentre(a, a.r, a.z), kTol) << what;
+  EXPECT_EQ(a.sense, sense) << what;
+}
+
+// The one-line circle forms (CIRCLE as the second or the third word, with
+// and without a number of turns) lie in the lathe's plane, their sense from
+// INDIRV: from the start on the +Z side of the centre, a travel towards +X
+// turns from +Z towards +X (G3), towards -X the other way (G2). The move
+// after the arc starts at its end, not at the corner.
+TEST(SalquinArcs, OneLineCircleFormsInTheLathesPlane) {
+  struct Case {
+    std::string setup, arc;
+    double er, ez, cr, cz;
+    int sense;
+    std::string start = "GOTO/0.5,0,0\n", after = "GOTO/0.75,0,-1\n";
+  } cases[] = {
+      {"", "INDIRV/1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n", 0.75, -0.25,
+       0.5, -0.25, 1},
+      {"", "INDIRV/1,0,0\nGOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n", 0.75, -0.25, 0.5,
+       -0.25, 1},
+      {"", "INDIRV/1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,2,INTOF,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n", 0.75,
+       -0.25, 0.5, -0.25, 1},
+      {"", "INDIRV/1,0,0\nGOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,2,INTOF,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n", 0.75, -0.25,
+       0.5, -0.25, 1},
+      {"", "INDIRV/-1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.25,0,-0.25)\n", 0.25, -0.25,
+       0.5, -0.25, -1},
+      // The lathe's profile drawn in the XY plane (x axial, y radial).
+      {"SET/SPINDL,AXIS,X\n", "INDIRV/0,1,0\nTLON,GOFWD/(CIRCLE/-0.25,0.5,0,0.25),ON,(LINE/-0.25,0.5,0,-0.25,0.75,0)\n",
+       0.75, -0.25, 0.5, -0.25, 1, "GOTO/0,0.5,0\n", "GOTO/-1,0.75,0\n"},
+  };
+  for (const Case& c : cases) {
+    Posting p("Salquin", around(c.setup, c.arc, "L2", c.start, c.after), "part", kL2);
+    ASSERT_EQ(p.res.exitCode, 0) << c.arc << p.res.console;
+    expectArc(p.nc(), c.er, c.ez, c.cr, c.cz, c.sense, c.arc);
+    const std::vector<LatheMove> moves = latheMoves(p.nc());
+    ASSERT_GE(moves.size(), 2u) << c.arc;
+    const LatheMove& last = moves.back();
+    EXPECT_FALSE(last.arc) << c.arc;
+    EXPECT_NEAR(last.r, 0.75, kTol) << c.arc;
+    EXPECT_NEAR(last.z, -1.0, kTol) << c.arc;
+  }
+}
+
+// A cylinder whose axis follows the spindle holds no arc of the lathe's
+// plane: the plane error, not an off-radius report, and no arc.
+TEST(SalquinArcs, AnArcOutsideTheLathesPlaneIsAPlaneError) {
+  Posting p("Salquin",
+            around("", "INDIRV/1,0,0\nTLON,GOFWD/(CYLNDR/0.5,0,-0.25,0,0,1,0.25),TANTO,"
+                       "(PLANE/(POINT/0.75,0,-0.25),PERPTO,(VECTOR/0,0,1))\n"),
+            "part", kL2);
+  EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+  EXPECT_NE(p.res.console.find("!!! ERROR!  - INVALID CIRCULAR PLANE ----------  ISN =     9"), std::string::npos)
+      << p.res.console;
+  EXPECT_EQ(p.res.console.find("START POINT OFF CIRCLE RADIUS"), std::string::npos) << p.res.console;
+  EXPECT_TRUE(latheArcs(p.nc()).empty());
+}
+
+// A radius that does not fit the arc's ends (or a start at the centre):
+// error 27 with the tolerance and the three radii in the listing, and no
+// arc (R0.3 would cut another circle). The radius that fits is written and
+// read back on its circle.
+TEST(SalquinArcs, ARadiusThatDoesNotFitTheEndsIsNotWritten) {
+  auto arc = [](const std::string& radius) {
+    return "INDIRV/1,0,0\nTLON,GOFWD/(CYLNDR/0.5,0,-0.25,0,1,0," + radius +
+           "),TANTO,(PLANE/(POINT/0.75,0,-0.25),PERPTO,(VECTOR/0,1,0))\n";
+  };
+  struct Case {
+    std::string radius, start, circleRadius, startRadius;
+  } cases[] = {
+      {"0.3", "GOTO/0.5,0,0\n", "0.3000", "0.2500"},
+      // The tool at the centre.
+      {"0.25", "GOTO/0.5,0,-0.25\n", "0.2500", "0.0000"},
+  };
+  for (const Case& c : cases) {
+    Posting off("Salquin", around("SET/CIRCLE,FULL,RADIUS\n", arc(c.radius), "L2", c.start), "part", kL2);
+    EXPECT_EQ(off.res.exitCode, 1) << off.res.console;
+    EXPECT_NE(off.res.console.find("!!! ERROR!  - START POINT OFF CIRCLE RADIUS ---  ISN =    10"), std::string::npos)
+        << off.res.console;
+    const std::vector<std::string> lst = off.listing();
+    const std::vector<std::string> radii = {" TOLERANCE     =     0.0050", " CIRCLE RADIUS =     " + c.circleRadius,
+                                            " START RADIUS  =     " + c.startRadius, " END RADIUS    =     0.2500"};
+    auto at = std::search(lst.begin(), lst.end(), radii.begin(), radii.end());
+    EXPECT_NE(at, lst.end()) << "the four radius lines, in order: " << c.radius;
+    EXPECT_TRUE(latheArcs(off.nc()).empty());
+  }
+
+  Posting fits("Salquin", around("SET/CIRCLE,FULL,RADIUS\n", arc("0.25")), "part", kL2);
+  ASSERT_EQ(fits.res.exitCode, 0) << fits.res.console;
+  expectArc(fits.nc(), 0.75, -0.25, 0.5, -0.25, 1, "R0.25");
+}
+
+// The lathe has no helical circles and no radius limit: a CIRCLE record
+// with TIMES is no lathe record (error 16, no arc); a radius of 9999.9 is
+// an arc like any other, neither linearised nor given a number of turns.
+TEST(SalquinArcs, NoTurnsAndNoRadiusLimit) {
+  Posting times("Salquin", around("", "CIRCLE/0.5,0,-0.25,0,-1,0,0.25,0,0,0,0,TIMES,2\nGOTO/0.75,0,-0.25\n"), "part",
+                kL2);
+  EXPECT_EQ(times.res.exitCode, 1) << times.res.console;
+  EXPECT_NE(times.res.console.find("!!! ERROR!  - INVALID CIRCULAR SYNTAX ---------  ISN =     8"), std::string::npos)
+      << times.res.console;
+  EXPECT_TRUE(latheArcs(times.nc()).empty());
+
+  // A quarter circle of the 12-word record: its axis against the tool
+  // (-Y of the part, the lathe's plane seen from behind) turns it from +Z
+  // towards +X.
+  Posting quarter("Salquin", around("", "CIRCLE/0.5,0,-0.25,0,-1,0,0.25,0,0,0,0\nGOTO/0.75,0,-0.25\n"), "part", kL2);
+  ASSERT_EQ(quarter.res.exitCode, 0) << quarter.res.console;
+  expectArc(quarter.nc(), 0.75, -0.25, 0.5, -0.25, 1, "quarter");
+  for (const std::string& l : quarter.listing()) EXPECT_EQ(l.find(" NTURNS ="), std::string::npos) << l;
+
+  // Radius 9999.9 about a centre on the centre line, 9999.9 behind the
+  // start (the tool at radius 0, Z 0): the arc to radius 0.6 ends 0.000018
+  // behind the start in Z (the K word needs the test configuration's wider
+  // limits).
+  Install& in = quarter.in;
+  writeFile(in.cfg("WIDE.CFG"), replacedOnce(readFile(std::string(ZEM_SOURCE_DIR) + "/" + kL2),
+                                              "REGDEF/K1,K,414,513,F,-99,99", "REGDEF/K1,K,414,513,F,-10000,10000"));
+  in.put("wide.apt",
+         around("", "CIRCLE/0,0,-9999.9,0,-1,0,9999.9,0,0,0,0\nGOTO/0.6,0,-0.000018\n", "WIDE", "GOTO/0,0,0\n"));
+  const Result res = in.post("Salquin", {"wide.apt"});
+  ASSERT_EQ(res.exitCode, 0) << res.console;
+  const std::vector<std::string> nc = lines(in.get("wide.VRX"));
+  expectArc(nc, 0.6, 0.0, 0.0, -9999.9, 1, "radius 9999.9");
+  for (const std::string& l : lines(in.get("wide.NCList"))) {
+    EXPECT_EQ(l.find("LINEARIZED"), std::string::npos) << l;
+    EXPECT_EQ(l.find(" NTURNS ="), std::string::npos) << l;
+  }
+}
+
+}  // namespace
+}  // namespace zem::test
