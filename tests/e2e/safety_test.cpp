@@ -399,11 +399,15 @@ TEST(Safety, WhatIsCutPast120ColumnsIsReported) {
 struct Machine {
   const char* program;
   double xScale;
+  const char* cfg;  // its own configuration (the lathe holds its name in 6 characters)
 };
-constexpr Machine kMachines[] = {{"Halvetor", 1}, {"Drunmere", 1}, {"Tovrick", 1}, {"Salquin", 2}};
+constexpr Machine kMachines[] = {{"Halvetor", 1, "Halvetor.CFG"},
+                                 {"Drunmere", 1, "Drunmere.CFG"},
+                                 {"Tovrick", 1, "Tovrick.CFG"},
+                                 {"Salquin", 2, "Salqui.CFG"}};
 
 std::string head(const Machine& m) {
-  return "PARTNO/T\nMACHIN/" + std::string(m.program) + "\nLOADTL/1\nSPINDL/1000\nFEDRAT/10\n";
+  return "PARTNO/T\nMACHIN/" + std::string(m.program) + "\nLOADTL/1\nSPINDL/1000\nFEDRAT/10,IPM\n";
 }
 
 TEST(Safety, ANumberLongerThanTenCharactersIsReadWhole) {
@@ -462,7 +466,7 @@ TEST(Safety, ANumberOf1E9OrMoreInAConfigurationStopsTheRun) {
   // The X travel limit, -1E14, was read as -1000.
   for (const Machine& m : kMachines) {
     Install in;
-    const std::string cfg = in.cfg(std::string(m.program) + ".CFG");
+    const std::string cfg = in.cfg(m.cfg);
     std::string text = readFile(cfg);
     const std::size_t at = text.find("LIMITS/XAXIS,-");
     ASSERT_NE(at, std::string::npos) << m.program;
