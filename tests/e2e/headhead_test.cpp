@@ -305,14 +305,15 @@ TEST(HeadHead, WAxisMoves) {
   Posted p = post("wmove.apt");
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
   EXPECT_EQ(p.nc, (Lines{"T01 M06 ",
-                         // Direct: absolute, W negative downwards.
-                         "G90 W-20. ",
+                         // Direct: absolute, W negative downwards; the block
+                         // ends with the comment "_" in place of its blank.
+                         "G90 W-20._",
                          // INCR: W -15; the MOVEW sequence writes W1 = 5.
                          "G53 W5. ",
                          // MCHSYS: machine coordinates (G53 stands already).
-                         "W-10. ",
+                         "W-10._",
                          // Past the stroke 33.662: written, and the run fails.
-                         "W-40. "}));
+                         "W-40._"}));
   EXPECT_TRUE(has(p.status, "!!! ERROR!  - CRITICAL DATA INVALID -----------  ISN =         7"));
   EXPECT_TRUE(has(p.status, "!!! ERROR!  - SYNTAX, PARAMETER WORD EXPECTED -  ISN =         8"));
   EXPECT_TRUE(has(p.listing, " PROGRAMMED ABSOLUTE W-AXIS =  -40.0000"));
