@@ -49,6 +49,11 @@ struct CircleRules {
   // "  ENTER PPCIRC" and the record's values in the listing at an odd
   // debug level: no / yes / no / -
   bool traceAtOddDebug = false;
+  // The 12-word record's direction from the sign of the sum of its axis
+  // components (the record turns clockwise about its axis, so in the YZ,
+  // ZX and XY planes the sum says the control's way round whatever the
+  // tool axis), not from its axis against the tool: no / yes / no / -
+  bool directionFromAxisSum = false;
 };
 
 // The circle stage: entered by the main loop for a statement whose major
