@@ -569,6 +569,32 @@ TEST(HeadHead, RightAngleHeadTieAndUnwindFromAHorizontalSpindle) {
   EXPECT_GT(after.Z, before.Z) << *(at + 1);
 }
 
+// The first move after loading a right-angle head places C at the head's
+// own angle for the cutter: an X head's horizontal cutter (0, -1, 0) at
+// C 270 (its angles run 0 to 360), a Y head's cutter (0, 1, 0) with the
+// offset -25 at C -180 (its angles run -180 to 180).
+TEST(HeadHead, RightAngleHeadPlacedAtItsOwnAngle) {
+  const struct {
+    const char* setool;
+    head::RightAngle head;
+    double stored;
+    const char* move;
+    double c;
+  } cases[] = {
+      {"SETOOL,-2,0", head::RightAngle::X, 2, "GOTO/0,-4,-1,0,-1,0", 270.0},
+      {"SETOOL,0,25", head::RightAngle::Y, -25, "GOTO/0,4,-1,0,1,0", -180.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setool);
+    Posted p = post(kPart + "LOADTL/1," + c.setool + "\nSPINDL/RPM,1000\nFEDRAT/10\n" + c.move + "\nFINI\n", true);
+    EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+    const Reached g = reached(p).back();
+    EXPECT_EQ(g.pose.C, c.c);
+    expectNear(cutterTip(g.pose, head::Frame{}, c.head, c.stored), g.point, 2e-4, "tip");
+    expectNear(head::cutter(c.head, c.stored, g.pose.B, g.pose.C), g.axis, 1e-4, "cutter");
+  }
+}
+
 // One arc read as an ISO control reads it: the plane its G17, G18 or G19
 // chose (the normal +Z, +Y, +X), G2 clockwise about that normal, the end
 // the block's axes, the centre the start plus I, J, K.
