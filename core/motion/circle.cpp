@@ -406,6 +406,9 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
   return ok;
 }
 
+// The record's values in the listing (below, with the blocks).
+void traceRecord(Run& r, bool entry);
+
 // Step 14: the record rounded to the linear decimals, then written. A
 // machine that shifts the record (along its tool, by its head's offset)
 // does so first: the radius test judges the arc the blocks will cut.
@@ -418,7 +421,14 @@ void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) 
     for (double& v : g.CIREND) ROUND(r, v, n);
     ROUND(r, r.rs.CIRAD, n);
   }
-  if (r.prog->routines.beforeCIRC) r.prog->routines.beforeCIRC(r);
+  // The record as it comes, and after the machine's shift, in the listing
+  // of a machine that traces its circles.
+  const bool trace = r.prog->circle.traceAtOddDebug && r.is.DBGLVL % 2 != 0;
+  if (trace) traceRecord(r, true);
+  if (r.prog->routines.beforeCIRC) {
+    r.prog->routines.beforeCIRC(r);
+    if (trace) traceRecord(r, false);
+  }
   if (writable(r, startClast)) rowHandler(*r.prog, PPCIRC, &Routines::PPCIRC)(r);
 }
 
@@ -902,8 +912,6 @@ void PPCIRC(Run& r) {
     return;
   }
   const CircleRules& rules = r.prog->circle;
-  const bool trace = rules.traceAtOddDebug && r.is.DBGLVL % 2 != 0;
-  if (trace) traceRecord(r, true);
   // Cutting with the spindle off (the warning can be switched off by
   // SET/NOSPIN,WARNG,OFF where the program has it).
   if (r.is.ISPDIR == 0 && r.fl.LNOSPW) ERRMSG(r, 35, r.st.ISN);
@@ -911,8 +919,6 @@ void PPCIRC(Run& r) {
     ERRMSG(r, -17, r.st.ISN);
     return;
   }
-  // (The machine's shift was made before the record was judged.)
-  if (trace && r.prog->routines.beforeCIRC) traceRecord(r, false);
   // An arc is timed per minute: after an inverse-time move the feed mode
   // goes back first, and the arc carries its feed (a program that never set
   // one has none to give: the control keeps what it has).
