@@ -418,7 +418,12 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
   return ok;
 }
 
-// Step 14: the record rounded to the linear decimals, then written.
+// The record's values in the listing (below, with the blocks).
+void traceRecord(Run& r, bool entry);
+
+// Step 14: the record rounded to the linear decimals, then written. A
+// machine that shifts the record (along its tool, by its head's offset)
+// does so first: the radius test judges the arc the blocks will cut.
 void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) {
   Geom& g = r.geo;
   if (round) {
@@ -428,7 +433,42 @@ void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) 
     for (double& v : g.CIREND) ROUND(r, v, n);
     ROUND(r, r.rs.CIRAD, n);
   }
+  // The record as it comes, and after the machine's shift, in the listing
+  // of a machine that traces its circles.
+  const bool trace = r.prog->circle.traceAtOddDebug && r.is.DBGLVL % 2 != 0;
+  if (trace) traceRecord(r, true);
+  if (r.prog->routines.beforeCIRC) {
+    r.prog->routines.beforeCIRC(r);
+    if (trace) traceRecord(r, false);
+  }
   if (writable(r, startClast)) rowHandler(*r.prog, PPCIRC, &Routines::PPCIRC)(r);
+}
+
+// Without a plane of its own a record goes on in the XY plane, or, where
+// the program checks the plane, is dropped (error 17 is reported already).
+bool planeOrXY(Run& r, const std::array<double, 6>& startClast) {
+  if (takePlane(r)) return true;
+  if (r.prog->circle.planeChecked) {
+    r.geo.CLAST = startClast;
+    return false;
+  }
+  r.is.ICPLAN = 3;
+  return true;
+}
+
+// The direction of a 12-word record that turns clockwise about its axis,
+// from the sign of the sum of the axis components; a sum of 0 leaves the
+// direction as it was.
+void axisSumDirection(Run& r) {
+  const Vec3& v = r.geo.CYLVEC;
+  const double sum = v[0] + v[1] + v[2];
+  if (sum > 0.0) r.rs.CIRDIR = -1.0;
+  if (sum < 0.0) r.rs.CIRDIR = 1.0;
+  if (r.is.DBGLVL > 0) {
+    Line l;
+    l.A("<<<<<< CIRDIR = ").F(r.rs.CIRDIR, 9, 6);
+    r.lst(l);
+  }
 }
 
 // Direction of a drive statement: the sign of (start - centre) x CIRVT
@@ -497,12 +537,15 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
     }
     s.NTURNS = r.st.PARAM[14];
   }
-  s.CIRDIR = 0.0 - AVDOT(g.CYLVEC, g.TLAXIS);
+  const bool axisSum = r.prog->circle.directionFromAxisSum;
+  if (!axisSum) s.CIRDIR = 0.0 - AVDOT(g.CYLVEC, g.TLAXIS);
 
   Vec3 e{};
   if (!endFromNext(r, e)) return;
   setEnd(r, e);
   transform(r);
+  // (The sum is taken in the frame the blocks are written in.)
+  if (axisSum) axisSumDirection(r);
 
   const int idir = s.CIRDIR >= 0.0 ? 1 : 2;
   const double sweep = std::fabs(LLANG(g.CIRPT, g.CSTPT, g.CIREND, idir)) / 360.0;
@@ -512,18 +555,16 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
     ln.A(" NTURNS = ").F(s.NTURNS, 12, 4);
     r.lst(ln);
   }
-  // Without a plane of its own the record goes on in the XY plane.
-  if (!takePlane(r)) r.is.ICPLAN = 3;
-  roundAndWrite(r, startClast, true);
+  if (planeOrXY(r, startClast)) roundAndWrite(r, startClast, true);
 }
 
 // Ends a circle record at e, transformed like every other layout, in the
-// plane of its own axis (the XY plane when the axis names none), and writes it.
+// plane of its own axis (the XY plane when the axis names none, unless the
+// program checks the plane), and writes it.
 void endInAxisPlane(Run& r, const Vec3& e, const std::array<double, 6>& startClast) {
   setEnd(r, e);
   transform(r);
-  if (!takePlane(r)) r.is.ICPLAN = 3;
-  roundAndWrite(r, startClast, true);
+  if (planeOrXY(r, startClast)) roundAndWrite(r, startClast, true);
 }
 
 // Layout 2: CIRCLE with radius, an end-point GOTO and continuation points.
@@ -885,18 +926,12 @@ void PPCIRC(Run& r) {
     return;
   }
   const CircleRules& rules = r.prog->circle;
-  const bool trace = rules.traceAtOddDebug && r.is.DBGLVL % 2 != 0;
-  if (trace) traceRecord(r, true);
   // Cutting with the spindle off (the warning can be switched off by
   // SET/NOSPIN,WARNG,OFF where the program has it).
   if (r.is.ISPDIR == 0 && r.fl.LNOSPW) ERRMSG(r, 35, r.st.ISN);
   if (rules.planeChecked && (r.is.ICPLAN < 1 || r.is.ICPLAN > 3)) {
     ERRMSG(r, -17, r.st.ISN);
     return;
-  }
-  if (r.prog->routines.beforeCIRC) {
-    r.prog->routines.beforeCIRC(r);
-    if (trace) traceRecord(r, false);
   }
   // An arc is timed per minute: after an inverse-time move the feed mode
   // goes back first, and the arc carries its feed (a program that never set

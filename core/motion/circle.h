@@ -57,6 +57,11 @@ struct CircleRules {
   // error 17 and not written); 0: every plane: 0 / 0 / 0 / 3 (the lathe's
   // axial and radial coordinates)
   int machinePlane = 0;
+  // The 12-word record's direction from the sign of the sum of its axis
+  // components (the record turns clockwise about its axis, so in the YZ,
+  // ZX and XY planes the sum says the control's way round whatever the
+  // tool axis), not from its axis against the tool: no / yes / no / -
+  bool directionFromAxisSum = false;
 };
 
 // The circle stage: entered by the main loop for a statement whose major

@@ -59,6 +59,7 @@ void change(Run& r, RegName n, double v) {
 struct Hole {
   Vec3 top;
   Vec3 axis;
+  bool feedDue = false;  // the feed mode changed: the next feed word goes out whatever F holds
 };
 
 // Position on the hole's axis at d from the top, each coordinate rounded to
@@ -79,14 +80,17 @@ double positionFeed(const Run& r) {
 
 // A move along G1 at the feed given: the cycle feed, or the positioning
 // feed for the moves in and out of the hole. `always`: the feed word goes
-// out even when the register holds it.
-void move(Run& r, const Hole& h, double d, double feed, bool always = false) {
+// out even when the register holds it; so does the first after a change of
+// feed mode (the number F holds was one of the other mode).
+void move(Run& r, Hole& h, double d, double feed, bool always = false) {
   position(r, h, d);
   change(r, RN_G1, kFeed);
-  if (always)
+  if (h.feedDue) forgetLast(r, RN_F1);
+  if (always || h.feedDue)
     r.reg.set(RN_F1, feed);
   else
     change(r, RN_F1, feed);
+  h.feedDue = false;
   NCOUT(r);
 }
 
@@ -103,7 +107,7 @@ void say(Run& r, const ExpandRules& rules, std::string_view what) {
 // The pecks of DEEP (out to the R level after each) and BRKCHP (a short
 // back-off). A step that cannot reach the bottom takes the whole depth in
 // one peck; a peck that lands on the bottom as written is the bottom.
-void pecks(Run& r, const Hole& h, bool deep, const ExpandRules& rules) {
+void pecks(Run& r, Hole& h, bool deep, const ExpandRules& rules) {
   const Cycle& c = r.cyc;
   double bottom = c.ZDPTH;
   ROUND(r, bottom, r.is.MCHTOL);
@@ -174,7 +178,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary) {
 
 void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, const ExpandRules& rules) {
   const Cycle& c = r.cyc;
-  const Hole h{hole, axis};
+  Hole h{hole, axis};
   const bool deep = c.CYCTYP.starts("DEEP");
   const bool pecking = deep || c.CYCTYP == "BRKCHP";
   const bool bore = c.CYCTYP.starts("BORE");
@@ -188,7 +192,10 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
 
   // Feed per minute for the feed moves.
   const double mode = val(r, RN_G3);
-  if (rules.perMinuteUnless94 ? mode != kPerMinute : mode >= kPerMinute) code(r, RN_G3, kPerMinute);
+  if (rules.perMinuteUnless94 ? mode != kPerMinute : mode >= kPerMinute) {
+    code(r, RN_G3, kPerMinute);
+    h.feedDue = mode != kPerMinute && r.reg.idx(RN_G3) > 0;
+  }
   if (val(r, RN_G1) != kRapid) r.reg.set(RN_G1, kRapid);
   if (level < c.ZCLR) level = c.ZCLR;
 

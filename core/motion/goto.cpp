@@ -46,6 +46,8 @@ namespace {
 constexpr double kPi = static_cast<double>(3.14159265358979f);  // 3.1415927410125732
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadDeg = 180.0 / kPi;                          // 57.29577791868205
+// Two ways round that differ by less than this (degrees) are a tie.
+constexpr double kHalfTurnTie = 1.0e-4;
 constexpr double kVtoler = static_cast<double>(0.9999f);         // 0.9998999834060669
 
 // A C limit at or beyond these values switches that side of the check off.
@@ -503,6 +505,16 @@ bool feedShowsZero(const Run& r, double f) {
   return f == 0.0;
 }
 
+bool zeroFeedRefused(Run& r, double f, double mode) {
+  if (!feedShowsZero(r, f)) return false;
+  // F0 stops the control or faults it: the move is reported, not written.
+  ERRMSG(r, mode == kInverseTime ? -39 : -20, r.st.ISN, " ");
+  Line l;
+  l.A(" ### FEED NUMBER ").F(f, 12, 6).A(" IS ZERO IN THE FORMAT OF F: MOVE NOT WRITTEN");
+  r.lstSta(l);
+  return true;
+}
+
 namespace {
 
 // True when this GOTO ends in a feed move that is timed as inverse time.
@@ -588,6 +600,7 @@ void WINDUP(Run& r, double& angle, double& last, int& ierr) {
     l.A(" WINDUP INPUT ANGLE OUT OF RANGE => ").F(angle, 9, 3);
     r.lst(l);
   }
+  const double from = last;
   if (angle < 0.0) angle += 360.0;
   double rem = std::fmod(last, 360.0);
   if (rem < 0.0) rem += 360.0;
@@ -597,6 +610,13 @@ void WINDUP(Run& r, double& angle, double& last, int& ierr) {
   } else {
     const double d = rem - angle;
     last = d > 180.0 ? last + (360.0 - d) : last - d;
+  }
+  // Half a turn either way is a tie, whatever the last bits of the
+  // arithmetic say: never a reason to wind the axis further out. The other
+  // way round wins when it ends nearer zero.
+  if (std::fabs(std::fabs(last - from) - 180.0) < kHalfTurnTie) {
+    const double other = last > from ? last - 360.0 : last + 360.0;
+    if (std::fabs(other) < std::fabs(last) - kHalfTurnTie) last = other;
   }
   angle = last;
 }
@@ -689,12 +709,7 @@ void GTMILL(Run& r) {
       r.fl.LFDOUT = true;
       mode = kInverseTime;
     }
-    if (timed && feedShowsZero(r, fval)) {
-      // F0 stops the control or faults it: the move is reported, not written.
-      ERRMSG(r, mode == kInverseTime ? -39 : -20, r.st.ISN, " ");
-      Line l;
-      l.A(" ### FEED NUMBER ").F(fval, 12, 6).A(" IS ZERO IN THE FORMAT OF F: MOVE NOT WRITTEN");
-      r.lstSta(l);
+    if (timed && zeroFeedRefused(r, fval, mode)) {
       reached = false;
     } else if (timed) {
       feedBlock(r, m, fval, mode);

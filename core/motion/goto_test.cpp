@@ -450,6 +450,12 @@ TEST(Windup, TurnsTheShorterWay) {
   };
   const Case cases[] = {
       {10, 350, 370}, {-90, 0, -90}, {180, 0, 180}, {-180, 0, 180}, {10, -350, -350}, {170, -170, -190}, {0, 720, 720},
+      // Half a turn either way never winds further from zero: back to 0
+      // from -180, and from 180 to an angle a few millionths of a degree
+      // below 0 (pi in double precision less the single-precision pi the
+      // head solution works with), which the arithmetic alone would take
+      // to 360.
+      {0, -180, 0}, {-0.000005, 180, -0.000005}, {0.000005, -180, 0.000005}, {-180, 180, 180},
   };
   TestRun t;
   const double rad = 180.0 / static_cast<double>(3.14159265358979f);

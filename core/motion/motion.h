@@ -20,6 +20,12 @@ constexpr double kPerMinute = 94.0;
 // True when the feed number would be written as zero in the F register's
 // format (an inverse-time number of a long, slow move; a tiny feed).
 bool feedShowsZero(const Run& r, double f);
+// The same test for the feed of a move about to be written in feed mode
+// `mode` (kInverseTime or kPerMinute): a number that shows zero is reported
+// (error 39 for an inverse-time number, 20 for a feed per minute, and a
+// line in the listing and status file) and true comes back: the move is
+// not to be written.
+bool zeroFeedRefused(Run& r, double f, double mode);
 
 // What the milling GOTO keeps from one statement to the next.
 struct GotoState {
@@ -52,8 +58,11 @@ void GTTURN(Run& r);
 
 // Continuous C position: angle in radians (within +-180 degrees) comes back
 // as the new continuous position in degrees, reached from `last` (degrees)
-// the shorter way; `last` becomes the same value. ierr is 2 (and a listing
-// line written) when the input lies beyond +-180.001 degrees.
+// the shorter way; `last` becomes the same value. Half a turn either way
+// (within 0.0001 degrees, whatever the last bits of the arithmetic say) is a
+// tie: it never winds the position further from zero than the other way
+// (from zero, +180). ierr is 2 (and a listing line written) when the input
+// lies beyond +-180.001 degrees.
 void WINDUP(Run& r, double& angle, double& last, int& ierr);
 
 // Inverse-time number for the move from the last cutter location CLAST to
@@ -87,5 +96,9 @@ bool IVFEED(Run& r, double& ivt, const RotaryTiming& heads);
 // stops the run (the retract cannot be made anywhere). True when there is
 // an exit point.
 bool XITPNT(Run& r, Vec3& xpt);
+// The same from CLAST along the direction v instead of its tool vector (a
+// tool whose own axis does not lead away from the part retracts straight
+// up).
+bool XITPNT(Run& r, Vec3& xpt, const Vec3& v);
 
 }  // namespace zem

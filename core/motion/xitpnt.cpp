@@ -35,7 +35,9 @@ void listed3(Run& r, std::string_view label, double a, double b, double c) {
 
 }  // namespace
 
-bool XITPNT(Run& r, Vec3& xpt) {
+bool XITPNT(Run& r, Vec3& xpt) { return XITPNT(r, xpt, {r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]}); }
+
+bool XITPNT(Run& r, Vec3& xpt, const Vec3& v) {
   xpt = {0.0, 0.0, 0.0};
   const RState& s = r.rs;
   const double lo[3] = {s.CLRYZ1, s.CLRZX1, s.CLRXY1};
@@ -57,7 +59,6 @@ bool XITPNT(Run& r, Vec3& xpt) {
   }
 
   const Vec3 p{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]};
-  const Vec3 v{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
 
   // The tool must stand in the box; below its floor counts as inside.
   const bool inside = p[kX] >= lo[kX] && p[kX] <= hi[kX] && p[kY] >= lo[kY] && p[kY] <= hi[kY] && !(p[kZ] > hi[kZ]);

@@ -24,13 +24,6 @@ constexpr double kPi = static_cast<double>(3.14159265358979f);  // as the head s
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadDeg = 180.0 / kPi;
 
-// A head angle from its register, degrees: the restart angle while no
-// block has written the register yet (the first move after a tool change).
-double standing(const Run& r, RegName n, double restart) {
-  const double v = r.reg.value(n);
-  return v == kUnset ? restart : v;
-}
-
 // The spindle axis of head angles B and C (radians).
 Vec3 spindle(double b, double c) { return {std::sin(b) * std::cos(c), std::sin(b) * std::sin(c), std::cos(b)}; }
 
@@ -62,11 +55,9 @@ int ADRIVE(Run& r, Vec3& p, Vec3& a) {
     shift(r, p, a, sy);
     double c = -std::atan2(I, J);
     if (sy < 0.0) c = halfTurn(c);
-    // C the shorter way from where the head stands.
-    int ierr = 0;
-    WINDUP(r, c, h.CTOTAL, ierr);
-    h.HEADC = c;
-    h.HEADB = standing(r, RN_B1, h.restartB) / kRadDeg;
+    // The direct angle: the head's C winds on to it from where it stands.
+    h.HEADC = c * kRadDeg;
+    h.HEADB = standing(r, RN_B1) / kRadDeg;
     if (!r.fl.LRESTR) ERRMSG(r, 43, r.st.ISN);
     a = spindle(h.HEADB, h.HEADC / kRadDeg);
     return 0;
@@ -76,7 +67,7 @@ int ADRIVE(Run& r, Vec3& p, Vec3& a) {
     // X head with the cutter vertical: the spindle lies horizontal, B at a
     // quarter turn to the side that holds the cutter, C where it stands.
     h.HEADB = (K > 0.0) == (sx > 0.0) ? -kPi / 2.0 : kPi / 2.0;
-    h.HEADC = standing(r, RN_C1, h.restartC);
+    h.HEADC = standing(r, RN_C1);
     if (!r.fl.LRESTR) ERRMSG(r, 44, r.st.ISN);
     shift(r, p, a, sx);
     a = spindle(h.HEADB, h.HEADC / kRadDeg);

@@ -97,6 +97,14 @@ Vec3 machine(Run& r, const Vec3& p, const Vec3& a) {
           p[2] - g.ORIGIN[2] + g.TRANS[2] + c * a[2] - head(r).zShift};
 }
 
+// C brought within its travel by whole turns where one of them lands there
+// (a C the heads may take by either way round); else as it is.
+double withinTravel(const Run& r, double c) {
+  for (double t : {c, c - 360.0, c + 360.0})
+    if (!(t > r.rot.CMAX || t < r.rot.CMIN)) return t;
+  return c;
+}
+
 // The clearance height, as a Z of the part: the top of the clearance box.
 double clearanceHeight(const Run& r) { return r.rs.CLRXY2; }
 
@@ -111,6 +119,7 @@ struct Angles {
   double C = 0;        // degrees, the position written
   bool solved = false; // the point solved B and C (a move without a tool axis keeps them)
   bool fixed = false;  // the right-angle head fixed them itself
+  bool wind = false;   // ... C as the direct angle of its cutter, still to be wound from where C stands
 };
 
 // The distance between two C angles the short way round (radians, rounded
@@ -133,9 +142,11 @@ void noteLine(Run& r, std::string_view nc, std::string_view all) {
 }
 
 // C wound past its travel in a feed move: the tool leaves the clearance box
-// along its axis, C turns a whole turn back, the tool comes down where it
-// was; then the cut goes on. Returns the C the move itself writes.
-double unwind(Run& r, double chosenB, double chosenC) {
+// along its axis (straight up, `up`, for a right-angle head, whose spindle
+// does not lead away from the part), C turns a whole turn back, the tool
+// comes down where it was; then the cut goes on. Returns the C the move
+// itself writes.
+double unwind(Run& r, double chosenB, double chosenC, bool up) {
   HeadState& h = head(r);
   ERRMSG(r, 33, r.st.ISN);
   lineF(r, "--- MAXIMUM C-AXIS = ", r.rot.CMAX, 12, 3);
@@ -144,7 +155,7 @@ double unwind(Run& r, double chosenB, double chosenC) {
   // The tool stands at the last point written, along the last axis.
   const Vec3 a0{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
   Vec3 e{};
-  if (!XITPNT(r, e)) {
+  if (!(up ? XITPNT(r, e, {0.0, 0.0, 1.0}) : XITPNT(r, e))) {
     // No way out of the box along the tool: C cannot be unwound safely.
     // The move is written as wound, past the travel, and the run fails.
     cTravelError(r, h.CTOTAL);
@@ -177,11 +188,11 @@ double unwind(Run& r, double chosenB, double chosenC) {
   noteLine(r, "(UNWINDING C-AXIS)", "      ***  UNWINDING C-AXIS");
   lineF(r, "TEMPB = ", chosenB * kRadDeg, 12, 3);
   lineF(r, "TEMPC = ", chosenC * kRadDeg, 12, 3);
-  double c = val(r, RN_C1);
+  double c = standing(r, RN_C1);
   c = c > 0.0 ? c - 360.0 : c + 360.0;
   h.CTOTAL = c;
   h.CURCA = c / kRadDeg;
-  lineF(r, "VARNIC(B1) = ", val(r, RN_B1), 12, 3);
+  lineF(r, "VARNIC(B1) = ", standing(r, RN_B1), 12, 3);
   lineF(r, "VARNIC(C1) = ", c, 12, 3);
   // The heads alone turn: at their own largest speed, degrees a minute.
   r.reg.set(RN_G1, r.gm.GLINR);
@@ -200,7 +211,9 @@ double unwind(Run& r, double chosenB, double chosenC) {
   r.reg.set(RN_X1, back[0]);
   r.reg.set(RN_Y1, back[1]);
   r.reg.set(RN_Z1, back[2]);
-  r.reg.set(RN_F1, r.rs.FEED);
+  // (A feed that shows no number: the way back at the rapid rate; the move
+  // itself is refused for its feed.)
+  r.reg.set(RN_F1, feedShowsZero(r, r.rs.FEED) ? r.rs.RAPRAT : r.rs.FEED);
   NCOUT(r);
 
   // The move goes on from where C now stands; the solution it took stays
@@ -213,20 +226,62 @@ double unwind(Run& r, double chosenB, double chosenC) {
   return a;
 }
 
-// C wound from where the head stands to the chosen angle (radians); past
-// the travel, a rapid takes the direct angle and a feed move unwinds.
-double windC(Run& r, double chosenB, double chosenC) {
+// C wound from where the head stands to the chosen angle (radians, within
+// half a turn); past the travel, a rapid takes the direct angle `direct`
+// (degrees) and a feed move unwinds (retracting straight up when `up`).
+double windC(Run& r, double chosenB, double chosenC, double direct, bool up) {
   HeadState& h = head(r);
   double c = chosenC;
   int ierr = 0;
   WINDUP(r, c, h.CTOTAL, ierr);
   if (r.is.DBGLVL > 0) lineF(r, " TOTAL C-AXIS  = ", h.CTOTAL, 10, 3);
   if (!cBeyond(r, h.CTOTAL)) return c;
-  if (!rapid(r)) return unwind(r, chosenB, chosenC);
-  c = chosenC * kRadDeg;
+  if (!rapid(r)) {
+    // A whole turn back must bring the head within its travel, where it
+    // stands and at the point; when it cannot (a travel narrower than the
+    // turn), no unwind helps: the move goes as wound and the run fails.
+    double back = standing(r, RN_C1);
+    back = back > 0.0 ? back - 360.0 : back + 360.0;
+    double after = chosenC, total = back;
+    WINDUP(r, after, total, ierr);
+    if (!cBeyond(r, back) && !cBeyond(r, after)) return unwind(r, chosenB, chosenC, up);
+    cTravelError(r, h.CTOTAL);
+    return c;
+  }
+  c = withinTravel(r, direct);
   h.CTOTAL = c;
   if (cBeyond(r, c)) cTravelError(r, c);
   return c;
+}
+
+// C of a right-angle head whose cutter direction sets it: `direct`
+// (degrees) is the angle the head's geometry gives, [0, 360) for an X head,
+// (-180, 180] for a Y head. A head placed afresh (the restart move) goes
+// there, or a whole turn off where its travel needs; otherwise C winds on
+// from where it stands like any solved C, within its travel.
+double cutterC(Run& r, double b, double direct) {
+  HeadState& h = head(r);
+  if (r.fl.LRESTR) {
+    h.CTOTAL = withinTravel(r, direct);
+    return h.CTOTAL;
+  }
+  double c = direct / kRadDeg;
+  if (c > kPi) c -= kTwoPi;
+  return windC(r, b, c, direct, true);
+}
+
+// B of a spindle turned straight down: half a turn either way, first the
+// side the head's B stands on (or the side MODE/BAXIS prefers at a rapid);
+// the one within the B travel, else the first (its travel error follows).
+double overturned(Run& r) {
+  const HeadState& h = head(r);
+  double first = standing(r, RN_B1) < 0.0 ? -kPi : kPi;
+  if (rapid(r) && h.BMODE != 0) first = h.BMODE > 0 ? kPi : -kPi;
+  for (double b : {first, -first}) {
+    const double deg = rounded(r, b * kRadDeg, r.is.ANGTOL);
+    if (!(deg < r.rot.BMIN || deg > r.rot.BMAX)) return b;
+  }
+  return first;
 }
 
 // The rotary solution of the tool axis a (step 3 and 4).
@@ -239,21 +294,22 @@ Angles solve(Run& r, const Vec3& p, const Vec3& a, int xsolv, bool rightAngle) {
   const double I = a[0], J = a[1], K = a[2];
 
   if (I == 0.0 && J == 0.0) {
-    // The spindle vertical: C plays no part and stays where the head
-    // stands; a rapid brings it home under MODE/CAXIS,UNWIND. A
-    // right-angle head's cutter direction is its C.
-    if (!rightAngle && rapid(r) && h.CUNWND) h.CURCA = h.CTOTAL = 0.0;
     h.HEADC = h.CURCA;
-    h.HEADB = 0.0;
-    s.B = 0.0;
     if (rightAngle) {
-      double c = h.CURCA > kPi ? h.CURCA - kTwoPi : h.CURCA;
-      int ierr = 0;
-      WINDUP(r, c, h.CTOTAL, ierr);
-      s.C = c;
-    } else {
-      s.C = h.CTOTAL;
+      // An X head's cutter lies horizontal, the spindle stands upright: C
+      // points the cutter.
+      h.HEADB = 0.0;
+      s.B = 0.0;
+      s.C = cutterC(r, 0.0, h.CURCA * kRadDeg);
+      return s;
     }
+    // The spindle vertical: C plays no part and stays where the head
+    // stands (a rapid brings it home under MODE/CAXIS,UNWIND). Upright, B
+    // is 0; pointing straight down, the head turns the spindle over.
+    if (rapid(r) && h.CUNWND) h.HEADC = h.CURCA = h.CTOTAL = 0.0;
+    h.HEADB = K < 0.0 ? overturned(r) : 0.0;
+    s.B = h.HEADB * kRadDeg;
+    s.C = h.CTOTAL;
     return s;
   }
 
@@ -302,7 +358,7 @@ Angles solve(Run& r, const Vec3& p, const Vec3& a, int xsolv, bool rightAngle) {
     lineF(r, " SELECTED ANGLE A = ", chosenB * kRadDeg, 10, 3);
   }
   s.B = chosenB * kRadDeg;
-  s.C = windC(r, chosenB, chosenC);
+  s.C = windC(r, chosenB, chosenC, chosenC * kRadDeg, rightAngle);
   return s;
 }
 
@@ -387,26 +443,30 @@ void rapidBlock(Run& r, const MoveOut& m) {
   NCOUT(r);
 }
 
-// A feed move: per minute, or inverse time while the heads turn. False when
-// the move has no time (no feed): nothing is written.
+// A feed move: per minute, or inverse time while the heads turn. False,
+// with the move reported, when it has no time (no feed) or its feed number
+// would be written as zero: nothing is written.
 bool feedBlock(Run& r, const MoveOut& m) {
-  const bool inverse = (m.chgB || m.chgC) && r.fl.LFEDON;
-  if (inverse && !(r.rs.FEED > 0.0)) return false;
+  // The heads turn from where they stand: before any block placed them,
+  // from their start angles.
+  RotaryTiming t;
+  t.DB = std::fabs(standing(r, RN_B1) - m.B);
+  t.DC = std::fabs(standing(r, RN_C1) - m.C);
+  t.maxDpm = r.rot.MAXDPM;
+  t.cutDepth = r.rs.CUTDP;
+  const bool inverse = (t.DB > 0.0 || t.DC > 0.0) && r.fl.LFEDON;
+  double f = r.rs.FEED;
+  if (inverse && !IVFEED(r, f, t)) {
+    ERRMSG(r, -39, r.st.ISN, " ");
+    return false;
+  }
   const double mode = inverse ? kInverseTime : kPerMinute;
+  if (zeroFeedRefused(r, f, mode)) return false;
   if (val(r, RN_G3) != mode) {
     setCode(r, RN_G3, mode);
     NCOUT(r);
     // A control takes no feed over a change of feed mode.
     if (r.reg.idx(RN_G3) > 0) r.fl.LFDOUT = true;
-  }
-  double f = r.rs.FEED;
-  if (inverse) {
-    RotaryTiming t;
-    t.DB = std::fabs(val(r, RN_B1) - m.B);
-    t.DC = std::fabs(val(r, RN_C1) - m.C);
-    t.maxDpm = r.rot.MAXDPM;
-    t.cutDepth = r.rs.CUTDP;
-    if (!IVFEED(r, f, t)) return false;
   }
   if (val(r, RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
   setMoving(r, m, m.axes);
@@ -460,6 +520,8 @@ bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
       s.B = h.lastB;
       s.C = h.lastC;
     }
+  } else if (s.wind) {
+    s.C = cutterC(r, s.B / kRadDeg, s.C);
   }
 
   // Rounding and the B travel.
@@ -518,7 +580,6 @@ bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
     rules.compensation.warnWithoutXY = true;
     rapidBlocks(r, m, rules);
   } else if (!feedBlock(r, m)) {
-    ERRMSG(r, -39, r.st.ISN, " ");
     written = false;
   }
 
@@ -527,6 +588,10 @@ bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
     if (s.solved || s.fixed) h.CTOTAL = m.C;
     h.lastB = m.B;
     h.lastC = m.C;
+  } else {
+    // The machine stands where the last block (or an unwind) left C.
+    h.CTOTAL = standing(r, RN_C1);
+    h.CURCA = std::remainder(h.CTOTAL, 360.0) / kRadDeg;
   }
   return written;
 }
@@ -565,6 +630,13 @@ void done(Run& r) {
 }
 
 }  // namespace
+
+double standing(const Run& r, RegName n) {
+  const double v = r.reg.value(n);
+  if (v != kUnset) return v;
+  const HeadState& h = r.machine<HeadState>();
+  return n == RN_B1 ? h.restartB : h.restartC;
+}
 
 void beforeCIRC(Run& r) {
   if (r.fl.LHELP) return;
@@ -617,6 +689,9 @@ void GTMILL(Run& r) {
       fixed.fixed = true;
       fixed.B = h.HEADB * kRadDeg;
       fixed.C = h.HEADC;
+      // A Y head's C points its cutter; an X head with its cutter upright
+      // or down keeps C where it stands.
+      fixed.wind = r.tl.SETOOL[2] != 0.0;
     }
   }
 

@@ -41,8 +41,16 @@ void PPMOVE(Run& r);
 // The right-angle head: turns the cutter axis of the move into what the
 // machine solves (the spindle axis) or fixes B and C itself. `p` and `a`
 // are the point and unit axis of the move, changed in place. Returns XSOLV:
-// 0 when B and C are fixed (HEADB radians, HEADC degrees), 1 or 2 the
-// solution the head solution must take.
+// 0 when B and C are fixed (HEADB radians, HEADC degrees: for a Y head the
+// direct angle of its cutter, (-180, 180], which the milling move winds on
+// from where C stands), 1 or 2 the solution the head solution must take
+// (for an X head with its cutter horizontal, CURCA is the cutter's C in
+// [0, 2pi)); -1 when the head cannot take the axis (reported).
 int ADRIVE(Run& r, Vec3& p, Vec3& a);
+
+// Where a head stands, degrees: the value of its register B1 or C1, or,
+// while no block has written it (the first move of a run, before a tool
+// change placed the heads), the restart angle the heads start from.
+double standing(const Run& r, RegName n);
 
 }  // namespace zem::headhead

@@ -29,15 +29,14 @@ constexpr WMode kModes[] = {
     {"ABSOL", WForm::Absol}, {"INCR", WForm::Incr}, {"PIVOTZ", WForm::Pivotz}, {"FACE", WForm::Face}, {"TOOL", WForm::Tool},
 };
 
-// The two direct forms: one block, W1 and the code that goes with it. (The
-// block carries no comment text: an underscore where the block ends is not
-// a character a control reads.)
+// The two direct forms: one block, W1 and the code that goes with it,
+// ended by the one-character comment "_" in place of its last blank.
 void directBlock(Run& r, RegName code, double value, double w) {
   HeadState& h = head(r);
   h.W = static_cast<float>(-std::fabs(w));
   setCode(r, code, value);
   r.reg.set(RN_W1, static_cast<double>(h.W));
-  NCOUT(r);
+  NCOUT(r, "_");
 }
 
 // The macro forms.

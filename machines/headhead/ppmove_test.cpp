@@ -43,7 +43,9 @@ TEST_F(Wmove, DirectFormsWriteOneBlock) {
   move("MOVE/WAXIS,-20.0");
   move("MOVE/WAXIS,20.0");  // W is negative downwards: the same position
   move("MOVE/WAXIS,MCHSYS,5");
-  EXPECT_EQ(nc(), (Lines{"N1G90W-20.", "N2G53W-5."}));
+  // Each block ends with the one-character comment "_" in place of its
+  // last blank (this test machine writes no blanks).
+  EXPECT_EQ(nc(), (Lines{"N1G90W-20._", "N2G53W-5._"}));
   EXPECT_EQ(w(), -5.0);
   EXPECT_EQ(t.con.out, "");
 }
@@ -80,7 +82,7 @@ TEST_F(Wmove, MacroFormsSetWAndRunMovew) {
 
 TEST_F(Wmove, BeyondTheStrokeIsAnErrorAndTheStrokeIsKept) {
   move("MOVE/WAXIS,40");
-  EXPECT_EQ(nc(), (Lines{"N1G90W-40."}));
+  EXPECT_EQ(nc(), (Lines{"N1G90W-40._"}));
   EXPECT_EQ(w(), static_cast<double>(static_cast<float>(-33.662f)));
   EXPECT_EQ(t.con.out, msgLine(-38, kTxt38, 1) + "\n");
   EXPECT_EQ(r.ctl.NERR, 1);

@@ -144,7 +144,7 @@ const Lines kNc = {
     // program end (heads to zero, the first tool back in the spindle).
     "N83 M5 ",
     "N84 M9 ",
-    "N85 G90 W-50. ",
+    "N85 G90 W-50._",
     "N86 G40 M5 M9 ",
     "N87 G0 G53 Z0. W0. ",
     "N88 G0 B0. C0. ",
@@ -180,9 +180,10 @@ TEST(DrunmereExample, Rs274ReadsTheNcProgram) {
   ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
   // The standalone interpreter knows the axes X Y Z A B C only: the quill's
   // W words are taken out for it (they stand in blocks of their own or with
-  // the restart's X and Y); everything else goes in as written.
+  // the restart's X and Y), with the "_" that ends a quill block;
+  // everything else goes in as written.
   std::string ngc;
-  const std::regex wword(" W-?[0-9.]+");
+  const std::regex wword(" W-?[0-9.]+_?");
   for (const std::string& l : ex.nc()) ngc += std::regex_replace(l, wword, "") + "\n";
   ex.in.put("housing.ngc", ngc);
 

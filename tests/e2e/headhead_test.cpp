@@ -18,6 +18,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "tests/support/head_kinematics.h"
 #include "tests/support/install.h"
 
 namespace zem::test {
@@ -32,10 +33,11 @@ struct Posted {
   Lines nc, listing, status;
 };
 
-// Posts a part program (a fixture name or the text itself) with HH5.
-Posted post(const std::string& part, bool text = false) {
+// Posts a part program (a fixture name or the text itself) with HH5, or
+// with the configuration text `cfg` in its place.
+Posted post(const std::string& part, bool text = false, const std::string& cfg = "") {
   Install in;
-  std::filesystem::copy_file(kFixtures + "HH5.CFG", in.cfg("HH5.CFG"));
+  writeFile(in.cfg("HH5.CFG"), cfg.empty() ? readFile(kFixtures + "HH5.CFG") : cfg);
   in.put("part.apt", text ? part : readFile(kFixtures + part));
   Posted p;
   p.res = in.post("Drunmere", {"part.apt"});
@@ -305,14 +307,15 @@ TEST(HeadHead, WAxisMoves) {
   Posted p = post("wmove.apt");
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
   EXPECT_EQ(p.nc, (Lines{"T01 M06 ",
-                         // Direct: absolute, W negative downwards.
-                         "G90 W-20. ",
+                         // Direct: absolute, W negative downwards; the block
+                         // ends with the comment "_" in place of its blank.
+                         "G90 W-20._",
                          // INCR: W -15; the MOVEW sequence writes W1 = 5.
                          "G53 W5. ",
                          // MCHSYS: machine coordinates (G53 stands already).
-                         "W-10. ",
+                         "W-10._",
                          // Past the stroke 33.662: written, and the run fails.
-                         "W-40. "}));
+                         "W-40._"}));
   EXPECT_TRUE(has(p.status, "!!! ERROR!  - CRITICAL DATA INVALID -----------  ISN =         7"));
   EXPECT_TRUE(has(p.status, "!!! ERROR!  - SYNTAX, PARAMETER WORD EXPECTED -  ISN =         8"));
   EXPECT_TRUE(has(p.listing, " PROGRAMMED ABSOLUTE W-AXIS =  -40.0000"));
@@ -390,31 +393,424 @@ TEST(HeadHead, SpecificationScreenHasTheHeadRevisions) {
 }
 
 
-// ---------------------------------------------------------------- forward kinematics
+// ---------------------------------------------------------------- read back
+//
+// The tests below read what the run wrote back through the head's forward
+// kinematics (tests/support/head_kinematics.h), not through its text: after
+// the blocks of a GOTO the tool tip and axis are the programmed ones.
 
-namespace fk {
+const std::string kPart = "PARTNO/HEAD READ BACK\nMACHIN/HH5\n";
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-
-// The spindle axis of head angles B and C (degrees).
-std::array<double, 3> axis(double b, double c) {
-  return {std::sin(b * kDeg) * std::cos(c * kDeg), std::sin(b * kDeg) * std::sin(c * kDeg), std::cos(b * kDeg)};
-}
-
-// The value of a word in a block ("X-1.5" in "G01 Y2."), if present.
-bool word(const std::string& block, char letter, double& v) {
-  std::istringstream in(block);
-  std::string w;
-  while (in >> w) {
-    if (w.size() > 1 && w[0] == letter && (std::isdigit(static_cast<unsigned char>(w[1])) || w[1] == '-' || w[1] == '.')) {
-      v = std::stod(w.substr(1));
-      return true;
+// Every GOTO of a run: the programmed point and tool axis (the last given
+// when the statement gives none), and the machine's axes after its blocks.
+struct Reached {
+  std::string text;
+  head::V3 point, axis;
+  head::Pose pose;
+  std::vector<std::string> blocks;
+};
+std::vector<Reached> reached(const Posted& p) {
+  std::vector<Reached> out;
+  head::Pose pose;
+  head::V3 axis{0, 0, 1};
+  for (const head::Stmt& s : head::statements(p.listing, p.nc)) {
+    for (const std::string& b : s.blocks) pose.take(b);
+    const std::vector<double> v = head::numbers(s.text);
+    if (s.text.rfind("GOTO/", 0) != 0 || v.size() < 3) continue;
+    if (v.size() >= 6) {
+      const double n = std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]);
+      axis = {v[3] / n, v[4] / n, v[5] / n};
     }
+    out.push_back({s.text, {v[0], v[1], v[2]}, axis, pose, s.blocks});
   }
-  return false;
+  return out;
 }
 
-}  // namespace fk
+void expectNear(const head::V3& have, const head::V3& want, double tol, const std::string& what) {
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(have[k], want[k], tol) << what << " " << k;
+}
+
+// A tool axis straight down: the head turns the spindle over, B half a turn
+// to the side the B travel holds (to neither: B 180 with its travel error),
+// C where it stands; the pivot and tool length go along the real spindle
+// axis. Never B 0 with the tool turned over.
+TEST(HeadHead, ToolPointingDownTurnsTheSpindleOver) {
+  const struct {
+    const char* limits;
+    int exit;
+    double b;
+  } cases[] = {
+      {"", 1, 180.0},  // +-110
+      {"LIMITS/BAXIS,-100,185\n", 0, 180.0},
+      {"LIMITS/BAXIS,-185,100\n", 0, -180.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limits);
+    Posted p = post(kPart + c.limits +
+                        "SET/PIVOTZ,6\nSET/TLCOMP,ON\nLOADTL/1,LENGTH,4\nSPINDL/RPM,1000\nFEDRAT/10\n"
+                        "GOTO/1,2,3,0,0,1\nGOTO/1,2,-5,0,0,-1\nFINI\n",
+                    true);
+    EXPECT_EQ(p.res.exitCode, c.exit) << p.res.console;
+    head::Frame f;
+    f.comp = 6 + 4;
+    for (const Reached& g : reached(p)) {
+      SCOPED_TRACE(g.text);
+      expectNear(g.pose.tip(f), g.point, 1e-4, "tip");
+      expectNear(g.pose.axis(), g.axis, 1e-9, "axis");
+    }
+    EXPECT_EQ(reached(p).back().pose.B, c.b);
+    EXPECT_EQ(has(p.status, "!!! ERROR!  - B-AXIS OVER TRAVEL LIMIT --------  ISN =         9"), c.exit == 1);
+  }
+}
+
+// A right-angle head's cutter tip and axis after each block: the tip lies
+// the head's offset back along its cutter from the head, which lies the
+// compensation back along the spindle from the pivot.
+head::V3 cutterTip(const head::Pose& pose, const head::Frame& f, head::RightAngle h, double stored) {
+  const head::V3 t = pose.tip(f), c = head::cutter(h, stored, pose.B, pose.C);
+  const double o = std::fabs(stored);
+  return {t[0] - o * c[0], t[1] - o * c[1], t[2] - o * c[2]};
+}
+
+// Round a bore twice with a right-angle head: C follows the cutter round,
+// wound on continuously, and never past its travel: where it would pass
+// 300 the cut stops, the tool goes straight up out of the clearance box, C
+// turns a whole turn back and the tool comes down where it was. Every point
+// read back is the programmed one.
+TEST(HeadHead, RightAngleHeadRoundABoreKeepsCWithinItsTravel) {
+  const struct {
+    const char* setool;
+    head::RightAngle head;
+    double stored;
+  } heads[] = {
+      {"SETOOL,-2,0", head::RightAngle::X, 2},
+      {"SETOOL,2,0", head::RightAngle::X, -2},
+      {"SETOOL,0,-2", head::RightAngle::Y, 2},
+      {"SETOOL,0,2", head::RightAngle::Y, -2},
+  };
+  std::ostringstream bore;
+  bore << std::fixed << std::setprecision(7);
+  for (int k = 0; k <= 16; ++k) {
+    const double a = k * 45.0 * head::kDeg;
+    bore << "GOTO/" << 4 * std::cos(a) << "," << 4 * std::sin(a) << ",-1," << std::cos(a) << "," << std::sin(a)
+         << ",0\n";
+  }
+  for (const auto& h : heads) {
+    SCOPED_TRACE(h.setool);
+    Posted p = post(kPart + "LOADTL/1," + h.setool + "\nSPINDL/RPM,1000\nFEDRAT/10\n" + bore.str() + "FINI\n", true);
+    EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+    head::Frame f;
+    for (const Reached& g : reached(p)) {
+      SCOPED_TRACE(g.text);
+      expectNear(cutterTip(g.pose, f, h.head, h.stored), g.point, 2e-4, "tip");
+      expectNear(head::cutter(h.head, h.stored, g.pose.B, g.pose.C), g.axis, 1e-4, "cutter");
+    }
+    int unwinds = 0;
+    head::Pose pose;
+    for (std::size_t k = 0; k < p.nc.size(); ++k) {
+      const head::Pose before = pose;
+      double c = 0;
+      if (head::word(p.nc[k], 'C', c)) EXPECT_LE(std::fabs(c), 300.0) << p.nc[k];
+      pose.take(p.nc[k]);
+      if (k > 0 && p.nc[k - 1] == "(RETRACTING TOOL)") {
+        ++unwinds;
+        // Straight up.
+        EXPECT_EQ(pose.X, before.X) << p.nc[k];
+        EXPECT_EQ(pose.Y, before.Y) << p.nc[k];
+        EXPECT_GT(pose.Z, before.Z) << p.nc[k];
+      }
+    }
+    EXPECT_GE(unwinds, 1);
+  }
+}
+
+// An X head whose cutter turns from (-0.7071, 0, 0.7071) to (0.7071, 0,
+// 0.7071): C half a turn either way, a tie that must not wind C on to 360
+// (past the travel, into an unwind). And an unwind that starts where the
+// head's spindle lies horizontal (the cutter straight down) still takes the
+// tool straight up, not sideways along the spindle through the part.
+TEST(HeadHead, RightAngleHeadTieAndUnwindFromAHorizontalSpindle) {
+  head::Frame f;
+  Posted tie = post(kPart +
+                        "LOADTL/1,SETOOL,-3,0\nSPINDL/RPM,1000\nFEDRAT/10\n"
+                        "GOTO/0,0,0,-0.7071068,0,0.7071068\nGOTO/5,0,0,0.7071068,0,0.7071068\nFINI\n",
+                    true);
+  EXPECT_EQ(tie.res.exitCode, 0) << tie.res.console;
+  EXPECT_FALSE(has(tie.nc, "(RETRACTING TOOL)"));
+  const auto t = reached(tie);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_LE(std::fabs(t[1].pose.C - t[0].pose.C), 180.0);
+  for (const Reached& g : t) {
+    SCOPED_TRACE(g.text);
+    expectNear(cutterTip(g.pose, f, head::RightAngle::X, 3), g.point, 2e-4, "tip");
+    expectNear(head::cutter(head::RightAngle::X, 3, g.pose.B, g.pose.C), g.axis, 1e-4, "cutter");
+  }
+
+  Posted un = post(kPart +
+                       "LOADTL/1,SETOOL,-3,0\nSPINDL/RPM,1000\nFEDRAT/10\n"
+                       "GOTO/4,0,-1,1,0,0\nGOTO/0,4,-1,0,1,0\nGOTO/-4,0,-1,-1,0,0\nGOTO/0,-4,-1,0,-1,0\n"
+                       "GOTO/0,-4,-1,0,0,-1\nGOTO/2.4,-3.2,-1,0.6,-0.8,0\nFINI\n",
+                   true);
+  EXPECT_EQ(un.res.exitCode, 0) << un.res.console;
+  for (const Reached& g : reached(un)) {
+    SCOPED_TRACE(g.text);
+    expectNear(cutterTip(g.pose, f, head::RightAngle::X, 3), g.point, 2e-4, "tip");
+    expectNear(head::cutter(head::RightAngle::X, 3, g.pose.B, g.pose.C), g.axis, 1e-4, "cutter");
+  }
+  const auto at = std::find(un.nc.begin(), un.nc.end(), "(RETRACTING TOOL)");
+  ASSERT_NE(at, un.nc.end());
+  head::Pose before;
+  for (auto l = un.nc.begin(); l != at; ++l) before.take(*l);
+  head::Pose after = before;
+  after.take(*(at + 1));
+  EXPECT_EQ(before.B, 90.0);  // the spindle horizontal
+  EXPECT_EQ(after.X, before.X) << *(at + 1);
+  EXPECT_EQ(after.Y, before.Y) << *(at + 1);
+  EXPECT_GT(after.Z, before.Z) << *(at + 1);
+}
+
+// The first move after loading a right-angle head places C at the head's
+// own angle for the cutter: an X head's horizontal cutter (0, -1, 0) at
+// C 270 (its angles run 0 to 360), a Y head's cutter (0, 1, 0) with the
+// offset -25 at C -180 (its angles run -180 to 180).
+TEST(HeadHead, RightAngleHeadPlacedAtItsOwnAngle) {
+  const struct {
+    const char* setool;
+    head::RightAngle head;
+    double stored;
+    const char* move;
+    double c;
+  } cases[] = {
+      {"SETOOL,-2,0", head::RightAngle::X, 2, "GOTO/0,-4,-1,0,-1,0", 270.0},
+      {"SETOOL,0,25", head::RightAngle::Y, -25, "GOTO/0,4,-1,0,1,0", -180.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setool);
+    Posted p = post(kPart + "LOADTL/1," + c.setool + "\nSPINDL/RPM,1000\nFEDRAT/10\n" + c.move + "\nFINI\n", true);
+    EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+    const Reached g = reached(p).back();
+    EXPECT_EQ(g.pose.C, c.c);
+    expectNear(cutterTip(g.pose, head::Frame{}, c.head, c.stored), g.point, 2e-4, "tip");
+    expectNear(head::cutter(c.head, c.stored, g.pose.B, g.pose.C), g.axis, 1e-4, "cutter");
+  }
+}
+
+// One arc read as an ISO control reads it: the plane its G17, G18 or G19
+// chose (the normal +Z, +Y, +X), G2 clockwise about that normal, the end
+// the block's axes, the centre the start plus I, J, K.
+struct Arc {
+  head::V3 normal{};
+  bool clockwise = false;
+  head::V3 start{}, centre{}, end{};
+  bool found = false;
+};
+Arc arcOf(const Lines& nc, const head::Frame& f, const head::V3& shift = {}) {
+  Arc a;
+  head::Pose pose;
+  head::V3 normal{0, 0, 1};
+  for (const std::string& l : nc) {
+    if (head::hasG(l, 17)) normal = {0, 0, 1};
+    if (head::hasG(l, 18)) normal = {0, 1, 0};
+    if (head::hasG(l, 19)) normal = {1, 0, 0};
+    const bool g2 = head::hasG(l, 2), g3 = head::hasG(l, 3);
+    if (g2 || g3) {
+      a.found = true;
+      a.normal = normal;
+      a.clockwise = g2;
+      const head::V3 s = pose.tip(f);
+      a.start = {s[0] - shift[0], s[1] - shift[1], s[2] - shift[2]};
+      const char letters[3] = {'I', 'J', 'K'};
+      for (int k = 0; k < 3; ++k) {
+        double off = 0;
+        head::word(l, letters[k], off);
+        a.centre[k] = a.start[k] + off;
+      }
+      pose.take(l);
+      const head::V3 e = pose.tip(f);
+      a.end = {e[0] - shift[0], e[1] - shift[1], e[2] - shift[2]};
+      return a;
+    }
+    pose.take(l);
+  }
+  return a;
+}
+
+// The arc as programmed: a circle record of 12 words turns clockwise about
+// its own axis, so the control turns clockwise about the plane's normal
+// when the axis points along it, counter-clockwise when against it.
+void expectArc(const Arc& a, const head::V3& centre, const head::V3& axis, double radius, const head::V3& end) {
+  ASSERT_TRUE(a.found);
+  const double along = a.normal[0] * axis[0] + a.normal[1] * axis[1] + a.normal[2] * axis[2];
+  EXPECT_NEAR(std::fabs(along), 1.0, 1e-9) << "the plane of the arc";
+  EXPECT_EQ(a.clockwise, along > 0) << "the way round";
+  expectNear(a.centre, centre, 1e-4, "centre");
+  expectNear(a.end, end, 1e-4, "end");
+  auto radial = [&](const head::V3& p) {
+    double s = 0;
+    for (int k = 0; k < 3; ++k)
+      if (a.normal[k] == 0) s += (p[k] - a.centre[k]) * (p[k] - a.centre[k]);
+    return std::sqrt(s);
+  };
+  EXPECT_NEAR(radial(a.start), radius, 1e-4);
+  EXPECT_NEAR(radial(a.end), radius, 1e-4);
+}
+
+// HH5 with its plane register: the arcs name their plane.
+std::string withPlanes() {
+  std::string cfg = readFile(kFixtures + "HH5.CFG");
+  const std::string g1 = "REGDEF/G1,G,220,220,T,0,1,2,3,4,0,0\n";
+  cfg.insert(cfg.find(g1) + g1.size(), "REGDEF/G2,G,220,220,T,17,18,19\n");
+  return cfg;
+}
+
+// Arcs of the 12-word record in each plane with the tool upright: the
+// direction of the record (clockwise about its axis) holds whether the
+// axis lies along the tool or across it. A record in no plane of the
+// machine is refused (error 17) and nothing of it is written.
+TEST(HeadHead, CircleRecordsInEveryPlaneAcrossAnUprightTool) {
+  const struct {
+    const char* name;
+    head::V3 start, axis, end;
+  } cases[] = {
+      {"XY about +Z", {5, 0, 0}, {0, 0, 1}, {0, 5, 0}},  {"XY about -Z", {5, 0, 0}, {0, 0, -1}, {0, 5, 0}},
+      {"ZX about -Y", {5, 0, 0}, {0, -1, 0}, {0, 0, 5}}, {"ZX about +Y", {5, 0, 0}, {0, 1, 0}, {0, 0, 5}},
+      {"YZ about +X", {0, 5, 0}, {1, 0, 0}, {0, 0, 5}},  {"YZ about -X", {0, 5, 0}, {-1, 0, 0}, {0, 0, 5}},
+  };
+  head::Frame f;
+  f.comp = 6 + 4;
+  auto num = [](double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+  };
+  auto pt = [&](const head::V3& v) { return num(v[0]) + "," + num(v[1]) + "," + num(v[2]); };
+  const std::string head =
+      kPart + "SET/PIVOTZ,6\nSET/TLCOMP,ON\nLOADTL/1,LENGTH,4\nSPINDL/RPM,1000\nFEDRAT/10\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Posted p = post(head + "GOTO/" + pt(c.start) + ",0,0,1\nCIRCLE/0,0,0," + pt(c.axis) + ",5,0,0,0,0\nGOTO/" +
+                        pt(c.end) + "\nFINI\n",
+                    true, withPlanes());
+    EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+    expectArc(arcOf(p.nc, f), {0, 0, 0}, c.axis, 5, c.end);
+  }
+  Posted tilted = post(head + "GOTO/5,0,0,0,0,1\nCIRCLE/0,0,0,0.6,0,0.8,5,0,0,0,0\nGOTO/-5,0,0\nFINI\n", true,
+                       withPlanes());
+  EXPECT_EQ(tilted.res.exitCode, 1);
+  EXPECT_TRUE(has(tilted.status, "!!! ERROR!  - INVALID CIRCULAR PLANE ----------  ISN =        10"));
+  EXPECT_FALSE(arcOf(tilted.nc, f).found) << tilted.nc.back();
+}
+
+// A right-angle head cutting an arc: the head drives the circle its offset
+// further along the cutter, the centre and the end shifted with the start.
+TEST(HeadHead, RightAngleHeadArcsAreShiftedByTheHead) {
+  const struct {
+    const char* setool;
+    head::RightAngle head;
+  } heads[] = {{"SETOOL,-3,0", head::RightAngle::X}, {"SETOOL,0,-3", head::RightAngle::Y}};
+  for (const auto& h : heads) {
+    SCOPED_TRACE(h.setool);
+    Posted p = post(kPart + "LOADTL/1," + h.setool +
+                        "\nSPINDL/RPM,1000\nFEDRAT/10\nGOTO/5,0,-1,1,0,0\nCIRCLE/0,0,-1,0,0,1,5,0,0,0,0\n"
+                        "GOTO/0,5,-1\nFINI\n",
+                    true, withPlanes());
+    EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+    // The cutter stays along +X: the head stands 3 further along it.
+    expectArc(arcOf(p.nc, head::Frame{}, {3, 0, 0}), {0, 0, -1}, {0, 0, 1}, 5, {0, 5, -1});
+    const Reached g = reached(p).back();
+    expectNear(head::cutter(h.head, 3, g.pose.B, g.pose.C), {1, 0, 0}, 1e-6, "cutter");
+  }
+}
+
+// The first feed move before any tool change (error 36, the move still
+// made): the heads turn from their start angles, B 0 and C 0, not from the
+// registers' "no value". Upright they do not turn: feed per minute. Tilted
+// 30 degrees they turn for 1/12 minute at 360 degrees a minute, longer than
+// the tip takes at 200: inverse time 12.
+TEST(HeadHead, FirstMoveBeforeAToolChangeTurnsTheHeadsFromTheirStart) {
+  const struct {
+    const char* move;
+    int mode;
+    double f, b;
+  } cases[] = {
+      {"GOTO/1,0,0,0,0,1", 94, 200, 0},
+      {"GOTO/1,0,0,0.5,0,0.8660254", 93, 12, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.move);
+    Posted p = post(kPart + "FEDRAT/200\n" + c.move + "\nFINI\n", true);
+    EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+    EXPECT_TRUE(has(p.status, "!!! ERROR!  - ATTEMPED READ PAST END OF FILE --  ISN =         4"));
+    ASSERT_EQ(p.nc.size(), 2u);
+    EXPECT_TRUE(head::hasG(p.nc[0], c.mode)) << p.nc[0];
+    double f = 0;
+    EXPECT_TRUE(head::word(p.nc[1], 'F', f)) << p.nc[1];
+    EXPECT_EQ(f, c.f) << p.nc[1];
+    const Reached g = reached(p).back();
+    EXPECT_EQ(g.pose.B, c.b);
+    expectNear(g.pose.tip(head::Frame{}), g.point, 1e-4, "tip");
+    expectNear(g.pose.axis(), g.axis, 1e-4, "axis");
+  }
+  // A C travel narrower than the first move's turn (C 60 against 40): no
+  // whole turn back from C 0 can help, so there is no unwind; the move is
+  // written as solved with its travel error.
+  Posted p = post(kPart + "LIMITS/CAXIS,-40,40\nFEDRAT/200\nGOTO/1,0,0,0.25,0.4330127,0.8660254\nFINI\n", true);
+  EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+  EXPECT_FALSE(has(p.nc, "(UNWINDING C-AXIS)"));
+  EXPECT_TRUE(has(p.status, "!!! ERROR!  - C-AXIS OVER TRAVEL LIMIT --------  ISN =         5"));
+  const Reached g = reached(p).back();
+  EXPECT_EQ(g.pose.C, 60.0);
+  expectNear(g.pose.tip(head::Frame{}), g.point, 1e-4, "tip");
+  expectNear(g.pose.axis(), g.axis, 1e-4, "axis");
+}
+
+// A hole expanded along a tilted tool right after an inverse-time move
+// whose number equals the cycle's feed: the feed goes back to per minute,
+// and the first feed block after the switch carries its F (the number the
+// control holds is an inverse time). The hole goes 0.8 deep along the axis.
+TEST(HeadHead, ExpandedHoleAfterInverseTimeWritesItsFeed) {
+  for (const char* cycle : {"CYCLE/DEEP,DEPTH,0.8,STEP,0.4,IPM,0.5,CLEAR,0.1", "CYCLE/DRILL,DEPTH,0.8,IPM,0.5,CLEAR,0.1"}) {
+    SCOPED_TRACE(cycle);
+    Posted p = post(kPart +
+                        "LOADTL/1\nSPINDL/RPM,1000\nFEDRAT/0.5\nGOTO/0,0,1,0,0,1\n"
+                        "GOTO/1,0,1,0.1,0,0.99498744\n" +
+                        cycle + "\nGOTO/1.52,2.64,0,0.1,0,0.99498744\nCYCLE/OFF\nFINI\n",
+                    true);
+    EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+    const Reached hole = reached(p).back();
+    // Feed blocks after a change of feed mode, as a control reads them.
+    int mode = 0, motion = 0;
+    bool switched = false, checked = false;
+    head::Pose pose;
+    double deepest = 0;
+    for (const std::string& l : p.nc) {
+      for (int g : {93, 94})
+        if (head::hasG(l, g)) {
+          switched = switched || (mode != 0 && mode != g);
+          mode = g;
+        }
+      for (int g : {0, 1})
+        if (head::hasG(l, g)) motion = g;
+      if (!pose.take(l) || motion != 1) continue;
+      if (switched) {
+        double f = 0;
+        EXPECT_TRUE(head::word(l, 'F', f)) << l;
+        EXPECT_EQ(f, 0.5) << l;
+        switched = false;
+        checked = true;
+      }
+      const head::V3 t = pose.tip(head::Frame{});
+      double d = 0;
+      for (int k = 0; k < 3; ++k) d += (t[k] - hole.point[k]) * hole.axis[k];
+      deepest = std::min(deepest, d);
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_NEAR(deepest, -0.8, 1e-4);
+  }
+}
+
+
+// ---------------------------------------------------------------- forward kinematics
 
 // A generated simultaneous 5-axis program: the tool axis changes at every
 // point, tilting between 10 and 40 degrees and swinging about Z through
@@ -436,8 +832,8 @@ TEST(HeadHead, ForwardKinematicsGiveBackEveryProgrammedPoint) {
   const int n = 400;
   for (int s = 0; s < n; ++s) {
     if (s == n / 2) apt << "LINTOL/0.0005\n";
-    const double b = (25.0 + 15.0 * std::sin(s * 0.05)) * fk::kDeg;
-    const double c = (150.0 + s * 1.4) * fk::kDeg;
+    const double b = (25.0 + 15.0 * std::sin(s * 0.05)) * head::kDeg;
+    const double c = (150.0 + s * 1.4) * head::kDeg;
     const double a = s * 0.03;
     Point p{3.0 * std::cos(a), 3.0 * std::sin(a), 0.5 * std::sin(s * 0.02), std::sin(b) * std::cos(c),
             std::sin(b) * std::sin(c), std::cos(b)};
@@ -460,7 +856,7 @@ TEST(HeadHead, ForwardKinematicsGiveBackEveryProgrammedPoint) {
     if (g < 0) return;
     SCOPED_TRACE("GOTO " + std::to_string(g + 1));
     const Point& p = pts[static_cast<std::size_t>(g)];
-    const std::array<double, 3> a = fk::axis(B, C);
+    const std::array<double, 3> a = head::spindle(B, C);
     const double tip[3] = {X - comp * a[0] + origin[0] - trans[0], Y - comp * a[1] + origin[1] - trans[1],
                            Z + zshift - comp * a[2] + origin[2] - trans[2]};
     EXPECT_NEAR(tip[0], p.x, 3e-4);
@@ -483,11 +879,11 @@ TEST(HeadHead, ForwardKinematicsGiveBackEveryProgrammedPoint) {
     }
     if (nc < run.nc.size() && l == run.nc[nc]) {
       const std::string& blk = run.nc[nc++];
-      fk::word(blk, 'X', X);
-      fk::word(blk, 'Y', Y);
-      fk::word(blk, 'Z', Z);
-      fk::word(blk, 'B', B);
-      if (fk::word(blk, 'C', C)) {
+      head::word(blk, 'X', X);
+      head::word(blk, 'Y', Y);
+      head::word(blk, 'Z', Z);
+      head::word(blk, 'B', B);
+      if (head::word(blk, 'C', C)) {
         // C is written continuously: never half a turn in one block, but
         // for the whole turn back with the tool out of the box.
         if (!unwinding) EXPECT_LT(std::fabs(C - lastC), 180.0) << blk;

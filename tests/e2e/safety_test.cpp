@@ -587,18 +587,35 @@ TEST(Safety, TheCirclesOfASampleTurnBothWays) {
 
 TEST(Safety, AFeedThatRoundsToZeroIsNeverWritten) {
   // Inverse time: the move of 400 mm at 10 mm/min takes 40 minutes, the
-  // number 0.025 rounds to 0 in F's one decimal. The first move (the
-  // tables turning from unset) is timed the same way: 201 mm at the
-  // default feed 5.
-  Install in;
-  in.put("d.apt", kHead + "GOTO/0,-200,7\nFEDRAT/MMPM,10\nGOTO/0,200,7,0,0.5,0.866025\nFINI\n");
-  Result res = in.post("Halvetor", {"d.apt"});
-  EXPECT_EQ(res.exitCode, 1) << res.console;
-  EXPECT_TRUE(has(res.console, "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         6")) << res.console;
-  EXPECT_TRUE(has(in.get("d.NCList"), " ### FEED NUMBER     0.024997 IS ZERO IN THE FORMAT OF F: MOVE NOT WRITTEN"))
-      << in.get("d.NCList");
-  EXPECT_FALSE(has(in.get("d.VRX"), "F0.")) << in.get("d.VRX");
-  EXPECT_FALSE(has(in.get("d.VRX"), "B30.")) << in.get("d.VRX");
+  // number 0.025 rounds to 0 in F's one decimal. On the table-table
+  // machine the first move (the tables turning from unset) is timed the
+  // same way: 201 mm at the default feed 5. The head-head machine turns
+  // its heads for the same move after its first tool (the restart).
+  const struct {
+    const char* prog;
+    std::string head;
+    const char* error;
+    const char* number;
+  } cases[] = {
+      {"Halvetor", kHead, "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         6", "0.024997"},
+      {"Drunmere", "PARTNO/T\nMACHIN/Drunmere,UNITS,MM,OUT,MM\nFROM/0,0,100\nLOADTL/1\n",
+       "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         7", "0.025000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prog);
+    Install in;
+    in.put("d.apt", c.head + "GOTO/0,-200,7\nFEDRAT/MMPM,10\nGOTO/0,200,7,0,0.5,0.866025\nFINI\n");
+    Result res = in.post(c.prog, {"d.apt"});
+    EXPECT_EQ(res.exitCode, 1) << res.console;
+    EXPECT_TRUE(has(res.console, c.error)) << res.console;
+    EXPECT_TRUE(has(in.get("d.NCList"), std::string(" ### FEED NUMBER     ") + c.number +
+                                           " IS ZERO IN THE FORMAT OF F: MOVE NOT WRITTEN"))
+        << in.get("d.NCList");
+    EXPECT_FALSE(has(in.get("d.VRX"), "F0.")) << in.get("d.VRX");
+    EXPECT_FALSE(has(in.get("d.VRX"), "B30.")) << in.get("d.VRX");
+    // No block of the refused move: not even its feed mode.
+    EXPECT_FALSE(has(in.get("d.VRX"), "G93")) << in.get("d.VRX");
+  }
 }
 
 // A configuration of the given registers (section two), nothing else.
