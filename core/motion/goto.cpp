@@ -426,13 +426,13 @@ void transformPoint(Run& r, Move& m) {
   if (dbg) dbg3(r, "XYZ AFTER (TRANS) APPLIED:", p);
 
   m.out.X = rounded(p[0], r.is.MCHTOL);
-  m.out.chgX = m.out.X != val(r, RN_X1);
+  m.out.chgX = axisMoves(r, RN_X1, m.out.X);
   m.out.Y = rounded(p[1], r.is.MCHTOL);
-  m.out.chgY = m.out.Y != val(r, RN_Y1);
+  m.out.chgY = axisMoves(r, RN_Y1, m.out.Y);
   double z = p[2];
   if (r.fl.LTLCMP) z += r.rs.TLLEN;
   m.out.Z = rounded(z, r.is.MCHTOL);
-  m.out.chgZ = m.out.Z != val(r, RN_Z1);
+  m.out.chgZ = axisMoves(r, RN_Z1, m.out.Z);
   if (m.out.chgZ && val(r, RN_Z1) < m.out.Z) m.out.zUp = true;
   if (m.out.chgX || m.out.chgY || m.out.chgZ) m.out.moves = true;
 }
@@ -621,9 +621,9 @@ void GTMILL(Run& r) {
     else
       twoSolution(r, m);
     g.BOUT = rounded(g.BOUT, r.is.ANGTOL);
-    if (g.BOUT != val(r, RN_B1)) m.out.chgB = m.out.moves = true;
+    if (axisMoves(r, RN_B1, g.BOUT)) m.out.chgB = m.out.moves = true;
     g.COUT = rounded(g.COUT, r.is.ANGTOL);
-    if (g.COUT != val(r, RN_C1)) m.out.chgC = m.out.moves = true;
+    if (axisMoves(r, RN_C1, g.COUT)) m.out.chgC = m.out.moves = true;
     if (!single) {
       // The tables stop at the angles as written: the point is turned by
       // those, so the tool tip lands where the block says.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "core/kernel/errmsg.h"
@@ -307,6 +308,21 @@ void adjustWord(Run& r) {
   }
 }
 
+// A set-position block: the code (every time, whatever the last block
+// carried) with the positions it declares, each written even when it equals
+// the last word of its axis. The control stands there in its new frame
+// afterwards, so the next move writes every axis.
+void presetBlock(Run& r, std::span<const RegName> axes, const double* v) {
+  setCode(r, RN_G3, r.gm.GSETPO);
+  std::size_t i = 0;
+  for (RegName n : axes) {
+    r.reg.set(n, v[i++]);
+    forgetLast(r, n);
+  }
+  NCOUT(r);
+  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) forgetLast(r, n);
+}
+
 // ORIGIN/DATUM of the three-axis machine: x, y, z, or x, y, or z alone, each
 // times the unit factor, in a set-position block; with more values the block
 // holds the set-position code alone.
@@ -327,9 +343,7 @@ void datumThreeAxis(Run& r) {
     if (!numWord(r, 3 + i, p[i])) return;
     p[i] *= r.rs.UNITFC;
   }
-  r.reg.set(RN_G3, r.gm.GSETPO);
-  for (int i = 0; i < count; ++i) r.reg.set(kXyz[first + i], p[i]);
-  NCOUT(r);
+  presetBlock(r, std::span<const RegName>(kXyz + first, static_cast<std::size_t>(count)), p);
 }
 
 // ORIGIN/DATUM,x,y,z of the turning centre: a set-position block of X and
@@ -348,12 +362,9 @@ void datumLathe(Run& r) {
   }
   const Vec3 m = mapPoint(r, PointUse::Main, p);
   const double x = r.fl.LDIAM ? 2.0 * m[1] : m[1];
-  setCode(r, RN_G3, r.gm.GSETPO);
-  r.reg.set(RN_X1, x);
-  r.reg.set(RN_Z1, m[0]);
-  forgetLast(r, RN_X1);
-  forgetLast(r, RN_Z1);
-  NCOUT(r);
+  constexpr RegName kXz[] = {RN_X1, RN_Z1};
+  const double xz[2] = {x, m[0]};
+  presetBlock(r, kXz, xz);
 }
 
 // ---------------------------------------------------------------- TRACUT
@@ -552,15 +563,7 @@ void PPORIG(Run& r) {
         p[i] *= f;
       }
       constexpr RegName kXyz[] = {RN_X1, RN_Y1, RN_Z1};
-      r.reg.set(RN_G3, r.gm.GSETPO);
-      for (int i = 0; i < 3; ++i) r.reg.set(kXyz[i], p[i]);
-      // The set-position block carries the position it declares; after it
-      // the control stands there, which is what was last written.
-      NCOUT(r);
-      for (int i = 0; i < 3; ++i) {
-        const int k = r.reg.idx(kXyz[i]);
-        if (k > 0) r.reg.r[k].NCLAST = p[i];
-      }
+      presetBlock(r, kXyz, p);
     }
   } else if (w.starts("FIXTUR")) {
     r.fl.LORGRP = true;

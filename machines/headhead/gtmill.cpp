@@ -468,8 +468,8 @@ bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
   m.B = rounded(r, s.B, r.is.ANGTOL);
   m.C = rounded(r, s.C, r.is.ANGTOL);
   if (s.solved || s.fixed) {
-    m.chgB = m.B != val(r, RN_B1);
-    m.chgC = m.C != val(r, RN_C1);
+    m.chgB = axisMoves(r, RN_B1, m.B);
+    m.chgC = axisMoves(r, RN_C1, m.C);
     bLimits(r, m.B);
   }
 
@@ -479,9 +479,9 @@ bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
   m.X = rounded(r, q[0], r.is.MCHTOL);
   m.Y = rounded(r, q[1], r.is.MCHTOL);
   m.Z = rounded(r, q[2], r.is.MCHTOL);
-  m.chgX = m.X != val(r, RN_X1);
-  m.chgY = m.Y != val(r, RN_Y1);
-  m.chgZ = m.Z != val(r, RN_Z1);
+  m.chgX = axisMoves(r, RN_X1, m.X);
+  m.chgY = axisMoves(r, RN_Y1, m.Y);
+  m.chgZ = axisMoves(r, RN_Z1, m.Z);
   m.zUp = m.chgZ && m.Z > val(r, RN_Z1);
   m.moves = m.chgX || m.chgY || m.chgZ || m.chgB || m.chgC;
 

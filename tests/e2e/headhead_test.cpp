@@ -309,8 +309,10 @@ TEST(HeadHead, WAxisMoves) {
                          "G90 W-20. ",
                          // INCR: W -15; the MOVEW sequence writes W1 = 5.
                          "G53 W5. ",
-                         // MCHSYS: machine coordinates (G53 stands already).
-                         "W-10. ",
+                         // MCHSYS: machine coordinates. G53 acts in its own
+                         // block only: without it the control would take
+                         // W-10 in the program's frame.
+                         "G53 W-10. ",
                          // Past the stroke 33.662: written, and the run fails.
                          "W-40. "}));
   EXPECT_TRUE(has(p.status, "!!! ERROR!  - CRITICAL DATA INVALID -----------  ISN =         7"));
