@@ -560,6 +560,9 @@ void PPMACH(Run& r) {
   readMacros(r, eot);
   readSyntax(r);
   r.f.cfg.close();
+  // Feeds are rounded as the F word writes them, whether or not MACHIN/
+  // names the units (which then choose the format again).
+  feedRounding(r);
   applyUnits(r);
   if (r.prog->cfg.mchtolFromActive) {
     if (const int k = r.reg.idx(RN_X1); k > 0) r.is.MCHTOL = r.reg.r[k].REGFMT % 10;

@@ -126,6 +126,10 @@ void ROUND(const Run& r, double& v, int n) {
   }
 }
 
+void feedRounding(Run& r) {
+  if (const int k = r.reg.idx(RN_F1); k > 0) r.is.FEDTOL = splitFormat(r.reg.r[k].REGFMT, r.prog->out.putncDecimals).d;
+}
+
 void PUTNC(Run& r, int ip) {
   if (ip < 1 || ip > kMaxRegs) return;
   Reg& g = r.reg.r[ip];
