@@ -148,6 +148,12 @@ void PUTNC(Run& r, int ip) {
     overflow(r, ip, v);
     return;
   }
+  // A value that rounds to zero is zero: no style writes its sign.
+  if (back == 0) {
+    back = 0.0;
+    for (int i = 0; i < kField; ++i)
+      if (fld[i] == '-') fld[i] = ' ';
+  }
   g.VARNIC = back;
 
   // Drop the lone zero in front of the point of a value below 1 (a machine
