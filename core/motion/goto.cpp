@@ -34,6 +34,7 @@
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
 #include "core/motion/vecmat.h"
+#include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/restar.h"
 
@@ -55,6 +56,7 @@ constexpr double kCLimitOff = 9999.0;
 // move as the shared block writing takes it (X, Y, Z of the point in the
 // frame of the turned tables, B and C as written).
 struct Move {
+  Vec3 P{}, A{};              // the point and tool axis after the cutter-path transformation
   double BANG = 0, CANG = 0;  // angles the point is turned by (radians)
   MoveOut out{.axes = kAxesXYZBC};
 };
@@ -221,7 +223,7 @@ CPlace placeC(Run& r, float cx) {
 void twoSolution(Run& r, Move& m) {
   GotoState& g = r.gt;
   const bool dbg = r.is.DBGLVL > 1;
-  const double I = r.geo.TLVEC[0], J = r.geo.TLVEC[1], K = r.geo.TLVEC[2];
+  const double I = m.A[0], J = m.A[1], K = m.A[2];
   const double b1 = std::acos(K);
   if (dbg) dbgF(r, "BAXIS (ACOS(K)) = ", b1 * kRadDeg, 10, 4);
 
@@ -343,9 +345,9 @@ void twoSolution(Run& r, Move& m) {
 void singleSolution(Run& r, Move& m) {
   GotoState& g = r.gt;
   const bool dbg = r.is.DBGLVL > 1;
-  const double I = r.geo.TLVEC[0], J = r.geo.TLVEC[1];
+  const double I = m.A[0], J = m.A[1];
   // No tool axis given yet (0, 0, 0): the spindle axis, B 0.
-  const double K = (I == 0.0 && J == 0.0 && r.geo.TLVEC[2] == 0.0) ? 1.0 : r.geo.TLVEC[2];
+  const double K = (I == 0.0 && J == 0.0 && m.A[2] == 0.0) ? 1.0 : m.A[2];
 
   const double b = std::acos(K);
   m.BANG = b;
@@ -402,14 +404,14 @@ void singleSolution(Run& r, Move& m) {
 // The position in the frame of the turned tables.
 void transformPoint(Run& r, Move& m) {
   const bool dbg = r.is.DBGLVL > 2;
-  r.tl.TRMAT = XYROT(m.CANG * r.rot.BDIRS);
+  const Mat34 mc = XYROT(m.CANG * r.rot.BDIRS);
   const Mat34 mb = ZXROT(m.BANG * r.rot.CDIRS);
-  r.tl.CMPMAT = MMATRX(mb, r.tl.TRMAT);
+  r.tl.CMPMAT = MMATRX(mb, mc);
   if (dbg) {
     Line l;
     l.A(" ======= XYROT MATRIX (C-AXIS = ").F(m.CANG * r.rot.BDIRS * kRadDeg, 9, 3).A(")=======");
     r.lst(l);
-    dbgMatrix(r, r.tl.TRMAT);
+    dbgMatrix(r, mc);
     l.clear();
     l.A(" ======= ZXROT MATRIX (B-AXIS = ").F(m.BANG * r.rot.CDIRS * kRadDeg, 9, 3).A(")=======");
     r.lst(l);
@@ -418,7 +420,7 @@ void transformPoint(Run& r, Move& m) {
     dbgMatrix(r, r.tl.CMPMAT);
   }
 
-  Vec3 p = VSUB3(r.geo.CUTPT, r.geo.ORIGIN);
+  Vec3 p = VSUB3(m.P, r.geo.ORIGIN);
   if (dbg) dbg3(r, "XYZ AFTER (ORIGIN) APPLIED:", p);
   if (r.fl.LROTCW) p = TRANSF(p, r.tl.CMPMAT);
   if (dbg) dbg3(r, "XYZ AFTER ROTATIONS APPLIED:", p);
@@ -516,11 +518,11 @@ struct Undo {
   GotoState gt;
   double ROTB, ROTC;
   Text<8> bLtr, cLtr;
-  Mat34 TRMAT, CMPMAT;
+  Mat34 CMPMAT;
 };
 
 Undo snapshot(const Run& r) {
-  Undo u{r.gt, r.rot.ROTB, r.rot.ROTC, {}, {}, r.tl.TRMAT, r.tl.CMPMAT};
+  Undo u{r.gt, r.rot.ROTB, r.rot.ROTC, {}, {}, r.tl.CMPMAT};
   if (int k = r.reg.idx(RN_B1); k > 0) u.bLtr = r.reg.r[k].REGLTR;
   if (int k = r.reg.idx(RN_C1); k > 0) u.cLtr = r.reg.r[k].REGLTR;
   return u;
@@ -532,7 +534,6 @@ void restore(Run& r, const Undo& u) {
   r.rot.ROTC = u.ROTC;
   if (int k = r.reg.idx(RN_B1); k > 0) r.reg.r[k].REGLTR = u.bLtr;
   if (int k = r.reg.idx(RN_C1); k > 0) r.reg.r[k].REGLTR = u.cLtr;
-  r.tl.TRMAT = u.TRMAT;
   r.tl.CMPMAT = u.CMPMAT;
 }
 
@@ -613,6 +614,12 @@ void GTMILL(Run& r) {
   if (r.is.DBGLVL > 1) enterLines(r);
   Move m;
   cleanAxis(r.geo.TLVEC);
+  // The cutter path goes through the TRACUT matrix before the tables are
+  // solved for it; the last cutter location stays the programmed point.
+  m.P = r.geo.CUTPT;
+  m.A = r.geo.TLVEC;
+  cutterPath(r, m.P, m.A);
+  cleanAxis(m.A);
 
   if (r.st.NPARAM > 4) {
     const bool single = r.rot.ROTTYP % 2 != 0;

@@ -651,29 +651,52 @@ void PPTRAC(Run& r) {
   listMatrix(r, r.tl.TRMAT);
 }
 
+namespace {
+
+// A point through the TRACUT matrix, about the ORIGIN point.
+Vec3 tracutPoint(const Run& r, const Vec3& p) {
+  return VADD3(TRANSF(VSUB3(p, r.geo.ORIGIN), r.tl.TRMAT), r.geo.ORIGIN);
+}
+
+// A direction through a matrix's rotation alone.
+Vec3 rotated(Mat34 m, const Vec3& v) {
+  m[9] = m[10] = m[11] = 0.0;
+  return TRANSF(v, m);
+}
+
+bool tracutInForce(const Run& r) { return r.tl.TRMAT != kIdentity34; }
+
+}  // namespace
+
+void cutterPath(const Run& r, Vec3& p, Vec3& a) {
+  if (!tracutInForce(r)) return;
+  p = tracutPoint(r, p);
+  a = rotated(r.tl.TRMAT, a);
+}
+
 Vec3 turnPoint(const Run& r, const Vec3& p) {
   switch (r.prog->loop.vectorFrame) {
-    case VectorFrame::TableRotation:
-      return r.fl.LROTCW ? TRANSF(p, r.tl.CMPMAT) : p;
+    case VectorFrame::TableRotation: {
+      // The cutter path first, as the GOTOs take it, then the tables.
+      const Vec3 q = tracutInForce(r) ? tracutPoint(r, p) : p;
+      return r.fl.LROTCW ? TRANSF(q, r.tl.CMPMAT) : q;
+    }
     case VectorFrame::Tracut:
-      return VADD3(TRANSF(VSUB3(p, r.geo.ORIGIN), r.tl.TRMAT), r.geo.ORIGIN);
+      return tracutPoint(r, p);
   }
   return p;
 }
 
 Vec3 turnVector(const Run& r, const Vec3& v) {
-  Mat34 m;
   switch (r.prog->loop.vectorFrame) {
-    case VectorFrame::TableRotation:
-      if (!r.fl.LROTCW) return v;
-      m = r.tl.CMPMAT;
-      break;
+    case VectorFrame::TableRotation: {
+      const Vec3 w = tracutInForce(r) ? rotated(r.tl.TRMAT, v) : v;
+      return r.fl.LROTCW ? rotated(r.tl.CMPMAT, w) : w;
+    }
     case VectorFrame::Tracut:
-      m = r.tl.TRMAT;
-      break;
+      return rotated(r.tl.TRMAT, v);
   }
-  m[9] = m[10] = m[11] = 0.0;
-  return TRANSF(v, m);
+  return v;
 }
 
 }  // namespace zem

@@ -29,6 +29,7 @@
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
 #include "core/motion/vecmat.h"
+#include "core/motion/xform.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
 #include "machines/headhead/headhead.h"
@@ -449,10 +450,13 @@ struct Context {
 // Steps 3 to 8 for one point: solution, winding, position, blocks. True
 // when the machine stands at the point afterwards (its blocks were written,
 // or it stood there already); false when the point could not be written.
-bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
+bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s) {
   HeadState& h = head(r);
-  r.geo.CUTPT = p;
-  r.geo.TLVEC = a;
+  r.geo.CUTPT = cl;
+  r.geo.TLVEC = cla;
+  // The heads are solved for the cutter path after TRACUT.
+  Vec3 p = cl, a = cla;
+  cutterPath(r, p, a);
   if (!s.fixed) {
     if (cx.axisGiven) {
       s = solve(r, p, a, cx.xsolv, cx.rightAngle);
