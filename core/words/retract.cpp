@@ -72,11 +72,14 @@ void PPRETR(Run& r) {
     return;
   }
   const bool toPlane = r.prog->words.retract == RetractForm::ClearancePlane;
-  // The tool already stands at home: nothing to withdraw, nothing to set.
-  // A machine that retracts to the clearance plane retracts every time.
-  if (r.fl.LHOME && !toPlane) return;
+  // The tool already stands at home: nothing to withdraw. A machine that
+  // retracts to the clearance plane retracts every time. The switches are
+  // set wherever the tool stands (RETRCT/AUTO,ON at the start of a program
+  // holds for its rotary rapids).
+  const bool home = r.fl.LHOME && !toPlane;
 
   const Params& st = r.st;
+  if (home && (st.NPARAM == 1 || (st.NPARAM == 2 && isNum(r, 2)))) return;
   if (st.NPARAM == 1) {
     if (toPlane) {
       retractBlock(r, r.rs.CLRPLN);
