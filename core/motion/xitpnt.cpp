@@ -13,6 +13,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
 #include "core/motion/motion.h"
+#include "core/motion/xform.h"
 
 namespace zem {
 
@@ -56,8 +57,10 @@ bool XITPNT(Run& r, Vec3& xpt) {
     throw RunStop{kExitFatal};
   }
 
-  const Vec3 p{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]};
-  const Vec3 v{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  // The tool stands where the cutter path (TRACUT) put the last point.
+  Vec3 p{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]};
+  Vec3 v{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  cutterPath(r, p, v);
 
   // The tool must stand in the box; below its floor counts as inside.
   const bool inside = p[kX] >= lo[kX] && p[kX] <= hi[kX] && p[kY] >= lo[kY] && p[kY] <= hi[kY] && !(p[kZ] > hi[kZ]);

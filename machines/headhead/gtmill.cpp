@@ -142,8 +142,10 @@ double unwind(Run& r, double chosenB, double chosenC) {
   lineF(r, "--- MAXIMUM C-AXIS = ", r.rot.CMAX, 12, 3);
   lineF(r, "--- TOTAL C-AXIS   = ", h.CTOTAL, 12, 3);
 
-  // The tool stands at the last point written, along the last axis.
-  const Vec3 a0{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  // The tool stands at the last point written, along the last axis, both
+  // where the cutter path put them.
+  Vec3 p0{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]}, a0{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  cutterPath(r, p0, a0);
   Vec3 e{};
   if (!XITPNT(r, e)) {
     // No way out of the box along the tool: C cannot be unwound safely.
@@ -573,7 +575,8 @@ void done(Run& r) {
 void beforeCIRC(Run& r) {
   if (r.fl.LHELP) return;
   Geom& g = r.geo;
-  const Vec3 a{g.CLAST[3], g.CLAST[4], g.CLAST[5]};
+  // The last tool axis in the frame of the circle's points.
+  const Vec3 a = turnVector(r, {g.CLAST[3], g.CLAST[4], g.CLAST[5]});
   // What the machine adds to a part point, less what the circle blocks add
   // themselves (the tool length on Z under SET/TLCOMP,ON).
   Vec3 s = VMULT3(a, compensation(r));

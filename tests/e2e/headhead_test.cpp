@@ -509,14 +509,15 @@ TEST(HeadHead, ForwardKinematicsGiveBackEveryProgrammedPoint) {
 // TRACUT moves the cutter path before the heads are solved for it: after
 // the blocks of every GOTO the machine's X, Y, Z, B, C, taken back through
 // the head's forward kinematics, give the programmed tip and axis moved by
-// the matrix, worked out here from the statements (a turn of 20 degrees
-// about Y, then 35 about Z, then a shift) about the ORIGIN point.
+// the matrix, worked out here from the statements (a turn of 5 degrees
+// about Y, then 35 about Z, then a shift) about the ORIGIN point. C winds
+// past its travel on the way: the tool leaves along the moved axis.
 TEST(HeadHead, TracutMovesTipAndAxisBeforeTheHeads) {
   struct Point {
     double x, y, z, i, j, k;
   };
   const std::array<double, 3> origin{1, -2, 0.5};
-  const double cy = std::cos(20 * fk::kDeg), sy = std::sin(20 * fk::kDeg);
+  const double cy = std::cos(5 * fk::kDeg), sy = std::sin(5 * fk::kDeg);
   const double cz = std::cos(35 * fk::kDeg), sz = std::sin(35 * fk::kDeg);
   auto turn = [&](double x, double y, double z) {
     const double x1 = cy * x + sy * z, z1 = -sy * x + cy * z;  // about Y
@@ -526,11 +527,11 @@ TEST(HeadHead, TracutMovesTipAndAxisBeforeTheHeads) {
   std::ostringstream apt;
   apt << std::fixed << std::setprecision(7);
   apt << "PARTNO/HEAD TRACUT\nMACHIN/HH5\nSET/PIVOTZ,6\nORIGIN/1,-2,0.5\nLOADTL/1\nSPINDL/RPM,8000\nFEDRAT/40\n"
-      << "TRACUT/ZXROT,20\nTRACUT/XYROT,35\nTRACUT/TRANSL,1,2,0.5\n";
+      << "TRACUT/ZXROT,5\nTRACUT/XYROT,35\nTRACUT/TRANSL,1,2,0.5\n";
   const int n = 60;
   for (int s = 0; s < n; ++s) {
-    const double b = (20.0 + 10.0 * std::sin(s * 0.1)) * fk::kDeg;
-    const double c = (-60.0 + s * 2.0) * fk::kDeg;
+    const double b = (25.0 + 5.0 * std::sin(s * 0.1)) * fk::kDeg;
+    const double c = (-60.0 + s * 7.0) * fk::kDeg;
     const Point p{2.0 * std::cos(s * 0.1), 2.0 * std::sin(s * 0.1), 0.3 * std::sin(s * 0.05),
                   std::sin(b) * std::cos(c), std::sin(b) * std::sin(c), std::cos(b)};
     apt << "GOTO/" << p.x << "," << p.y << "," << p.z << "," << p.i << "," << p.j << "," << p.k << "\n";
@@ -558,7 +559,11 @@ TEST(HeadHead, TracutMovesTipAndAxisBeforeTheHeads) {
     EXPECT_NEAR(a[1], p.j, 3e-5);
     EXPECT_NEAR(a[2], p.k, 3e-5);
   };
+  int retracts = 0;
+  bool retracting = false;
   for (const std::string& l : run.listing) {
+    // The comment lines of an unwind go to the NC file only.
+    while (nc < run.nc.size() && run.nc[nc].rfind("(", 0) == 0) retracting |= run.nc[nc++] == "(RETRACTING TOOL)";
     if (nc < run.nc.size() && l == run.nc[nc]) {
       const std::string& blk = run.nc[nc++];
       fk::word(blk, 'X', X);
@@ -566,12 +571,25 @@ TEST(HeadHead, TracutMovesTipAndAxisBeforeTheHeads) {
       fk::word(blk, 'Z', Z);
       fk::word(blk, 'B', B);
       fk::word(blk, 'C', C);
+      if (retracting && gotoSeen > 0) {
+        // The tip leaves the last point up along the last (moved) axis.
+        ++retracts;
+        retracting = false;
+        const Point& p = want[static_cast<std::size_t>(gotoSeen - 1)];
+        const std::array<double, 3> a = fk::axis(B, C);
+        const double d[3] = {X - comp * a[0] + origin[0] - p.x, Y - comp * a[1] + origin[1] - p.y,
+                             Z - comp * a[2] + origin[2] - p.z};
+        const double along = d[0] * p.i + d[1] * p.j + d[2] * p.k;
+        EXPECT_GT(along, 0.0) << blk;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(d[k], along * (&p.i)[k], 1e-3) << blk;
+      }
     } else if (l.rfind("GOTO/", 0) == 0 || l.rfind("FINI", 0) == 0) {
       check(gotoSeen);
       ++gotoSeen;
     }
   }
   EXPECT_EQ(gotoSeen, n);
+  EXPECT_GE(retracts, 1);
 }
 
 }  // namespace
