@@ -300,6 +300,9 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, std::string_view fullOnly) 
       dropSequenceField(card);
       nw = 2;
       st.WORD[1].set(head);
+      // The text is no word: nothing of the statement before may stand in
+      // word 2 (a default line of a macro file would make the text one).
+      st.WORD[2].set("");
       st.LNUM[1] = false;
       st.LNUM[2] = false;
       // The text (normally from the "/") moves to position 1.

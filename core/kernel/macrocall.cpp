@@ -28,15 +28,25 @@ bool safeName(std::string_view n) {
 
 // ---------------------------------------------------------------- parameters
 
+// The parameter of that name (its first 6 characters), or nullptr.
+const MacroParam* findParam(const MacroCall& mc, const Text<16>& word) {
+  const Text<6> name(word.sub(1, 6));
+  for (int i = 1; i <= mc.NMP; ++i)
+    if (mc.p[i].name == name.sv()) return &mc.p[i];
+  return nullptr;
+}
+
 // Appends the name/value pairs from word 3 on to the parameter table; with
-// `list`, each goes to the listing.
-void addPairs(Run& r, bool list) {
+// `list`, each goes to the listing. The defaults of a macro file only fill
+// in what the call left out: a name the table holds keeps its value.
+void addPairs(Run& r, bool list, bool defaults = false) {
   Params& st = r.st;
   MacroCall& mc = r.loop.mcall;
   const int pairs = (st.NPARAM - 2) / 2;
   bool dropped = false;
   for (int i = 0; i < pairs; ++i) {
     const int wn = 3 + 2 * i, wv = wn + 1;
+    if (defaults && findParam(mc, st.WORD[wn])) continue;
     if (mc.NMP >= kMacroParams) {
       dropped = true;
       break;
@@ -266,16 +276,21 @@ bool userSyntax(Run& r) {
 bool macroStage(Run& r) {
   Params& st = r.st;
   MacroCall& mc = r.loop.mcall;
+  const Text<16>& w = st.WORD[1];
+
+  // A default line: NAME = MACRO/ name, value, ... It names the parameters
+  // themselves, so nothing in it is replaced by the call's values.
+  const bool defaults = st.NPARAM >= 2 && st.WORD[2].starts("MACRO") && !w.starts("CALL") &&
+                        !(w.starts("TERMAC") && mc.active);
 
   // Inside a macro file the parameters are put in first.
-  if (mc.active && st.NPARAM >= 2) {
+  if (mc.active && st.NPARAM >= 2 && !defaults) {
     if (st.WORD[1].starts("PLABEL") && st.CARD.at(2) == '"')
       substituteText(r);
     else
       substituteWords(r);
   }
 
-  const Text<16>& w = st.WORD[1];
   if (w.starts("CALL")) {
     callMacro(r);
     return true;
@@ -284,9 +299,8 @@ bool macroStage(Run& r) {
     endCall(r);
     return true;
   }
-  // A default line: NAME = MACRO/ name, value, ...
-  if (st.NPARAM >= 2 && st.WORD[2].starts("MACRO")) {
-    addPairs(r, false);
+  if (defaults) {
+    addPairs(r, false, true);
     return true;
   }
   // A coordinate-system statement is ignored, also when a parameter made it one.

@@ -34,6 +34,7 @@
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
 #include "core/motion/vecmat.h"
+#include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/restar.h"
 
@@ -57,6 +58,7 @@ constexpr double kCLimitOff = 9999.0;
 // move as the shared block writing takes it (X, Y, Z of the point in the
 // frame of the turned tables, B and C as written).
 struct Move {
+  Vec3 P{}, A{};              // the point and tool axis after the cutter-path transformation
   double BANG = 0, CANG = 0;  // angles the point is turned by (radians)
   MoveOut out{.axes = kAxesXYZBC};
 };
@@ -223,7 +225,7 @@ CPlace placeC(Run& r, float cx) {
 void twoSolution(Run& r, Move& m) {
   GotoState& g = r.gt;
   const bool dbg = r.is.DBGLVL > 1;
-  const double I = r.geo.TLVEC[0], J = r.geo.TLVEC[1], K = r.geo.TLVEC[2];
+  const double I = m.A[0], J = m.A[1], K = m.A[2];
   const double b1 = std::acos(K);
   if (dbg) dbgF(r, "BAXIS (ACOS(K)) = ", b1 * kRadDeg, 10, 4);
 
@@ -345,9 +347,9 @@ void twoSolution(Run& r, Move& m) {
 void singleSolution(Run& r, Move& m) {
   GotoState& g = r.gt;
   const bool dbg = r.is.DBGLVL > 1;
-  const double I = r.geo.TLVEC[0], J = r.geo.TLVEC[1];
+  const double I = m.A[0], J = m.A[1];
   // No tool axis given yet (0, 0, 0): the spindle axis, B 0.
-  const double K = (I == 0.0 && J == 0.0 && r.geo.TLVEC[2] == 0.0) ? 1.0 : r.geo.TLVEC[2];
+  const double K = (I == 0.0 && J == 0.0 && m.A[2] == 0.0) ? 1.0 : m.A[2];
 
   const double b = std::acos(K);
   m.BANG = b;
@@ -404,14 +406,14 @@ void singleSolution(Run& r, Move& m) {
 // The position in the frame of the turned tables.
 void transformPoint(Run& r, Move& m) {
   const bool dbg = r.is.DBGLVL > 2;
-  r.tl.TRMAT = XYROT(m.CANG * r.rot.BDIRS);
+  const Mat34 mc = XYROT(m.CANG * r.rot.BDIRS);
   const Mat34 mb = ZXROT(m.BANG * r.rot.CDIRS);
-  r.tl.CMPMAT = MMATRX(mb, r.tl.TRMAT);
+  r.tl.CMPMAT = MMATRX(mb, mc);
   if (dbg) {
     Line l;
     l.A(" ======= XYROT MATRIX (C-AXIS = ").F(m.CANG * r.rot.BDIRS * kRadDeg, 9, 3).A(")=======");
     r.lst(l);
-    dbgMatrix(r, r.tl.TRMAT);
+    dbgMatrix(r, mc);
     l.clear();
     l.A(" ======= ZXROT MATRIX (B-AXIS = ").F(m.BANG * r.rot.CDIRS * kRadDeg, 9, 3).A(")=======");
     r.lst(l);
@@ -420,7 +422,7 @@ void transformPoint(Run& r, Move& m) {
     dbgMatrix(r, r.tl.CMPMAT);
   }
 
-  Vec3 p = VSUB3(r.geo.CUTPT, r.geo.ORIGIN);
+  Vec3 p = VSUB3(m.P, r.geo.ORIGIN);
   if (dbg) dbg3(r, "XYZ AFTER (ORIGIN) APPLIED:", p);
   if (r.fl.LROTCW) p = TRANSF(p, r.tl.CMPMAT);
   if (dbg) dbg3(r, "XYZ AFTER ROTATIONS APPLIED:", p);
@@ -428,13 +430,13 @@ void transformPoint(Run& r, Move& m) {
   if (dbg) dbg3(r, "XYZ AFTER (TRANS) APPLIED:", p);
 
   m.out.X = rounded(p[0], r.is.MCHTOL);
-  m.out.chgX = m.out.X != val(r, RN_X1);
+  m.out.chgX = axisMoves(r, RN_X1, m.out.X);
   m.out.Y = rounded(p[1], r.is.MCHTOL);
-  m.out.chgY = m.out.Y != val(r, RN_Y1);
+  m.out.chgY = axisMoves(r, RN_Y1, m.out.Y);
   double z = p[2];
   if (r.fl.LTLCMP) z += r.rs.TLLEN;
   m.out.Z = rounded(z, r.is.MCHTOL);
-  m.out.chgZ = m.out.Z != val(r, RN_Z1);
+  m.out.chgZ = axisMoves(r, RN_Z1, m.out.Z);
   if (m.out.chgZ && val(r, RN_Z1) < m.out.Z) m.out.zUp = true;
   if (m.out.chgX || m.out.chgY || m.out.chgZ) m.out.moves = true;
 }
@@ -528,11 +530,11 @@ struct Undo {
   GotoState gt;
   double ROTB, ROTC;
   Text<8> bLtr, cLtr;
-  Mat34 TRMAT, CMPMAT;
+  Mat34 CMPMAT;
 };
 
 Undo snapshot(const Run& r) {
-  Undo u{r.gt, r.rot.ROTB, r.rot.ROTC, {}, {}, r.tl.TRMAT, r.tl.CMPMAT};
+  Undo u{r.gt, r.rot.ROTB, r.rot.ROTC, {}, {}, r.tl.CMPMAT};
   if (int k = r.reg.idx(RN_B1); k > 0) u.bLtr = r.reg.r[k].REGLTR;
   if (int k = r.reg.idx(RN_C1); k > 0) u.cLtr = r.reg.r[k].REGLTR;
   return u;
@@ -544,7 +546,6 @@ void restore(Run& r, const Undo& u) {
   r.rot.ROTC = u.ROTC;
   if (int k = r.reg.idx(RN_B1); k > 0) r.reg.r[k].REGLTR = u.bLtr;
   if (int k = r.reg.idx(RN_C1); k > 0) r.reg.r[k].REGLTR = u.cLtr;
-  r.tl.TRMAT = u.TRMAT;
   r.tl.CMPMAT = u.CMPMAT;
 }
 
@@ -633,6 +634,12 @@ void GTMILL(Run& r) {
   if (r.is.DBGLVL > 1) enterLines(r);
   Move m;
   cleanAxis(r.geo.TLVEC);
+  // The cutter path goes through the TRACUT matrix before the tables are
+  // solved for it; the last cutter location stays the programmed point.
+  m.P = r.geo.CUTPT;
+  m.A = r.geo.TLVEC;
+  cutterPath(r, m.P, m.A);
+  cleanAxis(m.A);
 
   if (r.st.NPARAM > 4) {
     const bool single = r.rot.ROTTYP % 2 != 0;
@@ -641,9 +648,9 @@ void GTMILL(Run& r) {
     else
       twoSolution(r, m);
     g.BOUT = rounded(g.BOUT, r.is.ANGTOL);
-    if (g.BOUT != val(r, RN_B1)) m.out.chgB = m.out.moves = true;
+    if (axisMoves(r, RN_B1, g.BOUT)) m.out.chgB = m.out.moves = true;
     g.COUT = rounded(g.COUT, r.is.ANGTOL);
-    if (g.COUT != val(r, RN_C1)) m.out.chgC = m.out.moves = true;
+    if (axisMoves(r, RN_C1, g.COUT)) m.out.chgC = m.out.moves = true;
     if (!single) {
       // The tables stop at the angles as written: the point is turned by
       // those, so the tool tip lands where the block says.

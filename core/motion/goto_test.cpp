@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -566,6 +568,88 @@ TEST_F(Goto, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(p[i] + r.geo.ORIGIN[static_cast<std::size_t>(i)], q.p[i], 1.0e-4) << line;
       EXPECT_NEAR(t3[i], q.t[i], 2.0e-5) << line;  // angles written to 0.001 degree
+    }
+  }
+  EXPECT_EQ(k, prog.size());
+}
+
+// TRACUT moves the cutter path before the tables are solved for it: the
+// point turned and shifted about the ORIGIN point, the tool axis turned.
+// Taken back through the tables, every written position gives the
+// programmed point and axis moved by the matrix, worked out here from the
+// statements (a turn of 20 degrees about Y, then 35 about Z, then a shift).
+TEST_F(Goto, TracutMovesPointAndAxisBeforeTheTables) {
+  std::mt19937 gen(20260103);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_real_distribution<double> coord(-6.0, 6.0);
+  r.fl.LFEDON = false;
+  r.rs.XMIN = r.rs.YMIN = r.rs.ZMIN = -100;
+  r.rs.XMAX = r.rs.YMAX = r.rs.ZMAX = 100;
+  r.geo.ORIGIN = {1.5, -2.0, 0.25};
+  r.geo.TRANS = {0.5, 0.75, -1.0};
+  stmt("TRACUT/ZXROT,20");
+  stmt("TRACUT/XYROT,35");
+  stmt("TRACUT/TRANSL,1,2,0.5");
+  const double deg = std::acos(-1.0) / 180.0;
+  const double cy = std::cos(20 * deg), sy = std::sin(20 * deg), cz = std::cos(35 * deg), sz = std::sin(35 * deg);
+  auto turn = [&](const double v[3], double out3[3]) {
+    const double x1 = cy * v[0] + sy * v[2], z1 = -sy * v[0] + cy * v[2];  // about Y
+    out3[0] = cz * x1 - sz * v[1];                                          // then about Z
+    out3[1] = sz * x1 + cz * v[1];
+    out3[2] = z1;
+  };
+  struct Prog {
+    double p[3], t[3];  // where the cutter path goes: the programmed point and axis moved
+  };
+  std::vector<Prog> prog;
+  double last[3] = {};  // the point of the last statement
+  while (prog.size() < 200) {
+    double v[3] = {unit(gen), unit(gen), unit(gen)};
+    const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (n < 0.1 || n > 1.0) continue;
+    const double q[3] = {coord(gen), coord(gen), coord(gen)}, a[3] = {v[0] / n, v[1] / n, v[2] / n};
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f,%.7f,%.7f,%.7f", q[0], q[1], q[2], a[0], a[1], a[2]);
+    // The statement as written: the point to 4 and the axis to 7 decimals.
+    Prog m;
+    double rel[3], axis[3];
+    std::sscanf(std::strchr(buf, '/') + 1, "%lf,%lf,%lf,%lf,%lf,%lf", &last[0], &last[1], &last[2], &axis[0],
+                &axis[1], &axis[2]);
+    for (int k = 0; k < 3; ++k) rel[k] = last[k] - r.geo.ORIGIN[static_cast<std::size_t>(k)];
+    turn(rel, m.p);
+    turn(axis, m.t);
+    const double shift[3] = {1, 2, 0.5};
+    for (int k = 0; k < 3; ++k) m.p[k] += shift[k] + r.geo.ORIGIN[static_cast<std::size_t>(k)];
+    // Axes within the clean-up tolerance of a machine axis are written as that axis.
+    if (std::fabs(m.t[0]) > 0.9999 || std::fabs(m.t[1]) > 0.9999 || std::fabs(m.t[2]) > 0.9999) continue;
+    prog.push_back(m);
+    stmt(buf);
+  }
+  ASSERT_EQ(r.ctl.NERR, r.ctl.NWARN);
+  // The last cutter location stays the point as programmed.
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.geo.CLAST[static_cast<std::size_t>(i)], last[i], 1e-9);
+
+  Machine m;
+  std::size_t k = 0;
+  for (const std::string& line : nc()) {
+    if (line.find("G94") != std::string::npos && line.find('X') == std::string::npos) continue;
+    m.take(line);
+    ASSERT_LT(k, prog.size());
+    const Prog& q = prog[k++];
+    const double cb = std::cos(m.b * deg), sb = std::sin(m.b * deg);
+    const double cc = std::cos(m.c * deg), sc = std::sin(m.c * deg);
+    auto back = [&](double x, double y, double z, double out3[3]) {
+      const double x1 = cb * x + sb * z, z1 = -sb * x + cb * z;
+      out3[0] = cc * x1 - sc * y;
+      out3[1] = sc * x1 + cc * y;
+      out3[2] = z1;
+    };
+    double p[3], t3[3];
+    back(m.x - r.geo.TRANS[0], m.y - r.geo.TRANS[1], m.z - r.geo.TRANS[2], p);
+    back(0, 0, 1, t3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(p[i] + r.geo.ORIGIN[static_cast<std::size_t>(i)], q.p[i], 1.0e-4) << line;
+      EXPECT_NEAR(t3[i], q.t[i], 2.0e-5) << line;
     }
   }
   EXPECT_EQ(k, prog.size());

@@ -49,6 +49,12 @@ bool MoveOut::changes(unsigned which) const {
          ((which & kAxisB) && chgB) || ((which & kAxisC) && chgC);
 }
 
+bool axisMoves(const Run& r, RegName n, double v) {
+  const int k = r.reg.idx(n);
+  if (k <= 0) return v != kUnset;
+  return v != r.reg.r[k].VARNIC || r.reg.r[k].NCLAST == kStale;
+}
+
 void setMoving(Run& r, const MoveOut& m, unsigned which) {
   which &= m.axes;
   if ((which & kAxisX) && m.chgX) put(r, RN_X1, m.X);

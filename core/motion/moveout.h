@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/motion/vecmat.h"
+#include "core/output/regs.h"
 
 namespace zem {
 
@@ -39,6 +40,12 @@ struct MoveOut {
   // Whether any of the `which` axes moves.
   bool changes(unsigned which) const;
 };
+
+// Whether a move to `v` writes the axis register `n`: the value differs
+// from the register's, or the axis's last word went stale (a retract, a
+// reference return or a block in machine coordinates moved the machine
+// outside the program's frame), so the control does not stand there.
+bool axisMoves(const Run& r, RegName n, double v);
 
 // Sets the registers of the moving axes among `which` for the next block.
 void setMoving(Run& r, const MoveOut& m, unsigned which);

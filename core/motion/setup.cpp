@@ -446,24 +446,20 @@ void PPGOHO(Run& r) {
       return;
     }
   }
-  // Each axis word goes out even when the last one written was 0, and after
-  // the return the next move writes it again: the axis stands at home now.
+  // Each axis word goes out even when the last one written was 0: the axis
+  // words are the intermediate point of the reference return, relative to
+  // where the tool stands, zero also in incremental mode. The block writes
+  // its code every time, and after the return the next move writes every
+  // axis (NCOUT).
   for (int i = 0; i < na; ++i) {
     r.reg.set(axes[i], 0.0);
     forgetLast(r, axes[i]);
   }
   setCode(r, RN_G3, r.gm.GINCRM);
   r.reg.set(RN_G8, r.gm.GHOME);
-  forgetLast(r, RN_G8);  // every reference return writes its code
-  // The axis words are the intermediate point of the reference return,
-  // relative to where the tool stands: zero, also in incremental mode.
-  const bool incr = r.fl.LINCR;
-  r.fl.LINCR = false;
   NCOUT(r);
-  r.fl.LINCR = incr;
-  for (int i = 0; i < na; ++i) forgetLast(r, axes[i]);
   // The next block brings the control back to the positioning mode in force.
-  r.reg.set(RN_G3, incr ? r.gm.GINCRM : r.gm.GABSOL);
+  r.reg.set(RN_G3, r.fl.LINCR ? r.gm.GINCRM : r.gm.GABSOL);
   r.fl.LHOME = true;
 }
 

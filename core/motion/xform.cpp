@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "core/kernel/errmsg.h"
@@ -307,6 +308,21 @@ void adjustWord(Run& r) {
   }
 }
 
+// A set-position block: the code (every time, whatever the last block
+// carried) with the positions it declares, each written even when it equals
+// the last word of its axis. The control stands there in its new frame
+// afterwards, so the next move writes every axis.
+void presetBlock(Run& r, std::span<const RegName> axes, const double* v) {
+  setCode(r, RN_G3, r.gm.GSETPO);
+  std::size_t i = 0;
+  for (RegName n : axes) {
+    r.reg.set(n, v[i++]);
+    forgetLast(r, n);
+  }
+  NCOUT(r);
+  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) forgetLast(r, n);
+}
+
 // ORIGIN/DATUM of the three-axis machine: x, y, z, or x, y, or z alone, each
 // times the unit factor, in a set-position block; with more values the block
 // holds the set-position code alone.
@@ -327,9 +343,7 @@ void datumThreeAxis(Run& r) {
     if (!numWord(r, 3 + i, p[i])) return;
     p[i] *= r.rs.UNITFC;
   }
-  r.reg.set(RN_G3, r.gm.GSETPO);
-  for (int i = 0; i < count; ++i) r.reg.set(kXyz[first + i], p[i]);
-  NCOUT(r);
+  presetBlock(r, std::span<const RegName>(kXyz + first, static_cast<std::size_t>(count)), p);
 }
 
 // ORIGIN/DATUM,x,y,z of the turning centre: a set-position block of X and
@@ -348,12 +362,9 @@ void datumLathe(Run& r) {
   }
   const Vec3 m = mapPoint(r, PointUse::Main, p);
   const double x = r.fl.LDIAM ? 2.0 * m[1] : m[1];
-  setCode(r, RN_G3, r.gm.GSETPO);
-  r.reg.set(RN_X1, x);
-  r.reg.set(RN_Z1, m[0]);
-  forgetLast(r, RN_X1);
-  forgetLast(r, RN_Z1);
-  NCOUT(r);
+  constexpr RegName kXz[] = {RN_X1, RN_Z1};
+  const double xz[2] = {x, m[0]};
+  presetBlock(r, kXz, xz);
 }
 
 // ---------------------------------------------------------------- TRACUT
@@ -552,15 +563,7 @@ void PPORIG(Run& r) {
         p[i] *= f;
       }
       constexpr RegName kXyz[] = {RN_X1, RN_Y1, RN_Z1};
-      r.reg.set(RN_G3, r.gm.GSETPO);
-      for (int i = 0; i < 3; ++i) r.reg.set(kXyz[i], p[i]);
-      // The set-position block carries the position it declares; after it
-      // the control stands there, which is what was last written.
-      NCOUT(r);
-      for (int i = 0; i < 3; ++i) {
-        const int k = r.reg.idx(kXyz[i]);
-        if (k > 0) r.reg.r[k].NCLAST = p[i];
-      }
+      presetBlock(r, kXyz, p);
     }
   } else if (w.starts("FIXTUR")) {
     r.fl.LORGRP = true;
@@ -648,29 +651,52 @@ void PPTRAC(Run& r) {
   listMatrix(r, r.tl.TRMAT);
 }
 
+namespace {
+
+// A point through the TRACUT matrix, about the ORIGIN point.
+Vec3 tracutPoint(const Run& r, const Vec3& p) {
+  return VADD3(TRANSF(VSUB3(p, r.geo.ORIGIN), r.tl.TRMAT), r.geo.ORIGIN);
+}
+
+// A direction through a matrix's rotation alone.
+Vec3 rotated(Mat34 m, const Vec3& v) {
+  m[9] = m[10] = m[11] = 0.0;
+  return TRANSF(v, m);
+}
+
+bool tracutInForce(const Run& r) { return r.tl.TRMAT != kIdentity34; }
+
+}  // namespace
+
+void cutterPath(const Run& r, Vec3& p, Vec3& a) {
+  if (!tracutInForce(r)) return;
+  p = tracutPoint(r, p);
+  a = rotated(r.tl.TRMAT, a);
+}
+
 Vec3 turnPoint(const Run& r, const Vec3& p) {
   switch (r.prog->loop.vectorFrame) {
-    case VectorFrame::TableRotation:
-      return r.fl.LROTCW ? TRANSF(p, r.tl.CMPMAT) : p;
+    case VectorFrame::TableRotation: {
+      // The cutter path first, as the GOTOs take it, then the tables.
+      const Vec3 q = tracutInForce(r) ? tracutPoint(r, p) : p;
+      return r.fl.LROTCW ? TRANSF(q, r.tl.CMPMAT) : q;
+    }
     case VectorFrame::Tracut:
-      return VADD3(TRANSF(VSUB3(p, r.geo.ORIGIN), r.tl.TRMAT), r.geo.ORIGIN);
+      return tracutPoint(r, p);
   }
   return p;
 }
 
 Vec3 turnVector(const Run& r, const Vec3& v) {
-  Mat34 m;
   switch (r.prog->loop.vectorFrame) {
-    case VectorFrame::TableRotation:
-      if (!r.fl.LROTCW) return v;
-      m = r.tl.CMPMAT;
-      break;
+    case VectorFrame::TableRotation: {
+      const Vec3 w = tracutInForce(r) ? rotated(r.tl.TRMAT, v) : v;
+      return r.fl.LROTCW ? rotated(r.tl.CMPMAT, w) : w;
+    }
     case VectorFrame::Tracut:
-      m = r.tl.TRMAT;
-      break;
+      return rotated(r.tl.TRMAT, v);
   }
-  m[9] = m[10] = m[11] = 0.0;
-  return TRANSF(v, m);
+  return v;
 }
 
 }  // namespace zem

@@ -21,6 +21,13 @@ Vec3 turnVector(const Run& r, const Vec3& v);
 // add TRANS, as for a GOTO).
 Vec3 turnPoint(const Run& r, const Vec3& p);
 
+// The cutter-path transformation (TRACUT) on a point of the part program
+// and its tool axis, before any machine takes them into its own axes: the
+// point is turned and shifted about the ORIGIN point, as the three-axis
+// machine takes it, the axis only turned. Nothing changes while no TRACUT
+// is in force.
+void cutterPath(const Run& r, Vec3& p, Vec3& a);
+
 // ROTATE, ROTABL: one rapid block moving the B or C table to an angle.
 void PPROTA(Run& r);
 // TLAXIS: the stored tool axis; under SET/TLAXIS,MCALL,ON the statement

@@ -220,13 +220,16 @@ TEST(Origin, WorkOffsets) {
   }
 }
 
-TEST(Origin, DatumScalesAndSetsTheLastPosition) {
+// The control stands at the declared position in its new frame; the next
+// move writes every axis.
+TEST(Origin, DatumScalesAndTheNextMoveWritesEveryAxis) {
   WordRun t(kRegs);
   t.r.rs.UNITFC = 2;
   t.run(PPORIG, "ORIGIN/DATUM,1,2,3");
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_X1)].NCLAST, 2);
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_Y1)].NCLAST, 4);
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_Z1)].NCLAST, 6);
+  EXPECT_EQ(t.r.reg.value(RN_X1), 2);
+  EXPECT_EQ(t.r.reg.value(RN_Y1), 4);
+  EXPECT_EQ(t.r.reg.value(RN_Z1), 6);
+  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) EXPECT_EQ(t.r.reg.last(n), kStale);
   EXPECT_EQ(t.r.geo.ORIGIN, (Vec3{0, 0, 0}));
   EXPECT_EQ(t.nc(), Lines{"N1 G92 X2 Y4 Z6"});
 }

@@ -13,6 +13,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
 #include "core/motion/motion.h"
+#include "core/motion/xform.h"
 
 namespace zem {
 
@@ -35,7 +36,13 @@ void listed3(Run& r, std::string_view label, double a, double b, double c) {
 
 }  // namespace
 
-bool XITPNT(Run& r, Vec3& xpt) { return XITPNT(r, xpt, {r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]}); }
+bool XITPNT(Run& r, Vec3& xpt) {
+  // Along the tool axis as the cutter path (TRACUT) turned it.
+  Vec3 p{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]};
+  Vec3 v{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  cutterPath(r, p, v);
+  return XITPNT(r, xpt, v);
+}
 
 bool XITPNT(Run& r, Vec3& xpt, const Vec3& v) {
   xpt = {0.0, 0.0, 0.0};
@@ -58,7 +65,10 @@ bool XITPNT(Run& r, Vec3& xpt, const Vec3& v) {
     throw RunStop{kExitFatal};
   }
 
-  const Vec3 p{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]};
+  // The tool stands where the cutter path (TRACUT) put the last point.
+  Vec3 p{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]};
+  Vec3 axis{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  cutterPath(r, p, axis);
 
   // The tool must stand in the box; below its floor counts as inside.
   const bool inside = p[kX] >= lo[kX] && p[kX] <= hi[kX] && p[kY] >= lo[kY] && p[kY] <= hi[kY] && !(p[kZ] > hi[kZ]);

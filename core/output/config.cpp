@@ -430,13 +430,24 @@ void openConfig(Run& r) {
 
   std::string path;
   if (!lookFor(folder, name, path)) {
-    r.con_("** MACHIN/" + name + " CONFIGURATION NOT FOUND!");
+    const std::string notFound = "** MACHIN/" + name + " CONFIGURATION NOT FOUND!";
+    r.con_(notFound);
     name = std::string(r.ch.EXENAM.trim());
     std::string shown = name;
     if (shown.size() < static_cast<std::size_t>(width)) shown.resize(static_cast<std::size_t>(width), ' ');
-    r.con_("** LOOKING FOR " + shown + ".CFG AS DEFAULT");
+    const std::string looking = "** LOOKING FOR " + shown + ".CFG AS DEFAULT";
+    r.con_(looking);
     r.ch.CFGNAM = r.ch.EXENAM;
-    if (!lookFor(folder, name, path)) {
+    if (lookFor(folder, name, path)) {
+      // The NC program is written for another machine than the part program
+      // names: whoever reads the listing or the status file learns it too,
+      // and the run counts it. (Without MACHIN/ warning 37 said so already.)
+      if (r.loop.machinLines > 0) {
+        r.lstSta(notFound);
+        r.lstSta(looking);
+        ++r.ctl.NWARN;
+      }
+    } else {
       r.con_("** DEFAULT CONFIGURATION FILE " + fileField(r, name) + " NOT FOUND!");
       for (;;) {
         r.con->write("** Enter machine configuration file name: ");
@@ -566,6 +577,9 @@ void PPMACH(Run& r) {
   readMacros(r, eot);
   readSyntax(r);
   r.f.cfg.close();
+  // Feeds are rounded as the F word writes them, whether or not MACHIN/
+  // names the units (which then choose the format again).
+  feedRounding(r);
   applyUnits(r);
   if (r.prog->cfg.mchtolFromActive) {
     if (const int k = r.reg.idx(RN_X1); k > 0) r.is.MCHTOL = r.reg.r[k].REGFMT % 10;

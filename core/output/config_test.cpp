@@ -395,23 +395,23 @@ TEST(Config, UnitsOfMachin) {
                                            " YAXIS   -508.000  508.000", " ZAXIS   -762.000  762.000",
                                            " MAXUPM 25400.000"};
   const UnitCase cases[] = {
-      {"MACHIN/M", "  ", "IN", 1.0, 434, 4, 0, 0, 0, {}},
+      {"MACHIN/M", "  ", "IN", 1.0, 434, 4, 0, 2, 0, {}},
       {"MACHIN/M,UNITS,INCHES,OUT,MM", "IN", "MM", 25.4, 533, 3, 1, 1, 0, metric},
       {"MACHIN/M,UNITS,MM,OUT,INCHES", "MM", "IN", 1 / 25.4, 434, 4, 2, 2, 0, inchLines},
       {"MACHIN/M,UNITS,INCHES,OUT,INCHES", "IN", "IN", 1.0, 434, 4, 2, 2, 0, inchLines},
       {"MACHIN/M,UNITS,MM,OUT,MM", "MM", "MM", 1.0, 533, 3, 1, 1, 0, metric},
-      {"MACHIN/M,UNITS,INCHES,OUT,2.0", "IN", "NA", 2.0, 434, 4, 0, 0, 0, {}},
-      {"MACHIN/M,UNITS,IN,OUT,MM", "  ", "IN", 1.0, 434, 4, 0, 0, 1, {errU}},
+      {"MACHIN/M,UNITS,INCHES,OUT,2.0", "IN", "NA", 2.0, 434, 4, 0, 2, 0, {}},
+      {"MACHIN/M,UNITS,IN,OUT,MM", "  ", "IN", 1.0, 434, 4, 0, 2, 1, {errU}},
       {"MACHIN/M,1,UNITS,INCHES,OUT,MM", "IN", "MM", 25.4, 533, 3, 1, 1, 1, [&] {
          std::vector<std::string> v = {errU};
          v.insert(v.end(), metric.begin(), metric.end());
          return v;
        }()},
-      {"MACHIN/M,1,2,UNITS,INCHES,OUT,MM", "  ", "IN", 1.0, 434, 4, 0, 0, 1, {errU}},
-      {"MACHIN/M,UNITS,INCHES,IN,MM", "IN", "IN", 1.0, 434, 4, 0, 0, 1,
+      {"MACHIN/M,1,2,UNITS,INCHES,OUT,MM", "  ", "IN", 1.0, 434, 4, 0, 2, 1, {errU}},
+      {"MACHIN/M,UNITS,INCHES,IN,MM", "IN", "IN", 1.0, 434, 4, 0, 2, 1,
        {"!!! ERROR!  - INVALID COMMAND PARAMETER ====>   IN     ISN =         0"}},
       // Words a statement does not have are not taken from an earlier one.
-      {"MACHIN/M,UNITS,INCHES", "IN", "IN", 1.0, 434, 4, 0, 0, 1,
+      {"MACHIN/M,UNITS,INCHES", "IN", "IN", 1.0, 434, 4, 0, 2, 1,
        {"!!! ERROR!  - INVALID COMMAND PARAMETER ====>          ISN =         0"}},
       {"MACHIN/M,UNITS,INCHES,OUT,$\nMM", "IN", "MM", 25.4, 533, 3, 1, 1, 0, metric},
   };

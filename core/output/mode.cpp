@@ -116,6 +116,7 @@ void outputUnits(Run& r, bool metric) {
   r.ch.UNITOT.set(metric ? "MM" : "IN");
   r.is.MCHTOL = metric ? 3 : 4;
   for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);
+  feedRounding(r);
 }
 
 // The plane code goes out in a block of its own at once.

@@ -226,6 +226,48 @@ void columnListing(Run& r, int len) {
   r.lst(std::string_view(line, kColumns));
 }
 
+// G codes that act in their own block only: never left out as unchanged,
+// and the positions of their block are written as they stand, never as
+// increments. Machine coordinates and the reference return also take the
+// machine outside the program's frame.
+struct OneShot {
+  double GmCode::*code;
+  bool outside;
+};
+constexpr OneShot kOneShots[] = {{&GmCode::GMACHC, true}, {&GmCode::GHOME, true}, {&GmCode::GSETPO, false}};
+
+const OneShot* oneShot(const Run& r, const Reg& g) {
+  if (g.REGLTR.at(1) != 'G') return nullptr;
+  for (const OneShot& o : kOneShots)
+    if (g.VARNIC == r.gm.*o.code) return &o;
+  return nullptr;
+}
+
+// The rotary axes: a block outside the program's frame leaves them where
+// they stand unless it names them.
+constexpr RegName kRotaryAxes[] = {RN_A1, RN_B1, RN_C1};
+
+bool wrote(const int* words, int n, int k) {
+  for (int i = 0; i < n && k > 0; ++i)
+    if (words[i] == k) return true;
+  return false;
+}
+
+// A block in machine coordinates or a reference return moved the machine
+// outside the program's frame: no linear axis (nor a rotary axis the block
+// named) stands where its last word put it, and the next move writes every
+// axis. A Z the block moved stands up at home: as far as the moves that
+// follow are concerned, at the load point's height, so that they come down
+// last (as after a retract).
+void outsideFrame(Run& r, const int* words, int n) {
+  const int z = r.reg.idx(RN_Z1);
+  for (const LoadPreset& p : r.prog->loop.loadPreset)
+    if (p.reg == RN_Z1 && wrote(words, n, z)) r.reg.r[z].VARNIC = r.geo.LOADPT[static_cast<std::size_t>(p.index)];
+  for (const AxisRow& a : kAxes) forgetLast(r, a.reg);
+  for (RegName axis : kRotaryAxes)
+    if (wrote(words, n, r.reg.idx(axis))) forgetLast(r, axis);
+}
+
 }  // namespace
 
 void nextSeqno(Run& r) {
@@ -263,7 +305,7 @@ void setCode(Run& r, RegName n, double code) {
 }
 
 void forgetLast(Run& r, RegName n) {
-  if (int k = r.reg.idx(n); k > 0) r.reg.r[k].NCLAST = kUnset;
+  if (int k = r.reg.idx(n); k > 0) r.reg.r[k].NCLAST = kStale;
 }
 
 void NCOUT(Run& r, std::string_view text) {
@@ -285,12 +327,28 @@ void NCOUT(Run& r, std::string_view text) {
     axisExtremes(r, a, R.r[k].VARNIC);
   }
 
-  // 3. Increments from the position at the start of the statement; 4. in
-  // incremental mode they replace the values until the block is written. A
-  // start that was never set counts as 0.
+  // A machine-coordinate, reference-return or set-position code in the
+  // block: its positions are written as they stand, never as increments.
+  bool literal = false, outside = false;
+  for (int k = 1; k <= kMaxRegs; ++k) {
+    const Reg& g = R.r[k];
+    if (g.REGLTR.at(1) == ' ') break;
+    if (!g.NCFLAG || !valueSet(g)) continue;
+    if (const OneShot* o = oneShot(r, g)) {
+      literal = true;
+      outside = outside || o->outside;
+    }
+  }
+
+  // 3. Increments from the position at the start of the statement (in
+  // incremental mode, from where an earlier block of the statement left the
+  // axis); 4. in incremental mode they replace the values until the block is
+  // written. A start that was never set counts as 0.
   double inc[kNInc] = {};
   double absolute[kNInc] = {};
   bool replaced[kNInc] = {};
+  int incOf[kMaxRegs + 2];  // the row of kIncRegs whose increment a register holds, or -1
+  for (int& i : incOf) i = -1;
   for (int i = 0; i < kNInc; ++i) {
     const int k = R.idx(kIncRegs[i].reg);
     if (k <= 0) continue;
@@ -299,9 +357,10 @@ void NCOUT(Run& r, std::string_view text) {
     if (!g.NCFLAG || !valueSet(g)) continue;
     const double start = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
     inc[i] = g.VARNIC - (start > kUnset ? start : 0.0);
-    if (r.fl.LINCR) {
+    if (r.fl.LINCR && !literal) {
       g.VARNIC = inc[i];
       replaced[i] = true;
+      incOf[k] = i;
     }
   }
   auto restore = [&]() {
@@ -311,15 +370,21 @@ void NCOUT(Run& r, std::string_view text) {
     }
   };
 
-  // 5. Modal pass: an unchanged modal word is not repeated. The same walk
-  // finds the end of the table and lists the registers the assembly visits:
-  // those that may write a word, and with optional skip the N registers,
-  // which put the skip character in front of the block.
+  // 5. Modal pass: an unchanged modal word is not repeated. In incremental
+  // mode a position word is its move: it is left out only when it does not
+  // move, never because the move before it was as long. The same walk finds
+  // the end of the table and lists the registers the assembly visits: those
+  // that may write a word, and with optional skip the N registers, which put
+  // the skip character in front of the block. What a register will hold as
+  // its last word is kept aside: a word counts as written only once a block
+  // wrote it.
   bool anything = false;
   int visit[kMaxRegs];
   int nvisit = 0;
   int marked[kMaxRegs];  // the registers of the table marked for this block
   int nmarked = 0;
+  double lastWord[kMaxRegs + 2];  // the last value of each register the block writes
+  bool hasLast[kMaxRegs + 2] = {};
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
   for (int k = 1; k <= kMaxRegs; ++k) {
@@ -330,15 +395,24 @@ void NCOUT(Run& r, std::string_view text) {
     bool take = false;  // the register may write a word
     if (g.NCFLAG && !(tildeOut && c0 == '~') && valueSet(g)) {
       take = true;
+      const int i = incOf[k];
       if (g.REGMOD) {
         ROUND(r, g.VARNIC, decimalsOf(g.REGFMT));
-        if (g.VARNIC == g.NCLAST) {
+        const bool unchanged = i >= 0 ? g.VARNIC == 0.0 : g.VARNIC == g.NCLAST && !oneShot(r, g);
+        if (unchanged) {
           g.NCFLAG = false;
           take = false;
         }
       }
       if (take) {
-        g.NCLAST = g.VARNIC;
+        // An increment leaves the axis at its absolute position: that is
+        // what the next absolute word is compared with.
+        lastWord[k] = g.VARNIC;
+        hasLast[k] = true;
+        if (i >= 0) {
+          lastWord[k] = absolute[i];
+          if (g.REGMOD) ROUND(r, lastWord[k], decimalsOf(g.REGFMT));
+        }
         // A silent register ("~") is never written: it alone makes no block.
         if (k != 1 && c0 != '~') anything = true;
       }
@@ -358,12 +432,15 @@ void NCOUT(Run& r, std::string_view text) {
   const bool edit = r.prog->out.editBlock;
   R.r[1].NCFLAG = r.fl.LSEQNO;
   r.is.NCP = 1;
+  int words[kMaxRegs];  // the registers that write a word
+  int nwords = 0;
   for (int i = 0; i < nvisit; ++i) {
     const int k = visit[i];
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     if (c0 == 'N' && r.fl.LOPSKP) put(r, '/');
     if (!valueSet(g) || !g.NCFLAG || c0 == '~') continue;
+    words[nwords++] = k;
     if (c0 != 'G' && c0 != 'M' && c0 != 'E') {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
       if (low || high) {
@@ -440,7 +517,7 @@ void NCOUT(Run& r, std::string_view text) {
         xyz[i] = replaced[i] ? absolute[i] : k > 0 ? R.r[k].VARNIC : kUnset;
         if (!machineAxis(r, kAxes[i])) xyz[i] = 0.0;  // an axis the machine lacks stands at 0
       }
-      timeLine(r, r.fl.LINCR, xyz);
+      timeLine(r, r.fl.LINCR && !literal, xyz);
     }
   } else if (r.is.LSTMOD == 1) {
     columnListing(r, len);
@@ -459,10 +536,19 @@ void NCOUT(Run& r, std::string_view text) {
   r.f.nc.write("\n");
   nextSeqno(r);
 
+  // The words are written: they are the control's last words now. In
+  // incremental mode the next block of the statement moves on from here.
+  for (int i = 0; i < nwords; ++i) {
+    const int k = words[i];
+    if (hasLast[k]) R.r[k].NCLAST = lastWord[k];
+    if (const int j = incOf[k]; j >= 0) r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)] = absolute[j];
+  }
+
   // 14. Absolute values back, the block buffer clear for the next block.
   restore();
   r.rs.BLKTIM = 0;
   blank();
+  if (outside) outsideFrame(r, words, nwords);
 }
 
 }  // namespace zem

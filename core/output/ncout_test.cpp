@@ -309,9 +309,13 @@ TEST(Ncout, SuspendedOutputWritesAndCountsNothing) {
   EXPECT_EQ(o.r.rs.TOTTIM, 0);
   EXPECT_EQ(o.r.rs.BLKTIM, 0);
   EXPECT_EQ(o.r.rs.SEQNO, 1);
-  EXPECT_EQ(o.r.reg.r[o.r.reg.idx(RN_X1)].NCLAST, 1);  // but the word counts as written
-  EXPECT_TRUE(o.nc().empty());
   EXPECT_TRUE(o.t.listing().empty());
+  // A word counts as written only when a block wrote it: once output goes
+  // on, the same X is written (and it is the only block of the file).
+  o.r.fl.LPCOFF = false;
+  o.set(RN_X1, 1);
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 X1."}));
 }
 
 // A setting line of the configuration, read before the NC file is open:
@@ -325,7 +329,8 @@ TEST(Ncout, BeforeTheNcFileIsOpen) {
   TXTOUT(t.r, 1, "(TEXT)");
   EXPECT_EQ(t.r.ctl.NBYTES, 0);
   EXPECT_EQ(t.r.rs.SEQNO, 1);
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_S1)].NCLAST, 1200);
+  // Not written, so the first block that carries the speed writes it.
+  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_S1)].NCLAST, kUnset);
   EXPECT_FALSE(t.r.reg.r[t.r.reg.idx(RN_S1)].NCFLAG);
   EXPECT_EQ(t.listing(), (std::vector<std::string>{" %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN",
                                                    " %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN"}));

@@ -123,6 +123,9 @@ void PUTNC(Run& r, int ip);
 void ROUND(const Run& r, double& v, int n);
 // The same rounding without any nudge.
 void ROUND(double& v, int n);
+// Feeds round to the decimals of the F word's active format (FEDTOL), as
+// the word writes them; unchanged without an F register.
+void feedRounding(Run& r);
 // A number as a 16-character text: four decimals, trailing zeros dropped,
 // the point kept ("12.5", "10.", "-0.25").
 void CVR2C(double a, Text<16>& b);

@@ -126,6 +126,10 @@ void ROUND(const Run& r, double& v, int n) {
   }
 }
 
+void feedRounding(Run& r) {
+  if (const int k = r.reg.idx(RN_F1); k > 0) r.is.FEDTOL = splitFormat(r.reg.r[k].REGFMT, r.prog->out.putncDecimals).d;
+}
+
 void PUTNC(Run& r, int ip) {
   if (ip < 1 || ip > kMaxRegs) return;
   Reg& g = r.reg.r[ip];
@@ -143,6 +147,12 @@ void PUTNC(Run& r, int ip) {
   if (!std::isfinite(v) || !(fld[0] == ' ' || fld[0] == '-')) {
     overflow(r, ip, v);
     return;
+  }
+  // A value that rounds to zero is zero: no style writes its sign.
+  if (back == 0) {
+    back = 0.0;
+    for (int i = 0; i < kField; ++i)
+      if (fld[i] == '-') fld[i] = ' ';
   }
   g.VARNIC = back;
 

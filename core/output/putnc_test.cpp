@@ -99,12 +99,30 @@ TEST(Putnc, ValuesThatRoundToZero) {
     const char* text;
   };
   const Case cases[] = {
-      {414, -0.00001, "0"},        {494, -0.00001, "0.0000"}, {464, -0.00001, "-00000000"}, {404, -0.00001, "-"},
+      {414, -0.00001, "0"},        {494, -0.00001, "0.0000"}, {464, -0.00001, "00000000"},  {404, -0.00001, ""},
       {414, 0.00004, "0"},         {454, 0.00004, ".0"},      {464, 0.00004, "00000000"},   {404, 0.00004, ""},
       {424, 1234.0, "1234"},       {424, 1.23456, "00012346"}, {434, 0.99996, "1."},        {474, -0.99996, "-1.0"},
   };
   TestRun t;
   for (const Case& c : cases) EXPECT_EQ(putnc(t, c.code, c.v).text, c.text) << c.code << " " << c.v;
+}
+
+// A value that rounds to zero is zero in every style: no word carries a
+// lone minus sign ("SA-") or a signed row of zeros.
+TEST(Putnc, ARoundedZeroHasNoSignInAnyStyle) {
+  TestRun t;
+  for (int style = 0; style <= 9; ++style) {
+    for (int decimals : {0, 2, 4}) {
+      const int code = 400 + 10 * style + decimals;
+      const std::string zero = putnc(t, code, 0.0).text;
+      for (double v : {-0.00001, -0.0, -0.4 * std::pow(10.0, -decimals)}) {
+        const Written w = putnc(t, code, v);
+        EXPECT_EQ(w.text, zero) << code << " " << v;
+        EXPECT_EQ(w.text.find('-'), std::string::npos) << code << " " << v;
+        EXPECT_FALSE(std::signbit(w.value)) << code << " " << v;
+      }
+    }
+  }
 }
 
 TEST(Putnc, RegisterHoldsTheValueAsWritten) {

@@ -70,6 +70,12 @@ inline constexpr auto kRegKeys = [] {
 }();
 static_assert(noShadowedKeys(kRegKeys.k), "G10-G12 before G1, M10-M22 before M1 and M2");
 
+// The last value of a register whose word went stale: the control no
+// longer stands where that word put it (a retract, a reference return or a
+// block in machine coordinates moved it), so the next block writes the word
+// whatever its value. Like "never written" (kUnset), no value equals it.
+inline constexpr double kStale = kUnset - 1.0;
+
 // One output register.
 struct Reg {
   Text<3> REGNAM;     // accepted name ("X1", "G10")

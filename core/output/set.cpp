@@ -87,6 +87,7 @@ void onOff(Run& r, int k, bool& flag, int errWord) {
 void useFormats(Run& r, bool metric) {
   r.is.MCHTOL = metric ? 3 : 4;
   for (int i = 1; i <= kMaxRegs; ++i) r.reg.r[i].REGFMT = metric ? r.reg.r[i].REGFMM : r.reg.r[i].REGFMI;
+  feedRounding(r);
 }
 
 // ---------------------------------------------------------------- PPSET keywords

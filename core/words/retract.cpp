@@ -72,11 +72,14 @@ void PPRETR(Run& r) {
     return;
   }
   const bool toPlane = r.prog->words.retract == RetractForm::ClearancePlane;
-  // The tool already stands at home: nothing to withdraw, nothing to set.
-  // A machine that retracts to the clearance plane retracts every time.
-  if (r.fl.LHOME && !toPlane) return;
+  // The tool already stands at home: nothing to withdraw. A machine that
+  // retracts to the clearance plane retracts every time. The switches are
+  // set wherever the tool stands (RETRCT/AUTO,ON at the start of a program
+  // holds for its rotary rapids).
+  const bool home = r.fl.LHOME && !toPlane;
 
   const Params& st = r.st;
+  if (home && (st.NPARAM == 1 || (st.NPARAM == 2 && isNum(r, 2)))) return;
   if (st.NPARAM == 1) {
     if (toPlane) {
       retractBlock(r, r.rs.CLRPLN);
@@ -118,28 +121,16 @@ void PPZHOM(Run& r) {
   }
   // The Z0 of the reference return is its intermediate point, relative to
   // where the tool stands, not a position: it goes out even when the last Z
-  // written was 0.
-  const int z = r.reg.idx(RN_Z1);
-  if (z > 0) r.reg.r[z].NCLAST = kUnset;
+  // written was 0, also in incremental mode. The block writes its code every
+  // time, and afterwards Z stands at home: the next move is measured from
+  // the load point's height and writes every axis (NCOUT).
+  forgetLast(r, RN_Z1);
   r.reg.set(RN_G1, r.gm.GRAPID);
   r.reg.set(RN_G2, r.gm.GHOME);
-  forgetLast(r, RN_G2);  // every reference return writes its code
   setCode(r, RN_G3, r.gm.GINCRM);
   r.reg.set(RN_Z1, 0.0);
   r.reg.set(RN_M3, r.gm.MSPOFF);
-  // Relative to where the tool stands, also in incremental mode.
-  const bool incr = r.fl.LINCR;
-  r.fl.LINCR = false;
   NCOUT(r);
-  r.fl.LINCR = incr;
-
-  // Z stands at home now, not at 0: the next move is measured from the load
-  // point's height (as after a plain RETRCT), and its Z word goes out even
-  // when it equals the incremental 0 written here.
-  if (z > 0) {
-    r.reg.r[z].VARNIC = r.geo.LOADPT[2];
-    r.reg.r[z].NCLAST = kUnset;
-  }
 
   r.reg.set(RN_M2, r.gm.MCLOFF);
   NCOUT(r);

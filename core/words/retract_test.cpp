@@ -90,13 +90,18 @@ TEST(Retract, Switches) {
   EXPECT_EQ(t.r.ctl.NERR, 0);
 }
 
-TEST(Retract, IgnoredWhileHome) {
+// At home there is nothing to withdraw; a switch is set all the same (the
+// automatic retract asked for at the start of a program holds), and a
+// statement of no form is reported.
+TEST(Retract, AtHomeOnlyTheSwitchesAct) {
   RetractRun t;
   t.r.fl.LHOME = true;
-  for (const char* s : {"RETRCT", "RETRCT/5", "RETRCT/AUTO,ON", "RETRCT/FAST,ON"}) t.run(PPRETR, s);
-  EXPECT_FALSE(t.r.fl.LRETRC);
-  EXPECT_TRUE(t.nc().empty());
+  for (const char* s : {"RETRCT", "RETRCT/5", "RETRCT/AUTO,ON"}) t.run(PPRETR, s);
+  EXPECT_TRUE(t.r.fl.LRETRC);
   EXPECT_EQ(t.r.ctl.NERR, 0);
+  t.run(PPRETR, "RETRCT/FAST,ON");
+  EXPECT_EQ(t.r.ctl.NERR, 1);
+  EXPECT_TRUE(t.nc().empty());
 }
 
 TEST(Retract, Faults) {

@@ -29,6 +29,7 @@
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
 #include "core/motion/vecmat.h"
+#include "core/motion/xform.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
 #include "machines/headhead/headhead.h"
@@ -152,8 +153,10 @@ double unwind(Run& r, double chosenB, double chosenC, bool up) {
   lineF(r, "--- MAXIMUM C-AXIS = ", r.rot.CMAX, 12, 3);
   lineF(r, "--- TOTAL C-AXIS   = ", h.CTOTAL, 12, 3);
 
-  // The tool stands at the last point written, along the last axis.
-  const Vec3 a0{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  // The tool stands at the last point written, along the last axis, both
+  // where the cutter path put them.
+  Vec3 p0{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]}, a0{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  cutterPath(r, p0, a0);
   Vec3 e{};
   if (!(up ? XITPNT(r, e, {0.0, 0.0, 1.0}) : XITPNT(r, e))) {
     // No way out of the box along the tool: C cannot be unwound safely.
@@ -509,10 +512,13 @@ struct Context {
 // Steps 3 to 8 for one point: solution, winding, position, blocks. True
 // when the machine stands at the point afterwards (its blocks were written,
 // or it stood there already); false when the point could not be written.
-bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
+bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s) {
   HeadState& h = head(r);
-  r.geo.CUTPT = p;
-  r.geo.TLVEC = a;
+  r.geo.CUTPT = cl;
+  r.geo.TLVEC = cla;
+  // The heads are solved for the cutter path after TRACUT.
+  Vec3 p = cl, a = cla;
+  cutterPath(r, p, a);
   if (!s.fixed) {
     if (cx.axisGiven) {
       s = solve(r, p, a, cx.xsolv, cx.rightAngle);
@@ -530,8 +536,8 @@ bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
   m.B = rounded(r, s.B, r.is.ANGTOL);
   m.C = rounded(r, s.C, r.is.ANGTOL);
   if (s.solved || s.fixed) {
-    m.chgB = m.B != val(r, RN_B1);
-    m.chgC = m.C != val(r, RN_C1);
+    m.chgB = axisMoves(r, RN_B1, m.B);
+    m.chgC = axisMoves(r, RN_C1, m.C);
     bLimits(r, m.B);
   }
 
@@ -541,9 +547,9 @@ bool point(Run& r, const Context& cx, const Vec3& p, const Vec3& a, Angles s) {
   m.X = rounded(r, q[0], r.is.MCHTOL);
   m.Y = rounded(r, q[1], r.is.MCHTOL);
   m.Z = rounded(r, q[2], r.is.MCHTOL);
-  m.chgX = m.X != val(r, RN_X1);
-  m.chgY = m.Y != val(r, RN_Y1);
-  m.chgZ = m.Z != val(r, RN_Z1);
+  m.chgX = axisMoves(r, RN_X1, m.X);
+  m.chgY = axisMoves(r, RN_Y1, m.Y);
+  m.chgZ = axisMoves(r, RN_Z1, m.Z);
   m.zUp = m.chgZ && m.Z > val(r, RN_Z1);
   m.moves = m.chgX || m.chgY || m.chgZ || m.chgB || m.chgC;
 
@@ -641,7 +647,8 @@ double standing(const Run& r, RegName n) {
 void beforeCIRC(Run& r) {
   if (r.fl.LHELP) return;
   Geom& g = r.geo;
-  const Vec3 a{g.CLAST[3], g.CLAST[4], g.CLAST[5]};
+  // The last tool axis in the frame of the circle's points.
+  const Vec3 a = turnVector(r, {g.CLAST[3], g.CLAST[4], g.CLAST[5]});
   // What the machine adds to a part point, less what the circle blocks add
   // themselves (the tool length on Z under SET/TLCOMP,ON).
   Vec3 s = VMULT3(a, compensation(r));

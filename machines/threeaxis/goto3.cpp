@@ -130,9 +130,9 @@ void position(Run& r, MoveOut& m) {
   m.X = p[0];
   m.Y = p[1];
   m.Z = p[2];
-  m.chgX = m.X != val(r, RN_X1);
-  m.chgY = m.Y != val(r, RN_Y1);
-  m.chgZ = m.Z != val(r, RN_Z1);
+  m.chgX = axisMoves(r, RN_X1, m.X);
+  m.chgY = axisMoves(r, RN_Y1, m.Y);
+  m.chgZ = axisMoves(r, RN_Z1, m.Z);
   m.zUp = m.chgZ && m.Z > val(r, RN_Z1);
   m.moves = m.chgX || m.chgY || m.chgZ;
 }

@@ -219,8 +219,8 @@ void PPGOTO(Run& r) {
   const Vec3& p = r.geo.CUTPT;
   const double x = xWord(r, p[1]);
   const double z = zWord(r, p[0]);
-  const bool xChanged = x != val(r, RN_X1);
-  const bool zChanged = z != val(r, RN_Z1);
+  const bool xChanged = axisMoves(r, RN_X1, x);
+  const bool zChanged = axisMoves(r, RN_Z1, z);
 
   if (r.fl.LRESTR) {
     // The restart blocks bring the tool to the point at rapid: the move is

@@ -77,6 +77,31 @@ TEST(Configuration, DefaultIsTheProgramsOwn) {
                                       " ** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    "}));
 }
 
+// A MACHIN/ name with no configuration: the run goes on with the program's
+// own, and whoever reads the listing or the status file (the console of a
+// run started from a CAM system is gone) learns it; it counts as a warning.
+TEST(Configuration, AFallbackToTheOwnConfigurationIsReported) {
+  for (const std::string program : {"Halvetor", "Drunmere", "Tovrick", "Salquin"}) {
+    SCOPED_TRACE(program);
+    Install in;
+    in.put("part.apt", "PARTNO/WRONG NAME\nMACHIN/Halvetr\nFROM/0,0,4\nFINI\n");
+    Result res = in.post(program, {"part.apt"});
+    EXPECT_EQ(res.exitCode, 0) << res.console;
+    // The name in its field (12 characters on the 5-axis programs, 6 on the
+    // others, where a longer name stands whole on the mill and is cut on the
+    // lathe, which holds its names in 6).
+    const std::size_t field = program == "Halvetor" || program == "Drunmere" ? 12 : 6;
+    const bool cut = program == "Salquin";
+    const std::string shown = cut ? program.substr(0, field) : program.size() < field ? pad(program, field) : program;
+    const std::string asked = cut ? "Halvet" : "Halvetr";
+    const std::vector<std::string> said = {"** MACHIN/" + asked + " CONFIGURATION NOT FOUND!",
+                                           "** LOOKING FOR " + shown + ".CFG AS DEFAULT"};
+    for (const std::string& file : {in.get("part.NCList"), in.get("part.NCStat"), res.console})
+      EXPECT_TRUE(inOrder(lines(file), said)) << file;
+    EXPECT_TRUE(inOrder(lines(in.get("part.NCStat")), {"   1 WARNINGS FOUND DURING POSTPROCESSING"}));
+  }
+}
+
 TEST(Configuration, NoMachinReadsTheDefault) {
   Install in;
   in.put("part.apt", "INTOL/0.01\nFINI\n");

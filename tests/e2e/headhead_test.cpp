@@ -312,8 +312,10 @@ TEST(HeadHead, WAxisMoves) {
                          "G90 W-20._",
                          // INCR: W -15; the MOVEW sequence writes W1 = 5.
                          "G53 W5. ",
-                         // MCHSYS: machine coordinates (G53 stands already).
-                         "W-10._",
+                         // MCHSYS: machine coordinates. G53 acts in its own
+                         // block only: without it the control would take
+                         // W-10 in the program's frame.
+                         "G53 W-10._",
                          // Past the stroke 33.662: written, and the run fails.
                          "W-40._"}));
   EXPECT_TRUE(has(p.status, "!!! ERROR!  - CRITICAL DATA INVALID -----------  ISN =         7"));
@@ -898,6 +900,92 @@ TEST(HeadHead, ForwardKinematicsGiveBackEveryProgrammedPoint) {
   }
   EXPECT_EQ(gotoSeen, n);
   EXPECT_GE(unwinds, 1);  // C went past its travel in the cut, and came back
+}
+
+// TRACUT moves the cutter path before the heads are solved for it: after
+// the blocks of every GOTO the machine's X, Y, Z, B, C, taken back through
+// the head's forward kinematics, give the programmed tip and axis moved by
+// the matrix, worked out here from the statements (a turn of 5 degrees
+// about Y, then 35 about Z, then a shift) about the ORIGIN point. C winds
+// past its travel on the way: the tool leaves along the moved axis.
+TEST(HeadHead, TracutMovesTipAndAxisBeforeTheHeads) {
+  struct Point {
+    double x, y, z, i, j, k;
+  };
+  const std::array<double, 3> origin{1, -2, 0.5};
+  const double cy = std::cos(5 * head::kDeg), sy = std::sin(5 * head::kDeg);
+  const double cz = std::cos(35 * head::kDeg), sz = std::sin(35 * head::kDeg);
+  auto turn = [&](double x, double y, double z) {
+    const double x1 = cy * x + sy * z, z1 = -sy * x + cy * z;  // about Y
+    return std::array<double, 3>{cz * x1 - sz * y, sz * x1 + cz * y, z1};  // then about Z
+  };
+  std::vector<Point> want;
+  std::ostringstream apt;
+  apt << std::fixed << std::setprecision(7);
+  apt << "PARTNO/HEAD TRACUT\nMACHIN/HH5\nSET/PIVOTZ,6\nORIGIN/1,-2,0.5\nLOADTL/1\nSPINDL/RPM,8000\nFEDRAT/40\n"
+      << "TRACUT/ZXROT,5\nTRACUT/XYROT,35\nTRACUT/TRANSL,1,2,0.5\n";
+  const int n = 60;
+  for (int s = 0; s < n; ++s) {
+    const double b = (25.0 + 5.0 * std::sin(s * 0.1)) * head::kDeg;
+    const double c = (-60.0 + s * 7.0) * head::kDeg;
+    const Point p{2.0 * std::cos(s * 0.1), 2.0 * std::sin(s * 0.1), 0.3 * std::sin(s * 0.05),
+                  std::sin(b) * std::cos(c), std::sin(b) * std::sin(c), std::cos(b)};
+    apt << "GOTO/" << p.x << "," << p.y << "," << p.z << "," << p.i << "," << p.j << "," << p.k << "\n";
+    const std::array<double, 3> q = turn(p.x - origin[0], p.y - origin[1], p.z - origin[2]);
+    const std::array<double, 3> a = turn(p.i, p.j, p.k);
+    want.push_back({q[0] + 1 + origin[0], q[1] + 2 + origin[1], q[2] + 0.5 + origin[2], a[0], a[1], a[2]});
+  }
+  apt << "FINI\n";
+  Posted run = post(apt.str(), true);
+  ASSERT_EQ(run.res.exitCode, 0) << run.res.console;
+
+  const double comp = 6;
+  double X = 0, Y = 0, Z = 0, B = 0, C = 0;
+  std::size_t nc = 0;
+  int gotoSeen = -1;
+  auto check = [&](int g) {
+    if (g < 0) return;
+    SCOPED_TRACE("GOTO " + std::to_string(g + 1));
+    const Point& p = want[static_cast<std::size_t>(g)];
+    const std::array<double, 3> a = head::spindle(B, C);
+    EXPECT_NEAR(X - comp * a[0] + origin[0], p.x, 3e-4);
+    EXPECT_NEAR(Y - comp * a[1] + origin[1], p.y, 3e-4);
+    EXPECT_NEAR(Z - comp * a[2] + origin[2], p.z, 3e-4);
+    EXPECT_NEAR(a[0], p.i, 3e-5);
+    EXPECT_NEAR(a[1], p.j, 3e-5);
+    EXPECT_NEAR(a[2], p.k, 3e-5);
+  };
+  int retracts = 0;
+  bool retracting = false;
+  for (const std::string& l : run.listing) {
+    // The comment lines of an unwind go to the NC file only.
+    while (nc < run.nc.size() && run.nc[nc].rfind("(", 0) == 0) retracting |= run.nc[nc++] == "(RETRACTING TOOL)";
+    if (nc < run.nc.size() && l == run.nc[nc]) {
+      const std::string& blk = run.nc[nc++];
+      head::word(blk, 'X', X);
+      head::word(blk, 'Y', Y);
+      head::word(blk, 'Z', Z);
+      head::word(blk, 'B', B);
+      head::word(blk, 'C', C);
+      if (retracting && gotoSeen > 0) {
+        // The tip leaves the last point up along the last (moved) axis.
+        ++retracts;
+        retracting = false;
+        const Point& p = want[static_cast<std::size_t>(gotoSeen - 1)];
+        const std::array<double, 3> a = head::spindle(B, C);
+        const double d[3] = {X - comp * a[0] + origin[0] - p.x, Y - comp * a[1] + origin[1] - p.y,
+                             Z - comp * a[2] + origin[2] - p.z};
+        const double along = d[0] * p.i + d[1] * p.j + d[2] * p.k;
+        EXPECT_GT(along, 0.0) << blk;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(d[k], along * (&p.i)[k], 1e-3) << blk;
+      }
+    } else if (l.rfind("GOTO/", 0) == 0 || l.rfind("FINI", 0) == 0) {
+      check(gotoSeen);
+      ++gotoSeen;
+    }
+  }
+  EXPECT_EQ(gotoSeen, n);
+  EXPECT_GE(retracts, 1);
 }
 
 }  // namespace

@@ -185,6 +185,36 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
                     " PROGRAM SIZE IN BYTES =       79"}));
 }
 
+// The values of a CALL/ hold everywhere in the macro file: in the words of
+// its statements and in a PLABEL text, where the default line supplies only
+// what the call leaves out (CLEAR); and the text statement right after the
+// default line is read like any other. On every machine the call writes
+// what the same statements written out with those values write.
+TEST(BlockOutput, MacroFileCallValuesBeatTheDefaults) {
+  const std::string head = "PARTNO/MACRO\nFROM/0,0,4\nCUTTER/0.5,0\nLOADTL/1\nSPINDL/RPM,3000,CLW\nFEDRAT/10,IPM\n"
+                           "GOTO/0,0,2\n";
+  for (const std::string program : {"Halvetor", "Drunmere", "Tovrick", "Salquin"}) {
+    SCOPED_TRACE(program);
+    Install call;
+    writeFile(call.cfg("MAC2.MAC"),
+              "MAC2 = MACRO/ DEPTH=9, CLEAR=5\nPPRINT(AFTER THE DEFAULTS)\nPLABEL/\"(D=DEPTH C=CLEAR)\"\n"
+              "GOTO/0,0,DEPTH\nTERMAC\n");
+    call.put("part.apt", "MACHIN/" + program + "\n" + head + "CALL/MAC2,DEPTH,0.5\nFINI\n");
+    Result res = call.post(program, {"part.apt"});
+    ASSERT_EQ(res.exitCode, 0) << res.console;
+    Install inline_;
+    inline_.put("part.apt", "MACHIN/" + program + "\n" + head +
+                                "PPRINT(AFTER THE DEFAULTS)\nPLABEL/\"(D=0.5 C=5)\"\nGOTO/0,0,0.5\nFINI\n");
+    res = inline_.post(program, {"part.apt"});
+    ASSERT_EQ(res.exitCode, 0) << res.console;
+    const std::vector<std::string> nc = lines(call.get("part.VRX"));
+    EXPECT_EQ(nc, lines(inline_.get("part.VRX")));
+    EXPECT_TRUE(has(nc, "(D=0.5 C=5)"));
+    EXPECT_TRUE(std::any_of(nc.begin(), nc.end(),
+                            [](const std::string& l) { return l.rfind("(AFTER THE DEFAULTS)", 0) == 0; }));
+  }
+}
+
 // A CALL/ of a macro file that is not there ends the run after the pause;
 // what was written before is in the files.
 TEST(BlockOutput, MissingMacroFileEndsTheRun) {

@@ -320,7 +320,9 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
   // XCOORD,DIAMTR. MODE/MM gives X three decimals and the feed per
   // revolution four. The origin shift moves Z by 0.5 and X by 0.25 (before
   // doubling). The optional skip marks the block; OPSKIP/OFF arms the
-  // restart, whose blocks follow unmarked.
+  // restart, whose blocks follow unmarked. After the reference return the
+  // next move writes every axis: the control no longer stands at the last Z
+  // written in the part's frame.
   EXPECT_EQ(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (OPTIONS)",
@@ -335,7 +337,7 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
                         "N10 G107 ",
                         "N11 G54 ",
                         "N12 G28 U2.5 ",
-                        "/N13 X3.5 ",
+                        "/N13 X3.5 Z-1. ",
                         "N14 G54 G97 S1000 M03 ",
                         "N15 G0 X3.5 Z-1.1 M09 ",
                         "N16 M09 ",

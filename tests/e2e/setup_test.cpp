@@ -92,7 +92,9 @@ TEST(Setup, StartPlanesAndHome) {
   EXPECT_EQ(p.after(5), std::vector<std::string>{"N3 G17 "});
   // Z3 to Z0 at the programmed feed 5: 0.6 minutes.
   EXPECT_EQ(p.after(6), (std::vector<std::string>{"N4 G91 G28 Z0. ", timeLine("    0.600", "0.600    ")}));
-  EXPECT_EQ(p.after(7), std::vector<std::string>{"N5 G91 G28 Z0. "});
+  // Z stood at home, at the load point's height as far as the moves know:
+  // the second return is timed from there like the first.
+  EXPECT_EQ(p.after(7), (std::vector<std::string>{"N5 G91 G28 Z0. ", timeLine("    0.600", " 1.20    ")}));
   EXPECT_EQ(p.after(8), std::vector<std::string>{});
 }
 

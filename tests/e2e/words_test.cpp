@@ -253,6 +253,28 @@ TEST(Words, FaultyStatements) {
   EXPECT_TRUE(has(con, "   6 ERRORS FOUND DURING POSTPROCESSING"));
 }
 
+// RETRCT/AUTO,ON where a program sets its switches, before the first move
+// (the tool stands at home): the rapid that tilts the table with the tool
+// below the clearance plane retracts first.
+TEST(Words, AutomaticRetractSetAtHomeHolds) {
+  Install in;
+  in.put("part.apt",
+         "PARTNO/AUTO RETRACT\nMACHIN/Halvetor,UNITS,MM,OUT,MM\nFROM/0,0,100\nCUTTER/10,0\nLOADTL/1\n"
+         "RETRCT/AUTO,ON\nCLEARP/50\nSPINDL/RPM,1000,CLW\nFEDRAT/500\nGOTO/0,0,10,0,0,1\nRAPID\n"
+         "GOTO/5,0,10,0,-0.5,0.8660254\nFINI\n");
+  Result res = in.post("Halvetor", {"part.apt"});
+  ASSERT_EQ(res.exitCode, 0) << res.console;
+  const std::vector<std::string> nc = lines(in.get("part.VRX"));
+  // The retract to Z50 comes before the table turns.
+  auto retract = std::find_if(nc.begin(), nc.end(), [](const std::string& l) {
+    return l.find("Z50.(AUTOMATIC TOOL RETRACT)") != std::string::npos;
+  });
+  auto tilt = std::find_if(nc.begin(), nc.end(), [](const std::string& l) { return l.find(" B30.") != std::string::npos; });
+  ASSERT_NE(retract, nc.end());
+  ASSERT_NE(tilt, nc.end());
+  EXPECT_LT(retract - nc.begin(), tilt - nc.begin());
+}
+
 TEST(ToolWords, DocumentationScreens) {
   struct Case {
     std::string topic;

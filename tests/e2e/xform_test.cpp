@@ -83,5 +83,41 @@ TEST(Xform, OriginAndTranslationMoveThePoints) {
                                        }));
 }
 
+// TRACUT on the 5-axis machines moves the cutter path before the machine
+// solves for it, arcs and their INDIRV included: a program under a turn of
+// 90 degrees about Z and a shift of 10 in X writes the NC program of the
+// same program whose points, centres and directions were moved by hand.
+TEST(Xform, TracutMovesGotosAndArcsAlike) {
+  const std::string head = "FROM/0,0,10\nLOADTL/1\nSPINDL/RPM,1000\nFEDRAT/10\n";
+  const std::string moved =  // (x, y, z) -> (10 - y, x, z)
+      "RAPID\nGOTO/10,1,0,0,0,1\nCIRCLE/10,0,0,0,0,1\nGOTO/9,0,0\nGOTO/8,0,0\nCIRCLE/8,0,1,0,-1,0\n"
+      "GOTO/8,0,2\nINDIRV/0,-1,0\nGOFWD/(CIRCLE/9,0,2,1),ON,(LINE/9,0,2,9,1,2)\nFINI\n";
+  const std::string programmed =
+      "TRACUT/XYROT,90\nTRACUT/TRANSL,10,0,0\nRAPID\nGOTO/1,0,0,0,0,1\nCIRCLE/0,0,0,0,0,1\nGOTO/0,1,0\n"
+      "GOTO/0,2,0\nCIRCLE/0,2,1,-1,0,0\nGOTO/0,2,2\nINDIRV/-1,0,0\nGOFWD/(CIRCLE/0,1,2,1),ON,(LINE/0,1,2,1,1,2)\n"
+      "FINI\n";
+  const struct {
+    std::string program, cfg;
+  } machines[] = {{"Halvetor", "CYC1.CFG"}, {"Drunmere", "head/HH5.CFG"}};
+  for (const auto& m : machines) {
+    SCOPED_TRACE(m.program);
+    const std::string name = m.cfg.substr(m.cfg.find('/') + 1);
+    const std::string machin = "MACHIN/" + name.substr(0, name.find('.')) + "\n";
+    Install by;
+    writeFile(by.cfg(name), fixture(m.cfg));
+    by.put("part.apt", machin + head + programmed);
+    Result res = by.post(m.program, {"part.apt"});
+    ASSERT_EQ(res.exitCode, 0) << res.console;
+    Install hand;
+    writeFile(hand.cfg(name), fixture(m.cfg));
+    hand.put("part.apt", machin + head + moved);
+    res = hand.post(m.program, {"part.apt"});
+    ASSERT_EQ(res.exitCode, 0) << res.console;
+    const std::vector<std::string> nc = lines(by.get("part.VRX"));
+    EXPECT_EQ(nc, lines(hand.get("part.VRX")));
+    EXPECT_GE(std::count_if(nc.begin(), nc.end(), [](const std::string& l) { return l.find(" I") != std::string::npos; }), 3);
+  }
+}
+
 }  // namespace
 }  // namespace zem::test
