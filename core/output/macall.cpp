@@ -180,7 +180,8 @@ void registerItems(Run& r, const Text<80>& line, int j) {
     int close = open + 1;
     while (close <= kLine && line.at(close) != ')') ++close;
     // The value text between the parentheses, as stored: 12 characters.
-    const std::string_view v = line.sub(open + 1, close - open - 1).substr(0, kValueText);
+    const std::string_view whole = line.sub(open + 1, close - open - 1);
+    const std::string_view v = whole.substr(0, kValueText);
     const Text<kValueText> value(v);
     // A value whose ")" never comes has no end.
     if (close > kLine) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
@@ -204,14 +205,16 @@ void registerItems(Run& r, const Text<80>& line, int j) {
         else if (!(ch >= '0' && ch <= '9') && ch != '-') numeric = false;
       }
       if (numeric) {
-        // Read as the statement reader reads a number: the first ten
-        // characters, a point appended when the text has none.
+        // Read as the statement reader reads a number, a point appended
+        // when the text has none; a number longer than the value text kept
+        // would be another number.
         char t[kValueText + 1];
         std::memcpy(t, v.data(), v.size());
         std::size_t n = v.size();
         if (!point) t[n++] = '.';
         double x = 0;
-        if (!readF105(std::string_view(t, n), x)) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+        if (whole.size() > v.size() || readNumber(std::string_view(t, n), x) != NumberRead::kNumber)
+          macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
         g.VARNIC = x;
       } else {
         const MacroVar* hit = nullptr;
@@ -317,9 +320,14 @@ void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* pa
   auto endWord = [&]() {
     if (nw < cap) {
       ++nw;
-      lnum[nw] = numeric;
       if (numeric && !point) w[wlen++] = '.';
-      word[nw].set(std::string_view(w, static_cast<std::size_t>(wlen)));
+      const std::string_view whole(w, static_cast<std::size_t>(wlen));
+      word[nw].set(whole);
+      // The value of the whole word, as the statement reader takes it; a
+      // word of number characters that is no number is kept as a word.
+      double v = 0;
+      lnum[nw] = numeric && readNumber(whole, v) == NumberRead::kNumber;
+      if (lnum[nw]) param[nw] = v;
     }
     wlen = 0;
     numeric = true;
@@ -346,15 +354,6 @@ void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* pa
       point = true;
     else if (!(ch >= '0' && ch <= '9') && ch != '-')
       numeric = false;
-  }
-  for (int k = 1; k <= nw; ++k) {
-    if (!lnum[k]) continue;
-    double v = 0;
-    // A word of number characters that is no number is kept as a word.
-    if (readF105(word[k].sub(1, 10), v))
-      param[k] = v;
-    else
-      lnum[k] = false;
   }
 }
 

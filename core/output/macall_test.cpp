@@ -54,7 +54,7 @@ TEST(Parout, NumbersAsTheReaderReadsThem) {
       {"X1(1)", 1.0},
       {"X1(-2.5)", -2.5},
       {"X1(123456789)", 123456789.0},
-      {"X1(1234567890)", 12345.6789},  // ten digits, no point in the ten read: five decimals
+      {"X1(0000000001.5)", 1.5},       // read whole, not from its first ten characters
       {"X1(.5)", 0.5},
       {"X1(-)", 0.0},
   };
@@ -64,6 +64,16 @@ TEST(Parout, NumbersAsTheReaderReadsThem) {
     EXPECT_DOUBLE_EQ(m.reg(RN_X1).VARNIC, c.value) << c.item;
     EXPECT_EQ(m.reg(RN_X1).NCLAST, kForced);
     EXPECT_TRUE(m.reg(RN_X1).NCFLAG);
+  }
+}
+
+TEST(Parout, ANumberNoRegisterHoldsIsAConfigurationError) {
+  // Ten digits and the point make 1E9: more than the reader hands on. A
+  // value longer than the 12 characters kept would be read as another
+  // number.
+  for (const std::string item : {"X1(1234567890)", "X1(00000000001.25)"}) {
+    Mac m;
+    EXPECT_EQ(m.parout(item), kExitFatal) << item;
   }
 }
 
@@ -287,7 +297,8 @@ TEST(Rcsv, Words) {
       {"A/1,", {"A", "1.", "."}, {no, 1, 0}},
       {"A/(1), B C", {"A", "1.", "BC"}, {no, 1, no}},
       {"", {"."}, {0}},
-      {"X/1234567890", {"X", "1234567890."}, {no, 12345.6789}},
+      {"X/1234567890", {"X", "1234567890."}, {no, no}},  // 1E9: no number the reader hands on
+      {"X/0000000001.5", {"X", "0000000001.5"}, {no, 1.5}},
       {"X/1-2", {"X", "1-2."}, {no, no}},
       {std::string(71, ' ') + "A,B", {"A"}, {no}},
   };
