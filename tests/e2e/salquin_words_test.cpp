@@ -72,6 +72,42 @@ TEST(SalquinWords, ThreadLeadsInTheUnitsOfTheAxes) {
   }
 }
 
+// The shipped configuration tells the control the units its words are in:
+// G20 before the first move of an inch program, G21 (and no G20) before
+// that of a metric one, whose moves and return home then fit the words'
+// limits. Read back in the units the block said, every point is the
+// programmed one.
+TEST(SalquinWords, TheShippedConfigurationWritesTheUnitsOfItsWords) {
+  struct Case {
+    std::string units, code, other;
+    double mm;  // output units per part-program unit
+  } cases[] = {
+      {"", "G20", "G21", 1.0},
+      {",UNITS,MM,OUT,MM", "G21", "G20", 1.0},
+      {",UNITS,INCHES,OUT,MM", "G21", "G20", 25.4},
+  };
+  for (const Case& c : cases) {
+    const double s = c.units.find("UNITS,MM") != std::string::npos ? 25.4 : 1.0;  // part-program units per inch
+    auto at = [&](double inches) { return std::to_string(inches * s); };
+    Lathe p("PARTNO UNITS\nMACHIN/Salquin" + c.units + "\nFROM/" + at(5) + ",0," + at(5) +
+                "\nTURRET/FACE,1,ADJUST,1\nSPINDL/RPM,600,CLW\nFEDRAT/" + std::to_string(0.01 * s) + ",IPR\nGOTO/" +
+                at(1) + ",0," + at(0.1) + "\nGOTO/" + at(1) + ",0," + at(-2) + "\nFINI\n",
+            "");
+    ASSERT_EQ(p.res.exitCode, 0) << c.units << p.res.console;
+    const std::vector<std::string> nc = p.nc();
+    const std::vector<std::string> moved = from(nc, "X");
+    const std::vector<std::string> coded = from(nc, c.code);
+    EXPECT_GT(coded.size(), moved.size()) << c.units << ": the units code comes before the first move";
+    EXPECT_TRUE(from(nc, c.other).empty()) << c.units;
+    // The last cut ends at radius 1, Z -2 (inches), in the units written.
+    const std::vector<LatheMove> moves = latheMoves(nc);
+    bool reached = false;
+    for (const LatheMove& m : moves)
+      reached = reached || (std::fabs(m.r - 1 * s * c.mm) < 0.001 && std::fabs(m.z + 2 * s * c.mm) < 0.001);
+    EXPECT_TRUE(reached) << c.units;
+  }
+}
+
 // A restart takes the operation in force where it stands: a threading
 // operation further on does not make an earlier constant surface speed (of
 // a tool with no operation named yet) run as rpm; its own restart does.
