@@ -168,7 +168,7 @@ const Program kPrograms[] = {
               .limitListing = LimitListing::TwoAfter, .origin = OriginForm::Lathe},
     .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false,
                .offRadius = OffRadius::DropWithLines, .machinePlane = 3},
-    .cycle = {.boreCode = &GmCode::GCYC76, .expandArms = true, .rearmKeepsType = true, .cancelExpanded = true,
+    .cycle = {.boreCode = &GmCode::GCYC76, .expandArms = true, .cancelExpanded = true,
               .pointState = false,
               .armFeedLimits = false, .traceLines = false},
     .words = {.toolRows = 32, .tprintLen = 120, .spindleLock = false, .prgend4 = false,
