@@ -909,20 +909,22 @@ void turnArcs(Run& r, const Plane& pl) {
 }
 
 // A record as the 5-axis machines write it: a helix as whole turns back
-// over the start, each `pitch` deeper but none past the end's depth, then
-// the rest of the way to the end point unless the turns ended there; any
-// other record one piece to the end point.
+// over the start, each `pitch` deeper but none past the end's depth, and
+// the last of them at the end's depth when the end lies over the start;
+// then the rest of the way to the end point unless the turns ended there.
+// Any other record is one piece to the end point.
 void pitchArcs(Run& r, const Plane& pl, bool helix, double pitch) {
   Geom& g = r.geo;
   Vec3 at = g.CSTPT;
   if (helix) {
     const double top = g.CSTPT[pl.n];
     const double bottom = g.CIREND[pl.n];
+    const bool closed = samePlace(r, pl, g.CSTPT, g.CIREND);
     const int turns = static_cast<int>(std::trunc(r.rs.NTURNS));
     for (int i = 1; i <= turns; ++i) {
       Vec3 to = g.CSTPT;
       to[pl.n] = top - i * pitch;
-      if ((to[pl.n] - bottom) * (top - bottom) < 0.0) to[pl.n] = bottom;
+      if ((to[pl.n] - bottom) * (top - bottom) < 0.0 || (closed && i == turns)) to[pl.n] = bottom;
       arcPiece(r, pl, at, to);
       at = to;
     }
