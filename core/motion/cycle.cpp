@@ -36,7 +36,6 @@ constexpr double kClockwise = 1.0010000467300415;      // CYHDIR above it: clock
 
 constexpr double kMillCode = 999.0;    // helical hole milling
 constexpr double kThreadCode = 998.0;  // helical thread milling
-constexpr double kHelical = 900.0;     // codes from here on are written as explicit moves
 
 // Blocks one helical hole may take: more than a sequence number can count
 // is no hole a machine is asked to cut, and must not keep the run busy.
@@ -646,7 +645,7 @@ void cancel(Run& r) {
   c.LCYCMV = false;
   // A canned cycle the control still holds is cancelled whatever came since.
   const bool canned = c.onControl;
-  if (!canned && (c.CYCCOD > kHelical || (r.fl.LCYEXP && !r.prog->cycle.cancelExpanded))) return;
+  if (!canned && (c.CYCCOD > kHelicalCycle || (r.fl.LCYEXP && !r.prog->cycle.cancelExpanded))) return;
   if (r.fl.LCYMAC) {
     // The macro file NOMORE writes the cancel.
     Params& st = r.st;
@@ -1016,8 +1015,8 @@ void threadPoint(Run& r) {
 
 void firstPoint(Run& r) {
   const double code = r.cyc.CYCCOD;
-  if (code >= kHelical) cancelOnControl(r);
-  if (code < kHelical) {
+  if (code >= kHelicalCycle) cancelOnControl(r);
+  if (code < kHelicalCycle) {
     cannedPoint(r);
   } else if (r.prog->routines.HELIX) {
     r.prog->routines.HELIX(r);  // the machine's own helical points

@@ -16,6 +16,10 @@ namespace zem {
 
 struct Run;
 
+// Cycle codes from here on are the helical milling cycles (MILL 999, THREAD
+// 998), which mill their hole with moves of their own.
+constexpr double kHelicalCycle = 900.0;
+
 // The feed of the positioning moves of an expanded hole (in and out of the
 // hole at other than the cycle feed).
 enum class PositionFeed {

@@ -192,6 +192,12 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   const bool pecking = deep || c.CYCTYP == "BRKCHP";
   const bool bore = c.CYCTYP.starts("BORE");
   const bool tap = c.CYCTYP.starts("TAP");
+  // A helical milling cycle is no hole to drill: written as one, the hole
+  // would come out a plunge at its centre.
+  if (c.CYCCOD >= kHelicalCycle) {
+    ERRMSG(r, -41, r.st.ISN);
+    return;
+  }
   if (!holeValues(r, h, pecking)) return;
   // The spindle turns as programmed (M4 counter-clockwise, else M3); a tap
   // leaves the hole turning the other way.

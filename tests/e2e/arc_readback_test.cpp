@@ -1,80 +1,33 @@
 // Arcs read back as a control reads them: LinuxCNC's rs274 interprets the NC
 // program, and every arc it cuts is checked against the part program's
 // circle (its centre, where it ends, the degrees it turns and which way).
-// Each mill that writes its arcs through the core's circle writer is run:
-// Halvetor (tests/e2e/fixtures/CYC1.CFG), Drunmere (fixtures/head/HH5.CFG,
-// without its W words, which the interpreter has no axis for) and Tovrick
-// (fixtures/tovrick/T3M.CFG). The machines write a point of the part at
-// another place (Drunmere's pivot along the tool): the expected places are
-// shifted by where the interpreter finds the tool at the arcs' start point.
+// Each mill that writes its arcs through the core's circle writer is run
+// (Halvetor, Drunmere, Tovrick: tests/support/readback.h). The machines
+// write a point of the part at another place (Drunmere's pivot along the
+// tool): the expected places are shifted by where the interpreter finds the
+// tool at the arcs' start point.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/support/install.h"
-#include "tests/support/rs274.h"
+#include "tests/support/readback.h"
 
 namespace zem::test {
 namespace {
 
-using P3 = std::array<double, 3>;
-
-struct Mill {
-  const char* program;
-  const char* cfg;       // below tests/e2e/fixtures
-  const char* preamble;  // machine, tool, spindle, feed
-};
-const Mill kHalvetor = {"Halvetor", "CYC1.CFG", "MACHIN/CYC1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
-const Mill kDrunmere = {"Drunmere", "head/HH5.CFG", "MACHIN/HH5\nLOADTL/1\nSPINDL/RPM,1000\nFEDRAT/20\n"};
-const Mill kTovrick = {"Tovrick", "tovrick/T3M.CFG", "MACHIN/T3M\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
-
-// `body` posted after the mill's preamble and read back by the interpreter.
-struct Readback {
-  Install in;
-  Result res;
-  std::vector<PathMove> path;
-};
-void readBack(const Rs274& rs, const Mill& m, const std::string& body, Readback& out) {
-  const std::string cfg = std::filesystem::path(m.cfg).filename().string();
-  std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + m.cfg, out.in.cfg(cfg));
-  out.in.put("part.apt", std::string(m.preamble) + body + "FINI\n");
-  out.res = out.in.post(m.program, {"part.apt"});
-  // The small test machines write no program end: the interpreter wants one.
-  const std::string ngc = withoutWords(out.in, "part.VRX", 'W');
-  out.in.put(ngc, out.in.get(ngc) + "M2\n");
-  out.path = pathOf(runRs274(rs, out.in, ngc));
-}
-
-// Where the interpreter has the tool when it stands at the part point `at`
-// (the last straight move before the first arc), less that point.
+// Where the interpreter has the tool at the part point `at` from which the
+// first arc starts, less that point.
 P3 shiftOf(const std::vector<PathMove>& path, const P3& at) {
-  for (std::size_t i = 0; i + 1 < path.size(); ++i)
-    if (path[i + 1].arc()) return {path[i].to[0] - at[0], path[i].to[1] - at[1], path[i].to[2] - at[2]};
-  ADD_FAILURE() << "no arc in the path";
-  return {};
-}
-
-P3 plus(const P3& a, const P3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-
-void expectNear(const P3& have, const P3& want, const std::string& what) {
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(have[k], want[k], 0.0011) << what << " axis " << k;
+  return shiftBefore(path, at, [](const PathMove& m) { return m.arc(); });
 }
 
 // The arc's centre in its plane (along the normal an arc has none).
 void expectCentre(const PathMove& a, const P3& want, const std::string& what) {
   for (int k = 0; k < 3; ++k)
     if (k != a.normal) EXPECT_NEAR(a.centre[k], want[k], 0.0011) << what << " centre axis " << k;
-}
-
-std::vector<PathMove> arcsOf(const std::vector<PathMove>& path) {
-  std::vector<PathMove> arcs;
-  for (const PathMove& m : path)
-    if (m.arc()) arcs.push_back(m);
-  return arcs;
 }
 
 // One arc as the part program asks for it: centre, end and the degrees
@@ -129,7 +82,7 @@ TEST(ArcReadback, RadiusWordsCutTheProgrammedArcsOnEveryMill) {
       EXPECT_NEAR(arcs[i].turned, want[i].turned, 0.01) << what;
     }
   };
-  for (const Mill& m : {kHalvetor, kDrunmere, kTovrick}) check(m);
+  for (const Mill& m : {kHalvetorMill, kDrunmereMill, kTovrickMill}) check(m);
 }
 
 // Helices with a number of turns: the last block ends at the programmed end
@@ -150,10 +103,10 @@ TEST(ArcReadback, HelicesEndAtTheEndPointAndNoDeeper) {
   const std::string times = "CIRCLE/0,0,-3,0,0,-1,10,0,0,0,0,TIMES,2.5\nGOTO/-10,0,-8\n";
   const std::string pitch = "CIRCLE/0,0,-8,0,0,-1,10,0,0,0,0,TIMES,3\nGOTO/-10,0,-11\n";
   const Case cases[] = {
-      {&kHalvetor, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
-      {&kDrunmere, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
-      {&kHalvetor, "GOTO/-10,0,-8,0,0,1\nPITCH/1.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
-      {&kHalvetor, "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
+      {&kHalvetorMill, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
+      {&kDrunmereMill, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
+      {&kHalvetorMill, "GOTO/-10,0,-8,0,0,1\nPITCH/1.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
+      {&kHalvetorMill, "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
   };
   auto check = [&](const Case& c) {
     SCOPED_TRACE(c.mill->program + std::string(": ") + c.body);
@@ -214,8 +167,8 @@ TEST(ArcReadback, ArcPointsGoThroughTheGotosFrames) {
     SCOPED_TRACE(c.circle);
     const std::string head = "ORIGIN/10,0,0\nGOTO/" + c.start + "," + c.axis + "\n";
     Readback arc, gotos;
-    readBack(rs, kHalvetor, head + c.circle + "\nGOTO/" + c.end + "\n", arc);
-    readBack(rs, kHalvetor,
+    readBack(rs, kHalvetorMill, head + c.circle + "\nGOTO/" + c.end + "\n", arc);
+    readBack(rs, kHalvetorMill,
              head + "GOTO/" + c.quarter + "," + c.axis + "\nGOTO/" + c.end + "," + c.axis + "\n", gotos);
     EXPECT_EQ(arc.res.exitCode, 0) << arc.res.console;
     const std::vector<PathMove> arcs = arcsOf(arc.path);
@@ -268,9 +221,9 @@ TEST(ArcReadback, QuadrantBlocksInTheArcsOwnPlane) {
                          "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/" + p30 + ",0\n" +
                          "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/" + p20 + ",0\n";
   const Case cases[] = {
-      {&kTovrick, zx, {1, 0, 0}, {0, 0, 0}, {-1, 0, 0}, 1, -180},
-      {&kHalvetor, yz, {0, 1, 0}, {0, 0, 0}, {0, -1, 0}, 0, 180},
-      {&kHalvetor, xy, {c30, s30, 0}, {0, 0, 0}, {c20, s20, 0}, 2, 360 + 350},
+      {&kTovrickMill, zx, {1, 0, 0}, {0, 0, 0}, {-1, 0, 0}, 1, -180},
+      {&kHalvetorMill, yz, {0, 1, 0}, {0, 0, 0}, {0, -1, 0}, 0, 180},
+      {&kHalvetorMill, xy, {c30, s30, 0}, {0, 0, 0}, {c20, s20, 0}, 2, 360 + 350},
   };
   auto check = [&](const Case& c) {
     SCOPED_TRACE(c.mill->program + std::string(": ") + c.body);
