@@ -121,8 +121,7 @@ const Program kPrograms[] = {
               .startProgidQuote = false, .pprint = PprintForm::Verbatim,
               .tool = {.refuseSame = true, .presetSpindle = false, .setool = false, .textParens = true},
               .maxFeedSetsRapid = false, .retract = RetractForm::ClearancePlane},
-    .defaults = {.fedmin = 1.0, .glocal = 0, .gmachc = 0, .leadingZeros = false, .circleRadiusSign = true,
-                 .nturns = 1},
+    .defaults = {.fedmin = 1.0, .glocal = 0, .gmachc = 0, .leadingZeros = false, .nturns = 1},
     .routines = {
       .PPGOTO = threeaxis::PPGOTO,
       .HELIX = threeaxis::HELIX,

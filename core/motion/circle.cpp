@@ -702,10 +702,7 @@ void drive(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   // and radial, whichever axis its spindle follows).
   g.CYLVEC = l.axis ? axisAt(r, l.axis) : Vec3{0.0, 0.0, 1.0};
   s.CIRAD = r.st.PARAM[l.radius] * s.UNITFC;
-  if (l.turn) {
-    s.NTURNS = r.st.PARAM[l.turn];
-    if (s.NTURNS > 1.0) r.fl.LCIRHL = false;
-  }
+  if (l.turn) s.NTURNS = r.st.PARAM[l.turn];
   setEnd(r, point(r, l.end));
   transform(r);
   if (!takePlane(r)) {
@@ -724,7 +721,6 @@ void circleStage(Run& r) {
   Geom& g = r.geo;
   r.rs.NTURNS = 1.0;
   for (std::size_t k = 0; k < 3; ++k) g.CSTPT[k] = g.CLAST[k];
-  r.fl.LCIRHL = true;
   const std::array<double, 6> startClast = g.CLAST;
 
   const Layout* l = recognise(r);
