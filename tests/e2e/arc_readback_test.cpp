@@ -189,6 +189,34 @@ TEST(ArcReadback, ArcPointsGoThroughTheGotosFrames) {
   for (const Case& c : cases) check(c);
 }
 
+// Absolute centre words (SET/CIRCLE,...,ABS) in the frame of the arc's end
+// point, as a GOTO of the centre would write it: with ORIGIN/5,2,0 and
+// TRANS/1,1,0 a quarter circle about (5, 2) from (15, 2) to (5, 12) turns
+// about the machine point ten to the left of where the tool starts. The
+// interpreter reads the centre words as absolute (G90.1), as such a control
+// is set up.
+TEST(ArcReadback, AbsoluteCentresInTheGotosFrame) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body =
+      "ORIGIN/5,2,0\nTRANS/1,1,0\nSET/CIRCLE,FULL,OFFSET,ABS\nGOTO/15,2,0,0,0,1\n"
+      "CIRCLE/5,2,0,0,0,-1,10,0,0,0,0\nGOTO/5,12,0\n";
+  auto check = [&](const Mill& m) {
+    SCOPED_TRACE(m.program);
+    Readback rb;
+    readBack(rs, m, body, rb, false, "G90.1\n");
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_EQ(arcs.size(), 1u) << rb.in.get("part.VRX");
+    const P3 start = arcs[0].from;
+    expectCentre(arcs[0], plus(start, {-10, 0, 0}), "centre");
+    expectNear(arcs[0].to, plus(start, {-10, 10, 0}), "end");
+    EXPECT_NEAR(arcs[0].turned, 90.0, 0.01);
+  };
+  for (const Mill& m : {kHalvetorMill, kDrunmereMill, kTovrickMill}) check(m);
+}
+
 // SET/CIRCLE,QUADRT: one block per quadrant in the arc's own plane. A half
 // circle in the ZX plane on Tovrick (clockwise about +Y from X1 to X-1,
 // over Z1), the same in the YZ plane on Halvetor; and on Halvetor in XY by

@@ -54,13 +54,15 @@ inline void postOn(const Mill& m, const std::string& body, Readback& out) {
 }
 
 // The same, read back; `spindle`: the spindle calls stay among the
-// canonical calls.
+// canonical calls; `setup`: blocks that set the interpreter up as the
+// control is set up before the program runs (G90.1 for absolute arc
+// centres).
 inline void readBack(const Rs274& rs, const Mill& m, const std::string& body, Readback& out,
-                     bool spindle = false) {
+                     bool spindle = false, const std::string& setup = "") {
   postOn(m, body, out);
   // The small test machines write no program end: the interpreter wants one.
   const std::string ngc = withoutWords(out.in, "part.VRX", 'W');
-  out.in.put(ngc, out.in.get(ngc) + "M2\n");
+  out.in.put(ngc, setup + out.in.get(ngc) + "M2\n");
   out.canon = runRs274(rs, out.in, ngc, spindle);
   out.path = pathOf(out.canon);
 }
