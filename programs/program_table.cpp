@@ -121,8 +121,7 @@ const Program kPrograms[] = {
               .startProgidQuote = false, .pprint = PprintForm::Verbatim,
               .tool = {.refuseSame = true, .presetSpindle = false, .setool = false, .textParens = true},
               .maxFeedSetsRapid = false, .retract = RetractForm::ClearancePlane},
-    .defaults = {.fedmin = 1.0, .glocal = 0, .gmachc = 0, .leadingZeros = false, .circleRadiusSign = true,
-                 .nturns = 1},
+    .defaults = {.fedmin = 1.0, .glocal = 0, .gmachc = 0, .leadingZeros = false, .nturns = 1},
     .routines = {
       .PPGOTO = threeaxis::PPGOTO,
       .HELIX = threeaxis::HELIX,
@@ -168,7 +167,7 @@ const Program kPrograms[] = {
               .limitListing = LimitListing::TwoAfter, .origin = OriginForm::Lathe},
     .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false,
                .offRadius = OffRadius::DropWithLines, .machinePlane = 3},
-    .cycle = {.boreCode = &GmCode::GCYC76, .expandArms = true, .rearmKeepsType = true, .cancelExpanded = true,
+    .cycle = {.boreCode = &GmCode::GCYC76, .expandArms = true, .cancelExpanded = true,
               .pointState = false,
               .armFeedLimits = false, .traceLines = false},
     .words = {.toolRows = 32, .tprintLen = 120, .spindleLock = false, .prgend4 = false,

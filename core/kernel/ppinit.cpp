@@ -124,7 +124,6 @@ void PPINIT(Run& r) {
   f.LSEQNO = true;
   f.LBLANK = true;
   f.LLZERO = d.leadingZeros;
-  f.LCIRHL = d.circleRadiusSign;
   f.LNOSPW = true;
   f.LCINCR = true;
   f.LCYDIN = true;

@@ -140,7 +140,6 @@ struct DefaultValues {
   double glocal = 52;           // local-coordinate code GLOCAL: 52 / 52 / 0 / 52
   double gmachc = 53;           // machine-coordinate code GMACHC: 53 / 53 / 0 / 53
   bool leadingZeros = true;     // LLZERO (PUTNC's leading and minus zeros): on / on / off / off
-  bool circleRadiusSign = false;  // LCIRHL set at start: no / no / yes / -
   double nturns = 0;            // NTURNS at start: 0 / 0 / 1 / -
 };
 

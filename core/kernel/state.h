@@ -215,7 +215,6 @@ struct Flags {
   bool LFDOUT = false;  // feed to be written with the next motion
   bool LPPLST = false, LTLLST = false;  // set-up sheet and tool list pre-passes
   bool LRESTR = false;  // next motion writes the restart block
-  bool LCIRHL = false;  // circle record: true for every new record, false after a turn word above 1 (radius written negative)
   // Options of the SET statement.
   bool LCXYM = false;   // CIRXYM switch of circular interpolation
   bool LCQUAD = false;  // circles split at quadrant boundaries

@@ -702,10 +702,7 @@ void drive(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   // and radial, whichever axis its spindle follows).
   g.CYLVEC = l.axis ? axisAt(r, l.axis) : Vec3{0.0, 0.0, 1.0};
   s.CIRAD = r.st.PARAM[l.radius] * s.UNITFC;
-  if (l.turn) {
-    s.NTURNS = r.st.PARAM[l.turn];
-    if (s.NTURNS > 1.0) r.fl.LCIRHL = false;
-  }
+  if (l.turn) s.NTURNS = r.st.PARAM[l.turn];
   setEnd(r, point(r, l.end));
   transform(r);
   if (!takePlane(r)) {
@@ -724,7 +721,6 @@ void circleStage(Run& r) {
   Geom& g = r.geo;
   r.rs.NTURNS = 1.0;
   for (std::size_t k = 0; k < 3; ++k) g.CSTPT[k] = g.CLAST[k];
-  r.fl.LCIRHL = true;
   const std::array<double, 6> startClast = g.CLAST;
 
   const Layout* l = recognise(r);
@@ -774,28 +770,60 @@ namespace {
 // the feed mode in force.
 double arcFeed(const Run& r) { return r.is.IFMODE > 0 ? r.rs.FEED : r.rs.FEEDPR; }
 
-// One arc block of the full-arc mode: the in-plane coordinates of `target`,
-// the normal-axis coordinate `depth`, the direction, the centre and the feed.
-void arcBlock(Run& r, const Plane& pl, const Vec3& target, double depth) {
+// Coordinate k of a point of the record as the blocks write it: the frame
+// of a GOTO of the same point (ORIGIN off, TRANS on, the tool length on Z
+// under SET/TLCOMP), rounded.
+double machine(const Run& r, std::size_t k, double v) {
+  if (k == 2 && r.fl.LTLCMP) v += r.rs.TLLEN;
+  return rounded(r, v - r.geo.ORIGIN[k] + r.geo.TRANS[k]);
+}
+
+// Where p lies from the record's centre, in the arc's plane (its first axis
+// as x, its second as y), as GETQ and LLANG read a point.
+Vec3 fromCentre(const Run& r, const Plane& pl, const Vec3& p) {
+  return {p[pl.a] - r.geo.CIRPT[pl.a], p[pl.b] - r.geo.CIRPT[pl.b], 0.0};
+}
+
+// The record turns counter-clockwise in its plane (G3).
+bool ccw(const Run& r) { return r.rs.CIRDIR > 0.0; }
+
+// Degrees the arc turns from p to q, the way it turns: 0 up to 360.
+double sweep(const Run& r, const Plane& pl, const Vec3& p, const Vec3& q) {
+  return LLANG({0.0, 0.0, 0.0}, fromCentre(r, pl, p), fromCentre(r, pl, q), ccw(r) ? 1 : 2);
+}
+
+// p and q are one place in the arc's plane as the blocks write them: an arc
+// from one to the other is a whole turn.
+bool samePlace(const Run& r, const Plane& pl, const Vec3& p, const Vec3& q) {
+  return rounded(r, p[pl.a]) == rounded(r, q[pl.a]) && rounded(r, p[pl.b]) == rounded(r, q[pl.b]);
+}
+
+// One arc block from `from` to `to` (the normal axis at to's value): the
+// axes of the plane (every time, or only when they change), the direction,
+// the normal axis when it changes, the centre or radius, the feed. A radius
+// word only where a control can tell the arc from it: positive up to half a
+// turn, negative past it; a whole turn goes out with its centre words
+// whatever SET/CIRCLE says, since its end is its start.
+void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool planeAxesAlways) {
   const Geom& g = r.geo;
-  Vec3 c = target;
-  c[pl.n] = depth;
-  // The tool length goes onto the machine Z, whichever plane the arc is in.
-  if (r.fl.LTLCMP) c[2] += r.rs.TLLEN;
-  for (std::size_t k : {pl.a, pl.b}) put(r, axisRegister(r, k), rounded(r, c[k] - g.ORIGIN[k] + g.TRANS[k]));
-  put(r, r.reg.idx(RN_G1), r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
+  for (std::size_t k : {pl.a, pl.b}) {
+    const int reg = axisRegister(r, k);
+    const double v = machine(r, k, to[k]);
+    if (planeAxesAlways || v != value(r, reg)) put(r, reg, v);
+  }
+  put(r, r.reg.idx(RN_G1), ccw(r) ? 3.0 : 2.0);
   const int nreg = axisRegister(r, pl.n);
-  const double nv = rounded(r, c[pl.n] - g.ORIGIN[pl.n] + g.TRANS[pl.n]);
+  const double nv = machine(r, pl.n, to[pl.n]);
   if (nv != value(r, nreg)) put(r, nreg, nv);
 
-  if (r.fl.LCRAD) {
-    put(r, r.reg.idx(RN_R1), r.fl.LCIRHL ? r.rs.CIRAD : -r.rs.CIRAD);
+  if (r.fl.LCRAD && !samePlace(r, pl, from, to)) {
+    put(r, r.reg.idx(RN_R1), sweep(r, pl, from, to) > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
   } else {
     constexpr RegName kCentre[3] = {RN_I1, RN_J1, RN_K1};
     for (std::size_t k = 0; k < 3; ++k) {
       if (k == pl.n) continue;
-      const double v = r.fl.LCINCR ? g.CIRPT[k] - g.CSTPT[k] : g.CIRPT[k];
-      put(r, r.reg.idx(kCentre[k]), rounded(r, v));
+      const double v = r.fl.LCINCR ? rounded(r, g.CIRPT[k] - from[k]) : machine(r, k, g.CIRPT[k]);
+      put(r, r.reg.idx(kCentre[k]), v);
     }
   }
   if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), arcFeed(r));
@@ -804,11 +832,55 @@ void arcBlock(Run& r, const Plane& pl, const Vec3& target, double depth) {
   NCOUT(r);
 }
 
+// One block per quadrant of the way from `from` to `to` (a whole turn when
+// they are one place): a block ends at each axis of the plane the arc
+// crosses, and the last at `to`; the normal axis goes from from's value to
+// to's in step with the angle turned.
+void quadrantArcs(Run& r, const Plane& pl, const Vec3& from, const Vec3& to) {
+  const Geom& g = r.geo;
+  const bool whole = samePlace(r, pl, from, to);
+  const double total = whole ? 360.0 : sweep(r, pl, from, to);
+  const Vec3 centre{0.0, 0.0, 0.0};
+  const int starq = GETQ(centre, fromCentre(r, pl, from));
+  const int endq = GETQ(centre, fromCentre(r, pl, to));
+  int iquad = starq;
+  if (starq % 2 == 1) iquad = ccw(r) ? starq + 1 : (starq - 1 == 0 ? 8 : starq - 1);
+  // Start and end in one quadrant: the arc either stays in it or goes all
+  // the way round back into it.
+  bool around = whole || (starq == endq && total > 180.0);
+  const double rad = r.rs.CIRAD;
+  // The axis crossings 1, 3, 5, 7: + first axis, + second, - first, - second.
+  constexpr double kCross[9][2] = {{0, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 0}, {-1, 0}, {0, 0}, {0, -1}, {0, 0}};
+  Vec3 p = from;  // where the current piece starts, part coordinates
+  for (int steps = 0; steps < 10; ++steps) {
+    if (iquad == endq && !around) break;
+    around = false;
+    if (iquad % 2 == 1) {
+      Vec3 q = p;
+      q[pl.a] = g.CIRPT[pl.a] + kCross[iquad][0] * rad;
+      q[pl.b] = g.CIRPT[pl.b] + kCross[iquad][1] * rad;
+      q[pl.n] = from[pl.n] + (to[pl.n] - from[pl.n]) * sweep(r, pl, from, q) / total;
+      arcBlock(r, pl, p, q, false);
+      p = q;
+    }
+    iquad = ccw(r) ? (iquad == 8 ? 1 : iquad + 1) : (iquad == 1 ? 8 : iquad - 1);
+  }
+  arcBlock(r, pl, p, to, false);
+}
+
+// One piece of the arc, from `from` to `to`: one block, or under
+// SET/CIRCLE,QUADRT one per quadrant.
+void arcPiece(Run& r, const Plane& pl, const Vec3& from, const Vec3& to) {
+  if (r.fl.LCQUAD)
+    quadrantArcs(r, pl, from, to);
+  else
+    arcBlock(r, pl, from, to, true);
+}
+
 // The turns of a record in the XY plane, as the small machines write them:
 // the turn count rounded up, every turn to the end point's X and Y, Z in
 // equal steps from the centre's Z down to the end point's; a single turn
-// (or none) is one block to the end point. An incremental centre of a
-// later turn is measured from the end point.
+// (or none) is one block to the end point.
 void turnArcs(Run& r, const Plane& pl) {
   Geom& g = r.geo;
   double n = 1.0;
@@ -817,78 +889,46 @@ void turnArcs(Run& r, const Plane& pl) {
     if (r.rs.NTURNS > n) n += 1.0;
   }
   if (n <= 1.0) {
-    arcBlock(r, pl, g.CIREND, g.CIREND[pl.n]);
-    g.CSTPT = g.CIREND;
+    arcPiece(r, pl, g.CSTPT, g.CIREND);
   } else {
     const double step = (g.CIRPT[2] - g.CIREND[2]) / n;
+    Vec3 at = g.CSTPT;
     for (int k = 1; k <= static_cast<int>(n); ++k) {
-      arcBlock(r, pl, g.CIREND, g.CIRPT[2] - k * step);
-      g.CSTPT = g.CIREND;
+      Vec3 to = g.CIREND;
+      to[2] = g.CIRPT[2] - k * step;
+      arcPiece(r, pl, at, to);
+      at = to;
     }
   }
+  g.CSTPT = g.CIREND;
   r.rs.NTURNS = n;
 }
 
-void fullArcs(Run& r, const Plane& pl, bool helix, double pitch) {
+// A record as the 5-axis machines write it: a helix as whole turns back
+// over the start, each `pitch` deeper but none past the end's depth, and
+// the last of them at the end's depth when the end lies over the start;
+// then the rest of the way to the end point unless the turns ended there.
+// Any other record is one piece to the end point.
+void pitchArcs(Run& r, const Plane& pl, bool helix, double pitch) {
   Geom& g = r.geo;
-  const int turns = helix ? static_cast<int>(std::trunc(r.rs.NTURNS)) : 1;
-  for (int i = 1; i <= turns; ++i) {
-    if (helix)
-      arcBlock(r, pl, g.CSTPT, g.CSTPT[pl.n] - i * pitch);
-    else
-      arcBlock(r, pl, g.CIREND, g.CIREND[pl.n]);
+  Vec3 at = g.CSTPT;
+  if (helix) {
+    const double top = g.CSTPT[pl.n];
+    const double bottom = g.CIREND[pl.n];
+    const bool closed = samePlace(r, pl, g.CSTPT, g.CIREND);
+    const int turns = static_cast<int>(std::trunc(r.rs.NTURNS));
+    for (int i = 1; i <= turns; ++i) {
+      Vec3 to = g.CSTPT;
+      to[pl.n] = top - i * pitch;
+      if ((to[pl.n] - bottom) * (top - bottom) < 0.0 || (closed && i == turns)) to[pl.n] = bottom;
+      arcPiece(r, pl, at, to);
+      at = to;
+    }
   }
-  if (helix && r.rs.PITCH == 0.0) {
-    // The rest of a turn down to the end point.
-    const double last = rounded(r, g.CSTPT[pl.n] - turns * pitch);
-    if (last != g.CIREND[pl.n]) arcBlock(r, pl, g.CIREND, g.CIREND[pl.n]);
-  }
+  if (!helix || !samePlace(r, pl, at, g.CIREND) || rounded(r, at[pl.n]) != rounded(r, g.CIREND[pl.n]))
+    arcPiece(r, pl, at, g.CIREND);
   g.CSTPT = g.CIREND;
   r.rs.NTURNS = 1.0;
-}
-
-// Stores an X or Y coordinate of a quadrant block, marked when it changes.
-void putChanged(Run& r, int k, double v) {
-  if (v != value(r, k)) put(r, k, v);
-}
-
-void quadrantArcs(Run& r) {
-  const Geom& g = r.geo;
-  const int xr = r.reg.idx(RN_X1);
-  const int yr = r.reg.idx(RN_Y1);
-  if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), arcFeed(r));
-  r.fl.LFDOUT = false;
-  r.fl.LRAPID = false;
-  put(r, r.reg.idx(RN_G1), r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
-
-  const bool ccw = r.rs.CIRDIR >= 0.0;
-  const int starq = GETQ(g.CIRPT, g.CSTPT);
-  const int endq = GETQ(g.CIRPT, g.CIREND);
-  Vec3 p = g.CSTPT;  // where the current piece starts, part coordinates
-  int iquad = starq;
-  if (starq % 2 == 1) iquad = ccw ? starq + 1 : (starq - 1 == 0 ? 8 : starq - 1);
-  const double rad = r.rs.CIRAD;
-  // The axis crossings 1, 3, 5, 7: +X, +Y, -X, -Y from the centre.
-  constexpr double kCross[9][2] = {{0, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 0}, {-1, 0}, {0, 0}, {0, -1}, {0, 0}};
-  for (int steps = 0; steps < 9; ++steps) {
-    if (r.fl.LCRAD) {
-      put(r, r.reg.idx(RN_R1), rad);
-    } else {
-      put(r, r.reg.idx(RN_I1), rounded(r, r.fl.LCINCR ? g.CIRPT[0] - p[0] : g.CIRPT[0]));
-      put(r, r.reg.idx(RN_J1), rounded(r, r.fl.LCINCR ? g.CIRPT[1] - p[1] : g.CIRPT[1]));
-    }
-    if (iquad == endq) break;
-    if (iquad % 2 == 1) {
-      p = {g.CIRPT[0] + kCross[iquad][0] * rad, g.CIRPT[1] + kCross[iquad][1] * rad, p[2]};
-      putChanged(r, xr, rounded(r, p[0] - g.ORIGIN[0] + g.TRANS[0]));
-      putChanged(r, yr, rounded(r, p[1] - g.ORIGIN[1] + g.TRANS[1]));
-      NCOUT(r);
-    }
-    iquad = ccw ? (iquad == 8 ? 1 : iquad + 1) : (iquad == 1 ? 8 : iquad - 1);
-  }
-  putChanged(r, xr, rounded(r, g.CIREND[0] - g.ORIGIN[0] + g.TRANS[0]));
-  putChanged(r, yr, rounded(r, g.CIREND[1] - g.ORIGIN[1] + g.TRANS[1]));
-  NCOUT(r);
 }
 
 // The record's values in the listing: on entry, and the centre and end
@@ -989,13 +1029,11 @@ void PPCIRC(Run& r) {
     // The core's motion code keeps its flag during the blocks.
     for (int i = 0; i < (rules.modalGIJ ? 3 : 2) && off; ++i)
       if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = false;
-    if (rules.turns == CircleTurns::Turns)
-      turnArcs(r, pl);
-    else
-      fullArcs(r, pl, helix, pitch);
-  } else {
-    quadrantArcs(r);
   }
+  if (rules.turns == CircleTurns::Turns)
+    turnArcs(r, pl);
+  else
+    pitchArcs(r, pl, helix, pitch);
 
   for (int i = 0; i < 3; ++i)
     if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = rules.modalGIJ ? true : kept[i];

@@ -4,7 +4,7 @@
 //
 // The circle record lives in the run state: CSTPT, CIRPT, CIREND, CYLVEC
 // and CIRVT in the geometry, CIRAD, CIRDIR and NTURNS in the machine state,
-// ICPLAN in the 16-bit state and LCIRHL among the switches.
+// ICPLAN in the 16-bit state.
 #pragma once
 
 #include "core/motion/vecmat.h"

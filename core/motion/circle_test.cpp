@@ -49,8 +49,10 @@ const Case kCases[] = {
    {"G18", "G02 X0. Z10. I-10. K0."}},
   {"MeasuredZxCcw", {10, 0, 0}, "CIRCLE/0,0,0,0,-1,0\nGOTO/0,0,10\n",
    {"G18", "G03 X0. Z10. I-10. K0."}},
+  // Three quarters of a turn (G3 in ZX turns from Z towards X): past half a
+  // turn the radius is negative, or the control cuts the short arc.
   {"MeasuredZxRadius", {10, 0, 0}, "CIRCLE/0,0,0,0,-1,0\nGOTO/0,0,10\n",
-   {"G18", "G03 X0. Z10. R10"}, [](Run& r) { r.fl.LCRAD = true; }},
+   {"G18", "G03 X0. Z10. R-10"}, [](Run& r) { r.fl.LCRAD = true; }},
   // Drive statements: the direction comes from INDIRV.
   {"DriveXyHelpExample", {20, 11, 0},
    "INDIRV/0,1,0\nTLON,GOFWD/(CIRCLE/16,11,0,4),ON,(LINE/16,11,0,16,15,0)\n",
@@ -99,15 +101,18 @@ const Case kCases[] = {
   // written in every block, the motion code once.
   {"HelixThreeTurns", {10, 0, 0}, "INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,3,INTOF,(LINE/0,0,0,10,0,-3)\n",
    {"G17", "G03 X10. Y0. Z-1. I-10. J0.", "X10. Y0. Z-2. I-10. J0.", "X10. Y0. Z-3. I-10. J0."}},
-  {"HelixRadiusNegative", {10, 0, 0}, "INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,3,INTOF,(LINE/0,0,0,10,0,-3)\n",
-   {"G17", "G03 X10. Y0. Z-1. R-10", "X10. Y0. Z-2. R-10", "X10. Y0. Z-3. R-10"},
+  // A whole turn ends where it starts: a radius cannot tell it, the centre
+  // words can, whatever SET/CIRCLE asks for.
+  {"HelixTurnsWithRadiusSet", {10, 0, 0}, "INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,3,INTOF,(LINE/0,0,0,10,0,-3)\n",
+   {"G17", "G03 X10. Y0. Z-1. I-10. J0.", "X10. Y0. Z-2. I-10. J0.", "X10. Y0. Z-3. I-10. J0."},
    [](Run& r) { r.fl.LCRAD = true; }},
   // Two and a half turns: two whole turns, then the half turn to the end.
   {"HelixPartTurn", {10, 0, 0}, "INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,2.5,INTOF,(LINE/0,0,0,-10,0,-5)\n",
    {"G17", "G03 X10. Y0. Z-2. I-10. J0.", "X10. Y0. Z-4. I-10. J0.", "X-10. Y0. Z-5. I-10. J0."}},
-  // A PITCH statement sets the depth per turn; the end point is not reached.
+  // A PITCH statement sets the depth per turn, but no turn goes below the
+  // end point: the third turn stays at its depth.
   {"HelixPitch", {10, 0, 0}, "INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,3,INTOF,(LINE/0,0,0,10,0,-3)\n",
-   {"G17", "G03 X10. Y0. Z-1.5 I-10. J0.", "X10. Y0. Z-3. I-10. J0.", "X10. Y0. Z-4.5 I-10. J0."},
+   {"G17", "G03 X10. Y0. Z-1.5 I-10. J0.", "X10. Y0. Z-3. I-10. J0.", "X10. Y0. I-10. J0."},
    [](Run& r) { r.rs.PITCH = 1.5; }},
   // Quadrants: one block per quadrant crossed.
   {"QuadrantsCcw", {10, 0, 0}, "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/-10,0,0\n",

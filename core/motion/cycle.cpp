@@ -15,6 +15,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -35,7 +36,6 @@ constexpr double kClockwise = 1.0010000467300415;      // CYHDIR above it: clock
 
 constexpr double kMillCode = 999.0;    // helical hole milling
 constexpr double kThreadCode = 998.0;  // helical thread milling
-constexpr double kHelical = 900.0;     // codes from here on are written as explicit moves
 
 // Blocks one helical hole may take: more than a sequence number can count
 // is no hole a machine is asked to cut, and must not keep the run busy.
@@ -553,7 +553,8 @@ double threadTurns(const Cycle& c) { return std::trunc(c.ZDPTH / c.CYHPIT) - 1.0
 bool cycleValues(Run& r, Type t) {
   const Cycle& c = r.cyc;
   bool ok = true;
-  if (t == T_DEEP || t == T_BRKCHP) ok = c.CYSTEP > 0.0;
+  // A peck the control would read as Q0 never pecks.
+  if (t == T_DEEP || t == T_BRKCHP) ok = c.CYSTEP > 0.0 && !showsZero(r, RN_Q1, c.CYSTEP);
   if (t == T_MILL) ok = c.CYHPIT > 0.0 && c.HELSTP > 0.0 && c.CYNPAS >= 1.0;
   if (t == T_THREAD) {
     ok = c.CYHPIT > 0.0;
@@ -569,8 +570,19 @@ bool cycleValues(Run& r, Type t) {
   return ok;
 }
 
+// A cycle feed the control can run: above zero, and not zero in the format
+// of F. Otherwise `err` is reported and the cycle is not armed.
+bool feedWritable(Run& r, double f, int err) {
+  if (f > 0.0 && !feedShowsZero(r, f)) return true;
+  ERRMSG(r, err, r.st.ISN);
+  Line l;
+  l.A(" ### CYCLE FEED ").F(f, 12, 6).A(" IS ZERO IN THE FORMAT OF F: CYCLE NOT ARMED");
+  r.lstSta(l);
+  return false;
+}
+
 // End of a statement that armed a cycle: countersink depth, the values the
-// cycle needs, the feed limits.
+// cycle needs, the feed limits, a feed the control can run.
 void arm(Run& r, Type t, bool typed) {
   Cycle& c = r.cyc;
   if (typed && t == T_CSINK && c.ZDPTH <= 0.0) {
@@ -589,16 +601,40 @@ void arm(Run& r, Type t, bool typed) {
       c.ZDPTH = (c.CSKDIA * 0.5) / t2;
     }
   }
+  // A tap's feed is its lead at the spindle speed: without a lead it cannot
+  // tap (raising the feed to a limit would cut another thread).
+  if (typed && t == T_TAP && !feedWritable(r, c.CYFEED, -41)) return;
   if (typed && !cycleValues(r, t)) return;
-  c.LCYCMV = true;
-  if (!r.prog->cycle.armFeedLimits) return;
-  if (c.CYFEED > r.rs.FEDMAX) {
-    ERRMSG(r, 19, r.st.ISN);
-    c.CYFEED = r.rs.FEDMAX;
-  } else if (c.CYFEED < r.rs.FEDMIN) {
-    ERRMSG(r, 20, r.st.ISN);
-    c.CYFEED = r.rs.FEDMIN;
+  if (r.prog->cycle.armFeedLimits) {
+    if (c.CYFEED > r.rs.FEDMAX) {
+      ERRMSG(r, 19, r.st.ISN);
+      c.CYFEED = r.rs.FEDMAX;
+    } else if (c.CYFEED < r.rs.FEDMIN) {
+      ERRMSG(r, 20, r.st.ISN);
+      c.CYFEED = r.rs.FEDMIN;
+    }
   }
+  if (!feedWritable(r, c.CYFEED, -20)) return;
+  c.LCYCMV = true;
+}
+
+// A cancel leaves the control without a motion mode: the next move must
+// state its own, so the motion register counts as last written with the
+// cancel code.
+void noMotionMode(Run& r) {
+  if (int k = reg(r, RN_G1); k > 0) {
+    r.reg.r[k].VARNIC = r.gm.GCYOFF;
+    r.reg.r[k].NCLAST = r.gm.GCYOFF;
+  }
+  r.cyc.onControl = false;
+}
+
+// The cancel block through line 4 of the CYCLE macro.
+void cancelBlock(Run& r) {
+  store(r, RN_G9, r.gm.GCYOFF);
+  macroLine(r, 4);
+  NCOUT(r);
+  noMotionMode(r);
 }
 
 // CYCLE/OFF: the cycle ends; the cancel block unless the cycle was helical
@@ -607,7 +643,9 @@ void cancel(Run& r) {
   Cycle& c = r.cyc;
   c.LCYCON = false;
   c.LCYCMV = false;
-  if (c.CYCCOD > kHelical || (r.fl.LCYEXP && !r.prog->cycle.cancelExpanded)) return;
+  // A canned cycle the control still holds is cancelled whatever came since.
+  const bool canned = c.onControl;
+  if (!canned && (c.CYCCOD > kHelicalCycle || (r.fl.LCYEXP && !r.prog->cycle.cancelExpanded))) return;
   if (r.fl.LCYMAC) {
     // The macro file NOMORE writes the cancel.
     Params& st = r.st;
@@ -617,21 +655,14 @@ void cancel(Run& r) {
     st.LNUM[1] = false;
     st.LNUM[2] = false;
     r.fl.LMCALL = true;
+    noMotionMode(r);
   } else {
-    store(r, RN_G9, r.gm.GCYOFF);
-    macroLine(r, 4);
-    NCOUT(r);
+    cancelBlock(r);
   }
-  // The cancel leaves the control without a motion mode: the next move
-  // must state its own, so the motion register counts as last written with
-  // the cancel code. And the tool is left at the cycle's bottom level as far
-  // as Z is concerned, so the next move writes its Z.
-  if (int k = reg(r, RN_G1); k > 0) {
-    r.reg.r[k].VARNIC = r.gm.GCYOFF;
-    r.reg.r[k].NCLAST = r.gm.GCYOFF;
-  }
-  // (Expanded holes wrote their own Z: it stands.)
-  if (int k = reg(r, RN_Z1); k > 0 && !r.fl.LCYEXP) {
+  // The tool is left at the cycle's bottom level as far as Z is concerned,
+  // so the next move writes its Z. (Expanded holes wrote their own Z: it
+  // stands.)
+  if (int k = reg(r, RN_Z1); k > 0 && (!r.fl.LCYEXP || canned)) {
     r.reg.r[k].VARNIC = val(r, RN_Z2);
     r.reg.r[k].NCLAST = val(r, RN_Z2);
   }
@@ -644,20 +675,16 @@ void statement(Run& r) {
     ERRMSG(r, -5, st.ISN);
     return;
   }
-  // The type word names the cycle; a word that only arms the last one
-  // leaves its type where the machine keeps it.
-  const bool rearm = st.WORD[2].starts("ON") || st.WORD[2].starts("EXPAND");
-  if (!(rearm && r.prog->cycle.rearmKeepsType)) c.CYCTYP.set(st.WORD[2].sub(1, 6));
-  c.CYRETN = r.gm.GRTRPL;
   c.RETRAC = r.geo.FROMPT[2];
 
   for (;;) {
     const Text<16>& w = st.WORD[2];
     if (w.starts("EXPAND")) {
       if (r.prog->cycle.expandArms) {
-        // Expansion on only with ON; the last cycle is armed for the next point.
+        // Expansion on only with ON; the last cycle, if there is one, is
+        // armed for the next point.
         r.fl.LCYEXP = st.NPARAM >= 3 && st.WORD[3].starts("ON");
-        arm(r, T_DRILL, false);
+        if (!c.CYCTYP.blank()) arm(r, T_DRILL, false);
       } else {
         r.fl.LCYEXP = !(st.NPARAM >= 3 && st.WORD[3].starts("OFF"));
       }
@@ -684,13 +711,19 @@ void statement(Run& r) {
 
     const Type t = row->type;
     int scanFrom = 2;  // the scan starts after this word
+    if (t == T_TAP && r.is.ISPDIR == 0) {
+      ERRMSG(r, -6, st.ISN);
+      return;
+    }
+    // The type word names the cycle from here on (ON, OFF, EXPAND, a word
+    // that names none and a refused tap leave the last cycle as it was:
+    // re-armed, it carries every word of its type), with the return to the
+    // R plane unless the statement asks for another.
+    c.CYCTYP.set(w.sub(1, 6));
+    c.CYRETN = r.gm.GRTRPL;
     c.CYFEED = r.rs.FEED;
     c.CYDWEL = 0.0;
     if (t == T_TAP) {
-      if (r.is.ISPDIR == 0) {
-        ERRMSG(r, -6, st.ISN);
-        return;
-      }
       c.CYCCOD = r.is.ISPDIR >= 1 ? r.gm.GCYC84 : r.gm.GCYC74;
     } else if (row->code != nullptr) {
       c.CYCCOD = r.gm.*(row->code);
@@ -715,14 +748,14 @@ void statement(Run& r) {
         c.ZDPTH = st.PARAM[3] * u;
         c.ZCLR = st.PARAM[4] * u;
         c.CYFEED = r.rs.FEED;
-        c.LCYCMV = true;
+        c.LCYCMV = feedWritable(r, c.CYFEED, -20);
         return;
       }
       if (st.NPARAM == 6 && st.LNUM[3] && st.LNUM[4] && st.LNUM[5]) {
         c.ZDPTH = st.PARAM[3] * u;
         c.ZCLR = st.PARAM[4] * u;
         c.CYFEED = st.PARAM[5] * u;
-        c.LCYCMV = true;
+        c.LCYCMV = feedWritable(r, c.CYFEED, -20);
         return;
       }
     }
@@ -800,6 +833,7 @@ void cannedPoint(Run& r) {
     line = 3;
   }
   macroLine(r, line);
+  c.onControl = true;
   if (!stays) return;
   r.fl.LCYEXP = false;
   store(r, RN_G1, c.CYCCOD);
@@ -808,14 +842,11 @@ void cannedPoint(Run& r) {
 }
 
 // The centre of a full circle about the hole centre from the point where the
-// pass starts (the hole centre plus the pass radius in X).
+// pass starts (the hole centre plus the pass radius in X): centre words
+// whatever SET/CIRCLE says, since a radius cannot tell a whole turn.
 void circleCentre(Run& r, double radius) {
-  if (r.fl.LCRAD) {
-    put(r, RN_R1, radius);
-  } else {
-    put(r, RN_I1, 0.0 - radius);
-    put(r, RN_J1, 0.0);
-  }
+  put(r, RN_I1, 0.0 - radius);
+  put(r, RN_J1, 0.0);
 }
 
 // What a helical hole needs from the statement and the point; false (error
@@ -879,15 +910,23 @@ void rapidAbove(Run& r, double zclear) {
   NCOUT(r);
 }
 
+// A move out of the cut along one axis at `feed`; at rapid when the feed
+// would be written as zero (no rapid rate set).
+void leg(Run& r, RegName axis, double v, double feed) {
+  if (feedShowsZero(r, feed)) {
+    put(r, RN_G1, r.gm.GRAPID);
+  } else {
+    put(r, RN_G1, r.gm.GLINR);
+    put(r, RN_F1, feed);
+  }
+  put(r, axis, v);
+  NCOUT(r);
+}
+
 // Back to the centre at half the rapid rate, then out of the hole.
 void leaveHole(Run& r, double xc, double zclear) {
-  put(r, RN_G1, r.gm.GLINR);
-  put(r, RN_F1, r.rs.RAPRAT * 0.5);
-  put(r, RN_X1, xc);
-  NCOUT(r);
-  put(r, RN_Z1, zclear);
-  put(r, RN_F1, r.rs.RAPRAT);
-  NCOUT(r);
+  leg(r, RN_X1, xc, r.rs.RAPRAT * 0.5);
+  leg(r, RN_Z1, zclear, r.rs.RAPRAT);
 }
 
 // Feed out to the start of a pass at radius `radius` from the centre.
@@ -976,7 +1015,8 @@ void threadPoint(Run& r) {
 
 void firstPoint(Run& r) {
   const double code = r.cyc.CYCCOD;
-  if (code < kHelical) {
+  if (code >= kHelicalCycle) cancelOnControl(r);
+  if (code < kHelicalCycle) {
     cannedPoint(r);
   } else if (r.prog->routines.HELIX) {
     r.prog->routines.HELIX(r);  // the machine's own helical points
@@ -991,6 +1031,21 @@ void firstPoint(Run& r) {
 }
 
 }  // namespace
+
+bool cancelOnControl(Run& r) {
+  if (!r.cyc.onControl) return false;
+  // The block goes out alone: what the point has marked waits for its own.
+  bool marked[kMaxRegs + 1] = {};
+  for (int k = 1; k <= r.reg.nregs; ++k) {
+    marked[k] = r.reg.r[k].NCFLAG;
+    r.reg.r[k].NCFLAG = false;
+  }
+  cancelBlock(r);
+  for (int k = 1; k <= r.reg.nregs; ++k) r.reg.r[k].NCFLAG = r.reg.r[k].NCFLAG || marked[k];
+  // Where the cycle left the tool is not known here: the next Z goes out.
+  forgetLast(r, RN_Z1);
+  return true;
+}
 
 void PPCYCL(Run& r, int icase) {
   const CycleRules& rules = r.prog->cycle;

@@ -16,6 +16,10 @@ namespace zem {
 
 struct Run;
 
+// Cycle codes from here on are the helical milling cycles (MILL 999, THREAD
+// 998), which mill their hole with moves of their own.
+constexpr double kHelicalCycle = 900.0;
+
 // The feed of the positioning moves of an expanded hole (in and out of the
 // hole at other than the cycle feed).
 enum class PositionFeed {
@@ -39,6 +43,9 @@ struct Cycle {
   double CYPTCH = 0;    // tapping pitch as written
   bool LCYCMV = false;  // armed: the next milling point is the first point of the cycle
   bool LCYCON = false;  // active: the milling GOTO writes the points as cycle points
+  // A canned-cycle block went out and no cancel since: the control drills
+  // at every position it is sent to until it reads the cancel code.
+  bool onControl = false;
   // Kept by the cycle routine from one statement to the next.
   double CSKDIA = 0;    // countersink diameter
   double CSKANG = 0;    // countersink tool angle, radians
@@ -57,9 +64,6 @@ struct CycleRules {
   // CYCLE/EXPAND arms the last cycle too, and turns expansion on only with
   // ON (another word or none turns it off): no / no / no / yes.
   bool expandArms = false;
-  // CYCLE/ON and CYCLE/EXPAND arm the last cycle with its type (its pecks,
-  // its macro line), not as a plain one: no / no / no / yes.
-  bool rearmKeepsType = false;
   // CYCLE/OFF writes the cancel block also while cycles are expanded: no / no / no / yes.
   bool cancelExpanded = false;
   // A cycle point makes the cycle active for the points that follow, takes
@@ -84,6 +88,13 @@ struct CycleRules {
   // DEPTH and FEDTO store the depth without its sign: no / yes / - / -
   bool depthUnsigned = false;
 };
+
+// The canned cycle the control holds, if any, is cancelled (the cancel
+// block of line 4 of the CYCLE macro) before a hole is machined with moves
+// of its own: in the cycle's mode the control would drill at each of them.
+// The registers the caller has marked wait for its own block. True when the
+// cancel was written (the tool's Z is then not known: the next Z goes out).
+bool cancelOnControl(Run& r);
 
 // The cycle handler. icase 2: the first point of an armed cycle, called by
 // the milling GOTO after it has put the point into X1, Y1, Z1 (B1, C1);

@@ -173,9 +173,9 @@ TEST(Cycle, CancelledAndResumed) {
   EXPECT_EQ(t.r.reg.value(RN_G1), 80.0);
   EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_G1)].NCLAST, 80.0);
   EXPECT_EQ(t.r.reg.value(RN_Z1), -1.0);  // the bottom level
-  ASSERT_TRUE(t.next());  // ON: armed again with the same values
+  ASSERT_TRUE(t.next());  // ON: armed again with the same values and type
   EXPECT_TRUE(t.r.cyc.LCYCMV);
-  EXPECT_EQ(t.r.cyc.CYCTYP.trim(), "ON");
+  EXPECT_EQ(t.r.cyc.CYCTYP.trim(), "DRILL");
   t.cyclePoint(3, 2, 0);
   EXPECT_EQ(t.nc(), (Lines{"G81 X1. Y2. Z-1. R.1 F5", "G80", "G81 X3. Y2. Z-1. R.1 F5"}));
 }
@@ -249,7 +249,8 @@ TEST(Cycle, HelicalHoleMilling) {
   EXPECT_EQ(t.r.reg.value(RN_G1), 999.0);
 }
 
-// Direction value 2: clockwise arcs, here by radius.
+// Direction value 2: clockwise arcs. Every arc is a whole turn, which a
+// radius cannot tell: centre words even under SET/CIRCLE,...,RADIUS.
 TEST(Cycle, HelicalHoleMillingClockwiseByRadius) {
   Stmt t("CYCLE/MILL,2,DIAMTR,1,DEPTH,.1,PITCH,.1,IPM,10,CLEAR,.1\n");
   t.r.rs.CUTDIA = 0.5;
@@ -257,8 +258,8 @@ TEST(Cycle, HelicalHoleMillingClockwiseByRadius) {
   t.r.fl.LCRAD = true;
   t.all();
   t.cyclePoint(2, 3, 0);
-  EXPECT_EQ(t.nc(), (Lines{"G0 X2. Y3. Z0.1", "G01 X2.25 F10", "G02 Z-0.05 R.25", "Z-0.1 R.25", "R.25",
-                           "G01 X2. F50", "Z0.1 F100"}));
+  EXPECT_EQ(t.nc(), (Lines{"G0 X2. Y3. Z0.1", "G01 X2.25 F10", "G02 Z-0.05 I-0.25 J0.", "Z-0.1 I-0.25 J0.",
+                           "I-0.25 J0.", "G01 X2. F50", "Z0.1 F100"}));
 }
 
 // More passes than the radius holds: warning 27, the passes that fit.

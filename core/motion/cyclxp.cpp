@@ -14,9 +14,11 @@
 //   CSINK      [down to c], feed to -d, dwell, retract to L
 //   CBORE      the same
 //   REAM       [down to c], feed to -d, feed out to c, [retract to L]
-//   TAP        [down to c], feed to -d, spindle reverse, feed out to c,
-//              [retract to L], spindle forward
+//   TAP        [down to c], feed to -d, spindle reversed, feed out to c,
+//              [retract to L], spindle turning as programmed again
 //   others     [down to c], feed to -d, retract to L
+// A canned cycle the control still holds is cancelled first; a positioning
+// move without a feed to give (no rapid rate) goes at rapid.
 
 #include <cmath>
 
@@ -26,6 +28,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -39,7 +42,7 @@ constexpr double kBackOff = 0.05000000074505806;
 // The control's plain codes, not the configured G and M code table.
 constexpr double kRapid = 0.0, kFeed = 1.0;
 constexpr double kDwell = 4.0;
-constexpr double kSpindleStop = 5.0, kSpindleReverse = 4.0, kSpindleForward = 3.0;
+constexpr double kSpindleStop = 5.0, kSpindleClockwise = 3.0, kSpindleCounter = 4.0;
 // The return code that sends the tool back to the R level (the number, not
 // the configured code).
 constexpr double kReturnToR = 99.0;
@@ -81,16 +84,22 @@ double positionFeed(const Run& r) {
 // A move along G1 at the feed given: the cycle feed, or the positioning
 // feed for the moves in and out of the hole. `always`: the feed word goes
 // out even when the register holds it; so does the first after a change of
-// feed mode (the number F holds was one of the other mode).
+// feed mode (the number F holds was one of the other mode). A positioning
+// feed that would be written as zero (no rapid rate set) makes the move a
+// rapid.
 void move(Run& r, Hole& h, double d, double feed, bool always = false) {
   position(r, h, d);
-  change(r, RN_G1, kFeed);
-  if (h.feedDue) forgetLast(r, RN_F1);
-  if (always || h.feedDue)
-    r.reg.set(RN_F1, feed);
-  else
-    change(r, RN_F1, feed);
-  h.feedDue = false;
+  if (feedShowsZero(r, feed)) {
+    change(r, RN_G1, kRapid);
+  } else {
+    change(r, RN_G1, kFeed);
+    if (h.feedDue) forgetLast(r, RN_F1);
+    if (always || h.feedDue)
+      r.reg.set(RN_F1, feed);
+    else
+      change(r, RN_F1, feed);
+    h.feedDue = false;
+  }
   NCOUT(r);
 }
 
@@ -183,7 +192,20 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   const bool pecking = deep || c.CYCTYP == "BRKCHP";
   const bool bore = c.CYCTYP.starts("BORE");
   const bool tap = c.CYCTYP.starts("TAP");
+  // A helical milling cycle is no hole to drill: written as one, the hole
+  // would come out a plunge at its centre.
+  if (c.CYCCOD >= kHelicalCycle) {
+    ERRMSG(r, -41, r.st.ISN);
+    return;
+  }
   if (!holeValues(r, h, pecking)) return;
+  // The spindle turns as programmed (M4 counter-clockwise, else M3); a tap
+  // leaves the hole turning the other way.
+  const double forward = r.is.ISPDIR < 0 ? kSpindleCounter : kSpindleClockwise;
+  const double reverse = r.is.ISPDIR < 0 ? kSpindleClockwise : kSpindleCounter;
+  // A canned cycle still on the control would drill at every move below.
+  if (cancelOnControl(r))
+    if (int k = r.reg.idx(RN_Z1); k > 0) r.reg.r[k].VARNIC = kUnset;
 
   // The return level: the R level for code 99, else the clearance plane,
   // never below the R level.
@@ -230,7 +252,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
       if (int k = r.reg.idx(RN_G1); k > 0) r.reg.r[k].VARNIC = kDwell;
       code(r, RN_P1, c.CYDWEL);
     } else if (c.CYCTYP.starts("REAM") || tap) {
-      if (tap) code(r, RN_M3, kSpindleReverse);
+      if (tap) code(r, RN_M3, reverse);
       say(r, rules, "<<<< FEED TO REFERENCE CLEARANCE (TAP & REAM)");
       move(r, h, c.ZCLR, c.CYFEED);
       if (level == c.ZCLR) retract = false;
@@ -240,7 +262,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
     say(r, rules, "<<<< RETRACT TO CLEARANCE PLANE");
     move(r, h, level, positionFeed(r));
   }
-  if (bore || tap) code(r, RN_M3, kSpindleForward);
+  if (bore || tap) code(r, RN_M3, forward);
 }
 
 }  // namespace zem

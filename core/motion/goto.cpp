@@ -23,6 +23,7 @@
 // Nothing here allocates: blocks go through the register table and NCOUT,
 // listing lines through fixed Line buffers.
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -499,13 +500,17 @@ void feedBlock(Run& r, const Move& m, double fval, double mode) {
 
 }  // namespace
 
-bool feedShowsZero(const Run& r, double f) {
-  const int k = r.reg.idx(RN_F1);
+bool showsZero(const Run& r, RegName n, double v) {
+  const int k = r.reg.idx(n);
   if (k <= 0) return false;
+  // The decimals the word is written with, as PUTNC writes it.
   const int code = r.reg.r[k].REGFMT;
-  ROUND(r, f, code < 0 ? 0 : code % 10);
-  return f == 0.0;
+  const int d = std::min(code < 0 ? 0 : code % 10, r.prog->out.putncDecimals);
+  ROUND(v, d);
+  return v == 0.0;
 }
+
+bool feedShowsZero(const Run& r, double f) { return showsZero(r, RN_F1, f); }
 
 bool zeroFeedRefused(Run& r, double f, double mode) {
   if (!feedShowsZero(r, f)) return false;

@@ -20,6 +20,9 @@ constexpr double kPerMinute = 94.0;
 // True when the feed number would be written as zero in the F register's
 // format (an inverse-time number of a long, slow move; a tiny feed).
 bool feedShowsZero(const Run& r, double f);
+// The same for the value v of register n (false when there is no such
+// register: nothing is written).
+bool showsZero(const Run& r, RegName n, double v);
 // The same test for the feed of a move about to be written in feed mode
 // `mode` (kInverseTime or kPerMinute): a number that shows zero is reported
 // (error 39 for an inverse-time number, 20 for a feed per minute, and a

@@ -91,8 +91,11 @@ void cycleFirstPoint(Run& r, const MoveOut& m) {
 void cycleRepeat(Run& r, const MoveOut& m) {
   setMoving(r, m, kAxisX | kAxisY);
   if (m.chgZ) {
-    put(r, RN_Z2, m.Z - std::fabs(r.cyc.ZDPTH));
-    put(r, RN_R1, m.Z + r.cyc.ZCLR);
+    // The hole's bottom and R level with the meaning the first block gave
+    // them: from the hole's top (SET/CYCLE,DEPTH,INCR), or absolute.
+    const double top = r.fl.LCYDIN ? 0.0 : m.Z;
+    put(r, RN_Z2, top - std::fabs(r.cyc.ZDPTH));
+    put(r, RN_R1, top + r.cyc.ZCLR);
     r.reg.store(RN_Z1, m.Z);
   }
   setMoving(r, m, kAxisB | kAxisC);

@@ -62,8 +62,9 @@ void restartRecheck(Run& r, MoveOut& m);
 void cycleFirstPoint(Run& r, const MoveOut& m);
 
 // A later point of the active cycle: the new position, and at a new Z the
-// depth and R level again (Z itself stays unwritten: the cycle works from
-// the R level), one block.
+// depth and R level again, from the hole's top or absolute as the first
+// block had them (Z itself stays unwritten: the cycle works from the R
+// level), one block.
 void cycleRepeat(Run& r, const MoveOut& m);
 
 // How a machine starts cutter compensation beyond the core's step.

@@ -159,12 +159,24 @@ TEST(MoveOut, CompensationRulesOfTheSmallMachines) {
 
 TEST(MoveOut, ModalCycleRepeat) {
   {
-    // A new Z: depth and R level from it, Z itself not written.
+    // A new Z under SET/CYCLE,DEPTH,ABS: depth and R level from it, Z
+    // itself not written.
     MoveRun t;
+    t.r.fl.LCYDIN = false;
     t.r.cyc.ZDPTH = -3;
     t.r.cyc.ZCLR = 1;
     cycleRepeat(t.r, move(kAxesXYZBC, 4, 0, 5));
     EXPECT_EQ(t.nc(), std::vector<std::string>{"X4. Z2. R6."});
+    EXPECT_EQ(t.r.reg.value(RN_Z1), 5);
+  }
+  {
+    // The same under INCR (the start setting): depth and R level from the
+    // hole's top, as the cycle's first block wrote them.
+    MoveRun t;
+    t.r.cyc.ZDPTH = -3;
+    t.r.cyc.ZCLR = 1;
+    cycleRepeat(t.r, move(kAxesXYZBC, 4, 0, 5));
+    EXPECT_EQ(t.nc(), std::vector<std::string>{"X4. Z-3. R1."});
     EXPECT_EQ(t.r.reg.value(RN_Z1), 5);
   }
   {

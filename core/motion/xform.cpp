@@ -677,9 +677,10 @@ void cutterPath(const Run& r, Vec3& p, Vec3& a) {
 Vec3 turnPoint(const Run& r, const Vec3& p) {
   switch (r.prog->loop.vectorFrame) {
     case VectorFrame::TableRotation: {
-      // The cutter path first, as the GOTOs take it, then the tables.
+      // The cutter path first, as the GOTOs take it, then the tables, which
+      // turn the point less ORIGIN (the blocks take ORIGIN off afterwards).
       const Vec3 q = tracutInForce(r) ? tracutPoint(r, p) : p;
-      return r.fl.LROTCW ? TRANSF(q, r.tl.CMPMAT) : q;
+      return r.fl.LROTCW ? VADD3(TRANSF(VSUB3(q, r.geo.ORIGIN), r.tl.CMPMAT), r.geo.ORIGIN) : q;
     }
     case VectorFrame::Tracut:
       return tracutPoint(r, p);

@@ -16,8 +16,8 @@ struct Run;
 // rotated, never shifted by the matrix's translation.
 Vec3 turnVector(const Run& r, const Vec3& v);
 // A point of a circle record carried the same way, so that the arc lies
-// where the GOTOs around it go: through the turned tables, or through the
-// TRACUT matrix about the ORIGIN point (the blocks then take ORIGIN off and
+// where the GOTOs around it go: through the turned tables or the TRACUT
+// matrix, both about the ORIGIN point (the blocks then take ORIGIN off and
 // add TRANS, as for a GOTO).
 Vec3 turnPoint(const Run& r, const Vec3& p);
 

@@ -561,6 +561,10 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
     return true;  // the machine stands there already
   } else if ((cyc.LCYCMV || cyc.LCYCON) && h.expandCycle) {
     expandedHole(r, m, a);
+  } else if (cyc.LCYCMV && cyc.CYCCOD >= kHelicalCycle && (a[0] != 0.0 || a[1] != 0.0)) {
+    // The helical cycles mill in the XY plane: not along a tilted tool.
+    ERRMSG(r, -8, r.st.ISN);
+    written = false;
   } else if (cyc.LCYCMV) {
     // A canned cycle drills along Z: the heads are placed first.
     if (m.chgB || m.chgC) {
@@ -705,8 +709,9 @@ void GTMILL(Run& r) {
   if (!fixed.fixed && r.is.ITLSEQ == 0) ERRMSG(r, -36, r.st.ISN);
 
   // A cycle's first point decides how its holes are drilled: along a
-  // tilted tool axis they are always written as moves.
-  if (r.cyc.LCYCMV) h.expandCycle = r.fl.LCYEXP || a[0] != 0.0 || a[1] != 0.0;
+  // tilted tool axis they are always written as moves. A helical cycle mills
+  // its hole in moves of its own.
+  if (r.cyc.LCYCMV) h.expandCycle = r.cyc.CYCCOD < kHelicalCycle && (r.fl.LCYEXP || a[0] != 0.0 || a[1] != 0.0);
 
   const Vec3 p0{g.CLAST[0], g.CLAST[1], g.CLAST[2]};
   const Vec3 a0{g.CLAST[3], g.CLAST[4], g.CLAST[5]};

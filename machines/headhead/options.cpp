@@ -139,7 +139,6 @@ void PPINITX(Run& r) {
   f.LOPSKP = false;
   f.LRAPID = false;
   f.LMOVAR = false;
-  f.LCIRHL = false;
   f.LCLRP = false;
   // The part does not turn: nothing is taken into a table frame.
   f.LROTCW = false;

@@ -38,7 +38,6 @@ constexpr double kReturnMin = 9.999999747378752E-5;  // an RTRCTO value from her
 constexpr double kRestartFeed = 999999.8125;          // F1 after the restart (999999.8)
 constexpr double kRestartLast = 999999.875;           // its last output value (999999.9)
 constexpr double kVertical = 0.999999;                // k of a tool axis along Z
-constexpr double kHelical = 900.0;                    // cycle codes from here on are the milling cycles
 constexpr double kFeedPerMinute = 94.0;               // the feed-mode word of every feed move
 
 // clang-format off
@@ -225,14 +224,14 @@ void cyclePoint(Run& r, const MoveOut& m) {
   Cycle& c = r.cyc;
   xyPlane(r);
   setMoving(r, m, kAxesXYZ);
-  if (c.CYCCOD < kHelical && r.fl.LCYMAC) {
+  if (c.CYCCOD < kHelicalCycle && r.fl.LCYMAC) {
     macroCall(r, m);
   } else if (r.wd.probe.LPROBE) {
     PPPROB(r, 2);
   } else {
     PPCYCL(r, 2);
     // A milling cycle stays due: every point is milled.
-    if (c.CYCCOD < kHelical) c.LCYCMV = false;
+    if (c.CYCCOD < kHelicalCycle) c.LCYCMV = false;
     NCOUT(r);
   }
 }
@@ -371,7 +370,7 @@ void PPGOTO(Run& r) {
   }
 
   if (!reached) {
-    if (r.fl.LCYEXP && (c.LCYCON || c.LCYCMV) && c.CYCCOD < kHelical) {
+    if (r.fl.LCYEXP && (c.LCYCON || c.LCYCMV) && c.CYCCOD < kHelicalCycle) {
       xyPlane(r);
       CYCLXP(r, {m.X, m.Y, m.Z}, {0.0, 0.0, 1.0}, nullptr);
       c.LCYCON = true;

@@ -17,6 +17,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "machines/threeaxis/threeaxis.h"
 
@@ -40,15 +41,22 @@ void modal(Run& r, bool on) {
 }
 
 // A full circle about the hole's centre from the pass's start, radius o:
-// centre words, or (MILL under SET/CIRCLE,...,RADIUS) a radius word.
-void circle(Run& r, double arc, double o, bool radiusWord) {
+// centre words whatever SET/CIRCLE says, since a radius cannot tell a whole
+// turn.
+void circle(Run& r, double arc, double o) {
   put(r, RN_G1, arc);
-  if (radiusWord) {
-    put(r, RN_R1, 0.0 - o);
-  } else {
-    put(r, RN_I1, 0.0 - o);
-    put(r, RN_J1, 0.0);
-  }
+  put(r, RN_I1, 0.0 - o);
+  put(r, RN_J1, 0.0);
+}
+
+// The codes of a move out of the cut (or down the hole's centre) at a feed
+// derived from the largest feed: linear at that feed, or a rapid when the
+// feed would be written as zero.
+void leg(Run& r, double feed) {
+  const bool rapid = feedShowsZero(r, feed);
+  const double code = rapid ? r.gm.GRAPID : r.gm.GLINR;
+  if (val(r, RN_G1) != code) put(r, RN_G1, code);
+  if (!rapid) put(r, RN_F1, feed);
 }
 
 // The feed of the cycle, marked only when it changes.
@@ -107,18 +115,17 @@ void millPoint(Run& r) {
     cycleFeed(r);
     NCOUT(r, "  (FEED MILL TO RADIAL DEPTH)");
     for (int i = 1; i <= m; ++i) {
-      circle(r, arc, o, r.fl.LCRAD);
+      circle(r, arc, o);
       put(r, RN_Z1, c.CYZTOP - i * h);
       NCOUT(r);
     }
-    circle(r, arc, o, r.fl.LCRAD);
+    circle(r, arc, o);
     NCOUT(r);
-    put(r, RN_G1, r.gm.GLINR);
-    put(r, RN_F1, r.rs.FEDMAX * 0.5);
+    leg(r, r.rs.FEDMAX * 0.5);
     put(r, RN_X1, x);
     NCOUT(r);
+    leg(r, r.rs.FEDMAX);
     put(r, RN_Z1, zclear);
-    put(r, RN_F1, r.rs.FEDMAX);
     NCOUT(r, k == 0 ? "(RETRACT MILL FROM HOLE)" : "");
   }
 }
@@ -144,9 +151,8 @@ void threadPoint(Run& r) {
     r.reg.mark(RN_Y1);
     put(r, RN_Z1, zclear);
     NCOUT(r, "  (POSITION THREAD MILL TO CENTER AT CLEARANCE)");
-    put(r, RN_G1, r.gm.GLINR);
+    leg(r, r.rs.FEDMAX * 0.5);
     put(r, RN_Z1, bottom);
-    put(r, RN_F1, r.rs.FEDMAX * 0.5);
     NCOUT(r);
     const double o = o0 - k * c.HELSTP;
     put(r, RN_G1, r.gm.GLINR);
@@ -154,7 +160,7 @@ void threadPoint(Run& r) {
     cycleFeed(r);
     NCOUT(r, "  (FEED THREAD MILL INT0 THREAD)");
     for (int i = 1; i <= m; ++i) {
-      circle(r, arc, o, false);
+      circle(r, arc, o);
       put(r, RN_Z1, bottom + i * c.CYHPIT);
       NCOUT(r);
     }
@@ -163,7 +169,7 @@ void threadPoint(Run& r) {
     NCOUT(r);
   }
   put(r, RN_Z1, zclear);
-  put(r, RN_F1, r.rs.FEDMAX);
+  if (!feedShowsZero(r, r.rs.FEDMAX)) put(r, RN_F1, r.rs.FEDMAX);
   NCOUT(r, "  (RETRACT THREAD MILL TO CLEAR Z)");
 }
 

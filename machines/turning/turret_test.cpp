@@ -151,7 +151,7 @@ TEST(LatheExpansion, AfterADwellTheNextMoveWritesItsMotionCode) {
 
 TEST(LatheExpansion, PecksThatNoSequenceNumberCanCountAreRefused) {
   Expand t;
-  t.line("CYCLE/DEEP,STEP,0.00001,DEPTH,1,CLEAR,0.1");
+  t.line("CYCLE/DEEP,STEP,0.0001,DEPTH,1.5,CLEAR,0.1");
   t.line("GOTO/0,0,0");
   EXPECT_TRUE(t.nc().empty());
   EXPECT_EQ(t.r.ctl.NERR, 1);

@@ -384,8 +384,12 @@ TEST(LatheCycle, StatementsOfTheDrillingCycles) {
 TEST(LatheCycle, ExpandSwitchAndCancel) {
   Lathe t;
   t.macro(MAC_CYCLE, {"", "", "", "G9()"});
+  // Before any cycle there is none to arm: only the switch.
   t.line("CYCLE/EXPAND,ON");
   EXPECT_TRUE(t.r.fl.LCYEXP);
+  EXPECT_FALSE(t.r.cyc.LCYCMV);
+  t.line("CYCLE/DRILL,DEPTH,1,CLEAR,0.1,IPM,5");
+  t.line("CYCLE/EXPAND,ON");
   EXPECT_TRUE(t.r.cyc.LCYCMV);
   t.line("CYCLE/EXPAND,NO");
   EXPECT_FALSE(t.r.fl.LCYEXP);

@@ -26,8 +26,8 @@ std::vector<std::string> from(const std::vector<std::string>& nc, const std::str
 // Three holes drilled at the top Z 0: the first point writes the whole
 // cycle block, the later ones their X alone. After the cancel the next move
 // states its motion code. A peck cycle at two holes; cancelled, then armed
-// again with CYCLE/ON, which keeps its values but no longer is a peck cycle
-// by its type word, so macro line 1 writes it (without the step).
+// again with CYCLE/ON, which keeps its values and its type: macro line 2
+// writes it with its step.
 TEST(Cycles, DrillingPeckingCancelAndResume) {
   Install in;
   install(in, "CYC1.CFG");
@@ -60,7 +60,7 @@ TEST(Cycles, DrillingPeckingCancelAndResume) {
                                                          "G83 G99 X1. Y2. Z-0.75 R0.1 Q0.1 F8",
                                                          "X2.",
                                                          "G80",
-                                                         "G83 G99 X3. Y2. Z-0.75 R0.1 F8",
+                                                         "G83 G99 X3. Y2. Z-0.75 R0.1 Q0.1 F8",
                                                          "G80",
                                                          "G01 Z1. F5",
                                                      }));

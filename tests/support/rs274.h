@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -46,8 +48,11 @@ inline Rs274 prepareRs274() {
   return r;
 }
 
-// One canonical call of the interpreter: the block number it came from, the
-// call's name and its numbers.
+// The block number the interpreter shows ("....." for a block without one: 0).
+inline int blockNumber(const std::string& n) { return n[0] == '.' ? 0 : std::stoi(n); }
+
+// One canonical call of the interpreter: the block number it came from (0
+// for a block without one), the call's name and its numbers.
 struct Canon {
   int n = 0;
   std::string call;
@@ -58,8 +63,11 @@ struct Canon {
 // end well and to say nothing but its progress word; returns the motion
 // calls (STRAIGHT_TRAVERSE, STRAIGHT_FEED, ARC_FEED) and the plane
 // selections (SELECT_PLANE, with no numbers: its plane in `call` after a
-// blank).
-inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std::string& nc) {
+// blank); with `spindle` also the spindle's turning calls
+// (START_SPINDLE_CLOCKWISE, START_SPINDLE_COUNTERCLOCKWISE,
+// STOP_SPINDLE_TURNING, with no numbers).
+inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std::string& nc,
+                                   bool spindle = false) {
   std::set<int> tools;
   const std::regex tword(" T([0-9]+)");
   const std::string text = in.get(nc);
@@ -76,24 +84,107 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   for (const std::string& l : lines(said)) EXPECT_TRUE(l.empty() || l == "executing") << l;
 
   std::vector<Canon> out;
-  const std::regex motion("N([0-9]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
-  const std::regex plane("N([0-9]+) +SELECT_PLANE\\(CANON_PLANE_([A-Z]+)\\)");
+  const std::regex motion("N([0-9]+|[.]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
+  const std::regex plane("N([0-9]+|[.]+) +SELECT_PLANE\\(CANON_PLANE_([A-Z]+)\\)");
+  const std::regex turning("N([0-9]+|[.]+) +(START_SPINDLE_CLOCKWISE|START_SPINDLE_COUNTERCLOCKWISE|STOP_SPINDLE_TURNING)");
   for (const std::string& l : lines(in.get("canon.txt"))) {
     std::smatch m;
     Canon c;
     if (std::regex_search(l, m, motion)) {
-      c.n = std::stoi(m[1]);
+      c.n = blockNumber(m[1]);
       c.call = m[2];
       std::istringstream list(m[3].str());
       std::string f;
       while (std::getline(list, f, ',')) c.v.push_back(std::stod(f));
     } else if (std::regex_search(l, m, plane)) {
-      c.n = std::stoi(m[1]);
+      c.n = blockNumber(m[1]);
       c.call = "SELECT_PLANE " + m[2].str();
+    } else if (spindle && std::regex_search(l, m, turning)) {
+      c.n = blockNumber(m[1]);
+      c.call = m[2];
     } else {
       continue;
     }
     out.push_back(c);
+  }
+  return out;
+}
+
+// The NC program `nc` without the words of `letter` (an axis the standalone
+// interpreter lacks, the head-head machine's W), as a file beside it whose
+// name is returned.
+inline std::string withoutWords(const Install& in, const std::string& nc, char letter) {
+  const std::regex word(std::string(" ") + letter + "-?[0-9.]+");
+  std::string text;
+  for (const std::string& l : lines(in.get(nc))) text += std::regex_replace(l, word, "") + "\n";
+  const std::string out = nc + ".ngc";
+  in.put(out, text);
+  return out;
+}
+
+// The interpreter's moves as a path: where each move starts and ends, and
+// for an arc its centre (the normal coordinate that of its start), the
+// axis normal to its plane and the degrees it turns about it (positive
+// counter-clockwise as the plane's G17/G18/G19 reads it: XY from X to Y,
+// ZX from Z to X, YZ from Y to Z). The interpreter starts at 0, 0, 0.
+struct PathMove {
+  int n = 0;
+  std::string call;  // STRAIGHT_TRAVERSE, STRAIGHT_FEED or ARC_FEED
+  std::array<double, 3> from{}, to{}, centre{};
+  int normal = 2;      // 0 X (YZ plane), 1 Y (ZX), 2 Z (XY)
+  double turned = 0;   // arcs: signed degrees about the centre
+
+  bool arc() const { return call == "ARC_FEED"; }
+  // In-plane distance of p from the centre.
+  double radiusAt(const std::array<double, 3>& p) const {
+    double d = 0;
+    for (int k = 0; k < 3; ++k)
+      if (k != normal) d += (p[k] - centre[k]) * (p[k] - centre[k]);
+    return std::sqrt(d);
+  }
+};
+
+inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
+  // The plane's two axes in the interpreter's order (first, second) by
+  // normal axis.
+  constexpr int kFirst[3] = {1, 2, 0}, kSecond[3] = {2, 0, 1};
+  std::vector<PathMove> out;
+  std::array<double, 3> at{};
+  int normal = 2;
+  for (const Canon& c : canon) {
+    if (c.call.rfind("SELECT_PLANE", 0) == 0) {
+      normal = c.call == "SELECT_PLANE XY" ? 2 : c.call == "SELECT_PLANE XZ" ? 1 : 0;
+      continue;
+    }
+    if (c.call.find("SPINDLE") != std::string::npos) continue;
+    PathMove m;
+    m.n = c.n;
+    m.call = c.call;
+    m.from = at;
+    m.normal = normal;
+    if (!m.arc()) {
+      m.to = {c.v.at(0), c.v.at(1), c.v.at(2)};
+    } else {
+      const int a = kFirst[normal], b = kSecond[normal];
+      m.to[a] = c.v.at(0);
+      m.to[b] = c.v.at(1);
+      m.to[normal] = c.v.at(5);
+      m.centre[a] = c.v.at(2);
+      m.centre[b] = c.v.at(3);
+      m.centre[normal] = at[normal];
+      const int rotation = static_cast<int>(c.v.at(4));
+      const double deg = 180.0 / 3.14159265358979323846;
+      const double a0 = std::atan2(at[b] - m.centre[b], at[a] - m.centre[a]) * deg;
+      const double a1 = std::atan2(m.to[b] - m.centre[b], m.to[a] - m.centre[a]) * deg;
+      double ccw = std::fmod(a1 - a0 + 720.0, 360.0);  // counter-clockwise from start to end
+      double cw = std::fmod(a0 - a1 + 720.0, 360.0);
+      // Start and end at one angle: a whole turn.
+      if (ccw < 1e-6 || ccw > 360.0 - 1e-6) ccw = cw = 360.0;
+      const int extra = std::abs(rotation) - 1;
+      m.turned = rotation > 0 ? ccw + 360.0 * extra : -(cw + 360.0 * extra);
+    }
+    at = m.to;
+    out.push_back(m);
   }
   return out;
 }

@@ -1,0 +1,281 @@
+// Arcs read back as a control reads them: LinuxCNC's rs274 interprets the NC
+// program, and every arc it cuts is checked against the part program's
+// circle (its centre, where it ends, the degrees it turns and which way).
+// Each mill that writes its arcs through the core's circle writer is run
+// (Halvetor, Drunmere, Tovrick: tests/support/readback.h). The machines
+// write a point of the part at another place (Drunmere's pivot along the
+// tool): the expected places are shifted by where the interpreter finds the
+// tool at the arcs' start point.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/readback.h"
+
+namespace zem::test {
+namespace {
+
+// Where the interpreter has the tool at the part point `at` from which the
+// first arc starts, less that point.
+P3 shiftOf(const std::vector<PathMove>& path, const P3& at) {
+  return shiftBefore(path, at, [](const PathMove& m) { return m.arc(); });
+}
+
+// The arc's centre in its plane (along the normal an arc has none).
+void expectCentre(const PathMove& a, const P3& want, const std::string& what) {
+  for (int k = 0; k < 3; ++k)
+    if (k != a.normal) EXPECT_NEAR(a.centre[k], want[k], 0.0011) << what << " centre axis " << k;
+}
+
+// One arc as the part program asks for it: centre, end and the degrees
+// turned (positive counter-clockwise in the XY plane).
+struct WantArc {
+  P3 centre, end;
+  double turned;
+};
+
+// SET/CIRCLE,FULL,RADIUS: arcs of a quarter, three quarters (both ways), a
+// half and a whole turn about (0, 0), radius 10, from (10, 0, 0); then a
+// helix of two turns down to Z-2. Past half a turn a radius word must be
+// negative, and a whole turn cannot be told by a radius at all: the control
+// must cut each arc about the programmed centre to the programmed end.
+TEST(ArcReadback, RadiusWordsCutTheProgrammedArcsOnEveryMill) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body =
+      "GOTO/10,0,0,0,0,1\n"
+      "SET/CIRCLE,FULL,RADIUS\n"
+      "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n"  // counter-clockwise (axis against the tool)
+      "GOTO/0,-10,0\n"
+      "CIRCLE/0,0,0,0,0,1,10,0,0,0,0\n"  // clockwise
+      "GOTO/-10,0,0\n"
+      "CIRCLE/0,0,0,0,0,1,10,0,0,0,0\n"
+      "GOTO/0,-10,0\n"
+      "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n"
+      "GOTO/0,10,0\n"
+      "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n"
+      "GOTO/0,10,0\n"
+      "INDIRV/-1,0,0\n"
+      "GOFWD/(CIRCLE/0,0,0,10),ON,2,INTOF,(LINE/0,0,0,0,10,-2)\n";
+  const std::vector<WantArc> want = {
+      {{0, 0, 0}, {0, -10, 0}, 270}, {{0, 0, 0}, {-10, 0, 0}, -90}, {{0, 0, 0}, {0, -10, 0}, -270},
+      {{0, 0, 0}, {0, 10, 0}, 180},  {{0, 0, 0}, {0, 10, 0}, 360},   {{0, 0, 0}, {0, 10, -1}, 360},
+      {{0, 0, 0}, {0, 10, -2}, 360},
+  };
+  // Each mill on its own: a failed check ends its case only.
+  auto check = [&](const Mill& m) {
+    SCOPED_TRACE(m.program);
+    Readback rb;
+    readBack(rs, m, body, rb);
+    const P3 shift = shiftOf(rb.path, {10, 0, 0});
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_EQ(arcs.size(), want.size()) << rb.in.get("part.VRX");
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const std::string what = "arc " + std::to_string(i + 1);
+      EXPECT_EQ(arcs[i].normal, 2) << what;
+      expectCentre(arcs[i], plus(want[i].centre, shift), what);
+      expectNear(arcs[i].to, plus(want[i].end, shift), what + " end");
+      EXPECT_NEAR(arcs[i].turned, want[i].turned, 0.01) << what;
+    }
+  };
+  for (const Mill& m : {kHalvetorMill, kDrunmereMill, kTovrickMill}) check(m);
+}
+
+// Helices with a number of turns: the last block ends at the programmed end
+// point and no block goes below its depth. TIMES,2.5 from (10, 0, -3) to
+// (-10, 0, -8) about (0, 0, -3) counter-clockwise: two and a half turns; with
+// PITCH/1.5 three turns from Z-8 to Z-11 (the pitch would take them to
+// -12.5), and with PITCH/.5 three turns that must still reach Z-11.
+TEST(ArcReadback, HelicesEndAtTheEndPointAndNoDeeper) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const Mill* mill;
+    std::string body;
+    P3 start, end;
+    double turned;
+  };
+  const std::string times = "CIRCLE/0,0,-3,0,0,-1,10,0,0,0,0,TIMES,2.5\nGOTO/-10,0,-8\n";
+  const std::string pitch = "CIRCLE/0,0,-8,0,0,-1,10,0,0,0,0,TIMES,3\nGOTO/-10,0,-11\n";
+  const Case cases[] = {
+      {&kHalvetorMill, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
+      {&kDrunmereMill, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
+      {&kHalvetorMill, "GOTO/-10,0,-8,0,0,1\nPITCH/1.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
+      {&kHalvetorMill, "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
+  };
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.mill->program + std::string(": ") + c.body);
+    Readback rb;
+    readBack(rs, *c.mill, c.body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftOf(rb.path, c.start);
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_FALSE(arcs.empty());
+    double turned = 0;
+    for (const PathMove& a : arcs) {
+      expectCentre(a, shift, "helix");
+      EXPECT_NEAR(a.radiusAt(a.to), 10.0, 0.0011);
+      EXPECT_GE(a.to[2], c.end[2] + shift[2] - 1e-9) << "below the end";
+      turned += a.turned;
+    }
+    expectNear(arcs.back().to, plus(c.end, shift), "end");
+    EXPECT_NEAR(turned, c.turned, 0.01);
+  };
+  for (const Case& c : cases) check(c);
+}
+
+// The degrees from the arc's start to p, the way the arc turns.
+double turnedTo(const PathMove& a, const P3& p) {
+  constexpr int kFirst[3] = {1, 2, 0}, kSecond[3] = {2, 0, 1};
+  const int i = kFirst[a.normal], j = kSecond[a.normal];
+  const double deg = 180.0 / 3.14159265358979323846;
+  const double a0 = std::atan2(a.from[j] - a.centre[j], a.from[i] - a.centre[i]) * deg;
+  const double a1 = std::atan2(p[j] - a.centre[j], p[i] - a.centre[i]) * deg;
+  const double ccw = std::fmod(a1 - a0 + 720.0, 360.0);
+  return a.turned > 0 ? ccw : std::fmod(360.0 - ccw, 360.0);
+}
+
+// An arc's start, end and centre go through the frames a GOTO of the same
+// points goes through. Halvetor with ORIGIN/10,0,0 and the tables turned
+// for the tool axis: the arc is posted, then GOTOs of its start, of a point
+// a quarter turn along it and of its end with the same tool axis; the
+// interpreter must find the arc from the first GOTO's place to the last
+// one's, about a centre as far from all three as the circle's radius, and
+// passing the quarter point on its way.
+TEST(ArcReadback, ArcPointsGoThroughTheGotosFrames) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    std::string axis;  // i, j, k of every point
+    std::string circle, start, quarter, end;
+  };
+  // B30 (tool in XZ) and B30 C90 (tool in YZ); each circle of radius 3 turns
+  // clockwise about the tool axis.
+  const Case cases[] = {
+      {"0.5,0,0.8660254", "CIRCLE/10,0,1,0.5,0,0.8660254,3,0,0,0,0", "12.598076,0,-0.5", "10,-3,1",
+       "7.401924,0,2.5"},
+      {"0,0.5,0.8660254", "CIRCLE/10,0,0,0,0.5,0.8660254,3,0,0,0,0", "13,0,0", "10,-2.5980762,1.5",
+       "10,2.5980762,-1.5"},
+  };
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.circle);
+    const std::string head = "ORIGIN/10,0,0\nGOTO/" + c.start + "," + c.axis + "\n";
+    Readback arc, gotos;
+    readBack(rs, kHalvetorMill, head + c.circle + "\nGOTO/" + c.end + "\n", arc);
+    readBack(rs, kHalvetorMill,
+             head + "GOTO/" + c.quarter + "," + c.axis + "\nGOTO/" + c.end + "," + c.axis + "\n", gotos);
+    EXPECT_EQ(arc.res.exitCode, 0) << arc.res.console;
+    const std::vector<PathMove> arcs = arcsOf(arc.path);
+    ASSERT_EQ(arcs.size(), 1u) << arc.in.get("part.VRX");
+    ASSERT_GE(gotos.path.size(), 3u) << gotos.in.get("part.VRX");
+    const P3 start = gotos.path[gotos.path.size() - 3].to;
+    const P3 quarter = gotos.path[gotos.path.size() - 2].to;
+    const P3 end = gotos.path.back().to;
+    const PathMove& a = arcs[0];
+    expectNear(a.from, start, "start");
+    expectNear(a.to, end, "end");
+    EXPECT_NEAR(a.radiusAt(start), 3.0, 0.0011);
+    EXPECT_NEAR(a.radiusAt(quarter), 3.0, 0.0011);
+    EXPECT_NEAR(a.radiusAt(end), 3.0, 0.0011);
+    EXPECT_NEAR(quarter[a.normal], a.from[a.normal], 0.0011) << "the quarter point lies in the arc's plane";
+    EXPECT_LT(turnedTo(a, quarter), std::fabs(a.turned)) << "the arc passes the quarter point";
+  };
+  for (const Case& c : cases) check(c);
+}
+
+// Absolute centre words (SET/CIRCLE,...,ABS) in the frame of the arc's end
+// point, as a GOTO of the centre would write it: with ORIGIN/5,2,0 and
+// TRANS/1,1,0 a quarter circle about (5, 2) from (15, 2) to (5, 12) turns
+// about the machine point ten to the left of where the tool starts. The
+// interpreter reads the centre words as absolute (G90.1), as such a control
+// is set up.
+TEST(ArcReadback, AbsoluteCentresInTheGotosFrame) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body =
+      "ORIGIN/5,2,0\nTRANS/1,1,0\nSET/CIRCLE,FULL,OFFSET,ABS\nGOTO/15,2,0,0,0,1\n"
+      "CIRCLE/5,2,0,0,0,-1,10,0,0,0,0\nGOTO/5,12,0\n";
+  auto check = [&](const Mill& m) {
+    SCOPED_TRACE(m.program);
+    Readback rb;
+    readBack(rs, m, body, rb, false, "G90.1\n");
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_EQ(arcs.size(), 1u) << rb.in.get("part.VRX");
+    const P3 start = arcs[0].from;
+    expectCentre(arcs[0], plus(start, {-10, 0, 0}), "centre");
+    expectNear(arcs[0].to, plus(start, {-10, 10, 0}), "end");
+    EXPECT_NEAR(arcs[0].turned, 90.0, 0.01);
+  };
+  for (const Mill& m : {kHalvetorMill, kDrunmereMill, kTovrickMill}) check(m);
+}
+
+// SET/CIRCLE,QUADRT: one block per quadrant in the arc's own plane. A half
+// circle in the ZX plane on Tovrick (clockwise about +Y from X1 to X-1,
+// over Z1), the same in the YZ plane on Halvetor; and on Halvetor in XY by
+// radius a whole turn from inside a quadrant and an arc of 350 degrees that
+// starts and ends in one quadrant: every block at most a quarter turn, each
+// on the circle, the last at the end point, the whole arc turned.
+TEST(ArcReadback, QuadrantBlocksInTheArcsOwnPlane) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const Mill* mill;
+    std::string body;
+    P3 start, centre, end;
+    int normal;
+    double turned;
+  };
+  const std::string zx =
+      "GOTO/1,0,0,0,0,1\nSET/CIRCLE,QUADRT,OFFSET,INCR\nINDIRV/0,0,1\n"
+      "GOFWD/(CYLNDR/0,0,0,0,1,0,1),ON,(PLANE/(POINT/0,0,0),(POINT/-1,0,0),$\n  (POINT/0,1,0))\n";
+  const std::string yz =
+      "GOTO/0,1,0,0,0,1\nSET/CIRCLE,QUADRT,OFFSET,INCR\nINDIRV/0,0,1\n"
+      "GOFWD/(CYLNDR/0,0,0,1,0,0,1),ON,(PLANE/(POINT/0,0,0),(POINT/0,-1,0),$\n  (POINT/1,0,0))\n";
+  const double c30 = 10 * std::cos(30 * 3.14159265358979323846 / 180), s30 = 5;
+  const double c20 = 10 * std::cos(20 * 3.14159265358979323846 / 180),
+               s20 = 10 * std::sin(20 * 3.14159265358979323846 / 180);
+  const std::string p30 = std::to_string(c30) + "," + std::to_string(s30);
+  const std::string p20 = std::to_string(c20) + "," + std::to_string(s20);
+  const std::string xy = "GOTO/" + p30 + ",0,0,0,1\nSET/CIRCLE,QUADRT,RADIUS\n" +
+                         "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/" + p30 + ",0\n" +
+                         "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/" + p20 + ",0\n";
+  const Case cases[] = {
+      {&kTovrickMill, zx, {1, 0, 0}, {0, 0, 0}, {-1, 0, 0}, 1, -180},
+      {&kHalvetorMill, yz, {0, 1, 0}, {0, 0, 0}, {0, -1, 0}, 0, 180},
+      {&kHalvetorMill, xy, {c30, s30, 0}, {0, 0, 0}, {c20, s20, 0}, 2, 360 + 350},
+  };
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.mill->program + std::string(": ") + c.body);
+    Readback rb;
+    readBack(rs, *c.mill, c.body, rb);
+    const P3 shift = shiftOf(rb.path, c.start);
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_FALSE(arcs.empty()) << rb.in.get("part.VRX");
+    const double radius = std::sqrt((c.start[0] - c.centre[0]) * (c.start[0] - c.centre[0]) +
+                                    (c.start[1] - c.centre[1]) * (c.start[1] - c.centre[1]) +
+                                    (c.start[2] - c.centre[2]) * (c.start[2] - c.centre[2]));
+    double turned = 0;
+    for (const PathMove& a : arcs) {
+      EXPECT_EQ(a.normal, c.normal);
+      expectCentre(a, plus(c.centre, shift), "quadrant");
+      EXPECT_NEAR(a.radiusAt(a.to), radius, 0.0011);
+      EXPECT_LE(std::fabs(a.turned), 90.01);
+      turned += a.turned;
+    }
+    expectNear(arcs.back().to, plus(c.end, shift), "end");
+    EXPECT_NEAR(turned, c.turned, 0.02);
+  };
+  for (const Case& c : cases) check(c);
+}
+
+}  // namespace
+}  // namespace zem::test

@@ -1,0 +1,96 @@
+// A small part program posted on one of the mills and read back by LinuxCNC's
+// rs274 as a control reads it: the interpreter's path (tests/support/rs274.h)
+// for checks of what the machine cuts, against the part program itself.
+// The test machines: Halvetor with tests/e2e/fixtures/CYC1.CFG, Drunmere
+// with fixtures/head/HH5.CFG (its W words left out: the interpreter has no
+// such axis), Tovrick with fixtures/tovrick/T3M.CFG.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/install.h"
+#include "tests/support/rs274.h"
+
+namespace zem::test {
+
+using P3 = std::array<double, 3>;
+
+struct Mill {
+  const char* program;
+  const char* cfg;       // below tests/e2e/fixtures
+  const char* preamble;  // machine, tool, spindle, feed
+};
+inline const Mill kHalvetorMill = {"Halvetor", "CYC1.CFG", "MACHIN/CYC1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+inline const Mill kDrunmereMill = {"Drunmere", "head/HH5.CFG",
+                                   "MACHIN/HH5\nLOADTL/1\nSPINDL/RPM,1000\nFEDRAT/20\n"};
+inline const Mill kTovrickMill = {"Tovrick", "tovrick/T3M.CFG",
+                                  "MACHIN/T3M\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+
+// A run and what the interpreter made of its NC program.
+struct Readback {
+  Install in;
+  Result res;
+  std::vector<Canon> canon;
+  std::vector<PathMove> path;
+};
+
+// Puts the test machine `cfg` (a path below tests/e2e/fixtures) in the
+// install's configuration folder.
+inline void installCfg(const Install& in, const std::string& cfg) {
+  const std::string name = std::filesystem::path(cfg).filename().string();
+  std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + cfg, in.cfg(name));
+}
+
+// `body` posted after the mill's preamble (and FINI after it) as part.apt.
+inline void postOn(const Mill& m, const std::string& body, Readback& out) {
+  installCfg(out.in, m.cfg);
+  out.in.put("part.apt", std::string(m.preamble) + body + "FINI\n");
+  out.res = out.in.post(m.program, {"part.apt"});
+}
+
+// The same, read back; `spindle`: the spindle calls stay among the
+// canonical calls; `setup`: blocks that set the interpreter up as the
+// control is set up before the program runs (G90.1 for absolute arc
+// centres).
+inline void readBack(const Rs274& rs, const Mill& m, const std::string& body, Readback& out,
+                     bool spindle = false, const std::string& setup = "") {
+  postOn(m, body, out);
+  // The small test machines write no program end: the interpreter wants one.
+  const std::string ngc = withoutWords(out.in, "part.VRX", 'W');
+  out.in.put(ngc, setup + out.in.get(ngc) + "M2\n");
+  out.canon = runRs274(rs, out.in, ngc, spindle);
+  out.path = pathOf(out.canon);
+}
+
+inline P3 plus(const P3& a, const P3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+
+// Where the interpreter has the tool while the part program stands at the
+// part point `at` (the end of the last move before the first one that
+// `leaves` it), less `at`: how far the machine writes a point of the part
+// from where the part program has it (the head-head machine's pivot).
+template <class Leaves>
+P3 shiftBefore(const std::vector<PathMove>& path, const P3& at, Leaves leaves) {
+  for (std::size_t i = 0; i + 1 < path.size(); ++i)
+    if (leaves(path[i + 1])) return {path[i].to[0] - at[0], path[i].to[1] - at[1], path[i].to[2] - at[2]};
+  ADD_FAILURE() << "the path never leaves the point";
+  return {};
+}
+
+// The arcs of a path.
+inline std::vector<PathMove> arcsOf(const std::vector<PathMove>& path) {
+  std::vector<PathMove> arcs;
+  for (const PathMove& m : path)
+    if (m.arc()) arcs.push_back(m);
+  return arcs;
+}
+
+inline void expectNear(const P3& have, const P3& want, const std::string& what) {
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(have[k], want[k], 0.0011) << what << " axis " << k;
+}
+
+}  // namespace zem::test
