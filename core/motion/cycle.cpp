@@ -576,7 +576,7 @@ bool feedWritable(Run& r, double f, int err) {
   if (f > 0.0 && !feedShowsZero(r, f)) return true;
   ERRMSG(r, err, r.st.ISN);
   Line l;
-  l.A(" ### CYCLE FEED ").F(f, 12, 6).A(" IS ZERO IN THE FORMAT OF F: CYCLE NOT ARMED");
+  l.A(" ### CYCLE FEED ").F(f, 12, 6).A(f > 0.0 ? " IS ZERO IN THE FORMAT OF F: CYCLE NOT ARMED" : " IS NOT ABOVE ZERO: CYCLE NOT ARMED");
   r.lstSta(l);
   return false;
 }

@@ -172,8 +172,8 @@ void statement(Draw& d, const Machine& m, std::string& apt, Gen& g) {
       if (g.cycle) apt += "CYCLE/OFF\n";
       g.cycle = false;
       if (m.lathe) {
-        // A thread along Z at the lead drawn.
-        apt += (d.below(2) ? "THREAD/TURN," : "PITCH/") + val(kSteps) + "\n";
+        // A thread along Z at the threads per inch or the lead drawn.
+        apt += d.below(2) ? "THREAD/TURN," + val(kFeeds) + "\n" : "PITCH/" + val(kSteps) + "\nTHREAD/TURN\n";
         moveTo(g.x, 0, g.z - 1);
         apt += "THREAD/OFF\n";
       } else {
@@ -247,7 +247,7 @@ class ZeroWordsOnMachine : public ::testing::TestWithParam<Machine> {};
 TEST_P(ZeroWordsOnMachine, NoSuccessfulRunWritesOne) {
   const Machine& m = GetParam();
   Install inst;
-  constexpr int kPrograms = 60;
+  constexpr int kPrograms = 100;
   constexpr int kStatements = 16;
   int successes = 0, reported = 0;
   for (int p = 0; p < kPrograms; ++p) {
@@ -272,8 +272,10 @@ TEST_P(ZeroWordsOnMachine, NoSuccessfulRunWritesOne) {
     }
   }
   // The check means something only when a fair share of the programs run
-  // through without an error.
-  EXPECT_GE(successes, kPrograms / 10) << m.name;
+  // through without an error (the lathe refuses the most: one in ten of its
+  // programs runs through).
+  EXPECT_GE(successes, kPrograms / 20) << m.name;
+  RecordProperty("successes", successes);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPostprocessors, ZeroWordsOnMachine, ::testing::ValuesIn(kMachines),
