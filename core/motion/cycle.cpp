@@ -871,7 +871,9 @@ bool planHelix(Run& r, bool mill, Helix& h) {
   bool ok = c.CYHPIT > 0.0 && h.rad > 0.0 && c.CYZTOP > kUnset && h.zp > kUnset && h.xc > kUnset;
   double blocks = 0.0;
   if (ok && mill) {
-    const double descent = (c.CYZTOP - h.zp) + c.ZDPTH;
+    // From the clearance height over the hole, where the tool stands when
+    // the helix begins, down to the depth.
+    const double descent = c.ZCLR + c.ZDPTH;
     const double n = std::trunc(descent / c.CYHPIT) + 1.0;
     double np = c.CYNPAS;
     ok = c.HELSTP > 0.0 && np >= 1.0 && n >= 1.0 && n <= kMaxHelixBlocks;
@@ -933,7 +935,9 @@ void leaveHole(Run& r, double xc, double zclear) {
 void toPass(Run& r, double xc, double radius) {
   put(r, RN_G1, r.gm.GLINR);
   put(r, RN_X1, xc + radius);
-  if (val(r, RN_F1) != r.cyc.CYFEED) put(r, RN_F1, r.cyc.CYFEED);
+  // Marked always: the modal rule leaves it out when the control has it
+  // already; the value the register holds may never have been written.
+  put(r, RN_F1, r.cyc.CYFEED);
   NCOUT(r);
 }
 
@@ -951,8 +955,8 @@ void helixRefused(Run& r) {
 }
 
 // Helical hole milling: passes from the innermost radius out, each a helix
-// from the top down to the depth, a flat circle at the bottom, back to the
-// centre and out.
+// from the clearance height down to the depth, a flat circle at the bottom,
+// back to the centre and out.
 void millPoint(Run& r) {
   const Cycle& c = r.cyc;
   Helix h{};
@@ -974,7 +978,7 @@ void millPoint(Run& r) {
     for (int i = 1; i <= h.turns; ++i) {
       put(r, RN_G1, h.arc);
       circleCentre(r, radius);
-      put(r, RN_Z1, c.CYZTOP - i * h.pitch);
+      put(r, RN_Z1, zclear - i * h.pitch);
       NCOUT(r);
     }
     put(r, RN_G1, h.arc);

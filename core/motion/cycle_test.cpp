@@ -241,8 +241,10 @@ TEST(Cycle, HelicalHoleMilling) {
   t.all();
   ASSERT_TRUE(t.r.cyc.LCYCMV);
   t.cyclePoint(2, 3, 0);
-  EXPECT_EQ(t.nc(), (Lines{"G0 X2. Y3. Z0.1", "G01 X2.25 F10", "G03 Z-0.0833 I-0.25 J0.", "Z-0.1667 I-0.25 J0.",
-                           "Z-0.25 I-0.25 J0.", "Z-0.3333 I-0.25 J0.", "Z-0.4167 I-0.25 J0.", "Z-0.5 I-0.25 J0.",
+  // The helix starts at the clearance height the tool was taken to: 0.6
+  // down in six turns of the pitch asked for.
+  EXPECT_EQ(t.nc(), (Lines{"G0 X2. Y3. Z0.1", "G01 X2.25 F10", "G03 Z0. I-0.25 J0.", "Z-0.1 I-0.25 J0.",
+                           "Z-0.2 I-0.25 J0.", "Z-0.3 I-0.25 J0.", "Z-0.4 I-0.25 J0.", "Z-0.5 I-0.25 J0.",
                            "I-0.25 J0.", "G01 X2. F50", "Z0.1 F100"}));
   EXPECT_TRUE(t.r.fl.LCYEXP);
   EXPECT_TRUE(t.r.cyc.LCYCON);
@@ -258,8 +260,10 @@ TEST(Cycle, HelicalHoleMillingClockwiseByRadius) {
   t.r.fl.LCRAD = true;
   t.all();
   t.cyclePoint(2, 3, 0);
-  EXPECT_EQ(t.nc(), (Lines{"G0 X2. Y3. Z0.1", "G01 X2.25 F10", "G02 Z-0.05 I-0.25 J0.", "Z-0.1 I-0.25 J0.",
-                           "I-0.25 J0.", "G01 X2. F50", "Z0.1 F100"}));
+  // 0.2 from the clearance height down: a whole number of pitches, so one
+  // turn more at a smaller pitch (never a steeper one).
+  EXPECT_EQ(t.nc(), (Lines{"G0 X2. Y3. Z0.1", "G01 X2.25 F10", "G02 Z0.0333 I-0.25 J0.", "Z-0.0333 I-0.25 J0.",
+                           "Z-0.1 I-0.25 J0.", "I-0.25 J0.", "G01 X2. F50", "Z0.1 F100"}));
 }
 
 // More passes than the radius holds: warning 27, the passes that fit.
@@ -273,7 +277,7 @@ TEST(Cycle, HelicalPassesReduced) {
   EXPECT_EQ(nc[1], "G01 X2.05 F10");
   EXPECT_TRUE(has(nc, "X2.15 F10"));
   EXPECT_TRUE(has(nc, "X2.25 F10"));
-  EXPECT_EQ(nc.size(), 1u + 3u * 6u);
+  EXPECT_EQ(nc.size(), 1u + 3u * 7u);  // each pass: out, three turns, the bottom, back, up
   const auto l = t.listing();
   EXPECT_TRUE(has(l, message(27, "- START POINT OFF CIRCLE RADIUS --- ", 2)));
   EXPECT_TRUE(has(l, " HELSTP =       0.1000"));

@@ -1,7 +1,7 @@
 // The helical milling cycles of the three-axis machine, written as explicit
 // moves with comments at every point of the cycle:
 //   MILL    a bore milled to size: radial passes from the innermost out,
-//           each a helix from the cycle's start height down to the depth,
+//           each a helix from the hole's clearance height down to the depth,
 //           a full circle at the bottom, back to the centre, out;
 //   THREAD  a thread: for each radial pass down at the centre to the
 //           bottom, out to the thread, circles one pitch apart up to the
@@ -59,10 +59,10 @@ void leg(Run& r, double feed) {
   if (!rapid) put(r, RN_F1, feed);
 }
 
-// The feed of the cycle, marked only when it changes.
-void cycleFeed(Run& r) {
-  if (val(r, RN_F1) != r.cyc.CYFEED) put(r, RN_F1, r.cyc.CYFEED);
-}
+// The feed of the cycle, marked always: the modal rule leaves it out when
+// the control has it already (the value the register holds may never have
+// been written).
+void cycleFeed(Run& r) { put(r, RN_F1, r.cyc.CYFEED); }
 
 // The hole cannot be milled (error 41): nothing is written, not even the
 // move to the hole (the motion code left from the last block could be an
@@ -80,7 +80,12 @@ void millPoint(Run& r) {
   const double x = val(r, RN_X1), z = val(r, RN_Z1);
   const double o0 = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
   const double arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
-  const double t = (c.CYZTOP - z) + c.ZDPTH;
+  // The helix starts where the positioning block leaves the tool, at the
+  // hole's clearance height: started from the height the tool stood at
+  // before, its first turn would climb to it or drop from it at another
+  // pitch than the one programmed.
+  const double zclear = z + c.ZCLR;
+  const double t = (zclear - z) + c.ZDPTH;
   const double turns = std::trunc(t / c.CYHPIT) + 1.0;
   const double n = c.CYNPAS;
   const double passes = std::trunc(n - 1.0) + 1.0;
@@ -92,7 +97,6 @@ void millPoint(Run& r) {
   }
   const int m = static_cast<int>(turns);
   const double h = t / turns;
-  const double zclear = z + c.ZCLR;
 
   r.reg.unmark(RN_Z1);
   if (r.fl.LRAPID && val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
@@ -116,7 +120,7 @@ void millPoint(Run& r) {
     NCOUT(r, "  (FEED MILL TO RADIAL DEPTH)");
     for (int i = 1; i <= m; ++i) {
       circle(r, arc, o);
-      put(r, RN_Z1, c.CYZTOP - i * h);
+      put(r, RN_Z1, zclear - i * h);
       NCOUT(r);
     }
     circle(r, arc, o);

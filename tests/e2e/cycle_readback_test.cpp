@@ -318,6 +318,40 @@ TEST(CycleReadback, HelicalCyclesCutWholeTurnsAndNoZeroFeed) {
   }
 }
 
+// A bore milled on a helix starts where the positioning block leaves the
+// tool, at the hole's clearance height, whatever height the tool stood at
+// when the cycle was given (above the clearance, or down in a pocket): the
+// first turn neither climbs to that height nor drops from it steeper than
+// the pitch, every turn goes down at most one pitch, and the last ends at
+// the depth.
+TEST(CycleReadback, AHelixStartsAtTheClearanceItWasTakenTo) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  for (const char* before : {"1", "-0.3"}) {
+    const std::string body = std::string("CUTTER/.5,0\nSPINDL/RPM,1000,CLW\nGOTO/0,0,1,0,0,1\nGOTO/0,0,") + before +
+                             "\nCYCLE/MILL,DIAMTR,1,DEPTH,.5,PITCH,.1,IPM,10,CLEAR,.1\nGOTO/3,3,0\nCYCLE/OFF\n"
+                             "GOTO/3,3,1\n";
+    for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+      SCOPED_TRACE(std::string(m->program) + ", the tool at Z" + before);
+      Readback rb;
+      readBack(rs, *m, body, rb);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const P3 shift = shiftAt(rb.path, {0, 0, std::stod(before)});
+      std::vector<PathMove> turns;
+      for (const PathMove& a : arcsOf(rb.path))
+        if (a.from[2] != a.to[2]) turns.push_back(a);
+      ASSERT_FALSE(turns.empty()) << rb.in.get("part.VRX");
+      EXPECT_NEAR(turns.front().from[2] - shift[2], 0.1, 1e-4) << rb.in.get("part.VRX");
+      for (const PathMove& a : turns) {
+        EXPECT_LT(a.to[2], a.from[2]) << "a turn that climbs, N" << a.n;
+        EXPECT_LE(a.from[2] - a.to[2], 0.1 + 1e-4) << "a turn steeper than the pitch, N" << a.n;
+      }
+      EXPECT_NEAR(turns.back().to[2] - shift[2], -0.5, 1e-4);
+    }
+  }
+}
+
 // The helical cycles mill in the machine's XY plane: along a tilted tool
 // the head-head machine refuses the hole (error 8) rather than write it as a
 // drilled hole or as circles the tilted tool would not cut as programmed.

@@ -135,9 +135,10 @@ TEST(Cycles, TappingHelicalMillingAndThreading) {
                 // still due since the restart.
                 "G01 Z1. F5", "X3. Y3. Z0.",
                 // MILL: up to the clearance, out to the pass radius, six turns
-                // down, one at the bottom, back to the centre, out.
-                "G0 Z0.1", "G01 X3.25 F10", "G03 Z-0.0833 I-0.25 J0.", "Z-0.1667 I-0.25 J0.", "Z-0.25 I-0.25 J0.",
-                "Z-0.3333 I-0.25 J0.", "Z-0.4167 I-0.25 J0.", "Z-0.5 I-0.25 J0.", "I-0.25 J0.", "G01 X3. F50",
+                // of the pitch from there down, one at the bottom, back to the
+                // centre, out.
+                "G0 Z0.1", "G01 X3.25 F10", "G03 Z0. I-0.25 J0.", "Z-0.1 I-0.25 J0.", "Z-0.2 I-0.25 J0.",
+                "Z-0.3 I-0.25 J0.", "Z-0.4 I-0.25 J0.", "Z-0.5 I-0.25 J0.", "I-0.25 J0.", "G01 X3. F50",
                 "Z0.1 F100",
                 // To the thread's hole at the programmed feed.
                 "X5. Z0. F5",
