@@ -858,6 +858,13 @@ TEST(OutputGuard, SamplesThroughSalquin) { guardSamples("Salquin", "salquin", fa
 
 // ---------------------------------------------------------------- what a failing guard shows
 
+// The NC block "N<n><words>".
+std::string block(int n, const std::string& words) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "N%d%s\n", n, words.c_str());
+  return buf;
+}
+
 // A part recorded in a temporary folder with one case "c" (exit status 0,
 // a console text, an NC program of ten numbered blocks and a status file),
 // and compared with that case changed by `change`.
@@ -866,7 +873,7 @@ struct Guarded {
   guard::Case recorded{"c", 0, "", false, {{"console.txt", "done\n"}, {"p.VRX", ""}, {"p.NCStat", "0 ERRORS\n"}}};
 
   Guarded() {
-    for (int n = 1; n <= 10; ++n) recorded.outputs[1].bytes += "N" + std::to_string(n) + (n == 5 ? " X1.\n" : "\n");
+    for (int n = 1; n <= 10; ++n) recorded.outputs[1].bytes += block(n, n == 5 ? " X1." : "");
   }
   std::vector<std::string> compare(const std::function<void(guard::Case&)>& change, bool checksums = false,
                                    bool whole = true) {
@@ -939,7 +946,7 @@ TEST(OutputGuardReport, ALongChangeIsCutToAFewLines) {
   Guarded g;
   const auto found = g.compare([](guard::Case& c) {
     std::string& nc = file(c, "p.VRX").bytes;
-    for (int n = 11; n <= 3000; ++n) nc += "N" + std::to_string(n) + " X" + std::to_string(n) + ".\n";
+    for (int n = 11; n <= 3000; ++n) nc += block(n, " X" + std::to_string(n) + ".");
   });
   ASSERT_EQ(found.size(), 1u);
   const std::vector<std::string> shown = lines(found[0]);
