@@ -57,6 +57,7 @@
 
 #include "tests/support/install.h"
 #include "tests/support/output_guard.h"
+#include "tests/support/samples.h"
 #include "tests/support/text.h"
 
 namespace zem::test {
@@ -643,26 +644,13 @@ void screens(const Sink& take, const std::string& prog) {
   }
 }
 
-// The samples: real part programs of other CAM systems, each case keyed by
-// the sample's own checksum so that a changed sample is not mistaken for a
-// changed output.
-std::vector<fs::path> samples() {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(ZEM_SAMPLES_DIR, ec)) {
-    if (!e.is_regular_file()) continue;
-    const std::string ext = e.path().extension().string();
-    if (ext == ".txt" || ext == ".md") continue;
-    out.push_back(e.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-// Each sample through `prog`, with the listing, and without it where
+// Each sample of the shared folder (real part programs of other CAM
+// systems) through `prog`, with the listing, and without it where
 // `listingOff` (one program is enough for that: the listing is the core's).
+// The case holds the sample itself, so that a sample changed since it was
+// recorded is not mistaken for a changed output.
 void postSamples(const Sink& take, const std::string& prog, bool listingOff) {
-  for (const fs::path& p : samples()) {
+  for (const fs::path& p : sampleFiles()) {
     const std::string name = p.filename().string();
     for (const bool listing : {true, false}) {
       if (!listing && !listingOff) continue;
@@ -847,7 +835,7 @@ TEST(OutputGuard, LongStreams) { guardPart("streams", true, streams); }
 // posted by the crash test). Without the samples folder the tests skip.
 void guardSamples(const std::string& prog, const std::string& part, bool listingOff) {
   if (!fs::is_directory(ZEM_SAMPLES_DIR)) GTEST_SKIP() << "no samples folder " << ZEM_SAMPLES_DIR;
-  if (samples().empty()) GTEST_SKIP() << "no samples in " << ZEM_SAMPLES_DIR;
+  if (sampleFiles().empty()) GTEST_SKIP() << "no samples in " << ZEM_SAMPLES_DIR;
   guardPart("samples/" + part, false, [&](const Sink& take) { postSamples(take, prog, listingOff); });
 }
 
