@@ -128,7 +128,7 @@ constexpr std::string_view kGohomeHelp[] = {
     "it returns those axes to the machine reference position.",
     "",
     "Example:",
-    "GOHOME / ZAXIS              ===>  G91 G28 Z0.",
+    "GOHOME/ ZAXIS          ===>     G91 G28 Z0.",
 };
 static_assert(std::size(kGohomeHelp) == 12);
 

@@ -1,7 +1,8 @@
 // The documentation run: every screen whose lines are written out, line by
 // line in every program that shows it, each an 80-character line behind 12
-// blanks; and ?ALL showing every topic's screen once, in the order of the
-// topic table, with the closing lines once at the end.
+// blanks; the screens described rather than written out, by their length
+// and the lines they must hold; and ?ALL showing every topic's screen once,
+// in the order of the topic table, with the closing lines once at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "tests/support/install.h"
+#include "tests/support/text.h"
 
 namespace zem::test {
 namespace {
@@ -884,6 +886,53 @@ TEST(Documentation, ScreensLineByLine) {
           differ += "\n  line " + std::to_string(i + 1) + "\n    want [" + want + "]\n    have [" + have + "]";
       }
       EXPECT_EQ(differ, "") << what;
+    });
+  }
+}
+
+// Screens whose lines are described rather than written out: their length
+// and the lines they must hold as written, in every program that shows them.
+struct Outline {
+  const char* programs;
+  const char* topic;
+  std::size_t count;  // 0: not fixed
+  std::vector<std::string> lines;
+};
+
+// clang-format off
+const std::vector<Outline> kOutlines = {
+    {"HDTS", "GOHOME", 12, {"GOHOME position function.", "GOHOME [/ XAXIS ][, YAXIS ][,ZAXIS ]",
+                            "GOHOME/ ZAXIS          ===>     G91 G28 Z0."}},
+    {"HDTS", "CLEARP", 35, {"CLEARP syntax", "=============",
+                            "Effect of configuration file on CLEARP output:", "   None",
+                            "CLEARP effect on configuration file:",
+                            "   Sets value of CLEARP variable for use in Macro section",
+                            "CLEARP / d", "         ON", "         OFF",
+                            "APT Example                           Example machine code", kFormFeed}},
+    // The small machines' example rows, aligned.
+    {"TS", "CLEARP", 35, {"CLEARP / 5.5                     ===> No output",
+                          "CYCLE/ DRILL,DEPTH,1.5,CLEAR,.06 ===> No output",
+                          "GOTO/ 4.0, 6.0, 3.0              ===>  G00 X4. Y6. Z5.5",
+                          "                               ===>  G81 X4. Y6. Z.5 R3.06"}},
+    {"HDTS", "CIRCLE", 56, {"CIRCLE & CYLNDR syntax", kFormFeed}},
+    {"H", "GOTO", 19, {"GOTO motion definition.", "GOTO / x, y, z [,i ,j ,k]"}},
+    {"HDT", "MACHIN", 15, {"MACHIN statement.", "MACHIN / Merrowin, UNITS,INCHES, OUT,INCHES, OFF"}},
+    {"HDTS", "MODE", 0, {"MODE specification.", "MODE / INCH     ===>            N11 G20",
+                         "MODE / MM       ===>            N12 G21"}},
+    {"HDTS", "UNITS", 12, {"MODE specification.", "UNITS/  INCHES", "        MM"}},
+    {"HDTS", "PPLIST", 0, {"PPLIST - Control listing "}},
+    {"HD", "ORIGIN", 28, {"ORIGIN coordinate system select or reset"}},
+    {"HD", "PIVOTZ", 15, {"PIVOTZ length definition.", "PIVOTZ/ x, y, z"}},
+    {"HDTS", "TRANS", 14, {"Varnic translation function.", "TRANS / x, y, z"}},
+};
+// clang-format on
+
+TEST(Documentation, OutlinedScreensHoldTheirLines) {
+  Install in;
+  for (const Outline& o : kOutlines) {
+    showIn(in, o.programs, o.topic, [&](const std::string& what, const Lines& got) {
+      if (o.count != 0) EXPECT_EQ(got.size(), o.count) << what;
+      for (const std::string& l : o.lines) EXPECT_TRUE(has(got, h(l))) << what << ": no line \"" << l << "\"";
     });
   }
 }
