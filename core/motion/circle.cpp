@@ -99,7 +99,7 @@ constexpr std::string_view kCircleHelp[] = {
     "",
     "",
     "",
-    "",
+    "\f",
 };
 static_assert(std::size(kCircleHelp) == 56);
 

@@ -104,15 +104,15 @@ constexpr std::string_view kFromHelp[] = {
     "=================================",
     "",
     "Syntax:",
-    "--------",
+    "---------",
     "FROM / x, y, z [,i ,j ,k] ",
     "",
-    "The first FROM writes the FROM macro of the configuration (FROM4 with",
-    "a tool axis); without FROM the tool load point is the start position.",
+    "Example:                       Varnic",
+    "-----------                    -----------",
+    "FROM / 0, 0, 0            ===> N1 G90 G20 G80 G40",
     "",
-    "Example:",
-    "FROM / 0, 0, 10             ===>  N1 G90 G70 X0. Y0. Z10.",
-    "FROM / 0, 0, 10, 0, 0, 1    ===>  N1 G90 G70 A0. X0. Y0. Z10.",
+    "FROM / 0, 0, 24, 0, 0, 1  ===> N1 G90 G20 G80 G40 A0.",
+    "",
 };
 static_assert(std::size(kFromHelp) == 13);
 
@@ -128,7 +128,7 @@ constexpr std::string_view kGohomeHelp[] = {
     "it returns those axes to the machine reference position.",
     "",
     "Example:",
-    "GOHOME / ZAXIS              ===>  G91 G28 Z0.",
+    "GOHOME/ ZAXIS          ===>     G91 G28 Z0.",
 };
 static_assert(std::size(kGohomeHelp) == 12);
 

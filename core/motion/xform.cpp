@@ -29,29 +29,9 @@ constexpr double kTracutDeg = 57.2957763671875;
 
 // ---------------------------------------------------------------- help screens
 
+// One screen for every machine that takes the word; its examples are those
+// of a table on the A axis.
 constexpr std::string_view kRotateHelp[] = {
-    "ROTATE A-axis.",
-    "==============",
-    "",
-    "Syntax:",
-    "--------",
-    "ROTATE / BAXIS, ATANGL, a (,CLW )",
-    "         CAXIS, INCR,   a (,CCLW)",
-    "",
-    "   a        angle of the table in degrees",
-    "   ATANGL   a is the absolute angle of the table",
-    "   INCR     a is added to the present angle of the table",
-    "   CCLW     the angle is taken negative; CLW leaves it as written",
-    "",
-    "Example:",
-    "ROTATE / BAXIS, ATANGL, 30        ===>  N12 G00 B30.",
-    "ROTATE / CAXIS, INCR, 90, CCLW    ===>  N13 C-90.",
-    "",
-};
-static_assert(std::size(kRotateHelp) == 17);
-
-// The three-axis machine keeps the screen of a machine with an A axis.
-constexpr std::string_view kRotateAHelp[] = {
     "ROTATE A-axis.",
     "==============",
     "",
@@ -70,7 +50,7 @@ constexpr std::string_view kRotateAHelp[] = {
     "ROTATE / AAXIS, INCR, -45, 10  ===>  N12 G01 B-15 F10.",
     "",
 };
-static_assert(std::size(kRotateAHelp) == 17);
+static_assert(std::size(kRotateHelp) == 17);
 
 constexpr std::string_view kPivotzHelp[] = {
     "PIVOTZ length definition.",
@@ -389,7 +369,7 @@ constexpr RotWord kRotWords[] = {{"XYROT", XYROT}, {"YZROT", YZROT}, {"ZXROT", Z
 
 void PPROTA(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kRotateHelp}, {T, kRotateAHelp}});
+    writeHelp(r, {{ALL, kRotateHelp}});
     return;
   }
   const Params& st = r.st;

@@ -44,10 +44,10 @@ constexpr std::string_view kModeHelp[] = {
     "       INCR          incremental output",
     "",
     "Example:",
-    "-----------",
     "MODE / INCH     ===>            N11 G20",
     "MODE / MM       ===>            N12 G21",
 };
+static_assert(std::size(kModeHelp) == 16);
 
 constexpr std::string_view kUnitsHelp[] = {
     "MODE specification.",
@@ -61,9 +61,9 @@ constexpr std::string_view kUnitsHelp[] = {
     "The units must be the input units of MACHIN/ or SET/UNITS.",
     "",
     "Example:",
-    "-----------",
     "UNITS / INCH",
 };
+static_assert(std::size(kUnitsHelp) == 12);
 
 constexpr std::string_view kPitchHelp[] = {
     "MODE specification.",

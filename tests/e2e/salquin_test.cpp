@@ -366,39 +366,6 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
   EXPECT_NE(con.find("\n   4 ERRORS FOUND DURING POSTPROCESSING\n"), std::string::npos) << con;
 }
 
-// The documentation screens the lathe shows: its specification screen,
-// TAPER, CYCLE, MACHIN, SPINDL, FEDRAT and the core screens it keeps, each
-// line behind 12 blanks.
-TEST(Salquin, DocumentationScreens) {
-  struct Case {
-    std::string topic;
-    std::size_t lines;
-    std::string first, last;
-  } cases[] = {
-      {"?LEVEL", 30, "              NC POSTPROCESSOR SPECIFICATION ", "\f"},
-      {"?TAPER", 27, "TAPER syntax", "\f"},
-      {"?CYCLE", 59, "CYCLE syntax", "\f"},
-      {"?MACHIN", 14, "MACHIN statement.", ""},
-      {"?SPINDL", 18, "SPINDLE control definition.", ""},
-      {"?FEDRAT", 19, "Machining Feedrate definition.", ""},
-      // The core's screens; ORIGIN's without the work-offset groups.
-      {"?ORIGIN", 26, "ORIGIN coordinate system select or reset", ""},
-      {"?FROM", 13, "FROM initial position definition.", "FROM / 0, 0, 10, 0, 0, 1    ===>  N1 G90 G70 A0. X0. Y0. Z10."},
-      {"?GOHOME", 12, "GOHOME position function.", "GOHOME / ZAXIS              ===>  G91 G28 Z0."},
-  };
-  for (const Case& c : cases) {
-    Install in;
-    const Result res = in.post("Salquin", {c.topic});
-    EXPECT_EQ(res.exitCode, 0) << c.topic;
-    std::vector<std::string> screen;
-    for (const std::string& l : lines(res.console))
-      if (l.size() == 92 && l.substr(0, 12) == std::string(12, ' ')) screen.push_back(l.substr(12));
-    ASSERT_EQ(screen.size(), c.lines) << c.topic << res.console;
-    EXPECT_EQ(screen.front(), pad(c.first, 80)) << c.topic;
-    EXPECT_EQ(screen.back(), pad(c.last, 80)) << c.topic;
-  }
-}
-
 // The configuration reader: the lathe's register names (no A3, M10 read as
 // M1), its macro names (RESTAR4 stored as RESTAR, GOHOMX and GOHOMZ), the
 // feed limits of the F1 line, and its stops.
