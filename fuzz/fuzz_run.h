@@ -104,7 +104,7 @@ void postAll(Run& r, const std::string& path, After after) {
       DISPAT(r);
       after(r);
       for (int k = 1; k <= r.reg.nregs; ++k) {
-        const double v = r.reg.r[k].VARNIC;
+        const double v = r.reg.value(k);
         if (std::isnan(v) || std::isinf(v)) __builtin_trap();
       }
       if (r.is.NCP < 0 || r.is.NCP > kBlockCap) __builtin_trap();

@@ -66,8 +66,6 @@ struct Move {
 
 // ---------------------------------------------------------------- registers
 
-double val(const Run& r, RegName n) { return r.reg.value(n); }
-void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
 void letter(Run& r, RegName n, std::string_view s) {
   int k = r.reg.idx(n);
   if (k > 0) r.reg.r[k].REGLTR.set(s);
@@ -438,7 +436,7 @@ void transformPoint(Run& r, Move& m) {
   if (r.fl.LTLCMP) z += r.rs.TLLEN;
   m.out.Z = rounded(z, r.is.MCHTOL);
   m.out.chgZ = axisMoves(r, RN_Z1, m.out.Z);
-  if (m.out.chgZ && val(r, RN_Z1) < m.out.Z) m.out.zUp = true;
+  if (m.out.chgZ && r.reg.value(RN_Z1) < m.out.Z) m.out.zUp = true;
   if (m.out.chgX || m.out.chgY || m.out.chgZ) m.out.moves = true;
 }
 
@@ -446,20 +444,20 @@ void clampBlocks(Run& r, const Move& m) {
   RotSta& t = r.rot;
   if (m.out.chgB && t.LBCLMP) {
     t.LBCLMP = false;
-    put(r, RN_M0, r.gm.MBUNCL);
+    r.reg.set(RN_M0, r.gm.MBUNCL);
     NCOUT(r);
   } else if (!m.out.chgB && !t.LBCLMP) {
     t.LBCLMP = true;
-    put(r, RN_M0, r.gm.MBCLMP);
+    r.reg.set(RN_M0, r.gm.MBCLMP);
     NCOUT(r);
   }
   if (m.out.chgC && t.LCCLMP) {
     t.LCCLMP = false;
-    put(r, RN_M0, r.gm.MCUNCL);
+    r.reg.set(RN_M0, r.gm.MCUNCL);
     NCOUT(r);
   } else if (!m.out.chgC && !t.LCCLMP) {
     t.LCCLMP = true;
-    put(r, RN_M0, r.gm.MCCLMP);
+    r.reg.set(RN_M0, r.gm.MCCLMP);
     NCOUT(r);
   }
 }
@@ -473,24 +471,24 @@ void restart(Run& r, Move& m) {
 }
 
 void feedBlock(Run& r, const Move& m, double fval, double mode) {
-  if (val(r, RN_G3) != mode) {
+  if (r.reg.value(RN_G3) != mode) {
     setCode(r, RN_G3, mode);
     NCOUT(r);
     // A control takes no feed over a change of feed mode: the first move
     // after it carries its F word.
     if (r.reg.idx(RN_G3) > 0) r.fl.LFDOUT = true;
   }
-  if (val(r, RN_G1) != r.gm.GLINR) put(r, RN_G1, r.gm.GLINR);
+  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
   setMoving(r, m.out, kAxesXYZBC);
 
   const int kf = r.reg.idx(RN_F1);
   const bool modal = kf > 0 && r.reg.r[kf].REGMOD;
   if (r.fl.LFDOUT) {
     // The feed is written with this block even when unchanged.
-    put(r, RN_F1, fval);
+    r.reg.set(RN_F1, fval);
     if (kf > 0) r.reg.r[kf].REGMOD = false;
-  } else if (val(r, RN_F1) != fval) {
-    put(r, RN_F1, fval);
+  } else if (r.reg.value(RN_F1) != fval) {
+    r.reg.set(RN_F1, fval);
   }
   r.fl.LFDOUT = false;
   startCompensation(r, m.out.chgX || m.out.chgY);
@@ -676,8 +674,8 @@ void GTMILL(Run& r) {
   // Automatic retract before a rapid that turns a table with the tool below
   // the clearance plane.
   if ((m.out.chgB || m.out.chgC) && r.geo.FROMPT[2] < r.rs.CLRPLN && r.fl.LRAPID && r.fl.LRETRC) {
-    if (val(r, RN_G1) != 0.0) put(r, RN_G1, 0.0);
-    put(r, RN_Z1, r.rs.CLRPLN);
+    if (r.reg.value(RN_G1) != 0.0) r.reg.set(RN_G1, 0.0);
+    r.reg.set(RN_Z1, r.rs.CLRPLN);
     NCOUT(r, "(AUTOMATIC TOOL RETRACT)");
   }
 

@@ -144,11 +144,6 @@ void FLUSH(Run& r);
 // offset): when it already waits with another code that has not been
 // written, that block is written first, so neither code is lost.
 void setCode(Run& r, RegName n, double code);
-// The control no longer stands where the register's last word put it (a
-// retract or a reference return moved it), or the word must be repeated (a
-// reference-return code): the next block writes the word even when its value
-// equals the last one written.
-void forgetLast(Run& r, RegName n);
 // "_" in the assembled block becomes a blank, "'" a double quote.
 void NCEDIT(Run& r);
 // The listing line of a block or text line written before the NC file is

@@ -205,7 +205,7 @@ void PPINSE(Run& r) {
   r.f.nc.line(l);
   // The next block carries the next number.
   r.rs.SEQNO += r.rs.SEQINC;
-  r.reg.r[1].VARNIC = r.rs.SEQNO;
+  r.reg.preset(kSeqnoReg, r.rs.SEQNO);
 }
 
 void PPPLAB(Run& r) {

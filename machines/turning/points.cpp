@@ -46,7 +46,7 @@ void afterFROM(Run& r) {
   Geom& g = r.geo;
   const Vec3 p = g.CUTPT;
   const double x = r.fl.LDIAM ? 2.0 * p[0] : p[0];
-  store(r, RN_X1, x);
+  r.reg.preset(RN_X1, x);
   g.FROMPT[0] = x;
   r.op.POSOUT[0] = x;
   // The moves that follow start here, in the lathe's order.

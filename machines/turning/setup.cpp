@@ -19,8 +19,8 @@ void PPGOHO(Run& r) {
   }
   const Params& st = r.st;
   if (st.NPARAM <= 1) {
-    store(r, RN_U1, 0.0);
-    store(r, RN_W1, 0.0);
+    r.reg.preset(RN_U1, 0.0);
+    r.reg.preset(RN_W1, 0.0);
     MACALL(r, r.mac.body[MAC_GOHOME]);
     r.fl.LHOME = true;
     return;
@@ -43,7 +43,7 @@ void PPGOHO(Run& r) {
     }
     v = st.PARAM[3];
   }
-  store(r, u ? RN_U1 : RN_W1, v);
+  r.reg.preset(u ? RN_U1 : RN_W1, v);
   MACALL(r, r.mac.body[u ? MAC_GOHOMX : MAC_GOHOMZ]);
   r.fl.LHOME = true;
 }

@@ -78,7 +78,7 @@ void PPTHRE(Run& r) {
     return;
   }
   lt.TLEAD = lead;
-  store(r, RN_F2, lead);
+  r.reg.preset(RN_F2, lead);
   lt.LTHRED = true;
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr double kQuillIn = 841, kTailIn = 741, kTailOut = 32;
 
 void code(Run& r, double m) {
-  put(r, RN_M0, m);
+  r.reg.set(RN_M0, m);
   NCOUT(r);
 }
 

@@ -108,14 +108,14 @@ void PPTURR(Run& r) {
   if (r.is.ITLSEQ > 0) {
     MACALL(r, r.mac.body[MAC_RETRCT]);
     // The next move compares its Z with the home Z.
-    store(r, RN_Z1, r.geo.LOADPT[2]);
+    r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
   }
   if (lt.RNGREQ > 0) r.is.SPDRNG = lt.RNGREQ;
   ++r.is.ITLSEQ;
 
   // TURRET/n: the station's word at once.
   if (n == 2 && st.LNUM[2]) {
-    put(r, RN_T1, st.PARAM[2] * 100.0);
+    r.reg.set(RN_T1, st.PARAM[2] * 100.0);
     NCOUT(r);
     return;
   }
@@ -125,7 +125,7 @@ void PPTURR(Run& r) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
-    put(r, RN_T1, lt.station * 100.0 + st.PARAM[3]);
+    r.reg.set(RN_T1, lt.station * 100.0 + st.PARAM[3]);
     NCOUT(r);
     return;
   }
@@ -161,7 +161,7 @@ void PPTURR(Run& r) {
       whole = false;
       break;
     }
-    store(r, RN_T1, t);
+    r.reg.preset(RN_T1, t);
   }
   if (whole) {
     r.is.IFMODE = 0;
