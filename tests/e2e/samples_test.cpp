@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/install.h"
+#include "tests/support/samples.h"
 
 namespace zem::test {
 namespace {
@@ -40,24 +41,11 @@ bool stopDocumented(const std::string& text) {
   return false;
 }
 
-std::vector<fs::path> samples() {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(ZEM_SAMPLES_DIR, ec)) {
-    if (!e.is_regular_file()) continue;
-    const std::string ext = e.path().extension().string();
-    if (ext == ".txt" || ext == ".md") continue;  // notes about the samples
-    out.push_back(e.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 class Samples : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Samples, PostWithoutACrash) {
   if (!fs::is_directory(ZEM_SAMPLES_DIR)) GTEST_SKIP() << "no samples folder " << ZEM_SAMPLES_DIR;
-  const std::vector<fs::path> files = samples();
+  const std::vector<fs::path> files = sampleFiles();
   if (files.empty()) GTEST_SKIP() << "no samples in " << ZEM_SAMPLES_DIR;
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.filename().string());
