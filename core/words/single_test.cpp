@@ -113,9 +113,8 @@ TEST(Opskip, SkippedBlocksThenTheWayBack) {
   WordRun t(kRegs);
   t.r.rs.FEED = 250;
   auto set = [&](RegName n, double v, double last) {
-    const int k = t.r.reg.idx(n);
-    t.r.reg.r[k].VARNIC = v;
-    t.r.reg.r[k].NCLAST = last;
+    t.r.reg.asWritten(n, last);
+    t.r.reg.preset(n, v);
   };
   set(RN_G3, 90, 90);
   set(RN_H1, 4, 4);
