@@ -1,5 +1,6 @@
-// Numbered warnings and errors: one line to the listing, the status file and
-// the console, counted for the end-of-run banner.
+// Numbered warnings and errors, and the other counted errors: one line to the
+// listing, the status file and the console (a few errors keep fewer of them),
+// counted for the end-of-run banner.
 #pragma once
 
 #include <string_view>
@@ -38,8 +39,27 @@ struct MessageRules {
 
 // Reports message |code|: a warning when code > 0, an error otherwise. The
 // word (its first six characters) is appended for codes 3 and 15. The code is
-// taken by value: the caller's variable never changes.
+// taken by value: the caller's variable never changes. An error goes out
+// through errorLine.
 void ERRMSG(Run& r, int code, int isn, std::string_view word = {});
+
+// Where the line of a counted error goes. A numbered message goes to all
+// three; the reports that are no numbered message keep their own places
+// (the travel span error: listing and status file; the lathe's syntax
+// reports: the listing alone, or the listing and the console one blank in).
+enum ErrorTo : unsigned {
+  kErrListing = 1u << 0,      // the listing
+  kErrStatus = 1u << 1,       // the status file
+  kErrConsole = 1u << 2,      // the console, as the line is
+  kErrConsoleFree = 1u << 3,  // the console, one blank in front (a free-form line)
+  kErrEverywhere = kErrListing | kErrStatus | kErrConsole,
+};
+
+// A counted error with this line of text: the line to the listing, the
+// status file and the console as `to` says (in that order), and one more
+// error for the end-of-run banner and the exit status. Every error of a
+// run is counted here.
+void errorLine(Run& r, std::string_view line, unsigned to = kErrEverywhere);
 
 // The 36-character text of message n for the run's program; a number with no
 // text gets a text of its own that names the number.

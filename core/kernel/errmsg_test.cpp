@@ -54,6 +54,33 @@ TEST(Errmsg, ClosedListingStillCountsAndReports) {
   EXPECT_EQ(t.status().size(), 1u);
 }
 
+// A counted error of its own text goes where it is sent, in the order
+// listing, status file, console, and counts one error and no warning.
+TEST(ErrorLine, GoesWhereItIsSentAndCountsOnce) {
+  const std::string text = "%%% ERROR INVALID PARAMETER ===> XAXIS";
+  const std::vector<std::string> one{text}, none{};
+  struct Case {
+    unsigned to;
+    bool listing, status;
+    std::string console;
+  };
+  const Case cases[] = {
+      {kErrEverywhere, true, true, text + "\n"},
+      {kErrListing | kErrStatus, true, true, ""},
+      {kErrListing, true, false, ""},
+      {kErrListing | kErrConsoleFree, true, false, " " + text + "\n"},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    errorLine(t.r, text, c.to);
+    EXPECT_EQ(t.listing(), c.listing ? one : none) << c.to;
+    EXPECT_EQ(t.status(), c.status ? one : none) << c.to;
+    EXPECT_EQ(t.con.out, c.console) << c.to;
+    EXPECT_EQ(t.r.ctl.NERR, 1) << c.to;
+    EXPECT_EQ(t.r.ctl.NWARN, 0) << c.to;
+  }
+}
+
 TEST(Errmsg, TextsAreThirtySixCharacters) {
   for (int n = 1; n <= kMessageTextsCount; ++n) EXPECT_EQ(kMessageTexts[n].size(), 36u) << n;
   for (const MessageOverride& m : kMessagesThreeAxis) EXPECT_EQ(m.text.size(), 36u) << m.n;

@@ -335,8 +335,7 @@ void twoSolution(Run& r, Move& m) {
   if (cUnreached) {
     // No winding of either solution lies within the C travel: the angle is
     // written all the same and the run fails.
-    r.all3(" %%% ERROR - C-AXIS OUT OF LIMITS");
-    ++r.ctl.NERR;
+    errorLine(r, " %%% ERROR - C-AXIS OUT OF LIMITS");
   }
   g.COUT = cp.place;
   r.rot.ROTB = cp.place;
@@ -358,8 +357,7 @@ void singleSolution(Run& r, Move& m) {
     dbgF(r, " TEMPB  = ", g.BOUT, 10, 3);
   }
   if (g.BOUT > r.rot.BMAX || g.BOUT < r.rot.BMIN) {
-    r.all3(" %%% ERROR - B-AXIS OUT OF LIMITS");
-    ++r.ctl.NERR;
+    errorLine(r, " %%% ERROR - B-AXIS OUT OF LIMITS");
   }
 
   double c;
@@ -377,8 +375,7 @@ void singleSolution(Run& r, Move& m) {
     dbgF(r, " TEMPC  = ", g.COUT, 10, 3);
   }
   if (g.COUT > r.rot.CMAX || g.COUT < r.rot.CMIN) {
-    r.all3(" %%% ERROR - C-AXIS OUT OF LIMITS");
-    ++r.ctl.NERR;
+    errorLine(r, " %%% ERROR - C-AXIS OUT OF LIMITS");
   }
 
   // Direction letters: the value is written positive, the sign of the turn
@@ -579,8 +576,7 @@ void PPGOTO(Run& r) {
       if (!r.fl.LHELP) millAxes(r);
       r.prog->routines.GTMILL(r);
     } else if (!r.fl.LHELP) {
-      r.all3("!!! ERROR: MILLING FEATURE UNAVAILABLE");
-      ++r.ctl.NERR;
+      errorLine(r, "!!! ERROR: MILLING FEATURE UNAVAILABLE");
     }
   } else if (r.ch.MCTYPE == "TURN") {
     GTTURN(r);
@@ -590,9 +586,8 @@ void PPGOTO(Run& r) {
 }
 
 void GTTURN(Run& r) {
-  r.all3("!!! ERROR: TURNING FEATURE UNAVAILABLE");
   // The move is not made: the run must not end as a success.
-  ++r.ctl.NERR;
+  errorLine(r, "!!! ERROR: TURNING FEATURE UNAVAILABLE");
 }
 
 void WINDUP(Run& r, double& angle, double& last, int& ierr) {

@@ -119,8 +119,7 @@ void axisExtremes(Run& r, const AxisRow& a, double v) {
     const char head[] = {'%', '%', '%', ' ', 'E', 'X', 'C', 'E', 'E', 'D', 'E', 'D', ' ', a.name};
     Line l;
     l.A(std::string_view(head, sizeof head)).A("-AXIS TOTAL TRAVEL AT SEQNO ").F(r.rs.SEQNO, 6, 0);
-    r.lstSta(l);
-    ++r.ctl.NERR;
+    errorLine(r, l, kErrListing | kErrStatus);
   }
 }
 

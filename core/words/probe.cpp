@@ -112,8 +112,7 @@ void point(Run& r) {
   ProbeState& p = r.wd.probe;
   if (p.type != kProbeBore && p.type != kProbeSurface) {
     // No measuring program: the point is not probed, which the run counts.
-    r.lst(" %%% ERROR, UNRECOGNIZED PROBE COMMAND");
-    ++r.ctl.NERR;
+    errorLine(r, " %%% ERROR, UNRECOGNIZED PROBE COMMAND", kErrListing);
     p.pointDone = true;
     return;
   }

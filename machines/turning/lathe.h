@@ -1,6 +1,6 @@
 // Routines the turning module shares among its own files: the restart
 // block and the cycle expansion of the lathe GOTO, the nose offsets, the
-// feed words of a move, and the report of a form a statement cannot take.
+// feed words of a move.
 #pragma once
 
 #include "core/kernel/run.h"
@@ -27,9 +27,5 @@ void feedWords(Run& r);
 // rounded to the linear decimals.
 double xWord(Run& r, double radial);
 double zWord(Run& r, double axial);
-
-// A listing line and one error counted: the statement's own report of a
-// form it cannot take.
-void reportError(Run& r, std::string_view listingLine);
 
 }  // namespace zem::turning

@@ -72,9 +72,4 @@ double zWord(Run& r, double axial) {
   return z;
 }
 
-void reportError(Run& r, std::string_view listingLine) {
-  r.lst(listingLine);
-  ++r.ctl.NERR;
-}
-
 }  // namespace zem::turning

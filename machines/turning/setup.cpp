@@ -30,9 +30,7 @@ void PPGOHO(Run& r) {
   if (!u && !w.starts("WAXIS")) {
     Line l;
     l.A("%%% ERROR INVALID PARAMETER ===> ").A(w.sv());
-    r.lst(l);
-    r.con_(freeForm(l));
-    ++r.ctl.NERR;
+    errorLine(r, l, kErrListing | kErrConsoleFree);
     return;
   }
   double v = 0.0;

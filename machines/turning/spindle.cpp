@@ -79,7 +79,7 @@ void numberFirst(Params& st) {
   st.LNUM[2] = false;
 }
 
-void unrecognized(Run& r) { reportError(r, "  UNRECOGNIZED MINOR WORD"); }
+void unrecognized(Run& r) { errorLine(r, "  UNRECOGNIZED MINOR WORD", kErrListing); }
 
 // Gear range from word k: M41 (low) or M42 (high), written at once unless a
 // restart waits; a machine whose low-range code is not above 0 has none.
@@ -294,7 +294,7 @@ void PPFEDR(Run& r) {
     } else {
       Line l;
       l.A(" UNRECOGNIZED MINOR WORD =").A(w.sv());
-      reportError(r, l);
+      errorLine(r, l, kErrListing);
     }
   } else if (st.NPARAM == 2) {
     if (!st.LNUM[2]) {

@@ -57,7 +57,7 @@ void PPTHRE(Run& r) {
   if (r.fl.LHELP) return;
   const Params& st = r.st;
   if (!(st.NPARAM >= 2 && st.WORD[2] == "TURN")) {
-    reportError(r, freeForm(" INVALID THREAD SYNTAX"));
+    errorLine(r, freeForm(" INVALID THREAD SYNTAX"), kErrListing);
     return;
   }
   LatheState& lt = lathe(r);
@@ -86,7 +86,7 @@ void PPPITC(Run& r) {
   if (r.fl.LHELP) return;
   const Params& st = r.st;
   if (st.NPARAM != 2) {
-    reportError(r, freeForm(" INVALID PITCH SYNTAX"));
+    errorLine(r, freeForm(" INVALID PITCH SYNTAX"), kErrListing);
     return;
   }
   if (!st.LNUM[2]) {

@@ -19,16 +19,6 @@ namespace zem::turning {
 
 namespace {
 
-// An error of the full form: to the listing, and with one more blank to the
-// console, counted; the pair walk stops there.
-void turretError(Run& r, std::string_view text, std::string_view word = {}) {
-  Line l;
-  l.A(text).A(word);
-  r.lst(l);
-  r.con_(freeForm(l));
-  ++r.ctl.NERR;
-}
-
 // The tool comment: the TPRINT text up to its last comment-closing
 // character (a closing text of one character; none: no comment), behind a
 // "/" while the optional skip is on.
@@ -131,16 +121,19 @@ void PPTURR(Run& r) {
   }
 
   // The full form: keyword and number pairs, T = 100 x station + offset.
+  // An error in the pairs goes to the listing, and with one more blank to
+  // the console; the pair walk stops there.
+  constexpr unsigned kPairError = kErrListing | kErrConsoleFree;
   double t = 0;
   bool whole = true;
   for (int k = 2; k <= n; k += 2) {
     if (st.LNUM[k]) {
-      turretError(r, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED");
+      errorLine(r, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED", kPairError);
       whole = false;
       break;
     }
     if (k + 1 > n || !st.LNUM[k + 1]) {
-      turretError(r, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED");
+      errorLine(r, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED", kPairError);
       whole = false;
       break;
     }
@@ -157,7 +150,9 @@ void PPTURR(Run& r) {
     } else if (w.starts("ADJUST")) {
       t += v;
     } else {
-      turretError(r, "%%% ERROR INVALID PARAMETER ===> ", w.sv());
+      Line l;
+      l.A("%%% ERROR INVALID PARAMETER ===> ").A(w.sv());
+      errorLine(r, l, kPairError);
       whole = false;
       break;
     }
