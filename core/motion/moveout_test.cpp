@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/motion/moveout.h"
-#include "core/words/testutil.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {

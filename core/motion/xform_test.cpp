@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/motion/vecmat.h"
-#include "core/words/testutil.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {

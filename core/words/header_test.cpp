@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/words/testutil.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {

@@ -4,7 +4,7 @@
 // write nothing.
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {

@@ -3,7 +3,7 @@
 // keywords and their errors.
 #include <algorithm>
 
-#include "core/words/testutil.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {

@@ -1,5 +1,5 @@
 // Tool table entries: the rows CUTTER and TLDATA make, and the TPRINT text.
-#include "core/words/testutil.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {

@@ -3,8 +3,8 @@
 // block a point becomes, the feed words and the restart block.
 #include <gtest/gtest.h>
 
-#include "machines/turning/lathe_test_run.h"
 #include "machines/turning/turning.h"
+#include "tests/support/lathe_run.h"
 
 namespace zem::test {
 namespace {
