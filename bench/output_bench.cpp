@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/kernel/kernel.h"
+#include "core/output/output.h"
 #include "tests/support/registers.h"
 
 namespace {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "core/kernel/kernel.h"
+#include "core/kernel/program.h"
+#include "core/kernel/run.h"
 #include "core/output/output.h"
 
 namespace zem::fuzz {

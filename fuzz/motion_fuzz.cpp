@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "core/kernel/kernel.h"
 #include "core/motion/circle.h"
 #include "core/motion/cycle.h"
+#include "core/output/output.h"
 #include "fuzz/fuzz_run.h"
 #include "tests/support/registers.h"
 

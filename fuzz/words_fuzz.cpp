@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "core/kernel/kernel.h"
 #include "fuzz/fuzz_run.h"
 #include "core/words/words.h"
 #include "tests/support/registers.h"

@@ -21,22 +21,6 @@ struct MessageOverride {
 extern const MessageOverride kMessagesThreeAxis[4];
 extern const MessageOverride kMessagesTurning[9];
 
-// Message columns of the program table (values H / D / T / S).
-struct MessageRules {
-  int isnWidth = 9;  // ISN field of warning and error lines: 9 / 9 / 5 / 5
-  int count = 47;    // message numbers with a text (1..count): 47 / 47 / 37 / 38
-  const MessageOverride* overrides = nullptr;  // texts in place of the shared table's
-  int nOverrides = 0;
-  // Numbers of the units and register-limit reports: 45-47 / 45-47 / 31-33 / 31-33.
-  int units = 45, regLow = 46, regHigh = 47;
-  // Number of the warning that the tool order is full: 38 / 38 / 38 / 39.
-  int orderFull = 38;
-  // Number of the error that the configuration or a table cannot take a
-  // statement's data (a register it lacks, a full tool table): 38 / 38 /
-  // 38 / 40.
-  int critical = 38;
-};
-
 // Reports message |code|: a warning when code > 0, an error otherwise. The
 // word (its first six characters) is appended for codes 3 and 15. The code is
 // taken by value: the caller's variable never changes. An error goes out

@@ -3,6 +3,7 @@
 // the NC program, numbered or as a whole 80-character line.
 #include <gtest/gtest.h>
 
+#include "core/kernel/kernel.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 

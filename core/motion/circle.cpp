@@ -17,6 +17,7 @@
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
+#include "core/motion/vecmat.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/output.h"

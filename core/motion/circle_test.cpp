@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/kernel/help.h"
+#include "core/kernel/kernel.h"
 #include "core/motion/circle.h"
 #include "tests/support/motion_run.h"
 

@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "core/kernel/errmsg.h"
+#include "core/kernel/help.h"
+#include "core/kernel/kernel.h"
 #include "core/motion/cycle.h"
 #include "tests/support/motion_run.h"
 

@@ -27,9 +27,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
@@ -37,6 +37,7 @@
 #include "core/motion/vecmat.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
+#include "core/output/output.h"
 #include "core/output/restar.h"
 
 namespace zem {

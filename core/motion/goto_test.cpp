@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/motion/moveout.h"
+#include "core/output/output.h"
 #include "tests/support/word_run.h"
 
 namespace zem {

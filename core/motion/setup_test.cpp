@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "tests/support/statement.h"
 
 namespace zem {

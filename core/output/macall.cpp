@@ -10,9 +10,10 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
-#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
+#include "core/output/output.h"
 
 namespace zem {
 

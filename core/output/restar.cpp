@@ -4,6 +4,7 @@
 #include "core/output/restar.h"
 
 #include "core/kernel/run.h"
+#include "core/output/output.h"
 
 namespace zem {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/kernel/help.h"
+#include "core/words/words.h"
 #include "tests/support/word_run.h"
 
 namespace zem::test {

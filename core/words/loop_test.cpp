@@ -4,6 +4,7 @@
 // write nothing.
 #include <gtest/gtest.h>
 
+#include "core/words/words.h"
 #include "tests/support/word_run.h"
 
 namespace zem {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/words/words.h"
 #include "tests/support/word_run.h"
 
 namespace zem {

@@ -9,8 +9,10 @@
 #include <array>
 #include <initializer_list>
 
+#include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/stages.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

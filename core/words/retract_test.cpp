@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/output/output.h"
+#include "core/words/words.h"
 #include "tests/support/word_run.h"
 
 namespace zem {

@@ -6,6 +6,7 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

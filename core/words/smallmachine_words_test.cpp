@@ -8,6 +8,7 @@
 
 #include "core/motion/setup.h"
 #include "core/motion/xform.h"
+#include "core/words/words.h"
 #include "tests/support/word_run.h"
 
 namespace zem {

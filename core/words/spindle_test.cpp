@@ -1,5 +1,7 @@
 // Spindle and coolant: the statement forms, speed limits and directions, the
 // coolant codes, and what is held for the restart block.
+#include "core/kernel/help.h"
+#include "core/words/words.h"
 #include "tests/support/word_run.h"
 
 namespace zem::test {

@@ -12,8 +12,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/kernel/help.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

@@ -3,6 +3,8 @@
 // keywords and their errors.
 #include <algorithm>
 
+#include "core/kernel/help.h"
+#include "core/words/words.h"
 #include "tests/support/word_run.h"
 
 namespace zem::test {

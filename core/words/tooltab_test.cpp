@@ -1,4 +1,5 @@
 // Tool table entries: the rows CUTTER and TLDATA make, and the TPRINT text.
+#include "core/words/words.h"
 #include "tests/support/word_run.h"
 
 namespace zem::test {

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "machines/headhead/headhead.h"
-#include "machines/headhead/state.h"
 #include "tests/support/registers.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/test_run.h"

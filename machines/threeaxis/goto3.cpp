@@ -23,6 +23,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
+#include "core/motion/vecmat.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
 #include "core/words/words.h"

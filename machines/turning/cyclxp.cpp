@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "core/kernel/errmsg.h"
+#include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/motion/motionstate.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 

@@ -10,6 +10,7 @@
 #include "core/motion/moveout.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {

@@ -3,8 +3,9 @@
 // feed words of a move.
 #pragma once
 
-#include "core/kernel/run.h"
-#include "machines/turning/state.h"
+namespace zem {
+struct Run;
+}  // namespace zem
 
 namespace zem::turning {
 

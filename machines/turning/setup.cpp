@@ -2,11 +2,11 @@
 // GOHOMX macro and GOHOME/WAXIS the GOHOMZ macro of the configuration, with
 // the U or W value the macro lines may write.
 
-#include "core/kernel/fmt.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/run.h"
 #include "core/motion/setup.h"
 #include "core/output/output.h"
-#include "machines/turning/lathe.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {

@@ -8,7 +8,7 @@
 #include "core/kernel/fmt.h"
 #include "core/output/output.h"
 #include "core/words/wordutil.h"
-#include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {

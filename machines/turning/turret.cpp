@@ -13,6 +13,7 @@
 #include "core/kernel/fmt.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {

@@ -3,7 +3,6 @@
 // keywords, MODE and OPSKIP, and the drilling cycle statements.
 #include <gtest/gtest.h>
 
-#include "machines/turning/turning.h"
 #include "tests/support/lathe_run.h"
 
 namespace zem::test {

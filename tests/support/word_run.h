@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/words/words.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 
