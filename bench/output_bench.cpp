@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/kernel/kernel.h"
+#include "core/output/output.h"
 #include "tests/support/registers.h"
 
 namespace {
@@ -38,7 +39,7 @@ void BM_PUTNC(benchmark::State& state) {
   r.reg.r[x].REGFMT = static_cast<int>(state.range(0));
   double v = -123.45678;
   for (auto _ : state) {
-    r.reg.r[x].VARNIC = v;
+    r.reg.preset(x, v);
     r.is.NCP = 1;
     zem::PUTNC(r, x);
     benchmark::DoNotOptimize(r.blk.NCBUF[1]);

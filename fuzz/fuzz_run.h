@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "core/kernel/kernel.h"
+#include "core/kernel/program.h"
+#include "core/kernel/run.h"
 #include "core/output/output.h"
 
 namespace zem::fuzz {
@@ -104,7 +106,7 @@ void postAll(Run& r, const std::string& path, After after) {
       DISPAT(r);
       after(r);
       for (int k = 1; k <= r.reg.nregs; ++k) {
-        const double v = r.reg.r[k].VARNIC;
+        const double v = r.reg.value(k);
         if (std::isnan(v) || std::isinf(v)) __builtin_trap();
       }
       if (r.is.NCP < 0 || r.is.NCP > kBlockCap) __builtin_trap();

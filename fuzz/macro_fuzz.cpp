@@ -12,6 +12,7 @@
 
 #include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
+#include "core/output/output.h"
 #include "fuzz/fuzz_run.h"
 #include "tests/support/registers.h"
 

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ScriptConsole con;
   auto run = fuzz::quietRun(con, ProgId::Tovrick);
   Run& r = *run;
-  r.reg.r[1].NCFLAG = true;
+  r.reg.reset();
   r.fl.LMIXED = false;
   r.ch.INSDIR.set(dir + "/");
   r.ch.EXENAM.set("Tovrick");

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "core/kernel/kernel.h"
 #include "fuzz/fuzz_run.h"
 #include "core/words/words.h"
 #include "tests/support/registers.h"
@@ -49,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   defineRegister(r, {zem::RN_M2, "M", 210, false, 0, 99});
   defineRegister(r, {zem::RN_M0, "M", 414, false, -99999, 99999});
   defineRegister(r, {zem::RN_M5, "M", 210, false, 0, 99});
-  r.reg.r[1].VARNIC = r.rs.SEQNO;
-  r.reg.r[1].NCFLAG = true;
+  r.reg.set(zem::kSeqnoReg, r.rs.SEQNO);
   zem::MacroBody& ret = r.mac.body[zem::MAC_RETRCT];
   ret.line[1].set("M3(5) M2(9)");
   ret.line[2].set("G1(0) Z1(HOMEZ)");

@@ -1,6 +1,9 @@
 // Halvetor: postprocessor for a 5-axis horizontal machining centre with B and
 // C rotary tables.
 #include "core/kernel/kernel.h"
+#include "core/kernel/platform.h"
+#include "core/kernel/program.h"
+#include "core/kernel/progs.h"
 
 int main(int argc, char** argv) {
   zem::processStart();

@@ -2,10 +2,12 @@
 // A column a row leaves out keeps its group's default, the core's value.
 // This is the only file that names a machine module's routines.
 
+#include "core/kernel/errmsg.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/program.h"
 #include "core/motion/motion.h"
 #include "core/output/set.h"
+#include "core/words/words.h"
 #include "machines/headhead/headhead.h"
 #include "machines/threeaxis/threeaxis.h"
 #include "machines/turning/turning.h"

@@ -3,7 +3,12 @@
 #   - nothing under core/ includes anything under machines/;
 #   - a machine module (machines/<module>/) includes no other module;
 #   - outside machines/, only programs/program_table.cpp names a module's
-#     routines (headhead::, threeaxis::, turning::).
+#     routines (headhead::, threeaxis::, turning::);
+#   - product code (core/, machines/, programs/, converter/, calculators/,
+#     but not a *_test.cpp beside it nor a tests/, fuzz/ or bench/ folder in
+#     it) includes no test helper (tests/...) and no test framework
+#     (gtest, gmock): the product libraries hold product code only, and
+#     test helpers live in tests/support.
 # Usage: tools/layering.sh [source root]   (default: this repository)
 # Exit status 0 when the rules hold; 1, with the offending lines, when not.
 set -uo pipefail
@@ -43,6 +48,18 @@ for dir in core programs; do
     [ "$f" = programs/program_table.cpp ] && continue
     if grep -nE "\\b($names)::" "$f" >"$hits" 2>/dev/null; then
       while IFS= read -r l; do report "names a module routine outside the program table: $f:$l"; done <"$hits"
+    fi
+  done < <(sources "$dir")
+done
+
+# Product code includes no test helper and no test framework.
+for dir in core machines programs converter calculators; do
+  while IFS= read -r -d '' f; do
+    case "$f" in
+      *_test.cpp | */tests/* | */fuzz/* | */bench/*) continue ;;
+    esac
+    if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]((tests|gtest|gmock)/|[^">]*/tests/)' "$f" >"$hits" 2>/dev/null; then
+      while IFS= read -r l; do report "product code includes a test helper or framework: $f:$l"; done <"$hits"
     fi
   done < <(sources "$dir")
 done

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "tests/support/test_run.h"
 
 namespace zem {

@@ -115,11 +115,20 @@ void ERRMSG(Run& r, int code, int isn, std::string_view word) {
     l.A(std::string_view(w, 6));
   }
   l.A(" ISN = ").I(isn, r.prog->msg.isnWidth);
+  if (code <= 0) {
+    errorLine(r, l);
+    return;
+  }
   r.all3(l);
-  if (code > 0)
-    ++r.ctl.NWARN;
-  else
-    ++r.ctl.NERR;
+  ++r.ctl.NWARN;
+}
+
+void errorLine(Run& r, std::string_view line, unsigned to) {
+  if (to & kErrListing) r.lst(line);
+  if (to & kErrStatus) r.sta(line);
+  if (to & kErrConsole) r.con_(line);
+  if (to & kErrConsoleFree) r.con_(freeForm(line));
+  ++r.ctl.NERR;
 }
 
 }  // namespace zem

@@ -1,5 +1,6 @@
-// Numbered warnings and errors: one line to the listing, the status file and
-// the console, counted for the end-of-run banner.
+// Numbered warnings and errors, and the other counted errors: one line to the
+// listing, the status file and the console (a few errors keep fewer of them),
+// counted for the end-of-run banner.
 #pragma once
 
 #include <string_view>
@@ -20,26 +21,29 @@ struct MessageOverride {
 extern const MessageOverride kMessagesThreeAxis[4];
 extern const MessageOverride kMessagesTurning[9];
 
-// Message columns of the program table (values H / D / T / S).
-struct MessageRules {
-  int isnWidth = 9;  // ISN field of warning and error lines: 9 / 9 / 5 / 5
-  int count = 47;    // message numbers with a text (1..count): 47 / 47 / 37 / 38
-  const MessageOverride* overrides = nullptr;  // texts in place of the shared table's
-  int nOverrides = 0;
-  // Numbers of the units and register-limit reports: 45-47 / 45-47 / 31-33 / 31-33.
-  int units = 45, regLow = 46, regHigh = 47;
-  // Number of the warning that the tool order is full: 38 / 38 / 38 / 39.
-  int orderFull = 38;
-  // Number of the error that the configuration or a table cannot take a
-  // statement's data (a register it lacks, a full tool table): 38 / 38 /
-  // 38 / 40.
-  int critical = 38;
-};
-
 // Reports message |code|: a warning when code > 0, an error otherwise. The
 // word (its first six characters) is appended for codes 3 and 15. The code is
-// taken by value: the caller's variable never changes.
+// taken by value: the caller's variable never changes. An error goes out
+// through errorLine.
 void ERRMSG(Run& r, int code, int isn, std::string_view word = {});
+
+// Where the line of a counted error goes. A numbered message goes to all
+// three; the reports that are no numbered message keep their own places
+// (the travel span error: listing and status file; the lathe's syntax
+// reports: the listing alone, or the listing and the console one blank in).
+enum ErrorTo : unsigned {
+  kErrListing = 1u << 0,      // the listing
+  kErrStatus = 1u << 1,       // the status file
+  kErrConsole = 1u << 2,      // the console, as the line is
+  kErrConsoleFree = 1u << 3,  // the console, one blank in front (a free-form line)
+  kErrEverywhere = kErrListing | kErrStatus | kErrConsole,
+};
+
+// A counted error with this line of text: the line to the listing, the
+// status file and the console as `to` says (in that order), and one more
+// error for the end-of-run banner and the exit status. Every error of a
+// run is counted here.
+void errorLine(Run& r, std::string_view line, unsigned to = kErrEverywhere);
 
 // The 36-character text of message n for the run's program; a number with no
 // text gets a text of its own that names the number.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kernel/errmsg.h"
+#include "core/kernel/run.h"
 #include "tests/support/test_run.h"
 
 namespace zem {
@@ -52,6 +53,33 @@ TEST(Errmsg, ClosedListingStillCountsAndReports) {
   ERRMSG(t.r, -2, 4);
   EXPECT_EQ(t.r.ctl.NERR, 1);
   EXPECT_EQ(t.status().size(), 1u);
+}
+
+// A counted error of its own text goes where it is sent, in the order
+// listing, status file, console, and counts one error and no warning.
+TEST(ErrorLine, GoesWhereItIsSentAndCountsOnce) {
+  const std::string text = "%%% ERROR INVALID PARAMETER ===> XAXIS";
+  const std::vector<std::string> one{text}, none{};
+  struct Case {
+    unsigned to;
+    bool listing, status;
+    std::string console;
+  };
+  const Case cases[] = {
+      {kErrEverywhere, true, true, text + "\n"},
+      {kErrListing | kErrStatus, true, true, ""},
+      {kErrListing, true, false, ""},
+      {kErrListing | kErrConsoleFree, true, false, " " + text + "\n"},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    errorLine(t.r, text, c.to);
+    EXPECT_EQ(t.listing(), c.listing ? one : none) << c.to;
+    EXPECT_EQ(t.status(), c.status ? one : none) << c.to;
+    EXPECT_EQ(t.con.out, c.console) << c.to;
+    EXPECT_EQ(t.r.ctl.NERR, 1) << c.to;
+    EXPECT_EQ(t.r.ctl.NWARN, 0) << c.to;
+  }
 }
 
 TEST(Errmsg, TextsAreThirtySixCharacters) {

@@ -5,9 +5,13 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/run.h"
-
 namespace zem {
+
+class Console;
+class TextIn;
+struct KeyRow;
+struct Program;
+struct Run;
 
 // Program entry: builds the banners, runs the postprocessor and returns the
 // exit status. Every way the run ends comes back here, so the open files are

@@ -9,6 +9,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "core/kernel/stages.h"
 #include "core/output/config.h"
 

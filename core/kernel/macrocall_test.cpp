@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/kernel/kernel.h"
 #include "core/kernel/stages.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"

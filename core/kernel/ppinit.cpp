@@ -1,6 +1,10 @@
 // Defaults of the shared records at the start of every run.
 
 #include "core/kernel/kernel.h"
+#include "core/kernel/program.h"
+#include "core/kernel/run.h"
+#include "core/kernel/state.h"
+#include "core/motion/vecmat.h"
 
 namespace zem {
 

@@ -19,6 +19,7 @@
 #include "core/motion/setup.h"
 #include "core/motion/xform.h"
 #include "core/output/mode.h"
+#include "core/output/output.h"
 #include "core/output/set.h"
 #include "core/words/words.h"
 
@@ -498,19 +499,14 @@ void PPMC(Run& r, int argc, char** argv) {
   LAYOUT(r);
 
   // No register is set; register 1 (the sequence number) is always marked.
-  r.reg.r[1].NCFLAG = true;
-  for (int k = 2; k <= kMaxRegs; ++k) {
-    r.reg.r[k].NCFLAG = false;
-    r.reg.r[k].VARNIC = kUnset;
-    r.reg.r[k].NCLAST = kUnset;
-  }
+  r.reg.reset();
 
   FILOPN(r, argc, argv);
   PPINIT(r);
   // The machine's start state (none when the row names no routine).
   if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
   // The first block carries the first sequence number.
-  r.reg.r[1].VARNIC = r.rs.SEQNO;
+  r.reg.preset(kSeqnoReg, r.rs.SEQNO);
   r.f.src = &r.f.apt;
   r.fl.LMIXED = false;
 

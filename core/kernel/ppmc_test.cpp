@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "tests/support/test_run.h"
 
 namespace zem {

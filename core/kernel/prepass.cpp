@@ -11,6 +11,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "core/kernel/stages.h"
 #include "core/motion/setup.h"
 #include "core/output/config.h"
@@ -85,10 +86,8 @@ void machinePass(Run& r) {
   PPMACH(r);
 
   // The load point is where the first block starts from; nothing is marked.
-  for (const LoadPreset& p : r.prog->loop.loadPreset) {
-    int k = r.reg.idx(p.reg);
-    if (k > 0) r.reg.r[k].VARNIC = r.geo.LOADPT[static_cast<std::size_t>(p.index)];
-  }
+  for (const LoadPreset& p : r.prog->loop.loadPreset)
+    r.reg.preset(p.reg, r.geo.LOADPT[static_cast<std::size_t>(p.index)]);
 
   std::string_view ext = r.ch.VRXEXT.trim();
   std::string name = std::string(r.ch.FSTEM.trim()) + "." + std::string(ext);

@@ -100,9 +100,8 @@ TEST(Prepass, MachinePassAndHeader) {
   EXPECT_EQ(t.r.geo.CUTPT[2], 3.0);
   // The start position is in the block registers, not marked, and it is the
   // load point from now on.
-  int z = t.r.reg.idx(RN_Z1);
-  EXPECT_EQ(t.r.reg.r[z].VARNIC, 3.0);
-  EXPECT_FALSE(t.r.reg.r[z].NCFLAG);
+  EXPECT_EQ(t.r.reg.value(RN_Z1), 3.0);
+  EXPECT_FALSE(t.r.reg.marked(RN_Z1));
   EXPECT_EQ(t.r.geo.LOADPT, (std::array<double, 4>{1, 2, 3, 0}));
   EXPECT_TRUE(t.r.fl.LFROM);
   std::vector<std::string> lst = t.listing();

@@ -3,10 +3,13 @@
 // sizes, defaults, message texts, and the routines a machine module
 // replaces); the core reads the row and never asks which program it is.
 //
-// The columns come in small groups, one per subsystem that reads them, each
-// declared in that subsystem's header; the rows are written with designated
-// initialisers in programs/program_table.cpp, so a column a row leaves out
-// takes the group's default (the core's value). The fixed tables of the core
+// The columns come in small groups, one per subsystem that reads them: the
+// kernel's here, each other subsystem's in the header of what it keeps for
+// the run (core/motion/motionstate.h, core/output/outputstate.h,
+// core/words/wordstate.h), which declares no routine, so that a change to a
+// routine's declaration rebuilds only its callers. The rows are written
+// with designated initialisers in programs/program_table.cpp, so a column a
+// row leaves out takes the group's default (the core's value). The fixed tables of the core
 // (word dispatch, SET keywords, section-one keywords, register names, macro
 // names, macro control lines, documentation topics, help screens) carry a
 // program mask per row instead: the programs that hold the row.
@@ -16,21 +19,17 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/progs.h"
-#include "core/motion/circle.h"
-#include "core/motion/cycle.h"
-#include "core/motion/setup.h"
+#include "core/motion/motionstate.h"
 #include "core/motion/vecmat.h"
-#include "core/output/output.h"
+#include "core/output/outputstate.h"
 #include "core/output/regs.h"
-#include "core/output/restar.h"
-#include "core/output/set.h"
 #include "core/words/wordstate.h"
 
 namespace zem {
 
 struct Run;
+struct MessageOverride;  // core/kernel/errmsg.h
 
 using Handler = void (*)(Run&);
 using HandlerR = void (*)(Run&, int& result);
@@ -113,6 +112,22 @@ inline constexpr LoadPreset kLoadPresetXYZA[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1,
 inline constexpr LoadPreset kLoadPresetXYZ[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}};
 // The turning centre's load point: radial first, axial third.
 inline constexpr LoadPreset kLoadPresetXZ[] = {{RN_X1, 0}, {RN_Z1, 2}};
+
+// Message columns of the program table (values H / D / T / S).
+struct MessageRules {
+  int isnWidth = 9;  // ISN field of warning and error lines: 9 / 9 / 5 / 5
+  int count = 47;    // message numbers with a text (1..count): 47 / 47 / 37 / 38
+  const MessageOverride* overrides = nullptr;  // texts in place of the shared table's
+  int nOverrides = 0;
+  // Numbers of the units and register-limit reports: 45-47 / 45-47 / 31-33 / 31-33.
+  int units = 45, regLow = 46, regHigh = 47;
+  // Number of the warning that the tool order is full: 38 / 38 / 38 / 39.
+  int orderFull = 38;
+  // Number of the error that the configuration or a table cannot take a
+  // statement's data (a register it lacks, a full tool table): 38 / 38 /
+  // 38 / 40.
+  int critical = 38;
+};
 
 // Main loop, pre-passes and macro-file calls.
 struct LoopRules {

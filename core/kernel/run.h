@@ -2,6 +2,14 @@
 // the console and the program's row. Every routine takes the run explicitly;
 // nothing of a run lives in file-level statics, so many runs can share one
 // test process.
+//
+// This header holds the records, not the routines: it includes the headers
+// of what the run keeps (core/kernel/state.h, core/output/regs.h and
+// outputstate.h, core/motion/motionstate.h, core/words/wordstate.h) and
+// the program table, none of which declares a routine. A file includes the
+// header of each routine it calls (output.h for NCOUT, cycle.h for PPCYCL,
+// errmsg.h for ERRMSG ...), so a change to a routine's declaration rebuilds
+// its callers only.
 #pragma once
 
 #include <cassert>
@@ -13,9 +21,10 @@
 #include "core/kernel/platform.h"
 #include "core/kernel/program.h"
 #include "core/kernel/state.h"
-#include "core/motion/cycle.h"
-#include "core/motion/motion.h"
-#include "core/output/output.h"
+#include "core/kernel/text.h"
+#include "core/motion/motionstate.h"
+#include "core/motion/vecmat.h"
+#include "core/output/outputstate.h"
 #include "core/output/regs.h"
 #include "core/words/wordstate.h"
 

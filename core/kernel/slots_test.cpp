@@ -12,6 +12,7 @@
 #include "core/motion/setup.h"
 #include "core/output/mode.h"
 #include "core/output/set.h"
+#include "core/words/words.h"
 #include "tests/support/statement.h"
 
 namespace zem {

@@ -4,6 +4,9 @@
 // through DISPLY, INDIRV turned by the TRACUT matrix.
 #include <gtest/gtest.h>
 
+#include "core/kernel/errmsg.h"
+#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "core/motion/vecmat.h"
 #include "tests/support/statement.h"
 

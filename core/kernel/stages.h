@@ -2,9 +2,9 @@
 // carry out.
 #pragma once
 
-#include "core/kernel/run.h"
-
 namespace zem {
+
+struct Run;
 
 // The pre-passes over the part program before the main pass: machine
 // configuration and NC file, tool changes, part number, start position,

@@ -6,6 +6,8 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/platform.h"
+#include "core/kernel/run.h"
 
 namespace zem {
 

@@ -13,8 +13,8 @@
 
 #include "core/kernel/kernel.h"
 #include "core/kernel/program.h"
+#include "core/motion/motion.h"
 #include "core/output/config.h"
-#include "core/output/output.h"
 #include "core/output/regs.h"
 #include "core/output/set.h"
 

@@ -17,6 +17,7 @@
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
+#include "core/motion/vecmat.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/output.h"
@@ -104,15 +105,6 @@ constexpr std::string_view kCircleHelp[] = {
 static_assert(std::size(kCircleHelp) == 56);
 
 // ---------------------------------------------------------------- registers
-
-// Stores v in register k and marks it for the next block (k 0: no register).
-void put(Run& r, int k, double v) {
-  if (k <= 0) return;
-  r.reg.r[k].VARNIC = v;
-  r.reg.r[k].NCFLAG = true;
-}
-
-double value(const Run& r, int k) { return k > 0 ? r.reg.r[k].VARNIC : kUnset; }
 
 double rounded(const Run& r, double v) {
   ROUND(r, v, r.is.MCHTOL);
@@ -807,26 +799,26 @@ bool samePlace(const Run& r, const Plane& pl, const Vec3& p, const Vec3& q) {
 void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool planeAxesAlways) {
   const Geom& g = r.geo;
   for (std::size_t k : {pl.a, pl.b}) {
-    const int reg = axisRegister(r, k);
+    const int axis = axisRegister(r, k);
     const double v = machine(r, k, to[k]);
-    if (planeAxesAlways || v != value(r, reg)) put(r, reg, v);
+    if (planeAxesAlways || v != r.reg.value(axis)) r.reg.set(axis, v);
   }
-  put(r, r.reg.idx(RN_G1), ccw(r) ? 3.0 : 2.0);
+  r.reg.set(RN_G1, ccw(r) ? 3.0 : 2.0);
   const int nreg = axisRegister(r, pl.n);
   const double nv = machine(r, pl.n, to[pl.n]);
-  if (nv != value(r, nreg)) put(r, nreg, nv);
+  if (nv != r.reg.value(nreg)) r.reg.set(nreg, nv);
 
   if (r.fl.LCRAD && !samePlace(r, pl, from, to)) {
-    put(r, r.reg.idx(RN_R1), sweep(r, pl, from, to) > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
+    r.reg.set(RN_R1, sweep(r, pl, from, to) > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
   } else {
     constexpr RegName kCentre[3] = {RN_I1, RN_J1, RN_K1};
     for (std::size_t k = 0; k < 3; ++k) {
       if (k == pl.n) continue;
       const double v = r.fl.LCINCR ? rounded(r, g.CIRPT[k] - from[k]) : machine(r, k, g.CIRPT[k]);
-      put(r, r.reg.idx(kCentre[k]), v);
+      r.reg.set(kCentre[k], v);
     }
   }
-  if (r.fl.LFDOUT) put(r, r.reg.idx(RN_F1), arcFeed(r));
+  if (r.fl.LFDOUT) r.reg.set(RN_F1, arcFeed(r));
   r.fl.LFDOUT = false;
   r.fl.LRAPID = false;
   NCOUT(r);
@@ -983,9 +975,8 @@ void PPCIRC(Run& r) {
   }
 
   const Plane& pl = planeOf(r.is.ICPLAN);
-  const int g2 = r.reg.idx(RN_G2);
   if (r.reg.value(RN_G2) != pl.code) {
-    put(r, g2, pl.code);
+    r.reg.set(RN_G2, pl.code);
     NCOUT(r);
   }
 

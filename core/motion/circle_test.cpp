@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/kernel/help.h"
+#include "core/kernel/kernel.h"
 #include "core/motion/circle.h"
 #include "tests/support/motion_run.h"
 
@@ -152,8 +154,7 @@ TEST(Circle, HeadHeadPlaneAxesAndTrace) {
     if (head) t.r.prog = &programOf(ProgId::Drunmere);
     t.r.is.DBGLVL = 1;
     t.at(0, 5, 0);
-    Reg& z = t.r.reg.r[t.r.reg.idx(RN_Z1)];
-    z.VARNIC = z.NCLAST = 5.0;  // Z stands at the arc's end already
+    t.r.reg.asWritten(RN_Z1, 5.0);  // Z stands at the arc's end already
     t.all();
     // (The head-head machine keeps the blank after a block's last word.)
     const std::vector<std::string> want =

@@ -200,24 +200,6 @@ constexpr std::string_view kCycleHelpLathe[] = {
 };
 static_assert(std::size(kCycleHelpLathe) == 59);
 
-// ---------------------------------------------------------------- registers
-
-int reg(const Run& r, RegName n) { return r.reg.idx(n); }
-double val(const Run& r, RegName n) { return r.reg.value(n); }
-
-// Value and mark for the next block.
-void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
-// Value only: a macro line or a later block decides whether it is written.
-void store(Run& r, RegName n, double v) {
-  if (int k = reg(r, n); k > 0) r.reg.r[k].VARNIC = v;
-}
-void mark(Run& r, RegName n) {
-  if (int k = reg(r, n); k > 0) r.reg.r[k].NCFLAG = true;
-}
-void unmark(Run& r, RegName n) {
-  if (int k = reg(r, n); k > 0) r.reg.r[k].NCFLAG = false;
-}
-
 // ---------------------------------------------------------------- macro lines
 
 // A comment line where the cycle block should be: the run cannot go on.
@@ -532,16 +514,13 @@ void arm(Run& r, Type t, bool typed) {
 // state its own, so the motion register counts as last written with the
 // cancel code.
 void noMotionMode(Run& r) {
-  if (int k = reg(r, RN_G1); k > 0) {
-    r.reg.r[k].VARNIC = r.gm.GCYOFF;
-    r.reg.r[k].NCLAST = r.gm.GCYOFF;
-  }
+  r.reg.asWritten(RN_G1, r.gm.GCYOFF);
   r.cyc.onControl = false;
 }
 
 // The cancel block through line 4 of the CYCLE macro.
 void cancelBlock(Run& r) {
-  store(r, RN_G9, r.gm.GCYOFF);
+  r.reg.preset(RN_G9, r.gm.GCYOFF);
   macroLine(r, 4);
   NCOUT(r);
   noMotionMode(r);
@@ -572,10 +551,7 @@ void cancel(Run& r) {
   // The tool is left at the cycle's bottom level as far as Z is concerned,
   // so the next move writes its Z. (Expanded holes wrote their own Z: it
   // stands.)
-  if (int k = reg(r, RN_Z1); k > 0 && (!r.fl.LCYEXP || canned)) {
-    r.reg.r[k].VARNIC = val(r, RN_Z2);
-    r.reg.r[k].NCLAST = val(r, RN_Z2);
-  }
+  if (!r.fl.LCYEXP || canned) r.reg.asWritten(RN_Z1, r.reg.value(RN_Z2));
 }
 
 void statement(Run& r) {
@@ -678,7 +654,7 @@ void statement(Run& r) {
     if (t == T_MILL || t == T_THREAD) {
       c.CYNPAS = 1.0;
       c.HELSTP = kHelicalStep;
-      c.CYZTOP = val(r, RN_Z1);
+      c.CYZTOP = r.reg.value(RN_Z1);
       if (st.NPARAM >= 3 && st.LNUM[3]) {
         c.CYHDIR = st.PARAM[3];
         scanFrom = 3;
@@ -711,7 +687,7 @@ void statement(Run& r) {
 void pointEnd(Run& r) {
   if (!r.prog->cycle.modalResetGIJ) return;
   for (RegName n : {RN_G1, RN_I1, RN_J1})
-    if (int k = reg(r, n); k > 0) r.reg.r[k].REGMOD = true;
+    if (int k = r.reg.idx(n); k > 0) r.reg.r[k].REGMOD = true;
 }
 
 // A canned cycle at its first point: the cycle registers and the macro line
@@ -719,34 +695,34 @@ void pointEnd(Run& r) {
 void cannedPoint(Run& r) {
   Cycle& c = r.cyc;
   const bool stays = r.prog->cycle.pointState;
-  unmark(r, RN_Z1);
-  store(r, RN_G9, c.CYCCOD);
-  if (stays) store(r, RN_G0, c.CYRETN);
+  r.reg.unmark(RN_Z1);
+  r.reg.preset(RN_G9, c.CYCCOD);
+  if (stays) r.reg.preset(RN_G0, c.CYRETN);
   const double depth = std::fabs(c.ZDPTH);
   if (r.fl.LCYDIN) {
-    store(r, RN_Z2, 0.0 - depth);
-    store(r, RN_R1, c.ZCLR);
+    r.reg.preset(RN_Z2, 0.0 - depth);
+    r.reg.preset(RN_R1, c.ZCLR);
   } else {
-    const double z = val(r, RN_Z1);
-    store(r, RN_Z2, z - depth);
-    store(r, RN_R1, z + c.ZCLR);
+    const double z = r.reg.value(RN_Z1);
+    r.reg.preset(RN_Z2, z - depth);
+    r.reg.preset(RN_R1, z + c.ZCLR);
   }
-  store(r, RN_F1, c.CYFEED);
-  if (c.CYDWEL > 0.0) put(r, RN_P1, c.CYDWEL);
+  r.reg.preset(RN_F1, c.CYFEED);
+  if (c.CYDWEL > 0.0) r.reg.set(RN_P1, c.CYDWEL);
   int line = 1;
   if (c.CYCTYP.starts("DEEP") || c.CYCTYP.starts("BRKCHP")) {
-    store(r, RN_Q1, c.CYSTEP);
+    r.reg.preset(RN_Q1, c.CYSTEP);
     line = 2;
   } else if (c.CYCTYP.starts("TAP")) {
-    store(r, RN_Q1, c.CYFEED);
-    store(r, RN_L1, c.CYPTCH);
+    r.reg.preset(RN_Q1, c.CYFEED);
+    r.reg.preset(RN_L1, c.CYPTCH);
     line = 3;
   }
   macroLine(r, line);
   c.onControl = true;
   if (!stays) return;
   r.fl.LCYEXP = false;
-  store(r, RN_G1, c.CYCCOD);
+  r.reg.preset(RN_G1, c.CYCCOD);
   c.LCYCON = true;
   pointEnd(r);
 }
@@ -755,8 +731,8 @@ void cannedPoint(Run& r) {
 // pass starts (the hole centre plus the pass radius in X): centre words
 // whatever SET/CIRCLE says, since a radius cannot tell a whole turn.
 void circleCentre(Run& r, double radius) {
-  put(r, RN_I1, 0.0 - radius);
-  put(r, RN_J1, 0.0);
+  r.reg.set(RN_I1, 0.0 - radius);
+  r.reg.set(RN_J1, 0.0);
 }
 
 // What a helical hole needs from the statement and the point; false (error
@@ -773,8 +749,8 @@ struct Helix {
 
 bool planHelix(Run& r, bool mill, Helix& h) {
   const Cycle& c = r.cyc;
-  h.xc = val(r, RN_X1);
-  h.zp = val(r, RN_Z1);
+  h.xc = r.reg.value(RN_X1);
+  h.zp = r.reg.value(RN_Z1);
   h.rad = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
   h.arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
   h.fewerPasses = false;
@@ -814,11 +790,11 @@ bool planHelix(Run& r, bool mill, Helix& h) {
 
 // Rapid to the clearance level above the hole centre.
 void rapidAbove(Run& r, double zclear) {
-  unmark(r, RN_Z1);
-  if (val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
-  mark(r, RN_X1);
-  mark(r, RN_Y1);
-  put(r, RN_Z1, zclear);
+  r.reg.unmark(RN_Z1);
+  if (r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+  r.reg.mark(RN_X1);
+  r.reg.mark(RN_Y1);
+  r.reg.set(RN_Z1, zclear);
   NCOUT(r);
 }
 
@@ -826,12 +802,12 @@ void rapidAbove(Run& r, double zclear) {
 // would be written as zero (no rapid rate set).
 void leg(Run& r, RegName axis, double v, double feed) {
   if (feedShowsZero(r, feed)) {
-    put(r, RN_G1, r.gm.GRAPID);
+    r.reg.set(RN_G1, r.gm.GRAPID);
   } else {
-    put(r, RN_G1, r.gm.GLINR);
-    put(r, RN_F1, feed);
+    r.reg.set(RN_G1, r.gm.GLINR);
+    r.reg.set(RN_F1, feed);
   }
-  put(r, axis, v);
+  r.reg.set(axis, v);
   NCOUT(r);
 }
 
@@ -843,25 +819,24 @@ void leaveHole(Run& r, double xc, double zclear) {
 
 // Feed out to the start of a pass at radius `radius` from the centre.
 void toPass(Run& r, double xc, double radius) {
-  put(r, RN_G1, r.gm.GLINR);
-  put(r, RN_X1, xc + radius);
+  r.reg.set(RN_G1, r.gm.GLINR);
+  r.reg.set(RN_X1, xc + radius);
   // Marked always: the modal rule leaves it out when the control has it
   // already; the value the register holds may never have been written.
-  put(r, RN_F1, r.cyc.CYFEED);
+  r.reg.set(RN_F1, r.cyc.CYFEED);
   NCOUT(r);
 }
 
 void helicalDone(Run& r, double code) {
   r.fl.LCYEXP = true;
-  store(r, RN_G1, code);
+  r.reg.preset(RN_G1, code);
   r.cyc.LCYCON = true;
 }
 
 // The hole cannot be machined: the tool stays at its level and the point
 // is only reached in X and Y.
 void helixRefused(Run& r) {
-  unmark(r, RN_Z1);
-  if (int k = reg(r, RN_Z1); k > 0) r.reg.r[k].VARNIC = r.reg.r[k].NCLAST;
+  r.reg.withdraw(RN_Z1);
 }
 
 // Helical hole milling: passes from the innermost radius out, each a helix
@@ -886,12 +861,12 @@ void millPoint(Run& r) {
     const double radius = h.rad - k * c.HELSTP;
     toPass(r, h.xc, radius);
     for (int i = 1; i <= h.turns; ++i) {
-      put(r, RN_G1, h.arc);
+      r.reg.set(RN_G1, h.arc);
       circleCentre(r, radius);
-      put(r, RN_Z1, zclear - i * h.pitch);
+      r.reg.set(RN_Z1, zclear - i * h.pitch);
       NCOUT(r);
     }
-    put(r, RN_G1, h.arc);
+    r.reg.set(RN_G1, h.arc);
     circleCentre(r, radius);
     NCOUT(r);
     leaveHole(r, h.xc, zclear);
@@ -912,18 +887,18 @@ void threadPoint(Run& r) {
   const double zclear = h.zp + c.ZCLR;
   rapidAbove(r, zclear);
   const double bottom = h.zp - c.ZDPTH;
-  put(r, RN_G1, r.gm.GRAPID);
-  put(r, RN_Z1, bottom + h.turns * h.pitch);
+  r.reg.set(RN_G1, r.gm.GRAPID);
+  r.reg.set(RN_Z1, bottom + h.turns * h.pitch);
   NCOUT(r);
   toPass(r, h.xc, h.rad);
   for (int i = h.turns - 1; i >= 0; --i) {
-    put(r, RN_G1, h.arc);
+    r.reg.set(RN_G1, h.arc);
     circleCentre(r, h.rad);
-    put(r, RN_Z1, bottom + i * h.pitch);
+    r.reg.set(RN_Z1, bottom + i * h.pitch);
     NCOUT(r);
   }
   leaveHole(r, h.xc, zclear);
-  put(r, RN_Z1, c.CYZTOP);
+  r.reg.set(RN_Z1, c.CYZTOP);
   helicalDone(r, kThreadCode);
 }
 
@@ -939,7 +914,7 @@ void firstPoint(Run& r) {
   } else if (code == kThreadCode) {
     threadPoint(r);
   } else {
-    store(r, RN_G1, code);
+    r.reg.preset(RN_G1, code);
     r.cyc.LCYCON = true;
   }
 }
@@ -949,15 +924,11 @@ void firstPoint(Run& r) {
 bool cancelOnControl(Run& r) {
   if (!r.cyc.onControl) return false;
   // The block goes out alone: what the point has marked waits for its own.
-  bool marked[kMaxRegs + 1] = {};
-  for (int k = 1; k <= r.reg.nregs; ++k) {
-    marked[k] = r.reg.r[k].NCFLAG;
-    r.reg.r[k].NCFLAG = false;
-  }
+  const Registers::Marks held = r.reg.takeMarks();
   cancelBlock(r);
-  for (int k = 1; k <= r.reg.nregs; ++k) r.reg.r[k].NCFLAG = r.reg.r[k].NCFLAG || marked[k];
+  r.reg.addMarks(held);
   // Where the cycle left the tool is not known here: the next Z goes out.
-  forgetLast(r, RN_Z1);
+  r.reg.forgetLast(RN_Z1);
   return true;
 }
 

@@ -1,15 +1,14 @@
 // Canned cycles: the CYCLE statement and the first point of a cycle.
 //
-// A CYCLE statement writes no cycle block. It fills the cycle state below
-// and arms the cycle; the milling GOTO then calls PPCYCL with case 2 for the
-// first point, which fills the cycle registers and interprets the CYCLE
-// macro line of the cycle type (or, for the helical MILL and THREAD cycles,
-// writes the whole machining of the hole), and the GOTO writes every later
-// point of the active cycle itself. Only CYCLE/OFF writes a block of its own.
+// A CYCLE statement writes no cycle block. It fills the cycle state (Cycle,
+// core/motion/motionstate.h) and arms the cycle; the milling GOTO then calls
+// PPCYCL with case 2 for the first point, which fills the cycle registers
+// and interprets the CYCLE macro line of the cycle type (or, for the
+// helical MILL and THREAD cycles, writes the whole machining of the hole),
+// and the GOTO writes every later point of the active cycle itself. Only
+// CYCLE/OFF writes a block of its own.
 #pragma once
 
-#include "core/kernel/state.h"
-#include "core/kernel/text.h"
 #include "core/motion/vecmat.h"
 
 namespace zem {
@@ -19,75 +18,6 @@ struct Run;
 // Cycle codes from here on are the helical milling cycles (MILL 999, THREAD
 // 998), which mill their hole with moves of their own.
 constexpr double kHelicalCycle = 900.0;
-
-// The feed of the positioning moves of an expanded hole (in and out of the
-// hole at other than the cycle feed).
-enum class PositionFeed {
-  Raprat,  // the rapid traverse rate
-  Fedmax,  // the largest feed (a machine without a rapid traverse rate)
-};
-
-
-// The cycle state: the values of the last CYCLE statement (each carries over
-// to later statements that do not give it) and the switches the milling
-// GOTO reads. Lengths and feeds are in output units.
-struct Cycle {
-  Text<6> CYCTYP;       // type word of the last statement ("DRILL", "DEEP", "ON", "OFF" ...)
-  double CYCCOD = 0;    // G code of the canned cycle; 999 helical hole milling, 998 thread milling
-  double CYRETN = 0;    // G code of the return level (R plane or initial level)
-  double ZDPTH = 0;     // depth below the point; a negative value stays negative
-  double ZCLR = 0;      // clearance: the R plane above the point
-  double CYSTEP = 0;    // peck step of DEEP and BRKCHP
-  double CYFEED = 0;    // cycle feed per minute
-  double CYDWEL = 0;    // dwell at the bottom, seconds (0: none)
-  double CYPTCH = 0;    // tapping pitch as written
-  bool LCYCMV = false;  // armed: the next milling point is the first point of the cycle
-  bool LCYCON = false;  // active: the milling GOTO writes the points as cycle points
-  // A canned-cycle block went out and no cancel since: the control drills
-  // at every position it is sent to until it reads the cancel code.
-  bool onControl = false;
-  // Kept by the cycle routine from one statement to the next.
-  double CSKDIA = 0;    // countersink diameter
-  double CSKANG = 0;    // countersink tool angle, radians
-  double CYDIAM = 0;    // hole diameter of MILL and THREAD
-  double CYHPIT = 0;    // helical pitch of MILL and THREAD
-  double CYNPAS = 0;    // radial passes of MILL
-  double HELSTP = 0;    // radial step between the passes of MILL
-  double CYZTOP = 0;    // Z register value when the MILL or THREAD statement was read
-  double CYHDIR = 0;    // arc direction of MILL and THREAD: above 1.001 clockwise
-  double RETRAC = 0;    // Z of the current position when the last CYCLE statement was read (the per-point call's RTP)
-};
-
-// Cycle columns of the program table (values H / D / T / S).
-struct CycleRules {
-  double GmCode::*boreCode = &GmCode::GCYC85;  // code of BORE: GCYC85 / GCYC85 / GCYC85 / GCYC76
-  // CYCLE/EXPAND arms the last cycle too, and turns expansion on only with
-  // ON (another word or none turns it off): no / no / no / yes.
-  bool expandArms = false;
-  // CYCLE/OFF writes the cancel block also while cycles are expanded: no / no / no / yes.
-  bool cancelExpanded = false;
-  // A cycle point makes the cycle active for the points that follow, takes
-  // the return level into G0 and ends expansion: yes / yes / yes / no (the
-  // cycle serves one point).
-  bool pointState = true;
-  // The cycle feed is held within FEDMIN and FEDMAX when the cycle is
-  // armed: yes / yes / no / no.
-  bool armFeedLimits = true;
-  // The listing marks entry and exit of the handler: yes / yes / no / no.
-  bool traceLines = true;
-  bool macroCommentStop = true;  // a "$$" line where the cycle block belongs stops the run: yes / yes / no / yes
-  bool returnWords = true;       // RTRCTO and RETURN also take AUTO and MANUAL: yes / yes / no / -
-  bool modalResetGIJ = false;    // G1, I1 and J1 are made modal at the end of every cycle point: no / no / yes / no
-  // THREAD turns: trunc(depth / pitch) - 1, at least one (the core's hole),
-  // or trunc(depth / pitch), none allowed (the three-axis machine's).
-  bool threadTurnsWhole = false;  // no / no / yes / -
-  PositionFeed positionFeed = PositionFeed::Raprat;  // Raprat / Raprat / Fedmax / Raprat
-  // The entry and exit marks (with the case) only at an odd debug level:
-  // no / yes / - / -
-  bool traceAtOddDebug = false;
-  // DEPTH and FEDTO store the depth without its sign: no / yes / - / -
-  bool depthUnsigned = false;
-};
 
 // The canned cycle the control holds, if any, is cancelled (the cancel
 // block of line 4 of the CYCLE macro) before a hole is machined with moves

@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "core/kernel/errmsg.h"
+#include "core/kernel/help.h"
+#include "core/kernel/kernel.h"
 #include "core/motion/cycle.h"
 #include "tests/support/motion_run.h"
 
@@ -171,7 +173,7 @@ TEST(Cycle, CancelledAndResumed) {
   // The next move states its motion code: the cancel counts as the last
   // one written.
   EXPECT_EQ(t.r.reg.value(RN_G1), 80.0);
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_G1)].NCLAST, 80.0);
+  EXPECT_EQ(t.r.reg.last(RN_G1), 80.0);
   EXPECT_EQ(t.r.reg.value(RN_Z1), -1.0);  // the bottom level
   ASSERT_TRUE(t.next());  // ON: armed again with the same values and type
   EXPECT_TRUE(t.r.cyc.LCYCMV);
@@ -216,12 +218,12 @@ TEST(Cycle, CancelThroughTheNomoreMacro) {
   int nw = 0, nlines = 0;
   APTRX(t.r, t.r.f.apt, nw, nlines);
   t.r.st.NPARAM = nw;
-  t.r.reg.r[t.r.reg.idx(RN_Z2)].VARNIC = -1.0;
+  t.r.reg.preset(RN_Z2, -1.0);
   PPCYCL(t.r, 1);
   EXPECT_TRUE(t.r.fl.LMCALL);
   // As after the cancel block: the next move states G and Z.
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_G1)].NCLAST, 80.0);
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_Z1)].NCLAST, -1.0);
+  EXPECT_EQ(t.r.reg.last(RN_G1), 80.0);
+  EXPECT_EQ(t.r.reg.last(RN_Z1), -1.0);
   EXPECT_EQ(t.r.st.NPARAM, 2);
   EXPECT_EQ(t.r.st.WORD[1].trim(), "CALL");
   EXPECT_EQ(t.r.st.WORD[2].trim(), "NOMORE");

@@ -51,12 +51,10 @@ constexpr double kReturnToR = 99.0;
 // a control is asked to drill, and must not keep the run writing.
 constexpr double kMaxPecks = 9999.0;
 
-double val(const Run& r, RegName n) { return r.reg.value(n); }
-
 // Sets and marks a register only when the value differs from the one it
 // holds: a word that does not change is not repeated.
 void change(Run& r, RegName n, double v) {
-  if (val(r, n) != v) r.reg.set(n, v);
+  if (r.reg.value(n) != v) r.reg.set(n, v);
 }
 
 struct Hole {
@@ -93,7 +91,7 @@ void move(Run& r, Hole& h, double d, double feed, bool always = false) {
     change(r, RN_G1, kRapid);
   } else {
     change(r, RN_G1, kFeed);
-    if (h.feedDue) forgetLast(r, RN_F1);
+    if (h.feedDue) r.reg.forgetLast(RN_F1);
     if (always || h.feedDue)
       r.reg.set(RN_F1, feed);
     else
@@ -205,7 +203,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   const double reverse = r.is.ISPDIR < 0 ? kSpindleClockwise : kSpindleCounter;
   // A canned cycle still on the control would drill at every move below.
   if (cancelOnControl(r))
-    if (int k = r.reg.idx(RN_Z1); k > 0) r.reg.r[k].VARNIC = kUnset;
+    r.reg.preset(RN_Z1, kUnset);
 
   // The return level: the R level for code 99, else the clearance plane,
   // never below the R level.
@@ -213,12 +211,12 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   if (rules.trace) traceEntry(r, h, rotary, level);
 
   // Feed per minute for the feed moves.
-  const double mode = val(r, RN_G3);
+  const double mode = r.reg.value(RN_G3);
   if (rules.perMinuteUnless94 ? mode != kPerMinute : mode >= kPerMinute) {
     code(r, RN_G3, kPerMinute);
     h.feedDue = mode != kPerMinute && r.reg.idx(RN_G3) > 0;
   }
-  if (val(r, RN_G1) != kRapid) r.reg.set(RN_G1, kRapid);
+  if (r.reg.value(RN_G1) != kRapid) r.reg.set(RN_G1, kRapid);
   if (level < c.ZCLR) level = c.ZCLR;
 
   // Rapid above the hole, with the rotary positions.
@@ -249,7 +247,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
     } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
       // The dwell; the next move must write its motion code again.
       r.reg.set(RN_G9, kDwell);
-      if (int k = r.reg.idx(RN_G1); k > 0) r.reg.r[k].VARNIC = kDwell;
+      r.reg.preset(RN_G1, kDwell);
       code(r, RN_P1, c.CYDWEL);
     } else if (c.CYCTYP.starts("REAM") || tap) {
       if (tap) code(r, RN_M3, reverse);

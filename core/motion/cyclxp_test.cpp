@@ -44,11 +44,7 @@ struct Hole {
 struct XRun : test::MotionRun {
   explicit XRun(const Hole& h) : MotionRun("", "", "SEQNO/OFF\n", kRegs) {
     at(0, 0, 2);
-    auto written = [&](RegName n, double v) {
-      Reg& g = r.reg.r[r.reg.idx(n)];
-      g.VARNIC = v;
-      g.NCLAST = v;
-    };
+    auto written = [&](RegName n, double v) { r.reg.asWritten(n, v); };
     written(RN_G1, 1);
     written(RN_F1, 10);
     if (h.g3 > kUnset) written(RN_G3, h.g3);
@@ -268,8 +264,7 @@ TEST(Cyclxp, PerMinuteUnlessTheRegisterHolds94) {
 TEST(Cyclxp, FeedToDepthWritten) {
   for (bool written : {false, true}) {
     XRun t({"DRILL", 0.5, 0.1});
-    Reg& f = t.r.reg.r[t.r.reg.idx(RN_F1)];
-    f.VARNIC = 5;  // the cycle feed, stored; 10 was written last
+    t.r.reg.preset(RN_F1, 5);  // the cycle feed, stored; 10 was written last
     const Lines blocks = t.drillWith({1, 2, 0}, ExpandRules{.feedToDepthWritten = written});
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[1], written ? "G1 Z-0.5 F5" : "G1 Z-0.5") << written;

@@ -27,9 +27,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
@@ -37,6 +37,7 @@
 #include "core/motion/vecmat.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
+#include "core/output/output.h"
 #include "core/output/restar.h"
 
 namespace zem {
@@ -66,8 +67,6 @@ struct Move {
 
 // ---------------------------------------------------------------- registers
 
-double val(const Run& r, RegName n) { return r.reg.value(n); }
-void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
 void letter(Run& r, RegName n, std::string_view s) {
   int k = r.reg.idx(n);
   if (k > 0) r.reg.r[k].REGLTR.set(s);
@@ -337,8 +336,7 @@ void twoSolution(Run& r, Move& m) {
   if (cUnreached) {
     // No winding of either solution lies within the C travel: the angle is
     // written all the same and the run fails.
-    r.all3(" %%% ERROR - C-AXIS OUT OF LIMITS");
-    ++r.ctl.NERR;
+    errorLine(r, " %%% ERROR - C-AXIS OUT OF LIMITS");
   }
   g.COUT = cp.place;
   r.rot.ROTB = cp.place;
@@ -360,8 +358,7 @@ void singleSolution(Run& r, Move& m) {
     dbgF(r, " TEMPB  = ", g.BOUT, 10, 3);
   }
   if (g.BOUT > r.rot.BMAX || g.BOUT < r.rot.BMIN) {
-    r.all3(" %%% ERROR - B-AXIS OUT OF LIMITS");
-    ++r.ctl.NERR;
+    errorLine(r, " %%% ERROR - B-AXIS OUT OF LIMITS");
   }
 
   double c;
@@ -379,8 +376,7 @@ void singleSolution(Run& r, Move& m) {
     dbgF(r, " TEMPC  = ", g.COUT, 10, 3);
   }
   if (g.COUT > r.rot.CMAX || g.COUT < r.rot.CMIN) {
-    r.all3(" %%% ERROR - C-AXIS OUT OF LIMITS");
-    ++r.ctl.NERR;
+    errorLine(r, " %%% ERROR - C-AXIS OUT OF LIMITS");
   }
 
   // Direction letters: the value is written positive, the sign of the turn
@@ -438,7 +434,7 @@ void transformPoint(Run& r, Move& m) {
   if (r.fl.LTLCMP) z += r.rs.TLLEN;
   m.out.Z = rounded(z, r.is.MCHTOL);
   m.out.chgZ = axisMoves(r, RN_Z1, m.out.Z);
-  if (m.out.chgZ && val(r, RN_Z1) < m.out.Z) m.out.zUp = true;
+  if (m.out.chgZ && r.reg.value(RN_Z1) < m.out.Z) m.out.zUp = true;
   if (m.out.chgX || m.out.chgY || m.out.chgZ) m.out.moves = true;
 }
 
@@ -446,20 +442,20 @@ void clampBlocks(Run& r, const Move& m) {
   RotSta& t = r.rot;
   if (m.out.chgB && t.LBCLMP) {
     t.LBCLMP = false;
-    put(r, RN_M0, r.gm.MBUNCL);
+    r.reg.set(RN_M0, r.gm.MBUNCL);
     NCOUT(r);
   } else if (!m.out.chgB && !t.LBCLMP) {
     t.LBCLMP = true;
-    put(r, RN_M0, r.gm.MBCLMP);
+    r.reg.set(RN_M0, r.gm.MBCLMP);
     NCOUT(r);
   }
   if (m.out.chgC && t.LCCLMP) {
     t.LCCLMP = false;
-    put(r, RN_M0, r.gm.MCUNCL);
+    r.reg.set(RN_M0, r.gm.MCUNCL);
     NCOUT(r);
   } else if (!m.out.chgC && !t.LCCLMP) {
     t.LCCLMP = true;
-    put(r, RN_M0, r.gm.MCCLMP);
+    r.reg.set(RN_M0, r.gm.MCCLMP);
     NCOUT(r);
   }
 }
@@ -473,24 +469,24 @@ void restart(Run& r, Move& m) {
 }
 
 void feedBlock(Run& r, const Move& m, double fval, double mode) {
-  if (val(r, RN_G3) != mode) {
+  if (r.reg.value(RN_G3) != mode) {
     setCode(r, RN_G3, mode);
     NCOUT(r);
     // A control takes no feed over a change of feed mode: the first move
     // after it carries its F word.
     if (r.reg.idx(RN_G3) > 0) r.fl.LFDOUT = true;
   }
-  if (val(r, RN_G1) != r.gm.GLINR) put(r, RN_G1, r.gm.GLINR);
+  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
   setMoving(r, m.out, kAxesXYZBC);
 
   const int kf = r.reg.idx(RN_F1);
   const bool modal = kf > 0 && r.reg.r[kf].REGMOD;
   if (r.fl.LFDOUT) {
     // The feed is written with this block even when unchanged.
-    put(r, RN_F1, fval);
+    r.reg.set(RN_F1, fval);
     if (kf > 0) r.reg.r[kf].REGMOD = false;
-  } else if (val(r, RN_F1) != fval) {
-    put(r, RN_F1, fval);
+  } else if (r.reg.value(RN_F1) != fval) {
+    r.reg.set(RN_F1, fval);
   }
   r.fl.LFDOUT = false;
   startCompensation(r, m.out.chgX || m.out.chgY);
@@ -581,8 +577,7 @@ void PPGOTO(Run& r) {
       if (!r.fl.LHELP) millAxes(r);
       r.prog->routines.GTMILL(r);
     } else if (!r.fl.LHELP) {
-      r.all3("!!! ERROR: MILLING FEATURE UNAVAILABLE");
-      ++r.ctl.NERR;
+      errorLine(r, "!!! ERROR: MILLING FEATURE UNAVAILABLE");
     }
   } else if (r.ch.MCTYPE == "TURN") {
     GTTURN(r);
@@ -592,9 +587,8 @@ void PPGOTO(Run& r) {
 }
 
 void GTTURN(Run& r) {
-  r.all3("!!! ERROR: TURNING FEATURE UNAVAILABLE");
   // The move is not made: the run must not end as a success.
-  ++r.ctl.NERR;
+  errorLine(r, "!!! ERROR: TURNING FEATURE UNAVAILABLE");
 }
 
 void WINDUP(Run& r, double& angle, double& last, int& ierr) {
@@ -676,8 +670,8 @@ void GTMILL(Run& r) {
   // Automatic retract before a rapid that turns a table with the tool below
   // the clearance plane.
   if ((m.out.chgB || m.out.chgC) && r.geo.FROMPT[2] < r.rs.CLRPLN && r.fl.LRAPID && r.fl.LRETRC) {
-    if (val(r, RN_G1) != 0.0) put(r, RN_G1, 0.0);
-    put(r, RN_Z1, r.rs.CLRPLN);
+    if (r.reg.value(RN_G1) != 0.0) r.reg.set(RN_G1, 0.0);
+    r.reg.set(RN_Z1, r.rs.CLRPLN);
     NCOUT(r, "(AUTOMATIC TOOL RETRACT)");
   }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
@@ -175,7 +176,7 @@ TEST_F(Goto, CutterCompensationGoesOutWithTheNextQualifyingBlock) {
   rapid("GOTO/0,0,10,0,0,1");
   r.fl.LCUTCM = true;  // CUTCOM/LEFT,5
   r.rs.CUTRAD = 41;
-  r.reg.r[r.reg.idx(RN_D1)].VARNIC = 5;
+  r.reg.preset(RN_D1, 5);
   rapid("GOTO/1,0,10");
   r.fl.LCUTCM = true;  // CUTCOM/OFF
   r.rs.CUTRAD = 40;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/kernel/run.h"
 #include "core/motion/motion.h"
 #include "tests/support/test_run.h"
 

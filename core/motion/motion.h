@@ -30,16 +30,6 @@ bool showsZero(const Run& r, RegName n, double v);
 // not to be written.
 bool zeroFeedRefused(Run& r, double f, double mode);
 
-// What the milling GOTO keeps from one statement to the next.
-struct GotoState {
-  double BOUT = 0;      // B of the last solution, degrees, as rounded for the block
-  double COUT = 0;      // C of the last solution, degrees (continuous position), as rounded
-  float BPREV = 0;      // last signed B of the single-solution type: its direction letter
-  float CPREV = 0;      // last C of the single-solution type: its direction letter
-  double lastBANG = 0;  // B angle (radians) the last solved point was turned by
-  double lastCANG = 0;  // C angle (radians) the last solved point was turned by
-};
-
 // Motion statement (GOTO, GODLTA): by the machining type of the cutter, the
 // machine's milling GOTO (the program row's GTMILL slot), the turning
 // message, or error 42. In help mode the help screen of the milling GOTO.

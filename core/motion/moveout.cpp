@@ -16,18 +16,15 @@ namespace zem {
 
 namespace {
 
-double val(const Run& r, RegName n) { return r.reg.value(n); }
-void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
-
 // The rapid code, unless the motion register holds it already.
 void rapidCode(Run& r) {
-  if (val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
+  if (r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
 }
 
 // The rapid code of the first block of a split rapid.
 void firstRapidCode(Run& r, const RapidRules& rules) {
   if (rules.firstCodeAgainstZero) {
-    if (val(r, RN_G1) != 0.0) put(r, RN_G1, r.gm.GRAPID);
+    if (r.reg.value(RN_G1) != 0.0) r.reg.set(RN_G1, r.gm.GRAPID);
   } else {
     rapidCode(r);
   }
@@ -37,8 +34,8 @@ void firstRapidCode(Run& r, const RapidRules& rules) {
 void otherAxes(Run& r, const MoveOut& m, const RapidRules& rules) {
   setMoving(r, m, m.axes & ~kAxisZ);
   if (rules.bothXY) {
-    put(r, RN_X1, m.X);
-    put(r, RN_Y1, m.Y);
+    r.reg.set(RN_X1, m.X);
+    r.reg.set(RN_Y1, m.Y);
   }
 }
 
@@ -50,18 +47,17 @@ bool MoveOut::changes(unsigned which) const {
 }
 
 bool axisMoves(const Run& r, RegName n, double v) {
-  const int k = r.reg.idx(n);
-  if (k <= 0) return v != kUnset;
-  return v != r.reg.r[k].VARNIC || r.reg.r[k].NCLAST == kStale;
+  if (r.reg.idx(n) <= 0) return v != kUnset;
+  return v != r.reg.value(n) || r.reg.stale(n);
 }
 
 void setMoving(Run& r, const MoveOut& m, unsigned which) {
   which &= m.axes;
-  if ((which & kAxisX) && m.chgX) put(r, RN_X1, m.X);
-  if ((which & kAxisY) && m.chgY) put(r, RN_Y1, m.Y);
-  if ((which & kAxisZ) && m.chgZ) put(r, RN_Z1, m.Z);
-  if ((which & kAxisB) && m.chgB) put(r, RN_B1, m.B);
-  if ((which & kAxisC) && m.chgC) put(r, RN_C1, m.C);
+  if ((which & kAxisX) && m.chgX) r.reg.set(RN_X1, m.X);
+  if ((which & kAxisY) && m.chgY) r.reg.set(RN_Y1, m.Y);
+  if ((which & kAxisZ) && m.chgZ) r.reg.set(RN_Z1, m.Z);
+  if ((which & kAxisB) && m.chgB) r.reg.set(RN_B1, m.B);
+  if ((which & kAxisC) && m.chgC) r.reg.set(RN_C1, m.C);
 }
 
 void restartRecheck(Run& r, MoveOut& m) {
@@ -94,9 +90,9 @@ void cycleRepeat(Run& r, const MoveOut& m) {
     // The hole's bottom and R level with the meaning the first block gave
     // them: from the hole's top (SET/CYCLE,DEPTH,INCR), or absolute.
     const double top = r.fl.LCYDIN ? 0.0 : m.Z;
-    put(r, RN_Z2, top - std::fabs(r.cyc.ZDPTH));
-    put(r, RN_R1, top + r.cyc.ZCLR);
-    r.reg.store(RN_Z1, m.Z);
+    r.reg.set(RN_Z2, top - std::fabs(r.cyc.ZDPTH));
+    r.reg.set(RN_R1, top + r.cyc.ZCLR);
+    r.reg.preset(RN_Z1, m.Z);
   }
   setMoving(r, m, kAxisB | kAxisC);
   NCOUT(r);
@@ -110,14 +106,14 @@ void startCompensation(Run& r, bool xyMoves, const CompensationRules& rules) {
     ERRMSG(r, 24, r.st.ISN);
     for (RegName n : {RN_X1, RN_Y1}) {
       r.reg.mark(n);
-      forgetLast(r, n);
+      r.reg.forgetLast(n);
     }
   }
-  put(r, RN_G7, r.rs.CUTRAD);
+  r.reg.set(RN_G7, r.rs.CUTRAD);
   if (r.rs.CUTRAD != r.gm.GCCOFF)
     r.reg.mark(RN_D1);
   else if (rules.zeroOffsetOnCancel)
-    put(r, RN_D1, 0.0);
+    r.reg.set(RN_D1, 0.0);
   r.fl.LCUTCM = false;
 }
 

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/motion/moveout.h"
-#include "core/words/testutil.h"
+#include "core/output/output.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {
@@ -29,10 +30,10 @@ struct MoveRun : WordRun {
     r.fl.LSEQNO = false;
     r.fl.LBLANK = true;
     // The machine stands at X0 Y0 Z10 B0 C0 after a rapid.
-    for (RegName n : {RN_X1, RN_Y1, RN_B1, RN_C1}) r.reg.r[r.reg.idx(n)].VARNIC = r.reg.r[r.reg.idx(n)].NCLAST = 0;
-    r.reg.r[r.reg.idx(RN_Z1)].VARNIC = r.reg.r[r.reg.idx(RN_Z1)].NCLAST = 10;
-    r.reg.r[r.reg.idx(RN_G1)].VARNIC = r.reg.r[r.reg.idx(RN_G1)].NCLAST = 0;
-    r.reg.r[1].NCFLAG = false;
+    for (RegName n : {RN_X1, RN_Y1, RN_B1, RN_C1}) r.reg.asWritten(n, 0);
+    r.reg.asWritten(RN_Z1, 10);
+    r.reg.asWritten(RN_G1, 0);
+    r.reg.unmark(RN_N1);
   }
 };
 
@@ -74,7 +75,7 @@ TEST(MoveOut, RapidCodeOfTheFirstBlock) {
   for (bool againstZero : {true, false}) {
     MoveRun t;
     t.r.gm.GRAPID = 5;
-    t.r.reg.r[t.r.reg.idx(RN_G1)].VARNIC = t.r.reg.r[t.r.reg.idx(RN_G1)].NCLAST = 5;
+    t.r.reg.asWritten(RN_G1, 5);
     t.r.reg.r[t.r.reg.idx(RN_G1)].REGMOD = false;
     RapidRules rules;
     rules.firstCodeAgainstZero = againstZero;
@@ -84,7 +85,7 @@ TEST(MoveOut, RapidCodeOfTheFirstBlock) {
   // After a feed move the motion register holds 1: the first block of a
   // split rapid sets the rapid code.
   MoveRun t;
-  t.r.reg.r[t.r.reg.idx(RN_G1)].VARNIC = t.r.reg.r[t.r.reg.idx(RN_G1)].NCLAST = 1;
+  t.r.reg.asWritten(RN_G1, 1);
   rapidBlocks(t.r, move(kAxesXYZ, 4, 0, 30));
   EXPECT_EQ(t.nc(), (std::vector<std::string>{"G0 Z30.", "X4."}));
 }
@@ -104,7 +105,7 @@ TEST(MoveOut, CompensationStartsWithTheBlockOfTheOtherAxes) {
     MoveRun t;
     t.r.fl.LCUTCM = true;
     t.r.rs.CUTRAD = 41;
-    t.r.reg.r[t.r.reg.idx(RN_D1)].VARNIC = 7;
+    t.r.reg.preset(RN_D1, 7);
     rapidBlocks(t.r, move(kAxesXYZBC, 2, 0, 20));
     EXPECT_EQ(t.nc(), (std::vector<std::string>{"Z20.", "G41 X2. D7"}));
     EXPECT_FALSE(t.r.fl.LCUTCM);
@@ -141,7 +142,7 @@ TEST(MoveOut, CompensationRulesOfTheSmallMachines) {
     t.r.reg.r[t.r.reg.idx(RN_Y1)].REGMOD = false;
     t.r.fl.LCUTCM = true;
     t.r.rs.CUTRAD = c.cutrad;
-    t.r.reg.r[t.r.reg.idx(RN_D1)].VARNIC = 7;
+    t.r.reg.preset(RN_D1, 7);
     startCompensation(t.r, c.xy, c.rules);
     NCOUT(t.r);
     EXPECT_EQ(t.nc(), std::vector<std::string>{c.block}) << c.what;
@@ -154,7 +155,7 @@ TEST(MoveOut, CompensationRulesOfTheSmallMachines) {
   MoveRun t;
   startCompensation(t.r, false, {.warnWithoutXY = true});
   EXPECT_EQ(t.r.ctl.NWARN, 0);
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_G7)].NCFLAG, false);
+  EXPECT_FALSE(t.r.reg.marked(RN_G7));
 }
 
 TEST(MoveOut, ModalCycleRepeat) {
@@ -192,8 +193,8 @@ TEST(MoveOut, RestartLeavesToTheMoveWhatItDidNotReach) {
   // the move still has Y and C to go; Z rising keeps what the GOTO found.
   MoveRun t;
   MoveOut m = move(kAxesXYZBC, 3, 4, 20, 0, 45);
-  t.r.reg.r[t.r.reg.idx(RN_X1)].NCLAST = 3;
-  t.r.reg.r[t.r.reg.idx(RN_Z1)].NCLAST = 20;
+  t.r.reg.asWritten(RN_X1, 3);
+  t.r.reg.asWritten(RN_Z1, 20);
   m.chgX = m.chgY = m.chgZ = m.chgC = false;
   t.r.fl.LRESTR = true;
   restartRecheck(t.r, m);

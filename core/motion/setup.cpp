@@ -152,13 +152,6 @@ constexpr std::string_view kLimitsHelp[] = {
 };
 static_assert(std::size(kLimitsHelp) == 16);
 
-// Sets a register's value for the macro lines without putting it into the
-// block (an undefined name changes nothing).
-void preset(Run& r, RegName n, double v) {
-  const int k = r.reg.idx(n);
-  if (k > 0) r.reg.r[k].VARNIC = v;
-}
-
 // The units the numbers of the NC program are written in: the output units,
 // or, when a factor stands in their place, the input units.
 bool metricBlocks(const Run& r) {
@@ -389,13 +382,13 @@ void PPFROM(Run& r) {
   const SetupRules& rules = r.prog->setup;
   const bool withAxis =
       rules.from4 != From4::Never && (r.st.NPARAM > 4 || (rules.from4 == From4::NparamOrMultax && r.fl.LMOVAR));
-  preset(r, RN_N1, r.rs.SEQNO);
-  preset(r, RN_G6, metricBlocks(r) ? r.gm.GMETRC : r.gm.GINCH);
-  preset(r, RN_G3, r.fl.LINCR ? r.gm.GINCRM : r.gm.GABSOL);
-  if (withAxis && rules.fromPresetA1) preset(r, RN_A1, 0.0);
-  preset(r, RN_X1, p[0]);
-  preset(r, RN_Y1, p[1]);
-  preset(r, RN_Z1, p[2]);
+  r.reg.preset(RN_N1, r.rs.SEQNO);
+  r.reg.preset(RN_G6, metricBlocks(r) ? r.gm.GMETRC : r.gm.GINCH);
+  r.reg.preset(RN_G3, r.fl.LINCR ? r.gm.GINCRM : r.gm.GABSOL);
+  if (withAxis && rules.fromPresetA1) r.reg.preset(RN_A1, 0.0);
+  r.reg.preset(RN_X1, p[0]);
+  r.reg.preset(RN_Y1, p[1]);
+  r.reg.preset(RN_Z1, p[2]);
 
   // The moves of the FROM macro start at the point: no length, no time, and
   // incremental words from there (the cycle depth and level from its Z).
@@ -453,7 +446,7 @@ void PPGOHO(Run& r) {
   // axis (NCOUT).
   for (int i = 0; i < na; ++i) {
     r.reg.set(axes[i], 0.0);
-    forgetLast(r, axes[i]);
+    r.reg.forgetLast(axes[i]);
   }
   setCode(r, RN_G3, r.gm.GINCRM);
   r.reg.set(RN_G8, r.gm.GHOME);

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "tests/support/statement.h"
 
 namespace zem {
@@ -183,20 +185,19 @@ void defineRegisters(zem::Run& r) {
     r.reg.r[n].REGNAM.set(kRegNames[name]);
     r.reg.r[n].REGLTR.set(kRegNames[name].substr(0, 1));
     r.reg.r[n].REGFMT = 244;
-    r.reg.r[n].VARNIC = kUnset;
-    r.reg.r[n].NCLAST = kUnset;
     r.reg.REGIDX[name] = n;
+    r.reg.asWritten(name, kUnset);
   }
   r.reg.nregs = n;
 }
 
-bool marked(const zem::Run& r, RegName n) { return r.reg.r[r.reg.idx(n)].NCFLAG; }
+bool marked(const zem::Run& r, RegName n) { return r.reg.marked(n); }
 
 TEST(Gohome, FaultyStatementMovesNothing) {
   for (const char* s : {"GOHOME/XAXIS,5", "GOHOME/XAXIS,WAXIS"}) {
     TestRun t;
     defineRegisters(t.r);
-    t.r.reg.r[t.r.reg.idx(RN_X1)].VARNIC = 3.0;
+    t.r.reg.preset(RN_X1, 3.0);
     t.r.fl.LHOME = false;
     test::statement(t, s);
     PPGOHO(t.r);

@@ -297,10 +297,10 @@ void presetBlock(Run& r, std::span<const RegName> axes, const double* v) {
   std::size_t i = 0;
   for (RegName n : axes) {
     r.reg.set(n, v[i++]);
-    forgetLast(r, n);
+    r.reg.forgetLast(n);
   }
   NCOUT(r);
-  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) forgetLast(r, n);
+  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) r.reg.forgetLast(n);
 }
 
 // ORIGIN/DATUM of the three-axis machine: x, y, z, or x, y, or z alone, each

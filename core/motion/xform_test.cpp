@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/motion/vecmat.h"
-#include "core/words/testutil.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {
@@ -24,12 +24,6 @@ const std::vector<test::RegDef> kRegs = {
     {RN_Z1, "Z", 414, true, -9999, 9999},  {RN_B1, "B", 313, true, -360, 360},
     {RN_C1, "C", 313, true, -9999, 9999},  {RN_P2, "P", 210, false, 0, 99},
 };
-
-void setReg(WordRun& t, RegName n, double v) {
-  Reg& g = t.r.reg.r[t.r.reg.idx(n)];
-  g.VARNIC = v;
-  g.NCLAST = v;
-}
 
 // ---------------------------------------------------------------- ROTATE
 
@@ -58,9 +52,9 @@ TEST(Rotate, MovesOneTable) {
   };
   for (const Case& c : cases) {
     WordRun t(kRegs);
-    setReg(t, RN_G1, c.g1);
-    setReg(t, RN_B1, c.b);
-    setReg(t, RN_C1, c.c);
+    t.r.reg.asWritten(RN_G1, c.g1);
+    t.r.reg.asWritten(RN_B1, c.b);
+    t.r.reg.asWritten(RN_C1, c.c);
     for (const std::string& s : c.stmts) t.run(PPROTA, s);
     EXPECT_EQ(t.nc(), c.nc) << c.stmts[0];
     EXPECT_EQ(t.r.rot.ROTA, c.rota) << c.stmts[0];

@@ -4,6 +4,7 @@
 // never defined ends the run.
 #include <gtest/gtest.h>
 
+#include "core/kernel/run.h"
 #include "core/motion/motion.h"
 #include "tests/support/test_run.h"
 

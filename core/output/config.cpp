@@ -16,6 +16,7 @@
 #include "core/motion/setup.h"
 #include "core/motion/xform.h"
 #include "core/output/mode.h"
+#include "core/output/output.h"
 #include "core/output/set.h"
 #include "core/words/words.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/kernel/help.h"
+#include "core/output/config.h"
 #include "tests/support/cfg_run.h"
 
 namespace zem {

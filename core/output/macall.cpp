@@ -10,9 +10,10 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
-#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
+#include "core/output/output.h"
 
 namespace zem {
 
@@ -300,12 +301,7 @@ void macroLtradr(Run& r, const Text<80>& line) {
 }
 
 void macroReset(Run& r) {
-  for (RegName n : {RN_B1, RN_C1}) {
-    const int k = r.reg.idx(n);
-    if (k <= 0) continue;
-    r.reg.r[k].VARNIC = 0.0;
-    r.reg.r[k].NCLAST = 0.0;
-  }
+  for (RegName n : {RN_B1, RN_C1}) r.reg.asWritten(n, 0.0);
   r.rot.ROTA = r.rot.ROTB = r.rot.ROTC = 0.0;
   r.rot.ROTBL = r.rot.ROTCL = 0.0;
   r.lst("<<<<< RESET ROTARY AXIS >>>>>");

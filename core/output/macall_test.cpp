@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/output/output.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 

@@ -1,24 +1,9 @@
 // MODE, UNITS, PITCH and INCLUD statements, and the PPLIST help screen.
 #pragma once
 
-#include <span>
-
-#include "core/output/regs.h"
-
 namespace zem {
 
 struct Run;
-
-// The format codes MODE/INCHES and MODE/MM give a register.
-struct ModeFormat {
-  RegName reg;
-  int inch, metric;
-};
-// The registers of the mills: the linear axes and words 214 / 313, the feed
-// 312 / 510.
-extern const ModeFormat kModeFormats[10];
-// The turning centre: no Y, and the feed per revolution 116 / 114.
-extern const ModeFormat kModeFormatsLathe[10];
 
 // MODE: working plane (written at once), absolute or incremental output,
 // inch or metric output formats. Reports a word it does not hold.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/kernel/run.h"
 #include "tests/support/statement.h"
 
 namespace zem {

@@ -10,6 +10,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
+#include "core/output/output.h"
 
 namespace zem {
 
@@ -119,8 +120,7 @@ void axisExtremes(Run& r, const AxisRow& a, double v) {
     const char head[] = {'%', '%', '%', ' ', 'E', 'X', 'C', 'E', 'E', 'D', 'E', 'D', ' ', a.name};
     Line l;
     l.A(std::string_view(head, sizeof head)).A("-AXIS TOTAL TRAVEL AT SEQNO ").F(r.rs.SEQNO, 6, 0);
-    r.lstSta(l);
-    ++r.ctl.NERR;
+    errorLine(r, l, kErrListing | kErrStatus);
   }
 }
 
@@ -262,10 +262,10 @@ bool wrote(const int* words, int n, int k) {
 void outsideFrame(Run& r, const int* words, int n) {
   const int z = r.reg.idx(RN_Z1);
   for (const LoadPreset& p : r.prog->loop.loadPreset)
-    if (p.reg == RN_Z1 && wrote(words, n, z)) r.reg.r[z].VARNIC = r.geo.LOADPT[static_cast<std::size_t>(p.index)];
-  for (const AxisRow& a : kAxes) forgetLast(r, a.reg);
+    if (p.reg == RN_Z1 && wrote(words, n, z)) r.reg.preset(z, r.geo.LOADPT[static_cast<std::size_t>(p.index)]);
+  for (const AxisRow& a : kAxes) r.reg.forgetLast(a.reg);
   for (RegName axis : kRotaryAxes)
-    if (wrote(words, n, r.reg.idx(axis))) forgetLast(r, axis);
+    if (wrote(words, n, r.reg.idx(axis))) r.reg.forgetLast(axis);
 }
 
 }  // namespace
@@ -274,8 +274,7 @@ void nextSeqno(Run& r) {
   if (!r.fl.LSEQNO) return;
   r.rs.SEQNO += r.rs.SEQINC;
   if (r.rs.SEQNO > r.rs.SEQMAX) r.rs.SEQNO = r.rs.SEQINC;
-  r.reg.r[1].VARNIC = r.rs.SEQNO;
-  r.reg.r[1].NCFLAG = true;
+  r.reg.set(kSeqnoReg, r.rs.SEQNO);
 }
 
 void NCEDIT(Run& r) {
@@ -302,10 +301,6 @@ void setCode(Run& r, RegName n, double code) {
   const bool pending = g.NCFLAG && g.VARNIC > kUnset && (!g.REGMOD || g.VARNIC != g.NCLAST);
   if (pending && g.VARNIC != code) NCOUT(r);
   r.reg.set(n, code);
-}
-
-void forgetLast(Run& r, RegName n) {
-  if (int k = r.reg.idx(n); k > 0) r.reg.r[k].NCLAST = kStale;
 }
 
 void NCOUT(Run& r, std::string_view text) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/kernel/kernel.h"
+#include "core/output/output.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 

@@ -8,107 +8,12 @@
 
 #include "core/kernel/progs.h"
 #include "core/kernel/text.h"
+#include "core/output/outputstate.h"
 #include "core/output/regs.h"
 
 namespace zem {
 
 struct Run;
-
-inline constexpr int kMacroLines = 31;  // lines of one macro body (largest program)
-inline constexpr int kMaxSyntax = 20;   // user-syntax entries
-inline constexpr int kBlockLen = 80;    // characters of one NC line as the layouts show it
-// Characters the block buffer holds: every register of a full table with its
-// longest word (letter, sign, number, trailing zero and blank) fits, so a
-// block is never cut.
-inline constexpr int kBlockCap = 2048;
-
-// One block-sequence macro: up to 31 lines of 80 characters, ended by the
-// first line whose columns 1-3 are "END". A macro the configuration does not
-// define has no "END" line.
-struct MacroBody {
-  Text<80> line[kMacroLines + 1];  // 1-based
-};
-
-// The configured macros, in the order a MACRO/ statement's name is tested.
-// ORDER: kMacroNames (core/output).
-enum MacroId : int {
-  MAC_START, MAC_RETRCT, MAC_TLCHG1, MAC_GOHOME, MAC_RESTAR4, MAC_RESTAR,
-  MAC_PRGEND4, MAC_PRGEND, MAC_CYCLE, MAC_TLCHG, MAC_FROM4, MAC_FROM,
-  MAC_MOVEW, MAC_GOHOMX, MAC_GOHOMZ,
-  MAC_COUNT
-};
-
-struct Macros {
-  MacroBody body[MAC_COUNT];
-  // User syntax: pattern and the output line it stands for (1-based, NSYN in use).
-  Text<80> SYNFRM[kMaxSyntax + 1];
-  Text<80> SYNTO[kMaxSyntax + 1];
-};
-
-// ---------------------------------------------------------------- program-table columns
-// Values H / D / T / S in each comment.
-
-// What ROUND adds to a value before it rounds it to n decimals.
-enum class RoundBias {
-  None,         // nothing
-  Fixed,        // 1.0E-5 (the single-precision constant)
-  NextDecimal,  // 10 to the power -(n+1)
-};
-
-// Block output (NCOUT, PUTNC, ROUND, NCEDIT).
-struct OutputRules {
-  RoundBias roundBias = RoundBias::None;  // ROUND's nudge: None / Fixed / Fixed / NextDecimal
-  int putncDecimals = 6;                  // most decimals PUTNC writes: 6 / 6 / 4 / 6
-  bool keepTrailingBlank = false;         // the NC line keeps the block's trailing blank when no text follows: no / yes / yes / yes
-  bool tildeOutOfModalPass = false;       // "~" registers take no part in NCOUT's modal pass: no / no / yes / no
-  bool timeLinesF10 = false;              // listing time lines with both times F10.3: no / no / yes / yes
-  bool editBlock = true;                  // NCEDIT turns "_" into blanks and "'" into double quotes: yes / yes / no / no
-  bool keepZero = false;                  // PUTNC keeps the zero before the point of a value below 1 in every style: no / no / no / yes
-  int commentMax = 72;                    // characters of a comment behind a block: 72 / 72 / 72 / 120
-};
-
-// When the configuration reader writes a section-one line to the listing
-// before its handler takes it.
-enum class CfgEcho {
-  Always,  // every handled line
-  Never,   // none
-  Debug,   // only at a debug level above 1
-};
-
-// Machine configuration reader.
-struct ConfigRules {
-  CfgEcho echo = CfgEcho::Always;  // section-one lines in the listing: Always / Always / Never / Debug
-  bool regM0Codes = true;   // M0 is the clamp code group, otherwise a value register: yes / yes / no / no
-  bool unitsAngtol = true;  // MACHIN/ units set ANGTOL and list the three rounding decimals: yes / yes / no / no
-  int fileField = 16;       // width of the file-name field of the reader's messages: 16 / 16 / 12 / 12
-  // The F1 and F2 lines' lowest and highest values are also the feed limits
-  // per minute and per revolution of FEDRAT: no / no / no / yes.
-  bool regFeedLimits = false;
-  // After the MACHIN units the linear rounding follows the decimals of X1's
-  // active format, whatever the units did: no / no / no / yes.
-  bool mchtolFromActive = false;
-};
-
-// What a TRACUT macro line is.
-enum class TracutLines {
-  RotaryAngles,  // a transformation; CURBA and CURCA read the rotary angles
-  ZeroAngles,    // a transformation; the machine has no rotary angles, they read 0
-  None,          // no TRACUT line: a line of register items like any other
-};
-
-// Block-sequence macros.
-struct MacroRules {
-  int lines = 31;  // lines of one macro body: 31 / 31 / 13 / 13
-  TracutLines tracutLines = TracutLines::RotaryAngles;  // RotaryAngles / RotaryAngles / ZeroAngles / None
-  // A double-quoted text line ends at its first closing quote (without one
-  // the run stops), not its last: no / no / no / yes.
-  bool dquoteFirst = false;
-};
-
-// The NC block being assembled.
-struct Block {
-  char NCBUF[kBlockCap + 1] = {};  // 1-based characters of the block
-};
 
 // ---------------------------------------------------------------- numbers
 
@@ -144,11 +49,6 @@ void FLUSH(Run& r);
 // offset): when it already waits with another code that has not been
 // written, that block is written first, so neither code is lost.
 void setCode(Run& r, RegName n, double code);
-// The control no longer stands where the register's last word put it (a
-// retract or a reference return moved it), or the word must be repeated (a
-// reference-return code): the next block writes the word even when its value
-// equals the last one written.
-void forgetLast(Run& r, RegName n);
 // "_" in the assembled block becomes a blank, "'" a double quote.
 void NCEDIT(Run& r);
 // The listing line of a block or text line written before the NC file is

@@ -9,6 +9,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
+#include "core/output/output.h"
 
 namespace zem {
 

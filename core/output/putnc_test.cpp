@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/output/output.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 

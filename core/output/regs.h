@@ -2,6 +2,50 @@
 // of the block (letter address, format, modal behaviour, range); the
 // configuration defines them in block order. Handlers address a register by
 // name through REGIDX and never know its letter or format.
+//
+// The register rules. A register holds three things for the block writer
+// (NCOUT):
+//   - its value for the block being built; kUnset is no value, and a
+//     register without a value writes no word;
+//   - its mark: the register takes part in the next block;
+//   - its last word: the value the last block that wrote the word left on
+//     the control; kUnset when no block has written it.
+// NCOUT writes every marked register that has a value, in table order,
+// each under its format, and takes every mark off. A modal register whose
+// value (rounded as its format writes it) equals its last word is left out:
+// the control holds that word already. In incremental mode a position word
+// is its move, left out only when it does not move. G53, G28 and G92 act in
+// their own block and go out every time. A word counts as written only when
+// a block wrote it: a block that is not written (nothing but its sequence
+// number, output suspended, no NC file yet) changes no last word.
+// After a block in machine coordinates or a reference return, the linear
+// axes (and a rotary axis the block named) are stale: the control no longer
+// stands where their last words put it, so the next block that marks them
+// writes them whatever their values. Handlers make a word stale the same
+// way where the machine moved without a word of ours (a retract, a tool
+// change, a cancelled cycle) or where the control needs the word again (the
+// start of cutter compensation, a feed after a change of feed mode, the
+// code of every dwell block).
+// Register 1 is the sequence number: the sequence switch alone takes it into
+// a block, and the block writer moves it on after each line.
+//
+// The operations, by name (a name the configuration does not define changes
+// nothing and reads kUnset):
+//   set         value and mark: the next block writes the word (unless it is
+//               modal and unchanged);
+//   preset      value without the mark: it goes out only when a macro item
+//               or a later mark takes it into a block;
+//   mark        the mark, with the value the register holds;
+//   unmark      out of the block being built, its value kept;
+//   withdraw    out of the block being built, its value back to its last
+//               word (a move that is not made);
+//   forgetLast  the last word is stale;
+//   asWritten   the control holds v already without a block of ours (after
+//               a cycle's cancel, RESET, a lathe feed word that the other F
+//               register wrote): value and last word v, no mark;
+//   value, last, marked, stale   what the register holds.
+// A code register that carries codes of several kinds is set through
+// setCode (core/output/output.h), which writes a code still waiting first.
 #pragma once
 
 #include <array>
@@ -76,7 +120,9 @@ static_assert(noShadowedKeys(kRegKeys.k), "G10-G12 before G1, M10-M22 before M1 
 // whatever its value. Like "never written" (kUnset), no value equals it.
 inline constexpr double kStale = kUnset - 1.0;
 
-// One output register.
+// One output register. Only the block output (core/output) reads and writes
+// the value, mark and last word directly; everyone else goes through the
+// operations of Registers.
 struct Reg {
   Text<3> REGNAM;     // accepted name ("X1", "G10")
   Text<8> REGLTR;     // letter address; position 8 always blank; blank ends the table
@@ -90,6 +136,9 @@ struct Reg {
   bool NCFLAG = false; // marked for the block being built
 };
 
+// The register that carries the sequence number.
+inline constexpr int kSeqnoReg = 1;
+
 struct Registers {
   Reg r[kMaxRegs + 2];         // 1-based; r[0] is the sink of undefined names
   int REGIDX[RN_COUNT] = {};   // register number of each name, 0 = not defined
@@ -97,37 +146,112 @@ struct Registers {
 
   // Register number of a name (0 when the configuration did not define it).
   int idx(RegName n) const { return REGIDX[n]; }
-  // Sets a register for the next block. An undefined name changes nothing.
-  void set(RegName n, double v) {
-    int k = REGIDX[n];
+  // The register of a name, for what the configuration defines in it
+  // (letter address, format, modal switch) that a routine changes for a
+  // while; nullptr for an undefined name.
+  Reg* slot(RegName n) { return idx(n) > 0 ? &r[idx(n)] : nullptr; }
+  const Reg* slot(RegName n) const { return idx(n) > 0 ? &r[idx(n)] : nullptr; }
+
+  // ---------------------------------------------------------------- the block being built
+
+  // Value and mark: the next block writes the word.
+  void set(RegName n, double v) { set(idx(n), v); }
+  // Value without the mark.
+  void preset(RegName n, double v) { preset(idx(n), v); }
+  // The mark, with the value the register holds.
+  void mark(RegName n) {
+    if (int k = idx(n); k > 0) r[k].NCFLAG = true;
+  }
+  // Out of the block being built; the value stays.
+  void unmark(RegName n) {
+    if (int k = idx(n); k > 0) r[k].NCFLAG = false;
+  }
+  // Out of the block being built, the value back to the last word: the
+  // move the register was set for is not made.
+  void withdraw(RegName n) {
+    if (int k = idx(n); k > 0) {
+      r[k].NCFLAG = false;
+      r[k].VARNIC = r[k].NCLAST;
+    }
+  }
+
+  // ---------------------------------------------------------------- what the control holds
+
+  // The last word is stale: the control no longer stands where it put it (a
+  // retract or a reference return moved it), or the word must be repeated:
+  // the next block that marks the register writes it, whatever its value.
+  void forgetLast(RegName n) {
+    if (int k = idx(n); k > 0) r[k].NCLAST = kStale;
+  }
+  // The control holds v already, without a block of ours: value and last
+  // word v, no mark.
+  void asWritten(RegName n, double v) {
+    if (int k = idx(n); k > 0) r[k].VARNIC = r[k].NCLAST = v;
+  }
+
+  // ---------------------------------------------------------------- reading
+
+  // The value in the block being built; unset for an undefined name.
+  double value(RegName n) const { return value(idx(n)); }
+  // The value last written; unset for an undefined name.
+  double last(RegName n) const {
+    int k = idx(n);
+    return k > 0 ? r[k].NCLAST : kUnset;
+  }
+  // Marked for the next block.
+  bool marked(RegName n) const {
+    int k = idx(n);
+    return k > 0 && r[k].NCFLAG;
+  }
+  // The last word is stale (forgetLast).
+  bool stale(RegName n) const {
+    int k = idx(n);
+    return k > 0 && r[k].NCLAST == kStale;
+  }
+
+  // ---------------------------------------------------------------- by register number
+
+  // The same by the register's number in the table, for a caller that holds
+  // a number (the axis registers that follow X1, the sequence number); 0
+  // changes nothing and reads kUnset.
+  void set(int k, double v) {
     if (k <= 0) return;
     r[k].VARNIC = v;
     r[k].NCFLAG = true;
   }
-  // The value in the block being built; unset for an undefined name.
-  double value(RegName n) const {
-    int k = REGIDX[n];
-    return k > 0 ? r[k].VARNIC : kUnset;
-  }
-  // The value last written; unset for an undefined name.
-  double last(RegName n) const {
-    int k = REGIDX[n];
-    return k > 0 ? r[k].NCLAST : kUnset;
-  }
-  // Marks a register for the next block with the value it holds.
-  void mark(RegName n) {
-    int k = REGIDX[n];
-    if (k > 0) r[k].NCFLAG = true;
-  }
-  // A value without the mark: it goes out only when something else writes it.
-  void store(RegName n, double v) {
-    int k = REGIDX[n];
+  void preset(int k, double v) {
     if (k > 0) r[k].VARNIC = v;
   }
-  // Takes a register out of the block being built.
-  void unmark(RegName n) {
-    int k = REGIDX[n];
-    if (k > 0) r[k].NCFLAG = false;
+  double value(int k) const { return k > 0 ? r[k].VARNIC : kUnset; }
+
+  // ---------------------------------------------------------------- the whole table
+
+  // The start of the main pass: no register has a value or has been
+  // written; the sequence number is marked.
+  void reset() {
+    r[kSeqnoReg].NCFLAG = true;
+    for (int k = 2; k <= kMaxRegs; ++k) {
+      r[k].NCFLAG = false;
+      r[k].VARNIC = kUnset;
+      r[k].NCLAST = kUnset;
+    }
+  }
+  // The marks of the table, held aside while another block goes out alone.
+  struct Marks {
+    bool m[kMaxRegs + 2] = {};
+  };
+  // Takes every mark off and gives back what was marked.
+  Marks takeMarks() {
+    Marks held;
+    for (int k = 1; k <= nregs; ++k) {
+      held.m[k] = r[k].NCFLAG;
+      r[k].NCFLAG = false;
+    }
+    return held;
+  }
+  // Marks again what was held; marks made since stay.
+  void addMarks(const Marks& held) {
+    for (int k = 1; k <= nregs; ++k) r[k].NCFLAG = r[k].NCFLAG || held.m[k];
   }
 };
 

@@ -12,10 +12,12 @@
 #include <string_view>
 
 #include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/config.h"
+#include "core/output/output.h"
 
 namespace zem {
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/kernel/help.h"
 #include "tests/support/statement.h"
 
 namespace zem {

@@ -2,6 +2,7 @@
 // registers, codes, sequences and user syntax it documents.
 #include <gtest/gtest.h>
 
+#include "core/output/config.h"
 #include "tests/support/cfg_run.h"
 
 namespace zem {

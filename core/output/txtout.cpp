@@ -7,6 +7,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
+#include "core/output/output.h"
 
 namespace zem {
 
@@ -63,7 +64,7 @@ void PPSEQN(Run& r) {
   }
   if (st.LNUM[2]) {
     r.rs.SEQNO = st.PARAM[2];
-    r.reg.r[1].VARNIC = st.PARAM[2];
+    r.reg.preset(kSeqnoReg, st.PARAM[2]);
     r.fl.LSEQNO = true;
   } else if (st.WORD[2].starts("OFF")) {
     r.fl.LSEQNO = false;

@@ -4,8 +4,9 @@
 
 #include <array>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -72,8 +73,7 @@ void PPCOOL(Run& r) {
     writeHelp(r, {{ALL, kHelp}});
     return;
   }
-  const int m2 = r.reg.idx(RN_M2);
-  double code = m2 > 0 ? r.reg.r[m2].VARNIC : r.rs.COOLST;
+  double code = r.reg.idx(RN_M2) > 0 ? r.reg.value(RN_M2) : r.rs.COOLST;
   const CoolRow* hit = nullptr;
   for (const CoolRow& row : kCoolants)
     if (isKey(r, 2, row.word)) {
@@ -82,7 +82,7 @@ void PPCOOL(Run& r) {
     }
   if (hit) {
     code = r.gm.*(hit->code);
-    if (m2 > 0) r.reg.r[m2].VARNIC = code;
+    r.reg.preset(RN_M2, code);
   } else {
     // The statement goes on as a repetition of the current code.
     ERRMSG(r, -4, r.st.ISN);
@@ -90,7 +90,7 @@ void PPCOOL(Run& r) {
 
   r.rs.COOLST = code;
   if (r.fl.LRESTR) return;  // the restart block of the next move writes it
-  if (m2 > 0) r.reg.r[m2].NCFLAG = true;
+  r.reg.mark(RN_M2);
   NCOUT(r);
 }
 

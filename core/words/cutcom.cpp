@@ -99,7 +99,7 @@ void PPCUTC(Run& r) {
     const double tool = r.prog->words.cutcomToolNo ? r.rs.TOOLNO : r.reg.value(RN_T1);
     offset = tool > kUnset ? tool + r.rs.CCOFST : kUnset;
   }
-  words::preset(r, RN_D1, offset);
+  r.reg.preset(RN_D1, offset);
   r.rs.CUTRAD = code;
   r.fl.LCUTCM = true;
 }

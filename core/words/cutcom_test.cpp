@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "core/output/output.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {
@@ -35,7 +37,7 @@ TEST(Cutcom, ChoosesCodeAndOffsetForTheNextMove) {
   };
   for (const Case& c : cases) {
     WordRun t(kRegs);
-    t.r.reg.r[t.r.reg.idx(RN_T1)].VARNIC = c.tool;
+    t.r.reg.preset(RN_T1, c.tool);
     t.r.rs.CCOFST = c.offset;
     for (const std::string& s : c.stmts) t.run(PPCUTC, s);
     EXPECT_EQ(t.r.rs.CUTRAD, c.code) << c.stmts[0];
@@ -63,7 +65,7 @@ TEST(Cutcom, UsesTheConfiguredCodes) {
 // The offset number is no word to take from an earlier statement.
 TEST(Cutcom, OffsetThatIsNoNumberIsRefused) {
   WordRun t(kRegs);
-  t.r.reg.r[t.r.reg.idx(RN_T1)].VARNIC = 5;
+  t.r.reg.preset(RN_T1, 5);
   t.statement("GOTO/1,2,3");  // leaves the number 3 in the third word
   t.run(PPCUTC, "CUTCOM/LEFT");
   EXPECT_EQ(t.value(RN_D1), 5);
@@ -85,7 +87,7 @@ TEST(Cutcom, NoToolNoOffsetNumber) {
   t.run(PPCUTC, "CUTCOM/LEFT");
   EXPECT_EQ(t.value(RN_D1), kUnset);
   t.r.reg.set(RN_G7, t.r.rs.CUTRAD);
-  t.r.reg.r[t.r.reg.idx(RN_D1)].NCFLAG = true;
+  t.r.reg.mark(RN_D1);
   NCOUT(t.r);
   EXPECT_EQ(t.nc(), std::vector<std::string>{"N1 G41"});
 }
@@ -96,7 +98,7 @@ TEST(Cutcom, OffsetFromTheToolInTheSpindleWhereTheProgramSaysSo) {
   WordRun t(kRegs);
   t.r.prog = &p;
   t.r.rs.TOOLNO = 8;
-  t.r.reg.r[t.r.reg.idx(RN_T1)].VARNIC = 5;
+  t.r.reg.preset(RN_T1, 5);
   t.run(PPCUTC, "CUTCOM/LEFT");
   EXPECT_EQ(t.value(RN_D1), 8);
 }

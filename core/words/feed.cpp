@@ -8,8 +8,9 @@
 #include <array>
 #include <utility>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -19,8 +20,7 @@ namespace {
 
 using words::isKey;
 using words::isNum;
-using words::mark;
-using words::val;
+using words::param;
 using words::word;
 
 constexpr std::array<std::string_view, 19> kFeedHelp = {
@@ -148,8 +148,8 @@ void PPFEDR(Run& r) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
-    if (val(r, 2) == s.FEED) return;
-    perMinute(r, val(r, 2));
+    if (param(r, 2) == s.FEED) return;
+    perMinute(r, param(r, 2));
     return;
   }
 
@@ -174,7 +174,7 @@ void PPFEDR(Run& r) {
     ERRMSG(r, -2, st.ISN);
     return;
   }
-  double v = val(r, 3);
+  double v = param(r, 3);
   switch (hit->key) {
     case FKey::PerMinute:
       // Compared with the feed after rounding to the feed's decimals.
@@ -220,9 +220,9 @@ void PPDWEL(Run& r) {
   const Params& st = r.st;
   double seconds = 0;
   if (st.NPARAM == 2 && isNum(r, 2)) {
-    seconds = val(r, 2);
+    seconds = param(r, 2);
   } else if (st.NPARAM == 3 && isKey(r, 2, "REV") && isNum(r, 3) && r.rs.SPDRPM > 0.0) {
-    seconds = val(r, 3) * 60.0 / r.rs.SPDRPM;  // r revolutions at the current speed
+    seconds = param(r, 3) * 60.0 / r.rs.SPDRPM;  // r revolutions at the current speed
   } else {
     ERRMSG(r, -7, st.ISN);
     return;
@@ -235,8 +235,8 @@ void PPDWEL(Run& r) {
   setCode(r, RN_G3, r.gm.GDWELL);
   // The dwell code goes out in every dwell block, also when the register is
   // modal and the last block was a dwell too: a P word alone is no dwell.
-  if (int k = r.reg.idx(RN_G3); k > 0) r.reg.r[k].NCLAST = kUnset;
-  mark(r, RN_P1, seconds);
+  r.reg.forgetLast(RN_G3);
+  r.reg.set(RN_P1, seconds);
   r.rs.BLKTIM = seconds / 60.0;
   NCOUT(r);
 }

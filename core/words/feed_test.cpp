@@ -1,6 +1,8 @@
 // Feed rate and dwell: per-minute and per-revolution feeds, limits, unit
 // handling, the inverse-time switches, and the dwell block with its time.
-#include "core/words/testutil.h"
+#include "core/kernel/help.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {

@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdio>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -134,7 +136,7 @@ void programNumberLine(Run& r, Header& h, const Text<80>& line) {
 void titleLine(Run& r, const Header& h) {
   if (r.fl.LSQCOM) {
     r.rs.SEQNO = 1;
-    if (int k = r.reg.idx(RN_N1); k > 0) r.reg.r[k].VARNIC = 1;
+    r.reg.preset(RN_N1, 1);
     TXTOUT(r, 1, h.titleComment.trim());
   } else {
     direct(r, h.titleComment.sv());

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/words/testutil.h"
+#include "core/kernel/help.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {

@@ -30,7 +30,7 @@ void PPLOOP(Run& r) {
   // as asterisks, never as a cut number, and the run fails: the control
   // cannot read that jump.
   Line n;
-  n.F(words::val(r, 3), 3, 0);
+  n.F(words::param(r, 3), 3, 0);
   char count[3];
   std::size_t len = 0;
   for (char c : n.str())

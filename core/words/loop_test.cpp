@@ -4,7 +4,8 @@
 // write nothing.
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {

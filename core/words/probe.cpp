@@ -10,6 +10,7 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -107,18 +108,12 @@ void statement(Run& r) {
   ERRMSG(r, -7, st.ISN, " ");
 }
 
-void unmark(Run& r, RegName n) {
-  const int k = r.reg.idx(n);
-  if (k > 0) r.reg.r[k].NCFLAG = false;
-}
-
 // The measuring sequence at one point.
 void point(Run& r) {
   ProbeState& p = r.wd.probe;
   if (p.type != kProbeBore && p.type != kProbeSurface) {
     // No measuring program: the point is not probed, which the run counts.
-    r.lst(" %%% ERROR, UNRECOGNIZED PROBE COMMAND");
-    ++r.ctl.NERR;
+    errorLine(r, " %%% ERROR, UNRECOGNIZED PROBE COMMAND", kErrListing);
     p.pointDone = true;
     return;
   }
@@ -143,7 +138,7 @@ void point(Run& r) {
     r.reg.set(RN_X1, x);
     r.reg.set(RN_Y1, y);
   }
-  unmark(r, RN_Z1);
+  r.reg.unmark(RN_Z1);
   NCOUT(r);
 
   r.reg.set(RN_G1, 0.0);
@@ -152,7 +147,7 @@ void point(Run& r) {
 
   // Protected move down to the clearance distance.
   if (const int k = r.reg.idx(RN_G1); k > 0) r.reg.r[k].REGMOD = true;
-  unmark(r, RN_G1);
+  r.reg.unmark(RN_G1);
   r.reg.set(RN_G8, kMacroCall);
   r.reg.set(RN_P2, kProbePosition);
   r.reg.set(RN_Z1, z + p.CLEAR);
@@ -160,7 +155,7 @@ void point(Run& r) {
   NCOUT(r);
 
   // The measurement.
-  unmark(r, RN_G1);
+  r.reg.unmark(RN_G1);
   r.reg.set(RN_G8, kMacroCall);
   r.reg.set(RN_P2, p.type);
   r.reg.set(RN_M0, p.TRUEP);
@@ -178,7 +173,7 @@ void point(Run& r) {
   }
 
   // Retract.
-  unmark(r, RN_G1);
+  r.reg.unmark(RN_G1);
   r.reg.set(RN_G8, kMacroCall);
   r.reg.set(RN_P2, kProbePosition);
   r.reg.set(RN_Z1, z + p.RTRCTO);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {
@@ -26,9 +27,8 @@ struct ProbeRun : WordRun {
   // The point of a move: X, Y, Z in their registers, as the move leaves them.
   void at(double x, double y, double z) {
     for (auto [n, v] : {std::pair{RN_X1, x}, {RN_Y1, y}, {RN_Z1, z}}) {
-      const int k = r.reg.idx(n);
-      r.reg.r[k].VARNIC = r.reg.r[k].NCLAST = v;
-      r.reg.r[k].NCFLAG = false;
+      r.reg.asWritten(n, v);
+      r.reg.unmark(n);
     }
     PPPROB(r, 2);
   }

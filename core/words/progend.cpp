@@ -9,8 +9,10 @@
 #include <array>
 #include <initializer_list>
 
+#include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/stages.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -18,7 +20,6 @@ namespace zem {
 
 namespace {
 
-using words::preset;
 
 constexpr std::array<std::string_view, 14> kEndHelp = {
     "END of program.",
@@ -58,13 +59,13 @@ constexpr std::array<std::string_view, 11> kFiniHelp = {
 void programEnd(Run& r, double endCode) {
   if (r.fl.LEND) return;
   if (r.rs.TOOLNX > 0.0) {
-    preset(r, RN_T2, r.rs.TOOLNX);
-    preset(r, RN_M1, r.gm.MTLCHG);
+    r.reg.preset(RN_T2, r.rs.TOOLNX);
+    r.reg.preset(RN_M1, r.gm.MTLCHG);
   } else {
-    preset(r, RN_T2, kUnset);
-    preset(r, RN_M1, kUnset);
+    r.reg.preset(RN_T2, kUnset);
+    r.reg.preset(RN_M1, kUnset);
   }
-  preset(r, RN_M5, endCode);
+  r.reg.preset(RN_M5, endCode);
   const bool fourAxis = r.fl.LMOVAR && r.prog->words.prgend4;
   MACALL(r, r.mac.body[fourAxis ? MAC_PRGEND4 : MAC_PRGEND]);
   r.fl.LEND = true;

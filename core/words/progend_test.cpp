@@ -1,7 +1,8 @@
 // Program end and run summaries: END, REWIND and FINI write the program end
 // once, FINI's footer, and the travel and cutting tool summaries.
-#include "core/words/testutil.h"
+#include "core/words/words.h"
 #include "tests/support/summary.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {

@@ -6,8 +6,9 @@
 
 #include <array>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -87,8 +88,8 @@ void PPRETR(Run& r) {
     }
     MACALL(r, r.mac.body[MAC_RETRCT]);
     r.fl.LHOME = true;
-    words::preset(r, RN_Z1, r.geo.LOADPT[2]);
-    forgetLast(r, RN_Z1);
+    r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
+    r.reg.forgetLast(RN_Z1);
     return;
   }
   if (st.NPARAM == 2 && isNum(r, 2)) {
@@ -124,7 +125,7 @@ void PPZHOM(Run& r) {
   // written was 0, also in incremental mode. The block writes its code every
   // time, and afterwards Z stands at home: the next move is measured from
   // the load point's height and writes every axis (NCOUT).
-  forgetLast(r, RN_Z1);
+  r.reg.forgetLast(RN_Z1);
   r.reg.set(RN_G1, r.gm.GRAPID);
   r.reg.set(RN_G2, r.gm.GHOME);
   setCode(r, RN_G3, r.gm.GINCRM);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "core/output/output.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {
@@ -22,10 +24,8 @@ struct RetractRun : WordRun {
     macro(MAC_RETRCT, {"M3(5) M2(9)", "G1(0) Z1(0)"});
     r.fl.LHOME = false;
     r.geo.LOADPT = {0, 0, 10, 0};
-    const int g1 = r.reg.idx(RN_G1);
-    r.reg.r[g1].VARNIC = r.reg.r[g1].NCLAST = 1;
-    const int z1 = r.reg.idx(RN_Z1);
-    r.reg.r[z1].VARNIC = r.reg.r[z1].NCLAST = -2;
+    r.reg.asWritten(RN_G1, 1);
+    r.reg.asWritten(RN_Z1, -2);
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -75,12 +76,7 @@ void PPCLAM(Run& r) {
 
 void PPRESE(Run& r) {
   r.lst(freeForm(" RESETTING ROTARY AXES TO ZERO"));
-  for (RegName n : {RN_B1, RN_C1}) {
-    const int k = r.reg.idx(n);
-    if (k <= 0) continue;
-    r.reg.r[k].VARNIC = 0.0;
-    r.reg.r[k].NCLAST = 0.0;
-  }
+  for (RegName n : {RN_B1, RN_C1}) r.reg.asWritten(n, 0.0);
   r.rot.ROTA = r.rot.ROTB = r.rot.ROTC = 0.0;
   r.rot.ROTBL = r.rot.ROTCL = 0.0;
 }

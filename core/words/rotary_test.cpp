@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {
@@ -82,9 +83,8 @@ TEST(Clamp, NoClampRegisterNoBlock) {
 
 TEST(Reset, TablesStandAtZero) {
   WordRun t(kRegs);
-  const int b = t.r.reg.idx(RN_B1), c = t.r.reg.idx(RN_C1);
-  t.r.reg.r[b].VARNIC = t.r.reg.r[b].NCLAST = 30;
-  t.r.reg.r[c].VARNIC = t.r.reg.r[c].NCLAST = -450;
+  t.r.reg.asWritten(RN_B1, 30);
+  t.r.reg.asWritten(RN_C1, -450);
   t.r.rot.ROTA = 30;
   t.r.rot.ROTB = -450;
   t.r.rot.ROTC = -1.5;
@@ -93,10 +93,10 @@ TEST(Reset, TablesStandAtZero) {
   t.r.fl.LMIXED = false;
   t.run(PPRESE, "RESET/BAXIS");  // the words are not examined
   t.run(PPRESE, "RESET");
-  EXPECT_EQ(t.r.reg.r[b].VARNIC, 0);
-  EXPECT_EQ(t.r.reg.r[b].NCLAST, 0);
-  EXPECT_EQ(t.r.reg.r[c].VARNIC, 0);
-  EXPECT_EQ(t.r.reg.r[c].NCLAST, 0);
+  for (RegName n : {RN_B1, RN_C1}) {
+    EXPECT_EQ(t.r.reg.value(n), 0) << kRegNames[n];
+    EXPECT_EQ(t.r.reg.last(n), 0) << kRegNames[n];
+  }
   for (double v : {t.r.rot.ROTA, t.r.rot.ROTB, t.r.rot.ROTC, t.r.rot.ROTBL, t.r.rot.ROTCL}) EXPECT_EQ(v, 0);
   EXPECT_FALSE(t.marked(RN_B1));
   EXPECT_TRUE(t.nc().empty());

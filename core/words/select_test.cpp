@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {

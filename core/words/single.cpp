@@ -5,8 +5,9 @@
 
 #include <array>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -135,12 +136,6 @@ bool codeWord(Run& r, double& v) {
   return true;
 }
 
-// Marks a register with the value it holds, for the next block.
-void markHeld(Run& r, RegName n) {
-  const int k = r.reg.idx(n);
-  if (k > 0) r.reg.r[k].NCFLAG = true;
-}
-
 }  // namespace
 
 void PPSTOP(Run& r) {
@@ -216,7 +211,7 @@ void PPOPSK(Run& r) {
     // feed and the position back, whatever the skipped blocks left.
     setCode(r, RN_G3, 43.0);
     r.reg.set(RN_F1, r.rs.FEED);
-    for (RegName n : {RN_H1, RN_X1, RN_Y1, RN_Z1}) markHeld(r, n);
+    for (RegName n : {RN_H1, RN_X1, RN_Y1, RN_Z1}) r.reg.mark(n);
   } else {
     ERRMSG(r, 4, r.st.ISN, " ");
   }

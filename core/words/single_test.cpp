@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/words/testutil.h"
+#include "core/output/output.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {
@@ -113,9 +115,8 @@ TEST(Opskip, SkippedBlocksThenTheWayBack) {
   WordRun t(kRegs);
   t.r.rs.FEED = 250;
   auto set = [&](RegName n, double v, double last) {
-    const int k = t.r.reg.idx(n);
-    t.r.reg.r[k].VARNIC = v;
-    t.r.reg.r[k].NCLAST = last;
+    t.r.reg.asWritten(n, last);
+    t.r.reg.preset(n, v);
   };
   set(RN_G3, 90, 90);
   set(RN_H1, 4, 4);

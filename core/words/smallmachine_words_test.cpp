@@ -8,7 +8,8 @@
 
 #include "core/motion/setup.h"
 #include "core/motion/xform.h"
-#include "core/words/testutil.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem {
 namespace {

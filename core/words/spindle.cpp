@@ -10,8 +10,10 @@
 #include <array>
 #include <utility>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -21,9 +23,7 @@ namespace {
 
 using words::isKey;
 using words::isNum;
-using words::mark;
-using words::unmark;
-using words::val;
+using words::param;
 
 // Surface speed to revolutions: v x 3.82 / diameter (3.82 as the machine
 // always had it, in single precision; the same factor for SFM, SMM, SUM).
@@ -53,7 +53,7 @@ constexpr std::array<std::string_view, 18> kHelp = {
 // ON, OFF and LOCK: the spindle code alone, written at once.
 void switchSpindle(Run& r, int dir, double code) {
   r.is.ISPDIR = dir;
-  mark(r, RN_M3, code);
+  r.reg.set(RN_M3, code);
   NCOUT(r);  // in a configuration file, before the NC file exists, this only sets state
 }
 
@@ -64,7 +64,7 @@ bool speedValue(Run& r, double& v) {
     ERRMSG(r, -2, r.st.ISN);
     return false;
   }
-  v = val(r, 3);
+  v = param(r, 3);
   return true;
 }
 
@@ -104,7 +104,7 @@ void PPSPIN(Run& r) {
     if (!speedValue(r, v)) return;
     r.rs.SPDRPM = v * kSurfaceFactor / r.rs.CUTDIA;
   } else if (st.NPARAM == 2 && isNum(r, 2)) {
-    r.rs.SPDRPM = val(r, 2);
+    r.rs.SPDRPM = param(r, 2);
   } else {
     ERRMSG(r, -7, st.ISN);
     return;
@@ -113,17 +113,17 @@ void PPSPIN(Run& r) {
   // Direction: CLW or CCLW as the fourth word; clockwise without one.
   if (st.NPARAM > 3) {
     if (isKey(r, 4, "CLW")) {
-      mark(r, RN_M3, r.gm.MSPCW);
+      r.reg.set(RN_M3, r.gm.MSPCW);
       r.is.ISPDIR = 1;
     } else if (isKey(r, 4, "CCLW")) {
-      mark(r, RN_M3, r.gm.MSPCCW);
+      r.reg.set(RN_M3, r.gm.MSPCCW);
       r.is.ISPDIR = -1;
     } else {
       ERRMSG(r, -4, st.ISN);
       return;
     }
   } else {
-    mark(r, RN_M3, r.gm.MSPCW);
+    r.reg.set(RN_M3, r.gm.MSPCW);
     r.is.ISPDIR = 1;
   }
 
@@ -139,11 +139,11 @@ void PPSPIN(Run& r) {
   l.A("  **** SPINDLE RPM = ").F(r.rs.SPDRPM, 10, 0);
   r.lst(l);
 
-  mark(r, RN_S1, r.rs.SPDRPM);
+  r.reg.set(RN_S1, r.rs.SPDRPM);
   if (r.fl.LRESTR || !r.fl.LFROM) {
     // The restart block (or the first move) writes them.
-    unmark(r, RN_S1);
-    unmark(r, RN_M3);
+    r.reg.unmark(RN_S1);
+    r.reg.unmark(RN_M3);
   } else {
     NCOUT(r);
   }

@@ -1,6 +1,8 @@
 // Spindle and coolant: the statement forms, speed limits and directions, the
 // coolant codes, and what is held for the restart block.
-#include "core/words/testutil.h"
+#include "core/kernel/help.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {

@@ -12,8 +12,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/kernel/help.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -205,7 +206,7 @@ void PPINSE(Run& r) {
   r.f.nc.line(l);
   // The next block carries the next number.
   r.rs.SEQNO += r.rs.SEQINC;
-  r.reg.r[1].VARNIC = r.rs.SEQNO;
+  r.reg.preset(kSeqnoReg, r.rs.SEQNO);
 }
 
 void PPPLAB(Run& r) {

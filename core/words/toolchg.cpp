@@ -11,8 +11,10 @@
 #include <array>
 #include <cstring>
 
-#include "core/kernel/help.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/help.h"
+#include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -22,8 +24,7 @@ namespace {
 
 using words::isKey;
 using words::isNum;
-using words::preset;
-using words::val;
+using words::param;
 using words::word;
 
 // The value the change leaves in G1: -99.999 matches no
@@ -128,7 +129,7 @@ bool takeTool(Run& r, Load& ld, double t) {
   // in whichever order they come.
   if (!ld.offsetGiven) {
     r.rs.TLOFNO = t;
-    preset(r, RN_H1, t);
+    r.reg.preset(RN_H1, t);
     setColumn(r, 7, t);
   }
   return true;
@@ -177,7 +178,7 @@ bool takeKeywords(Run& r, Load& ld, int k) {
       ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
       return false;
     }
-    double v = val(r, k + 1);
+    double v = param(r, k + 1);
     switch (hit->key) {
       case Key::Tool:
         if (!takeTool(r, ld, v)) return false;
@@ -191,7 +192,7 @@ bool takeKeywords(Run& r, Load& ld, int k) {
       case Key::Offset:
         ld.offsetGiven = true;
         r.rs.TLOFNO = v;
-        preset(r, RN_H1, v);
+        r.reg.preset(RN_H1, v);
         setColumn(r, 7, v);
         k += 2;
         break;
@@ -201,7 +202,7 @@ bool takeKeywords(Run& r, Load& ld, int k) {
           ERRMSG(r, -2, r.st.ISN);
           return false;
         }
-        takeSetool(r, v, val(r, k + 2));
+        takeSetool(r, v, param(r, k + 2));
         k += isNum(r, k + 3) ? 4 : 3;
         break;
       case Key::Manual:
@@ -224,8 +225,8 @@ void chooseNextTool(Run& r) {
   } else {
     r.rs.TOOLNX = seq[1];
   }
-  if (r.fl.LSELAU) preset(r, RN_T2, r.rs.TOOLNX);
-  preset(r, RN_G10, r.rs.FIXCOD);
+  if (r.fl.LSELAU) r.reg.preset(RN_T2, r.rs.TOOLNX);
+  r.reg.preset(RN_G10, r.rs.FIXCOD);
 }
 
 // The 64-character comment of the tool change: the stored TPRINT text when
@@ -355,14 +356,14 @@ void PPLOAD(Run& r) {
   // LOADTL/t,n is no tool change (the tool-order pre-pass skips it too).
   if (loadtl && r.st.NPARAM == 3 && isNum(r, 2) && isNum(r, 3)) return;
 
-  if (isKey(r, 2, "TOOL") && isNum(r, 3) && val(r, 3) == r.rs.TOOLNO) {
+  if (isKey(r, 2, "TOOL") && isNum(r, 3) && param(r, 3) == r.rs.TOOLNO) {
     if (rules.refuseSame) ERRMSG(r, -34, r.st.ISN);
     else r.lst(" REQUESTED TOOL ALREADY IN SPINDLE = ");
     Line l;
     l.A(" CURRENT TOOL IN SPINDLE = ").F(r.rs.TOOLNO, 19, 0);
     r.lst(l);
     l.clear();
-    l.A(" TOOL BEING REQUESTED    = ").F(val(r, 3), 19, 0);
+    l.A(" TOOL BEING REQUESTED    = ").F(param(r, 3), 19, 0);
     r.lst(l);
     if (rules.refuseSame) {
       // Refused: nothing else happens.
@@ -376,12 +377,12 @@ void PPLOAD(Run& r) {
   // What belonged to the old tool.
   Load ld;
   if (rules.presetSpindle) {
-    preset(r, RN_F1, r.rs.FEED);
+    r.reg.preset(RN_F1, r.rs.FEED);
     r.rs.SPDRPM = kRestartRpm;
-    preset(r, RN_S1, kRestartRpm);
-    preset(r, RN_M3, 3.0);
+    r.reg.preset(RN_S1, kRestartRpm);
+    r.reg.preset(RN_M3, 3.0);
   }
-  preset(r, RN_H1, 0.0);
+  r.reg.preset(RN_H1, 0.0);
   r.rs.TLLEN = 0.0;
   r.tl.SETOOL[1] = r.tl.SETOOL[2] = 0.0;
   setColumn(r, 1, 0.0);
@@ -394,8 +395,8 @@ void PPLOAD(Run& r) {
     MACALL(r, r.mac.body[MAC_RETRCT]);
     r.fl.LSEQNO = seq;
     r.fl.LHOME = true;
-    preset(r, RN_Z1, r.geo.LOADPT[2]);
-    forgetLast(r, RN_Z1);
+    r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
+    r.reg.forgetLast(RN_Z1);
   }
 
   r.is.ISPDIR = 0;
@@ -408,7 +409,7 @@ void PPLOAD(Run& r) {
       ERRMSG(r, -2, r.st.ISN);
       return;
     }
-    if (!takeTool(r, ld, val(r, 2))) return;
+    if (!takeTool(r, ld, param(r, 2))) return;
     first = 3;
   }
   if (!takeKeywords(r, ld, first)) return;
@@ -416,12 +417,12 @@ void PPLOAD(Run& r) {
   chooseNextTool(r);
 
   if (!ld.manual) {
-    preset(r, RN_T1, r.rs.TOOLNO);
-    preset(r, RN_M1, r.gm.MTLCHG);
+    r.reg.preset(RN_T1, r.rs.TOOLNO);
+    r.reg.preset(RN_M1, r.gm.MTLCHG);
     r.rs.BLKTIM = kToolChangeTime;
     Text<kTextField> text = toolText(r);
     walkSequence(r, r.mac.body[r.is.ITLSEQ == 1 ? MAC_TLCHG1 : MAC_TLCHG], text);
-    if (r.fl.LSELAU) preset(r, RN_T2, r.rs.TOOLNX);
+    if (r.fl.LSELAU) r.reg.preset(RN_T2, r.rs.TOOLNX);
     r.ch.TPRTXT.clear();  // a TPRINT text serves one tool change
   } else {
     // The operator loads the tool; a stored TPRINT text waits for the next
@@ -435,7 +436,7 @@ void PPLOAD(Run& r) {
 
   r.fl.LRESTR = true;
   r.fl.LRAPID = true;
-  preset(r, RN_G1, kG1Rearm);
+  r.reg.preset(RN_G1, kG1Rearm);
 }
 
 }  // namespace zem

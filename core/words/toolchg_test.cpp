@@ -3,7 +3,9 @@
 // keywords and their errors.
 #include <algorithm>
 
-#include "core/words/testutil.h"
+#include "core/kernel/help.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {
@@ -266,13 +268,13 @@ TEST(ToolChange, SequenceControlLines) {
   t.macro(MAC_TLCHG1, {"SEQNO/OFF", "T1(),M1()", "G1(0),Z1(HOMEZ)", "RESET", "LTRADR 15 D", "T2(CURTL)",
                        "TPRINT>"});
   t.r.rot.ROTB = 90;
-  t.r.reg.r[t.r.reg.idx(RN_C1)].NCLAST = 90;
+  t.r.reg.asWritten(RN_C1, 90);
   t.run(PPLOAD, "LOADTL/12");
   EXPECT_EQ(t.nc(), (std::vector<std::string>{"T12 M6", "N1 G0 Z10", "N2 D12"}));
   std::vector<std::string> lst = t.listing();
   EXPECT_EQ(std::count(lst.begin(), lst.end(), "<<<<< RESET ROTARY AXIS >>>>>"), 1);
   EXPECT_EQ(t.r.rot.ROTB, 0);
-  EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_C1)].NCLAST, 0);
+  EXPECT_EQ(t.r.reg.last(RN_C1), 0);
   EXPECT_TRUE(t.r.fl.LSEQNO);
 }
 

@@ -1,5 +1,6 @@
 // Tool table entries: the rows CUTTER and TLDATA make, and the TPRINT text.
-#include "core/words/testutil.h"
+#include "core/words/words.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 namespace {

@@ -5,9 +5,9 @@
 // with a help screen shows it on the console and does nothing else.
 #pragma once
 
-#include "core/kernel/run.h"
-
 namespace zem {
+
+struct Run;
 
 // ---------------------------------------------------------------- tools
 

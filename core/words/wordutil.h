@@ -1,6 +1,6 @@
 // Small helpers the word handlers share: reading the statement record without
-// taking anything an earlier statement left in it, presetting and marking
-// registers by name, comment delimiters, and help screens.
+// taking anything an earlier statement left in it, the register a statement
+// needs, comment delimiters, and help screens.
 #pragma once
 
 #include <span>
@@ -21,25 +21,10 @@ inline const Text<16>& word(const Run& r, int k) {
 // Word k is present and a number.
 inline bool isNum(const Run& r, int k) { return k >= 1 && k <= r.st.NPARAM && k <= kMaxWords && r.st.LNUM[k]; }
 // The value of word k; 0 when it is absent or no number.
-inline double val(const Run& r, int k) { return isNum(r, k) ? r.st.PARAM[k] : 0.0; }
+inline double param(const Run& r, int k) { return isNum(r, k) ? r.st.PARAM[k] : 0.0; }
 // Word k begins with the keyword (compared on the keyword's own length);
 // never true for a number.
 inline bool isKey(const Run& r, int k, std::string_view key) { return !isNum(r, k) && word(r, k).starts(key); }
-
-// Stores a register's value for the block being built without marking it: it
-// goes out only when a later macro line or move marks it. No effect for a name
-// the configuration does not define.
-inline void preset(Run& r, RegName n, double v) {
-  int k = r.reg.idx(n);
-  if (k > 0) r.reg.r[k].VARNIC = v;
-}
-// Stores the value and marks the register for the next block.
-inline void mark(Run& r, RegName n, double v) { r.reg.set(n, v); }
-// Takes a register out of the block being built.
-inline void unmark(Run& r, RegName n) {
-  int k = r.reg.idx(n);
-  if (k > 0) r.reg.r[k].NCFLAG = false;
-}
 
 // True when the configuration defines the register. Otherwise the statement
 // has no word to put its code in: reported (the error of data the

@@ -51,7 +51,6 @@ constexpr double kAtHeight = static_cast<double>(0.00005f);  // a Z this close t
 // Most steps one move is cut into under LINTOL.
 constexpr double kMaxSteps = 10000.0;
 
-double val(const Run& r, RegName n) { return r.reg.value(n); }
 double rounded(const Run& r, double v, int n) {
   ROUND(r, v, n);
   return v;
@@ -173,7 +172,7 @@ double unwind(Run& r, double chosenB, double chosenC, bool up) {
   const double top = clearanceHeight(r);
 
   noteLine(r, "(RETRACTING TOOL)", "      ***  RETRACTING TOOL");
-  const Vec3 back{val(r, RN_X1), val(r, RN_Y1), val(r, RN_Z1)};
+  const Vec3 back{r.reg.value(RN_X1), r.reg.value(RN_Y1), r.reg.value(RN_Z1)};
   const Vec3 exit = toMachine(e);
   r.reg.set(RN_G1, r.gm.GLINR);
   setCode(r, RN_G3, kPerMinute);
@@ -417,9 +416,9 @@ void bLimits(Run& r, double b) {
 // angles; what it leaves to do, the move does.
 void restart(Run& r, MoveOut& m) {
   HeadState& h = head(r);
-  r.reg.store(RN_F1, r.rs.FEED);
-  r.reg.store(RN_S1, r.rs.SPDRPM);
-  r.reg.store(RN_M3, r.is.ISPDIR < 0 ? 4.0 : 3.0);
+  r.reg.preset(RN_F1, r.rs.FEED);
+  r.reg.preset(RN_S1, r.rs.SPDRPM);
+  r.reg.preset(RN_M3, r.is.ISPDIR < 0 ? 4.0 : 3.0);
   if (cBeyond(r, m.C)) {
     lineF(r, "<<< TEMPC = ", m.C, 12, 3);
     lineF(r, "<<< MAXC  = ", r.rot.CMAX, 12, 3);
@@ -429,16 +428,19 @@ void restart(Run& r, MoveOut& m) {
   h.CTOTAL = m.C;
   RESTAR(r, m.X, m.Y, m.Z, m.B, m.C);
   restartRecheck(r, m);
-  // The next feed move writes its feed.
-  if (int k = r.reg.idx(RN_F1); k > 0) r.reg.r[k].NCLAST = -1.0;
+  // The next feed move writes its feed: the last F word counts as -1 (the
+  // value F1 holds stays).
+  const double feed = r.reg.value(RN_F1);
+  r.reg.asWritten(RN_F1, -1.0);
+  r.reg.preset(RN_F1, feed);
 }
 
 // One block with everything that moves, at rapid.
 void rapidBlock(Run& r, const MoveOut& m) {
   if (m.moves) {
-    if (val(r, RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+    if (r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
     // A control whose rapid is a linear move at the rapid rate.
-    if (val(r, RN_G1) == r.gm.GLINR && val(r, RN_F1) != r.rs.RAPRAT) r.reg.set(RN_F1, r.rs.RAPRAT);
+    if (r.reg.value(RN_G1) == r.gm.GLINR && r.reg.value(RN_F1) != r.rs.RAPRAT) r.reg.set(RN_F1, r.rs.RAPRAT);
   }
   r.fl.LFDOUT = false;
   setMoving(r, m, m.axes);
@@ -465,13 +467,13 @@ bool feedBlock(Run& r, const MoveOut& m) {
   }
   const double mode = inverse ? kInverseTime : kPerMinute;
   if (zeroFeedRefused(r, f, mode)) return false;
-  if (val(r, RN_G3) != mode) {
+  if (r.reg.value(RN_G3) != mode) {
     setCode(r, RN_G3, mode);
     NCOUT(r);
     // A control takes no feed over a change of feed mode.
     if (r.reg.idx(RN_G3) > 0) r.fl.LFDOUT = true;
   }
-  if (val(r, RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
+  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
   setMoving(r, m, m.axes);
   startCompensation(r, m.chgX || m.chgY, {.warnWithoutXY = true});
   // An inverse-time number belongs to its block; a new feed goes out once.
@@ -480,7 +482,7 @@ bool feedBlock(Run& r, const MoveOut& m) {
   if (inverse || r.fl.LFDOUT) {
     r.reg.set(RN_F1, f);
     if (kf > 0) r.reg.r[kf].REGMOD = false;
-  } else if (val(r, RN_F1) != f) {
+  } else if (r.reg.value(RN_F1) != f) {
     r.reg.set(RN_F1, f);
   }
   r.fl.LFDOUT = false;
@@ -550,7 +552,7 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
   m.chgX = axisMoves(r, RN_X1, m.X);
   m.chgY = axisMoves(r, RN_Y1, m.Y);
   m.chgZ = axisMoves(r, RN_Z1, m.Z);
-  m.zUp = m.chgZ && m.Z > val(r, RN_Z1);
+  m.zUp = m.chgZ && m.Z > r.reg.value(RN_Z1);
   m.moves = m.chgX || m.chgY || m.chgZ || m.chgB || m.chgC;
 
   if (r.fl.LRESTR) restart(r, m);
@@ -568,7 +570,7 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
   } else if (cyc.LCYCMV) {
     // A canned cycle drills along Z: the heads are placed first.
     if (m.chgB || m.chgC) {
-      if (val(r, RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+      if (r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
       setMoving(r, m, kAxisB | kAxisC);
       NCOUT(r);
     }

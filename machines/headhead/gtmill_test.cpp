@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "machines/headhead/headhead.h"
-#include "machines/headhead/state.h"
 #include "tests/support/registers.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/test_run.h"
@@ -26,7 +25,7 @@ class HeadMove : public RunFixture<ProgId::Drunmere> {
     r.is.ITLSEQ = 1;
     r.rs.FEED = 20;
     r.fl.LFEDON = false;
-    r.reg.r[r.reg.idx(RN_G3)].VARNIC = r.reg.r[r.reg.idx(RN_G3)].NCLAST = 94;  // per minute
+    r.reg.asWritten(RN_G3, 94);  // per minute
     // The machine stands upright at the origin.
     at({0, 0, 0}, {0, 0, 1}, 0, 0);
   }
@@ -35,12 +34,10 @@ class HeadMove : public RunFixture<ProgId::Drunmere> {
   void at(const Vec3& p, const Vec3& a, double b, double c) {
     r.geo.CLAST = {p[0], p[1], p[2], a[0], a[1], a[2]};
     const Vec3& m = p;
-    for (auto [n, v] : {std::pair{RN_X1, m[0]}, {RN_Y1, m[1]}, {RN_Z1, m[2]}, {RN_B1, b}, {RN_C1, c}}) {
-      Reg& g = r.reg.r[r.reg.idx(n)];
-      g.VARNIC = g.NCLAST = v;
-    }
-    r.reg.r[r.reg.idx(RN_G1)].VARNIC = r.reg.r[r.reg.idx(RN_G1)].NCLAST = 1;
-    r.reg.r[r.reg.idx(RN_F1)].VARNIC = r.reg.r[r.reg.idx(RN_F1)].NCLAST = 20;
+    for (auto [n, v] : {std::pair{RN_X1, m[0]}, {RN_Y1, m[1]}, {RN_Z1, m[2]}, {RN_B1, b}, {RN_C1, c}})
+      r.reg.asWritten(n, v);
+    r.reg.asWritten(RN_G1, 1);
+    r.reg.asWritten(RN_F1, 20);
   }
   void move(const Vec3& p, const Vec3& a) {
     r.geo.CUTPT = p;
@@ -104,10 +101,7 @@ TEST_F(HeadMove, AnInverseTimeMoveWithoutAFeedIsNotWritten) {
 TEST_F(HeadMove, RightAngleHeadTakesTheRestartAngleFromAnUnwrittenRegister) {
   // The first move after a tool change: B has never been written. The Y
   // head keeps B where it stands, which is its restart angle, 0.
-  for (RegName n : {RN_B1, RN_C1}) {
-    Reg& g = r.reg.r[r.reg.idx(n)];
-    g.VARNIC = g.NCLAST = kUnset;
-  }
+  for (RegName n : {RN_B1, RN_C1}) r.reg.asWritten(n, kUnset);
   r.tl.SETOOL[2] = -25;
   r.fl.LRESTR = true;
   r.fl.LRAPID = true;

@@ -2,8 +2,12 @@
 // core's, bound through its row of the program table.
 #pragma once
 
-#include "core/kernel/run.h"
 #include "core/motion/vecmat.h"
+#include "core/output/regs.h"
+
+namespace zem {
+struct Run;
+}  // namespace zem
 
 namespace zem::headhead {
 

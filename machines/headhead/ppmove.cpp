@@ -54,7 +54,7 @@ void macroForm(Run& r, const WMode& m, double w) {
   h.W = static_cast<float>(wNew);
   const double w1 = m.form == WForm::Incr ? w : static_cast<double>(h.W);
   // The sequence decides what is written: W1 is set, not marked.
-  if (int k = r.reg.idx(RN_W1); k > 0) r.reg.r[k].VARNIC = w1;
+  r.reg.preset(RN_W1, w1);
   r.geo.FROMPT[2] = r.geo.CUTPT[2] - static_cast<double>(h.W);
   MACALL(r, r.mac.body[MAC_MOVEW]);
 }

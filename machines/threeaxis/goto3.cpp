@@ -23,6 +23,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
+#include "core/motion/vecmat.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
 #include "core/words/words.h"
@@ -64,9 +65,6 @@ constexpr std::string_view kHelp[] = {
 };
 // clang-format on
 static_assert(std::size(kHelp) == 19);
-
-double val(const Run& r, RegName n) { return r.reg.value(n); }
-void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
 
 // ---------------------------------------------------------------- the CAM system's jump point
 
@@ -132,7 +130,7 @@ void position(Run& r, MoveOut& m) {
   m.chgX = axisMoves(r, RN_X1, m.X);
   m.chgY = axisMoves(r, RN_Y1, m.Y);
   m.chgZ = axisMoves(r, RN_Z1, m.Z);
-  m.zUp = m.chgZ && m.Z > val(r, RN_Z1);
+  m.zUp = m.chgZ && m.Z > r.reg.value(RN_Z1);
   m.moves = m.chgX || m.chgY || m.chgZ;
 }
 
@@ -160,10 +158,10 @@ void restart(Run& r, MoveOut& m) {
   }
   RESTAR(r, m.X, m.Y, m.Z, 0.0, 0.0);
   restartRecheck(r, m);
-  if (const int k = r.reg.idx(RN_F1); k > 0) {
-    r.reg.r[k].VARNIC = kRestartFeed;
-    r.reg.r[k].NCLAST = kRestartLast;
-  }
+  // The next feed move sets its feed and writes it: F1 holds a number no
+  // feed is given as, and its last word counts as another one.
+  r.reg.asWritten(RN_F1, kRestartLast);
+  r.reg.preset(RN_F1, kRestartFeed);
 }
 
 // ---------------------------------------------------------------- cycle points
@@ -183,7 +181,7 @@ void callValue(Run& r, int k, std::string_view name, double v) {
 // hole's X and Y stay marked for the blocks of the macro file.
 void macroCall(Run& r, const MoveOut& m) {
   Cycle& c = r.cyc;
-  r.reg.store(RN_F1, c.CYFEED);
+  r.reg.preset(RN_F1, c.CYFEED);
   r.reg.unmark(RN_Z1);
   Params& st = r.st;
   st.WORD[1].set("CALL");
@@ -215,8 +213,8 @@ void macroCall(Run& r, const MoveOut& m) {
 // plane goes back to XY with the cycle's first block, or the control would
 // drill or mill along another axis.
 void xyPlane(Run& r) {
-  const double plane = val(r, RN_G2);
-  if (plane > kUnset && plane != r.gm.GPLNXY) put(r, RN_G2, r.gm.GPLNXY);
+  const double plane = r.reg.value(RN_G2);
+  if (plane > kUnset && plane != r.gm.GPLNXY) r.reg.set(RN_G2, r.gm.GPLNXY);
 }
 
 // A point while a cycle block is due or probing is on.
@@ -252,8 +250,8 @@ void feedMove(Run& r, MoveOut& m, double feed) {
   const double scale = r.rs.FEDSCL;
   if (scale != 1.0) {
     // A plunge along Z alone first gets its scaled feed in a block of its own.
-    if (m.chgZ && !m.zUp && !m.chgX && !m.chgY && scale * feed != val(r, RN_F1)) {
-      put(r, RN_F1, scale * feed);
+    if (m.chgZ && !m.zUp && !m.chgX && !m.chgY && scale * feed != r.reg.value(RN_F1)) {
+      r.reg.set(RN_F1, scale * feed);
       NCOUT(r, "_");
     }
     m.chgX = m.chgY = m.chgZ = true;
@@ -263,15 +261,15 @@ void feedMove(Run& r, MoveOut& m, double feed) {
   // Feed per minute (the feed-mode word goes out when its last word was
   // another; the test reads the positioning register, as the machine's
   // documentation has it).
-  if (val(r, RN_G3) != kFeedPerMinute) {
-    put(r, RN_G5, kFeedPerMinute);
+  if (r.reg.value(RN_G3) != kFeedPerMinute) {
+    r.reg.set(RN_G5, kFeedPerMinute);
     NCOUT(r);
   }
-  if (val(r, RN_G1) != r.gm.GLINR) put(r, RN_G1, r.gm.GLINR);
-  put(r, RN_X1, m.X);
-  put(r, RN_Y1, m.Y);
-  put(r, RN_Z1, m.Z);
-  if (feed * scale != val(r, RN_F1)) put(r, RN_F1, feed * scale);
+  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
+  r.reg.set(RN_X1, m.X);
+  r.reg.set(RN_Y1, m.Y);
+  r.reg.set(RN_Z1, m.Z);
+  if (feed * scale != r.reg.value(RN_F1)) r.reg.set(RN_F1, feed * scale);
   r.fl.LFDOUT = false;
   startCompensation(r, m.chgX || m.chgY, rapidRules(r).compensation);
   NCOUT(r);
@@ -333,7 +331,7 @@ void PPGOTO(Run& r) {
       return;
     }
     MACALL(r, r.mac.body[MAC_RETRCT]);
-    r.reg.store(RN_Z1, r.geo.LOADPT[2]);
+    r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
     const bool restart = r.fl.LRESTR;
     leave(r, true);
     r.fl.LRESTR = restart;

@@ -31,9 +31,6 @@ constexpr double kMillCode = 999.0;
 // hole a machine is asked to cut, and must not keep the run busy.
 constexpr double kMaxBlocks = 9999.0;
 
-double val(const Run& r, RegName n) { return r.reg.value(n); }
-void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
-
 // The motion code and the centre words go out in every block of the hole.
 void modal(Run& r, bool on) {
   for (RegName n : {RN_G1, RN_I1, RN_J1})
@@ -44,9 +41,9 @@ void modal(Run& r, bool on) {
 // centre words whatever SET/CIRCLE says, since a radius cannot tell a whole
 // turn.
 void circle(Run& r, double arc, double o) {
-  put(r, RN_G1, arc);
-  put(r, RN_I1, 0.0 - o);
-  put(r, RN_J1, 0.0);
+  r.reg.set(RN_G1, arc);
+  r.reg.set(RN_I1, 0.0 - o);
+  r.reg.set(RN_J1, 0.0);
 }
 
 // The codes of a move out of the cut (or down the hole's centre) at a feed
@@ -55,14 +52,14 @@ void circle(Run& r, double arc, double o) {
 void leg(Run& r, double feed) {
   const bool rapid = feedShowsZero(r, feed);
   const double code = rapid ? r.gm.GRAPID : r.gm.GLINR;
-  if (val(r, RN_G1) != code) put(r, RN_G1, code);
-  if (!rapid) put(r, RN_F1, feed);
+  if (r.reg.value(RN_G1) != code) r.reg.set(RN_G1, code);
+  if (!rapid) r.reg.set(RN_F1, feed);
 }
 
 // The feed of the cycle, marked always: the modal rule leaves it out when
 // the control has it already (the value the register holds may never have
 // been written).
-void cycleFeed(Run& r) { put(r, RN_F1, r.cyc.CYFEED); }
+void cycleFeed(Run& r) { r.reg.set(RN_F1, r.cyc.CYFEED); }
 
 // The hole cannot be milled (error 41): nothing is written, not even the
 // move to the hole (the motion code left from the last block could be an
@@ -70,14 +67,13 @@ void cycleFeed(Run& r) { put(r, RN_F1, r.cyc.CYFEED); }
 void refuse(Run& r) {
   ERRMSG(r, -41, r.st.ISN);
   for (RegName n : {RN_X1, RN_Y1, RN_Z1}) {
-    r.reg.unmark(n);
-    if (int k = r.reg.idx(n); k > 0) r.reg.r[k].VARNIC = r.reg.r[k].NCLAST;
+    r.reg.withdraw(n);
   }
 }
 
 void millPoint(Run& r) {
   Cycle& c = r.cyc;
-  const double x = val(r, RN_X1), z = val(r, RN_Z1);
+  const double x = r.reg.value(RN_X1), z = r.reg.value(RN_Z1);
   const double o0 = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
   const double arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
   // The helix starts where the positioning block leaves the tool, at the
@@ -99,10 +95,10 @@ void millPoint(Run& r) {
   const double h = t / turns;
 
   r.reg.unmark(RN_Z1);
-  if (r.fl.LRAPID && val(r, RN_G1) != r.gm.GRAPID) put(r, RN_G1, r.gm.GRAPID);
+  if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
   r.reg.mark(RN_X1);
   r.reg.mark(RN_Y1);
-  put(r, RN_Z1, zclear);
+  r.reg.set(RN_Z1, zclear);
   NCOUT(r, "  (POSITION MILL TO CENTER AT CLEARANCE)");
 
   if (n * c.HELSTP >= o0) {
@@ -114,29 +110,29 @@ void millPoint(Run& r) {
   }
   for (int k = static_cast<int>(passes) - 1; k >= 0; --k) {
     const double o = o0 - k * c.HELSTP;
-    put(r, RN_G1, r.gm.GLINR);
-    put(r, RN_X1, x + o);
+    r.reg.set(RN_G1, r.gm.GLINR);
+    r.reg.set(RN_X1, x + o);
     cycleFeed(r);
     NCOUT(r, "  (FEED MILL TO RADIAL DEPTH)");
     for (int i = 1; i <= m; ++i) {
       circle(r, arc, o);
-      put(r, RN_Z1, zclear - i * h);
+      r.reg.set(RN_Z1, zclear - i * h);
       NCOUT(r);
     }
     circle(r, arc, o);
     NCOUT(r);
     leg(r, r.rs.FEDMAX * 0.5);
-    put(r, RN_X1, x);
+    r.reg.set(RN_X1, x);
     NCOUT(r);
     leg(r, r.rs.FEDMAX);
-    put(r, RN_Z1, zclear);
+    r.reg.set(RN_Z1, zclear);
     NCOUT(r, k == 0 ? "(RETRACT MILL FROM HOLE)" : "");
   }
 }
 
 void threadPoint(Run& r) {
   Cycle& c = r.cyc;
-  const double x = val(r, RN_X1), z = val(r, RN_Z1);
+  const double x = r.reg.value(RN_X1), z = r.reg.value(RN_Z1);
   const double o0 = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
   const double arc = c.CYHDIR > kClockwise ? r.gm.GCIRCC : r.gm.GCIRCW;
   const double bottom = z - c.ZDPTH;
@@ -150,30 +146,30 @@ void threadPoint(Run& r) {
   const double zclear = z + c.ZCLR;
   r.reg.unmark(RN_Z1);
   for (int k = static_cast<int>(passes) - 1; k >= 0; --k) {
-    put(r, RN_G1, r.gm.GRAPID);
+    r.reg.set(RN_G1, r.gm.GRAPID);
     r.reg.mark(RN_X1);
     r.reg.mark(RN_Y1);
-    put(r, RN_Z1, zclear);
+    r.reg.set(RN_Z1, zclear);
     NCOUT(r, "  (POSITION THREAD MILL TO CENTER AT CLEARANCE)");
     leg(r, r.rs.FEDMAX * 0.5);
-    put(r, RN_Z1, bottom);
+    r.reg.set(RN_Z1, bottom);
     NCOUT(r);
     const double o = o0 - k * c.HELSTP;
-    put(r, RN_G1, r.gm.GLINR);
-    put(r, RN_X1, x + o);
+    r.reg.set(RN_G1, r.gm.GLINR);
+    r.reg.set(RN_X1, x + o);
     cycleFeed(r);
     NCOUT(r, "  (FEED THREAD MILL INT0 THREAD)");
     for (int i = 1; i <= m; ++i) {
       circle(r, arc, o);
-      put(r, RN_Z1, bottom + i * c.CYHPIT);
+      r.reg.set(RN_Z1, bottom + i * c.CYHPIT);
       NCOUT(r);
     }
-    put(r, RN_G1, r.gm.GRAPID);
-    put(r, RN_X1, x);
+    r.reg.set(RN_G1, r.gm.GRAPID);
+    r.reg.set(RN_X1, x);
     NCOUT(r);
   }
-  put(r, RN_Z1, zclear);
-  if (!feedShowsZero(r, r.rs.FEDMAX)) put(r, RN_F1, r.rs.FEDMAX);
+  r.reg.set(RN_Z1, zclear);
+  if (!feedShowsZero(r, r.rs.FEDMAX)) r.reg.set(RN_F1, r.rs.FEDMAX);
   NCOUT(r, "  (RETRACT THREAD MILL TO CLEAR Z)");
 }
 
@@ -188,7 +184,7 @@ void HELIX(Run& r) {
   // Drilling cycles that follow are expanded into moves too, until the
   // switch is turned off; the next ordinary move writes its own motion code.
   r.fl.LCYEXP = true;
-  r.reg.store(RN_G1, r.cyc.CYCCOD);
+  r.reg.preset(RN_G1, r.cyc.CYCCOD);
   r.cyc.LCYCON = true;
   modal(r, true);
 }

@@ -12,6 +12,7 @@
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {
@@ -36,30 +37,30 @@ double rounded(const Run& r, double v) {
 }
 
 void changed(Run& r, RegName n, double v) {
-  if (v != val(r, n)) put(r, n, v);
+  if (v != r.reg.value(n)) r.reg.set(n, v);
 }
 
 // One arc block from `from` to `to` (lathe order) about the record's centre.
 void arcBlock(Run& r, const Vec3& from, const Vec3& to, double sweep) {
   const Geom& g = r.geo;
-  put(r, RN_G1, r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
+  r.reg.set(RN_G1, r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
   changed(r, RN_Z1, zWord(r, to[0]));
   changed(r, RN_X1, radialWord(r, to[1], true));
   const bool fullTurn = sweep >= 360.0;
   if (r.fl.LCRAD && !fullTurn) {
     // Past half a turn the control takes the long way only with R negative.
-    put(r, RN_R1, sweep > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
+    r.reg.set(RN_R1, sweep > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
   } else if (r.fl.LCINCR) {
-    put(r, RN_I1, rounded(r, g.CIRPT[1] - from[1]));
-    put(r, RN_K1, rounded(r, g.CIRPT[0] - from[0]));
+    r.reg.set(RN_I1, rounded(r, g.CIRPT[1] - from[1]));
+    r.reg.set(RN_K1, rounded(r, g.CIRPT[0] - from[0]));
   } else {
-    put(r, RN_I1, radialWord(r, g.CIRPT[1], false));
-    put(r, RN_K1, zWord(r, g.CIRPT[0]));
+    r.reg.set(RN_I1, radialWord(r, g.CIRPT[1], false));
+    r.reg.set(RN_K1, zWord(r, g.CIRPT[0]));
   }
   NCOUT(r);
   // The next piece starts where this one ends.
-  r.op.POSOUT[0] = val(r, RN_X1);
-  r.op.POSOUT[2] = val(r, RN_Z1);
+  r.op.POSOUT[0] = r.reg.value(RN_X1);
+  r.op.POSOUT[2] = r.reg.value(RN_Z1);
 }
 
 // Sweep of the arc from p to q about the centre, degrees (0 to 360; a whole
@@ -109,8 +110,8 @@ void PPCIRC(Run& r) {
   } else {
     arcBlock(r, r.geo.CSTPT, r.geo.CIREND, sweepOf(r, r.geo.CSTPT, r.geo.CIREND));
   }
-  r.geo.FROMPT[0] = val(r, RN_X1);
-  r.geo.FROMPT[2] = val(r, RN_Z1);
+  r.geo.FROMPT[0] = r.reg.value(RN_X1);
+  r.geo.FROMPT[2] = r.reg.value(RN_Z1);
 }
 
 }  // namespace zem::turning

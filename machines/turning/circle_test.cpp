@@ -3,7 +3,7 @@
 // (axial), or as a radius; arcs outside the plane refused.
 #include <gtest/gtest.h>
 
-#include "machines/turning/lathe_test_run.h"
+#include "tests/support/lathe_run.h"
 
 namespace zem::test {
 namespace {

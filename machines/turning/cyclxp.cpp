@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "core/kernel/errmsg.h"
+#include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/motion/motionstate.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 
@@ -30,7 +32,7 @@ constexpr double kSpindleCw = 3, kSpindleCcw = 4, kSpindleStop = 5;
 
 // Sets a register for the next block when its value changes.
 void change(Run& r, RegName n, double v) {
-  if (val(r, n) != v) put(r, n, v);
+  if (r.reg.value(n) != v) r.reg.set(n, v);
 }
 
 // A move to X, Z (Z rounded as the word is written).
@@ -46,8 +48,8 @@ void to(Run& r, double x, double z, double code, double feed) {
 // incremental mode, its words count from there).
 void block(Run& r) {
   NCOUT(r);
-  r.op.POSOUT[0] = val(r, RN_X1);
-  r.op.POSOUT[2] = val(r, RN_Z1);
+  r.op.POSOUT[0] = r.reg.value(RN_X1);
+  r.op.POSOUT[2] = r.reg.value(RN_Z1);
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ void CYCLXP(Run& r, const double& x, const double& z) {
   const double reverse = r.is.ISPDIR < 0 ? kSpindleCw : kSpindleCcw;
 
   // Every feed of the expansion is per minute.
-  if (reg(r, RN_G5) && val(r, RN_G5) != r.gm.GFPMIN) put(r, RN_G5, r.gm.GFPMIN);
+  if (r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != r.gm.GFPMIN) r.reg.set(RN_G5, r.gm.GFPMIN);
   to(r, x, z + c.ZCLR, kRapid, 0);
   block(r);
 
@@ -75,7 +77,7 @@ void CYCLXP(Run& r, const double& x, const double& z) {
       // Back down to just above the depth reached (nothing on the first peck).
       double above = z + d + c.ZCLR;
       ROUND(r, above, r.is.MCHTOL);
-      if (val(r, RN_X1) != x || val(r, RN_Z1) != above) {
+      if (r.reg.value(RN_X1) != x || r.reg.value(RN_Z1) != above) {
         to(r, x, above, kFeed, kPeckFeed);
         block(r);
       }
@@ -92,15 +94,15 @@ void CYCLXP(Run& r, const double& x, const double& z) {
     to(r, x, z - c.ZDPTH, kFeed, c.CYFEED);
     block(r);
     if (c.CYCTYP.starts("BORE")) {
-      put(r, RN_M3, kSpindleStop);
+      r.reg.set(RN_M3, kSpindleStop);
       block(r);
     } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
-      put(r, RN_G9, kDwell);
-      preset(r, RN_G1, kDwell);  // the next move writes its motion code again
-      put(r, RN_P1, c.CYDWEL);
+      r.reg.set(RN_G9, kDwell);
+      r.reg.asWritten(RN_G1, kDwell);  // the next move writes its motion code again
+      r.reg.set(RN_P1, c.CYDWEL);
       block(r);
     } else if (c.CYCTYP.starts("TAP")) {
-      put(r, RN_M3, reverse);
+      r.reg.set(RN_M3, reverse);
       block(r);
       to(r, x, z + c.ZCLR, kFeed, c.CYFEED);
       block(r);
@@ -111,17 +113,17 @@ void CYCLXP(Run& r, const double& x, const double& z) {
   if (!deep && !c.CYCTYP.starts("TAP")) {
     double out = z + c.ZCLR;
     ROUND(r, out, r.is.MCHTOL);
-    if (val(r, RN_Z1) != out) {
+    if (r.reg.value(RN_Z1) != out) {
       to(r, x, out, kRapid, 0);
       block(r);
     }
   }
   if (c.CYCTYP.starts("BORE") || c.CYCTYP.starts("TAP")) {
-    put(r, RN_M3, forward);
+    r.reg.set(RN_M3, forward);
     block(r);
   }
   // The F word holds a per-minute feed now.
-  preset(r, RN_F2, val(r, RN_F1));
+  r.reg.asWritten(RN_F2, r.reg.value(RN_F1));
 }
 
 }  // namespace zem::turning

@@ -10,6 +10,7 @@
 #include "core/motion/moveout.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {
@@ -41,62 +42,62 @@ void keepPosition(Run& r) {
   r.geo.CLAST[0] = r.geo.CUTPT[0];
   r.geo.CLAST[1] = r.geo.CUTPT[1];
   r.geo.CLAST[2] = r.geo.CUTPT[2];
-  r.geo.FROMPT[0] = val(r, RN_X1);
-  r.geo.FROMPT[2] = val(r, RN_Z1);
+  r.geo.FROMPT[0] = r.reg.value(RN_X1);
+  r.geo.FROMPT[2] = r.reg.value(RN_Z1);
 }
 
 // A cycle's feed is per minute: with per-revolution feed in force the block
 // carries the per-minute code, and afterwards the F word holds a per-minute
 // value, so the next per-revolution move writes its own.
 void perMinuteFeed(Run& r) {
-  if (reg(r, RN_G5) && val(r, RN_G5) != r.gm.GFPMIN) put(r, RN_G5, r.gm.GFPMIN);
+  if (r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != r.gm.GFPMIN) r.reg.set(RN_G5, r.gm.GFPMIN);
 }
 
 // The canned-cycle block of the armed cycle at X, Z.
 void cycleBlock(Run& r, double x, double z, bool xChanged, bool zChanged) {
-  store(r, RN_X1, x);
-  store(r, RN_Z1, z);
-  if (xChanged) put(r, RN_X1, x);
-  if (zChanged) put(r, RN_Z1, z);
+  r.reg.preset(RN_X1, x);
+  r.reg.preset(RN_Z1, z);
+  if (xChanged) r.reg.set(RN_X1, x);
+  if (zChanged) r.reg.set(RN_Z1, z);
   PPCYCL(r, 2);
   r.cyc.LCYCMV = false;
   perMinuteFeed(r);
   NCOUT(r);
-  preset(r, RN_F2, val(r, RN_F1));
+  r.reg.asWritten(RN_F2, r.reg.value(RN_F1));
   // The control stays in the cycle until a motion code comes: the next
   // move writes its own.
-  preset(r, RN_G1, r.cyc.CYCCOD);
+  r.reg.asWritten(RN_G1, r.cyc.CYCCOD);
 }
 
 // An ordinary move: rapid, thread or feed.
 void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
   LatheState& lt = lathe(r);
-  if (zChanged) put(r, RN_Z1, z);
-  if (xChanged) put(r, RN_X1, x);
+  if (zChanged) r.reg.set(RN_Z1, z);
+  if (xChanged) r.reg.set(RN_X1, x);
 
   // The taper mark goes on the move the counter comes down to.
   if (lt.LTAPER) {
     --lt.NTAPER;
     if (lt.NTAPER <= 0) {
-      put(r, RN_U1, 0.0);
+      r.reg.set(RN_U1, 0.0);
       lt.LTAPER = false;
     }
   }
 
   const double code = r.fl.LRAPID ? r.gm.GRAPID : lt.LTHRED ? r.gm.GTHRED : r.gm.GLINR;
-  if (code != val(r, RN_G1)) put(r, RN_G1, code);
+  if (code != r.reg.value(RN_G1)) r.reg.set(RN_G1, code);
   // A CUTCOM waiting: the nose radius compensation starts (or ends) on this
   // move, with its offset number where the configuration has one.
   startCompensation(r, true);
 
-  Reg* f2 = reg(r, RN_F2);
+  Reg* f2 = r.reg.slot(RN_F2);
   const bool f2Modal = f2 && f2->REGMOD;
   if (lt.LTHRED) {
     // The lead goes out with every threading block; the F word then holds
     // the lead, so the next feed move writes its own feed.
     if (f2) f2->REGMOD = false;
-    put(r, RN_F2, lt.TLEAD);
-    preset(r, RN_F1, lt.TLEAD);
+    r.reg.set(RN_F2, lt.TLEAD);
+    r.reg.asWritten(RN_F1, lt.TLEAD);
   } else if (!r.fl.LRAPID) {
     feedWords(r);
   }
@@ -122,21 +123,21 @@ double moveTime(const Run& r, double dx, double, double dz) {
   const double radial = r.fl.LDIAM ? dx / 2.0 : dx;
   const double length = std::sqrt(radial * radial + dz * dz);
   if (!(length <= 100000.0)) return 0.0;
-  const double code = val(r, RN_G1);
+  const double code = r.reg.value(RN_G1);
   if (code == r.gm.GRAPID) return length / 200.0;
   double rate = 0.0;
-  if (code == r.gm.GTHRED || val(r, RN_G5) == r.gm.GFPREV) {
+  if (code == r.gm.GTHRED || r.reg.value(RN_G5) == r.gm.GFPREV) {
     // Per revolution: the lead or feed times the spindle speed.
     double rpm = r.rs.SPDRPM;
     if (r.fl.LCSS) {
       // The diameter halfway along the move.
-      const double xs = r.op.POSOUT[0] > kUnset ? r.op.POSOUT[0] : val(r, RN_X1);
-      const double mean = (std::fabs(xs) + std::fabs(val(r, RN_X1))) / 2.0;
+      const double xs = r.op.POSOUT[0] > kUnset ? r.op.POSOUT[0] : r.reg.value(RN_X1);
+      const double mean = (std::fabs(xs) + std::fabs(r.reg.value(RN_X1))) / 2.0;
       rpm = speedAt(r, r.fl.LDIAM ? mean : 2.0 * mean);
     }
-    rate = val(r, RN_F2) * rpm;
+    rate = r.reg.value(RN_F2) * rpm;
   } else {
-    rate = val(r, RN_F1);
+    rate = r.reg.value(RN_F1);
   }
   return rate > 0.0 ? length / rate : 0.0;
 }
@@ -148,14 +149,14 @@ void feedWords(Run& r) {
   const RegName other = perMinute ? RN_F2 : RN_F1;
   const double feed = perMinute ? r.rs.FEED : r.rs.FEEDPR;
   const double code = perMinute ? r.gm.GFPMIN : r.gm.GFPREV;
-  const bool modeChange = reg(r, RN_G5) && val(r, RN_G5) != code;
-  if (modeChange || feed != val(r, f)) {
-    put(r, f, feed);
+  const bool modeChange = r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != code;
+  if (modeChange || feed != r.reg.value(f)) {
+    r.reg.set(f, feed);
     // A new mode takes its F word with it, even at the same number.
-    if (Reg* g = reg(r, f); g && modeChange) g->NCLAST = kUnset;
-    preset(r, other, feed);
+    if (modeChange) r.reg.forgetLast(f);
+    r.reg.asWritten(other, feed);
   }
-  if (modeChange) put(r, RN_G5, code);
+  if (modeChange) r.reg.set(RN_G5, code);
   r.fl.LFDOUT = false;
 }
 
@@ -173,43 +174,43 @@ void RESTAR(Run& r, const double& x, const double& z) {
   // A speed clamp given while the restart waited goes out first: constant
   // surface speed never runs without it.
   if (lt.clampPending) {
-    put(r, RN_G4, r.gm.GSETPO);
-    put(r, RN_S1, s.SPDMAX);
+    r.reg.set(RN_G4, r.gm.GSETPO);
+    r.reg.set(RN_S1, s.SPDMAX);
     NCOUT(r);
     lt.clampPending = false;
   }
 
   if (r.fl.LCSS) {
-    store(r, RN_G4, r.gm.GCSS);
-    store(r, RN_S1, s.SPDSMM);
+    r.reg.preset(RN_G4, r.gm.GCSS);
+    r.reg.preset(RN_S1, s.SPDSMM);
     // The speed at the restart diameter, for the macros' RPM; at the centre
     // line the clamp.
     s.SPDRPM = speedAt(r, r.fl.LDIAM ? x : 2.0 * x);
   } else {
-    store(r, RN_G4, r.gm.GRPM);
-    store(r, RN_S1, s.SPDRPM);
+    r.reg.preset(RN_G4, r.gm.GRPM);
+    r.reg.preset(RN_S1, s.SPDRPM);
   }
 
-  store(r, RN_G1, r.gm.GRAPID);
-  store(r, RN_G10, s.FIXCOD);
-  store(r, RN_X1, x);
-  store(r, RN_Z1, z);
+  r.reg.preset(RN_G1, r.gm.GRAPID);
+  r.reg.preset(RN_G10, s.FIXCOD);
+  r.reg.preset(RN_X1, x);
+  r.reg.preset(RN_Z1, z);
   if (r.is.ISPDIR < 0) {
-    store(r, RN_M3, r.gm.MSPCCW);
+    r.reg.preset(RN_M3, r.gm.MSPCCW);
   } else {
-    store(r, RN_M3, r.gm.MSPCW);
+    r.reg.preset(RN_M3, r.gm.MSPCW);
     r.is.ISPDIR = 1;
   }
   if (s.COOLST < kFirstCoolant) s.COOLST = kCoolantOff;
-  store(r, RN_M2, s.COOLST);
+  r.reg.preset(RN_M2, s.COOLST);
 
   MACALL(r, r.mac.body[MAC_RESTAR]);
 
   // After the tool change the feed words and the feed mode are written
   // again with the first feed move.
-  preset(r, RN_F1, kNoFeed);
-  preset(r, RN_F2, kNoFeed);
-  preset(r, RN_G5, kNoFeed);
+  r.reg.asWritten(RN_F1, kNoFeed);
+  r.reg.asWritten(RN_F2, kNoFeed);
+  r.reg.asWritten(RN_G5, kNoFeed);
 }
 
 void PPGOTO(Run& r) {

@@ -3,8 +3,8 @@
 // block a point becomes, the feed words and the restart block.
 #include <gtest/gtest.h>
 
-#include "machines/turning/lathe_test_run.h"
 #include "machines/turning/turning.h"
+#include "tests/support/lathe_run.h"
 
 namespace zem::test {
 namespace {
@@ -146,7 +146,7 @@ TEST(LatheGoto, TaperMarkCountsOrdinaryMoves) {
     int at = 0;
     for (int m = 1; m <= 5 && at == 0; ++m) {
       t.line("GOTO/" + std::to_string(m) + ",0,0");
-      if (t.r.reg.r[t.r.reg.idx(RN_U1)].NCLAST == 0.0) at = m;
+      if (t.r.reg.last(RN_U1) == 0.0) at = m;
     }
     EXPECT_EQ(at, c.move) << c.stmts.back();
   }

@@ -1,10 +1,11 @@
 // Routines the turning module shares among its own files: the restart
 // block and the cycle expansion of the lathe GOTO, the nose offsets, the
-// feed words of a move, and register access by name.
+// feed words of a move.
 #pragma once
 
-#include "core/kernel/run.h"
-#include "machines/turning/state.h"
+namespace zem {
+struct Run;
+}  // namespace zem
 
 namespace zem::turning {
 
@@ -27,24 +28,5 @@ void feedWords(Run& r);
 // rounded to the linear decimals.
 double xWord(Run& r, double radial);
 double zWord(Run& r, double axial);
-
-// Registers by name: value and mark, value only, mark, unmark.
-inline void put(Run& r, RegName n, double v) { r.reg.set(n, v); }
-inline void store(Run& r, RegName n, double v) {
-  if (int k = r.reg.idx(n); k > 0) r.reg.r[k].VARNIC = v;
-}
-inline double val(const Run& r, RegName n) { return r.reg.value(n); }
-inline Reg* reg(Run& r, RegName n) {
-  const int k = r.reg.idx(n);
-  return k > 0 ? &r.reg.r[k] : nullptr;
-}
-// Value and last written value: what the next block compares with.
-inline void preset(Run& r, RegName n, double v) {
-  if (Reg* g = reg(r, n)) g->VARNIC = g->NCLAST = v;
-}
-
-// A listing line and one error counted: the statement's own report of a
-// form it cannot take.
-void reportError(Run& r, std::string_view listingLine);
 
 }  // namespace zem::turning

@@ -6,6 +6,7 @@
 
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {
@@ -46,7 +47,7 @@ void afterFROM(Run& r) {
   Geom& g = r.geo;
   const Vec3 p = g.CUTPT;
   const double x = r.fl.LDIAM ? 2.0 * p[0] : p[0];
-  store(r, RN_X1, x);
+  r.reg.preset(RN_X1, x);
   g.FROMPT[0] = x;
   r.op.POSOUT[0] = x;
   // The moves that follow start here, in the lathe's order.
@@ -70,11 +71,6 @@ double zWord(Run& r, double axial) {
   double z = axial - r.geo.ORIGIN[0] + trans[0] + lt.NOSEZ;
   ROUND(r, z, r.is.MCHTOL);
   return z;
-}
-
-void reportError(Run& r, std::string_view listingLine) {
-  r.lst(listingLine);
-  ++r.ctl.NERR;
 }
 
 }  // namespace zem::turning

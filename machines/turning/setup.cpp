@@ -2,11 +2,11 @@
 // GOHOMX macro and GOHOME/WAXIS the GOHOMZ macro of the configuration, with
 // the U or W value the macro lines may write.
 
-#include "core/kernel/fmt.h"
 #include "core/kernel/errmsg.h"
+#include "core/kernel/fmt.h"
+#include "core/kernel/run.h"
 #include "core/motion/setup.h"
 #include "core/output/output.h"
-#include "machines/turning/lathe.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {
@@ -19,8 +19,8 @@ void PPGOHO(Run& r) {
   }
   const Params& st = r.st;
   if (st.NPARAM <= 1) {
-    store(r, RN_U1, 0.0);
-    store(r, RN_W1, 0.0);
+    r.reg.preset(RN_U1, 0.0);
+    r.reg.preset(RN_W1, 0.0);
     MACALL(r, r.mac.body[MAC_GOHOME]);
     r.fl.LHOME = true;
     return;
@@ -30,9 +30,7 @@ void PPGOHO(Run& r) {
   if (!u && !w.starts("WAXIS")) {
     Line l;
     l.A("%%% ERROR INVALID PARAMETER ===> ").A(w.sv());
-    r.lst(l);
-    r.con_(freeForm(l));
-    ++r.ctl.NERR;
+    errorLine(r, l, kErrListing | kErrConsoleFree);
     return;
   }
   double v = 0.0;
@@ -43,7 +41,7 @@ void PPGOHO(Run& r) {
     }
     v = st.PARAM[3];
   }
-  store(r, u ? RN_U1 : RN_W1, v);
+  r.reg.preset(u ? RN_U1 : RN_W1, v);
   MACALL(r, r.mac.body[u ? MAC_GOHOMX : MAC_GOHOMZ]);
   r.fl.LHOME = true;
 }

@@ -4,7 +4,7 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/stmt.h"
-#include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {

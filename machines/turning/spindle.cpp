@@ -11,7 +11,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/output/output.h"
-#include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {
@@ -79,7 +79,7 @@ void numberFirst(Params& st) {
   st.LNUM[2] = false;
 }
 
-void unrecognized(Run& r) { reportError(r, "  UNRECOGNIZED MINOR WORD"); }
+void unrecognized(Run& r) { errorLine(r, "  UNRECOGNIZED MINOR WORD", kErrListing); }
 
 // Gear range from word k: M41 (low) or M42 (high), written at once unless a
 // restart waits; a machine whose low-range code is not above 0 has none.
@@ -89,21 +89,17 @@ void range(Run& r, int k) {
     return;
   }
   const bool high = r.st.WORD[k].starts("HIGH");
-  store(r, RN_M3, high ? r.gm.MGEAR2 : r.gm.MGEAR1);
+  r.reg.preset(RN_M3, high ? r.gm.MGEAR2 : r.gm.MGEAR1);
   r.is.SPDRNG = high ? 2 : 1;
   if (r.fl.LRESTR) return;
-  put(r, RN_M3, val(r, RN_M3));
+  r.reg.mark(RN_M3);
   NCOUT(r);
-}
-
-void unmark(Run& r, RegName n) {
-  if (Reg* g = reg(r, n)) g->NCFLAG = false;
 }
 
 // The speed clamp as a block of its own: G92 S.
 void clampBlock(Run& r) {
-  put(r, RN_G4, r.gm.GSETPO);
-  put(r, RN_S1, r.rs.SPDMAX);
+  r.reg.set(RN_G4, r.gm.GSETPO);
+  r.reg.set(RN_S1, r.rs.SPDMAX);
   NCOUT(r);
   lathe(r).clampPending = false;
 }
@@ -128,20 +124,20 @@ bool speed(Run& r) {
   const double v = atLeastLowest(r, st.PARAM[3]);
   if (clamp) {
     r.rs.SPDMAX = v;
-    put(r, RN_G4, r.gm.GSETPO);
+    r.reg.set(RN_G4, r.gm.GSETPO);
     lt.clampPending = true;
   } else if (rpm) {
-    put(r, RN_G4, r.gm.GRPM);
+    r.reg.set(RN_G4, r.gm.GRPM);
     r.fl.LCSS = false;
     lt.ISPMOD = 1;
     r.rs.SPDRPM = v;
   } else {
-    put(r, RN_G4, r.gm.GCSS);
+    r.reg.set(RN_G4, r.gm.GCSS);
     r.fl.LCSS = true;
     lt.ISPMOD = 2;
     r.rs.SPDSMM = v;
   }
-  put(r, RN_S1, v);
+  r.reg.set(RN_S1, v);
   return true;
 }
 
@@ -177,16 +173,16 @@ void PPSPIN(Run& r) {
     }
     return;
   }
-  if (n == 2 && st.LNUM[2] && st.PARAM[2] == val(r, RN_S1)) return;
+  if (n == 2 && st.LNUM[2] && st.PARAM[2] == r.reg.value(RN_S1)) return;
 
   if (n >= 2 && w2.starts("OFF")) {
-    put(r, RN_M3, r.gm.MSPOFF);
+    r.reg.set(RN_M3, r.gm.MSPOFF);
     NCOUT(r);
     lt.ISPMOD = 0;
     return;
   }
   if (n >= 2 && w2.starts("ON")) {
-    put(r, RN_M3, r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.gm.MSPCW);
+    r.reg.set(RN_M3, r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.gm.MSPCW);
     NCOUT(r);
     lt.ISPMOD = 1;
     return;
@@ -213,10 +209,10 @@ void PPSPIN(Run& r) {
     const Text<16>& w4 = st.WORD[4];
     if (w4.starts("CLW")) {
       r.is.ISPDIR = 1;
-      put(r, RN_M3, r.gm.MSPCW);
+      r.reg.set(RN_M3, r.gm.MSPCW);
     } else if (w4.starts("CCLW")) {
       r.is.ISPDIR = -1;
-      put(r, RN_M3, r.gm.MSPCCW);
+      r.reg.set(RN_M3, r.gm.MSPCCW);
     } else if (!w4.starts("RANGE")) {
       unrecognized(r);
     }
@@ -231,17 +227,17 @@ void PPSPIN(Run& r) {
     const double v = atLeastLowest(r, st.PARAM[2]);
     const int mode = lt.ISPMOD != 0 ? lt.ISPMOD : r.fl.LCSS ? 2 : 1;
     (mode == 2 ? r.rs.SPDSMM : r.rs.SPDRPM) = v;
-    put(r, RN_S1, v);
+    r.reg.set(RN_S1, v);
   }
 
   if (r.fl.LRESTR) {
     // The restart block writes the spindle.
-    unmark(r, RN_S1);
-    unmark(r, RN_M3);
-    unmark(r, RN_G4);
+    r.reg.unmark(RN_S1);
+    r.reg.unmark(RN_M3);
+    r.reg.unmark(RN_G4);
     return;
   }
-  if (lt.clampPending && val(r, RN_G4) == r.gm.GSETPO) {
+  if (lt.clampPending && r.reg.value(RN_G4) == r.gm.GSETPO) {
     lt.clampPending = false;  // this block is the clamp
   } else if (lt.clampPending && r.fl.LCSS) {
     // Constant surface speed starts only under its clamp: the clamp goes
@@ -252,13 +248,17 @@ void PPSPIN(Run& r) {
       bool marked;
     } saved[] = {{RN_G4, 0, false}, {RN_S1, 0, false}, {RN_M3, 0, false}};
     for (Saved& k : saved) {
-      k.v = val(r, k.n);
-      const Reg* g = reg(r, k.n);
-      k.marked = g && g->NCFLAG;
+      k.v = r.reg.value(k.n);
+      k.marked = r.reg.marked(k.n);
     }
-    unmark(r, RN_M3);
+    r.reg.unmark(RN_M3);
     clampBlock(r);
-    for (const Saved& k : saved) (k.marked ? put : store)(r, k.n, k.v);
+    for (const Saved& k : saved) {
+      if (k.marked)
+        r.reg.set(k.n, k.v);
+      else
+        r.reg.preset(k.n, k.v);
+    }
   }
   NCOUT(r);
 }
@@ -294,7 +294,7 @@ void PPFEDR(Run& r) {
     } else {
       Line l;
       l.A(" UNRECOGNIZED MINOR WORD =").A(w.sv());
-      reportError(r, l);
+      errorLine(r, l, kErrListing);
     }
   } else if (st.NPARAM == 2) {
     if (!st.LNUM[2]) {

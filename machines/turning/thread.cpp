@@ -8,7 +8,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
-#include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {
@@ -57,7 +57,7 @@ void PPTHRE(Run& r) {
   if (r.fl.LHELP) return;
   const Params& st = r.st;
   if (!(st.NPARAM >= 2 && st.WORD[2] == "TURN")) {
-    reportError(r, freeForm(" INVALID THREAD SYNTAX"));
+    errorLine(r, freeForm(" INVALID THREAD SYNTAX"), kErrListing);
     return;
   }
   LatheState& lt = lathe(r);
@@ -78,7 +78,7 @@ void PPTHRE(Run& r) {
     return;
   }
   lt.TLEAD = lead;
-  store(r, RN_F2, lead);
+  r.reg.preset(RN_F2, lead);
   lt.LTHRED = true;
 }
 
@@ -86,7 +86,7 @@ void PPPITC(Run& r) {
   if (r.fl.LHELP) return;
   const Params& st = r.st;
   if (st.NPARAM != 2) {
-    reportError(r, freeForm(" INVALID PITCH SYNTAX"));
+    errorLine(r, freeForm(" INVALID PITCH SYNTAX"), kErrListing);
     return;
   }
   if (!st.LNUM[2]) {

@@ -8,7 +8,7 @@
 #include "core/kernel/fmt.h"
 #include "core/output/output.h"
 #include "core/words/wordutil.h"
-#include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {
@@ -18,7 +18,7 @@ namespace {
 constexpr double kQuillIn = 841, kTailIn = 741, kTailOut = 32;
 
 void code(Run& r, double m) {
-  put(r, RN_M0, m);
+  r.reg.set(RN_M0, m);
   NCOUT(r);
 }
 

@@ -13,21 +13,12 @@
 #include "core/kernel/fmt.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
+#include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
 namespace zem::turning {
 
 namespace {
-
-// An error of the full form: to the listing, and with one more blank to the
-// console, counted; the pair walk stops there.
-void turretError(Run& r, std::string_view text, std::string_view word = {}) {
-  Line l;
-  l.A(text).A(word);
-  r.lst(l);
-  r.con_(freeForm(l));
-  ++r.ctl.NERR;
-}
 
 // The tool comment: the TPRINT text up to its last comment-closing
 // character (a closing text of one character; none: no comment), behind a
@@ -108,14 +99,14 @@ void PPTURR(Run& r) {
   if (r.is.ITLSEQ > 0) {
     MACALL(r, r.mac.body[MAC_RETRCT]);
     // The next move compares its Z with the home Z.
-    store(r, RN_Z1, r.geo.LOADPT[2]);
+    r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
   }
   if (lt.RNGREQ > 0) r.is.SPDRNG = lt.RNGREQ;
   ++r.is.ITLSEQ;
 
   // TURRET/n: the station's word at once.
   if (n == 2 && st.LNUM[2]) {
-    put(r, RN_T1, st.PARAM[2] * 100.0);
+    r.reg.set(RN_T1, st.PARAM[2] * 100.0);
     NCOUT(r);
     return;
   }
@@ -125,22 +116,25 @@ void PPTURR(Run& r) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
-    put(r, RN_T1, lt.station * 100.0 + st.PARAM[3]);
+    r.reg.set(RN_T1, lt.station * 100.0 + st.PARAM[3]);
     NCOUT(r);
     return;
   }
 
   // The full form: keyword and number pairs, T = 100 x station + offset.
+  // An error in the pairs goes to the listing, and with one more blank to
+  // the console; the pair walk stops there.
+  constexpr unsigned kPairError = kErrListing | kErrConsoleFree;
   double t = 0;
   bool whole = true;
   for (int k = 2; k <= n; k += 2) {
     if (st.LNUM[k]) {
-      turretError(r, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED");
+      errorLine(r, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED", kPairError);
       whole = false;
       break;
     }
     if (k + 1 > n || !st.LNUM[k + 1]) {
-      turretError(r, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED");
+      errorLine(r, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED", kPairError);
       whole = false;
       break;
     }
@@ -157,11 +151,13 @@ void PPTURR(Run& r) {
     } else if (w.starts("ADJUST")) {
       t += v;
     } else {
-      turretError(r, "%%% ERROR INVALID PARAMETER ===> ", w.sv());
+      Line l;
+      l.A("%%% ERROR INVALID PARAMETER ===> ").A(w.sv());
+      errorLine(r, l, kPairError);
       whole = false;
       break;
     }
-    store(r, RN_T1, t);
+    r.reg.preset(RN_T1, t);
   }
   if (whole) {
     r.is.IFMODE = 0;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kernel/kernel.h"
-#include "machines/turning/lathe_test_run.h"
+#include "tests/support/lathe_run.h"
 
 namespace zem::test {
 namespace {

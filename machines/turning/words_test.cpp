@@ -3,8 +3,7 @@
 // keywords, MODE and OPSKIP, and the drilling cycle statements.
 #include <gtest/gtest.h>
 
-#include "machines/turning/lathe_test_run.h"
-#include "machines/turning/turning.h"
+#include "tests/support/lathe_run.h"
 
 namespace zem::test {
 namespace {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "core/output/config.h"
 #include "tests/support/test_run.h"
 

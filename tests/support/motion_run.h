@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/kernel/kernel.h"
+#include "core/motion/cycle.h"
+#include "core/output/output.h"
 #include "tests/support/cfg_run.h"
 
 namespace zem::test {

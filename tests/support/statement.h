@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/kernel/kernel.h"
+#include "core/kernel/run.h"
 #include "tests/support/test_run.h"
 
 namespace zem::test {

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "core/kernel/kernel.h"
+#include "core/kernel/platform.h"
+#include "core/kernel/program.h"
+#include "core/kernel/progs.h"
+#include "core/kernel/run.h"
 #include "tests/support/text.h"
 
 namespace zem::test {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/words/words.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 
@@ -30,14 +29,9 @@ struct WordRun : TestRun {
   explicit WordRun(const std::vector<RegDef>& regs = kIsoRegs, ProgId id = ProgId::Halvetor) : TestRun(id) {
     // The register reset of the main loop: nothing set, the sequence word
     // marked for the next block.
-    for (int k = 2; k <= kMaxRegs; ++k) {
-      r.reg.r[k].NCFLAG = false;
-      r.reg.r[k].VARNIC = kUnset;
-      r.reg.r[k].NCLAST = kUnset;
-    }
+    r.reg.reset();
     for (const RegDef& d : regs) defineRegister(r, d);
-    r.reg.r[1].VARNIC = 1;
-    r.reg.r[1].NCFLAG = true;
+    r.reg.preset(kSeqnoReg, 1);
     r.f.nc.open(dir / "t.VRX");
     r.fl.LMIXED = false;
   }
@@ -98,7 +92,7 @@ struct WordRun : TestRun {
   std::vector<std::string> console() { return lines(con.out); }
 
   double value(RegName n) const { return r.reg.value(n); }
-  bool marked(RegName n) const { return r.reg.r[r.reg.idx(n)].NCFLAG; }
+  bool marked(RegName n) const { return r.reg.marked(n); }
 };
 
 // The message line of ERRMSG, as the listing shows it.

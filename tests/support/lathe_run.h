@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/kernel/kernel.h"
-#include "core/words/testutil.h"
 #include "machines/turning/state.h"
+#include "tests/support/word_run.h"
 
 namespace zem::test {
 

@@ -1,0 +1,201 @@
+// What the motion subsystem keeps for the run and the columns of the
+// program table its routines read: the milling GOTO's last solution, the
+// cycle state, and the rules of the circles, the cycles and the reference
+// positions. The routines are declared in motion.h, circle.h, cycle.h and
+// setup.h.
+#pragma once
+
+#include "core/kernel/state.h"
+#include "core/kernel/text.h"
+
+namespace zem {
+
+// ---------------------------------------------------------------- run state
+
+// What the milling GOTO keeps from one statement to the next.
+struct GotoState {
+  double BOUT = 0;      // B of the last solution, degrees, as rounded for the block
+  double COUT = 0;      // C of the last solution, degrees (continuous position), as rounded
+  float BPREV = 0;      // last signed B of the single-solution type: its direction letter
+  float CPREV = 0;      // last C of the single-solution type: its direction letter
+  double lastBANG = 0;  // B angle (radians) the last solved point was turned by
+  double lastCANG = 0;  // C angle (radians) the last solved point was turned by
+};
+
+// The cycle state: the values of the last CYCLE statement (each carries over
+// to later statements that do not give it) and the switches the milling
+// GOTO reads. Lengths and feeds are in output units.
+struct Cycle {
+  Text<6> CYCTYP;       // type word of the last statement ("DRILL", "DEEP", "ON", "OFF" ...)
+  double CYCCOD = 0;    // G code of the canned cycle; 999 helical hole milling, 998 thread milling
+  double CYRETN = 0;    // G code of the return level (R plane or initial level)
+  double ZDPTH = 0;     // depth below the point; a negative value stays negative
+  double ZCLR = 0;      // clearance: the R plane above the point
+  double CYSTEP = 0;    // peck step of DEEP and BRKCHP
+  double CYFEED = 0;    // cycle feed per minute
+  double CYDWEL = 0;    // dwell at the bottom, seconds (0: none)
+  double CYPTCH = 0;    // tapping pitch as written
+  bool LCYCMV = false;  // armed: the next milling point is the first point of the cycle
+  bool LCYCON = false;  // active: the milling GOTO writes the points as cycle points
+  // A canned-cycle block went out and no cancel since: the control drills
+  // at every position it is sent to until it reads the cancel code.
+  bool onControl = false;
+  // Kept by the cycle routine from one statement to the next.
+  double CSKDIA = 0;    // countersink diameter
+  double CSKANG = 0;    // countersink tool angle, radians
+  double CYDIAM = 0;    // hole diameter of MILL and THREAD
+  double CYHPIT = 0;    // helical pitch of MILL and THREAD
+  double CYNPAS = 0;    // radial passes of MILL
+  double HELSTP = 0;    // radial step between the passes of MILL
+  double CYZTOP = 0;    // Z register value when the MILL or THREAD statement was read
+  double CYHDIR = 0;    // arc direction of MILL and THREAD: above 1.001 clockwise
+  double RETRAC = 0;    // Z of the current position when the last CYCLE statement was read (the per-point call's RTP)
+};
+
+// ---------------------------------------------------------------- program-table columns
+
+// What happens to a circle whose start or end lies off its radius.
+enum class OffRadius {
+  Drop,            // error 27, the record is not written (the tool stays at the start)
+  WriteWithLines,  // error 27, four listing lines with the radii, the arc written all the same
+  // Error 27 and the four listing lines when the start or the end lies off
+  // the radius the record gives; the record is not written (a radius word
+  // would cut another circle).
+  DropWithLines,
+};
+
+// How the turns of a circle record in the XY plane are written.
+enum class CircleTurns {
+  Pitch,  // a helix: one block per turn, PITCH/p or the depth over the turns, the rest to the end point, listing lines
+  Turns,  // the turns rounded up, each to the end point's X and Y, Z in equal steps from the centre's Z
+};
+
+// Circle columns of the program table (values H / D / T / S).
+struct CircleRules {
+  bool timesLayout = true;      // the 14-word CIRCLE ... TIMES,n record: yes / yes / no / no
+  bool radiusLimit = true;      // a canonical radius of 9999.9 or more is a straight move: yes / yes / no / no
+  bool sweepTurns = true;       // a canonical record's sweep adds to its turns: yes / yes / no / no
+  bool planeErrorLines = true;  // error 17 lists the circle's and the tool's axes: yes / yes / no / no
+  bool roundFixed4 = false;     // the record rounded to 4 decimals, not to MCHTOL: no / no / yes / yes
+  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / WriteWithLines / DropWithLines
+  CircleTurns turns = CircleTurns::Pitch;       // Pitch / Pitch / Turns / -
+  // During the blocks of one record X1 and Y1 are written in every block
+  // (unless SET/FORMAT,CIRXYM), or G1, I1 and J1 are, which are modal
+  // afterwards whatever the configuration said: XY / XY / GIJ / -.
+  bool modalGIJ = false;
+  // A record whose plane is none of YZ, ZX, XY is error 17 and writes
+  // nothing (else it is cut in XY): no / yes / no / -
+  bool planeChecked = false;
+  // A helix runs along the normal of any plane (else in XY only): no / yes / no / -
+  bool helixAnyPlane = false;
+  // The two axes of the arc's plane are written in every arc block (else X
+  // and Y, unless SET/FORMAT,CIRXYM,ON): no / yes / no / -
+  bool planeAxesWritten = false;
+  // "  ENTER PPCIRC" and the record's values in the listing at an odd
+  // debug level: no / yes / no / -
+  bool traceAtOddDebug = false;
+  // The one plane code a machine cuts arcs in (a record in another is
+  // error 17 and not written); 0: every plane: 0 / 0 / 0 / 3 (the lathe's
+  // axial and radial coordinates)
+  int machinePlane = 0;
+  // The 12-word record's direction from the sign of the sum of its axis
+  // components (the record turns clockwise about its axis, so in the YZ,
+  // ZX and XY planes the sum says the control's way round whatever the
+  // tool axis), not from its axis against the tool: no / yes / no / -
+  bool directionFromAxisSum = false;
+};
+
+// The feed of the positioning moves of an expanded hole (in and out of the
+// hole at other than the cycle feed).
+enum class PositionFeed {
+  Raprat,  // the rapid traverse rate
+  Fedmax,  // the largest feed (a machine without a rapid traverse rate)
+};
+
+// Cycle columns of the program table (values H / D / T / S).
+struct CycleRules {
+  double GmCode::*boreCode = &GmCode::GCYC85;  // code of BORE: GCYC85 / GCYC85 / GCYC85 / GCYC76
+  // CYCLE/EXPAND arms the last cycle too, and turns expansion on only with
+  // ON (another word or none turns it off): no / no / no / yes.
+  bool expandArms = false;
+  // CYCLE/OFF writes the cancel block also while cycles are expanded: no / no / no / yes.
+  bool cancelExpanded = false;
+  // A cycle point makes the cycle active for the points that follow, takes
+  // the return level into G0 and ends expansion: yes / yes / yes / no (the
+  // cycle serves one point).
+  bool pointState = true;
+  // The cycle feed is held within FEDMIN and FEDMAX when the cycle is
+  // armed: yes / yes / no / no.
+  bool armFeedLimits = true;
+  // The listing marks entry and exit of the handler: yes / yes / no / no.
+  bool traceLines = true;
+  bool macroCommentStop = true;  // a "$$" line where the cycle block belongs stops the run: yes / yes / no / yes
+  bool returnWords = true;       // RTRCTO and RETURN also take AUTO and MANUAL: yes / yes / no / -
+  bool modalResetGIJ = false;    // G1, I1 and J1 are made modal at the end of every cycle point: no / no / yes / no
+  // THREAD turns: trunc(depth / pitch) - 1, at least one (the core's hole),
+  // or trunc(depth / pitch), none allowed (the three-axis machine's).
+  bool threadTurnsWhole = false;  // no / no / yes / -
+  PositionFeed positionFeed = PositionFeed::Raprat;  // Raprat / Raprat / Fedmax / Raprat
+  // The entry and exit marks (with the case) only at an odd debug level:
+  // no / yes / - / -
+  bool traceAtOddDebug = false;
+  // DEPTH and FEDTO store the depth without its sign: no / yes / - / -
+  bool depthUnsigned = false;
+};
+
+// Which FROM macro the start position runs.
+enum class From4 {
+  NparamOrMultax,  // FROM4 with a tool axis on the statement or once the program moves in several axes
+  Nparam,          // FROM4 only with a tool axis on the statement
+  Never,           // always FROM: the machine has no tool axis
+};
+
+// The form of CLEARP.
+enum class ClearpForm {
+  Box,    // a height as written, ON, OFF, or triples of an axis word and two values (the clearance box)
+  Plane,  // exactly one word: a height times the unit factor, ON or OFF; another word changes nothing
+};
+
+// The axes of LIMITS (a mask of LimitAxis bits) and its listing lines.
+enum LimitAxis : unsigned { LX = 1, LY = 2, LZ = 4, LA = 8, LB = 16, LC = 32 };
+enum class LimitListing {
+  PerAxis,     // a line for each axis as it is set, and one for OFF
+  ThreeAfter,  // the X, Y and Z ranges after a statement that ends without error or OFF
+  TwoAfter,    // the X and Z ranges after a statement that ends without error or OFF
+};
+
+// The forms of ORIGIN, PIVOTZ, ROTATE and MCHTOL.
+enum class OriginForm {
+  Groups,     // DATUM with three values, FIXTUR once a tool is loaded, the GROUP forms, ADJUST after DATUM or FIXTUR
+  ThreeAxis,  // DATUM with three, two or one value, FIXTUR whenever no restart is due, no GROUP forms,
+              // ADJUST only as word 4 of a seven-word FIXTUR statement
+  Lathe,      // DATUM with three values writing X and Z, FIXTUR m + GMACHC for every m whenever no restart
+              // is due, no GROUP forms, ADJUST of X and Z only as word 4 of a seven-word FIXTUR statement
+};
+enum class PivotzForm {
+  ThreeValues,  // PIVOTZ/x,y,z: the centre of rotation to machine zero, as written
+  OneScaled,    // PIVOTZ/n: machine zero to the A axis's centre line, times the unit factor
+};
+enum class RotateForm {
+  Tables,  // ROTATE positions the B or C table
+  Reject,  // the machine drives no table: every ROTATE is error 7
+};
+enum class MchtolForm {
+  RotaryDecimals,  // MCHTOL/AAXIS|BAXIS|CAXIS,n: decimals of the rotary angles
+  AaxisOnly,       // MCHTOL/AAXIS,n: accepted, no angle is rounded
+};
+
+// Reference-position columns of the program table (values H / D / T / S).
+struct SetupRules {
+  bool fromPresetA1 = true;             // FROM presets the A register to 0 for FROM4: yes / yes / no / no
+  From4 from4 = From4::NparamOrMultax;  // NparamOrMultax / NparamOrMultax / Nparam / Never
+  ClearpForm clearp = ClearpForm::Box;  // Box / Box / Plane / Plane
+  unsigned limitAxes = LX | LY | LZ | LB | LC;  // XYZBC / XYZBC / XYZA / XZ
+  LimitListing limitListing = LimitListing::PerAxis;  // PerAxis / PerAxis / ThreeAfter / TwoAfter
+  OriginForm origin = OriginForm::Groups;              // Groups / Groups / ThreeAxis / Lathe
+  PivotzForm pivotz = PivotzForm::ThreeValues;         // ThreeValues / ThreeValues / OneScaled / -
+  RotateForm rotate = RotateForm::Tables;              // Tables / Tables / Reject / -
+  MchtolForm mchtol = MchtolForm::RotaryDecimals;      // RotaryDecimals / RotaryDecimals / AaxisOnly / -
+};
+
+}  // namespace zem
