@@ -16,14 +16,7 @@
 
 namespace zem {
 
-namespace {
-
-using words::isKey;
-using words::isNum;
-using words::param;
-using words::word;
-
-constexpr std::array<std::string_view, 19> kFeedHelp = {
+const std::array<std::string_view, 19> words::kFeedHelp = {
     "Machining Feedrate definition.",
     "==============================",
     "",
@@ -44,6 +37,14 @@ constexpr std::array<std::string_view, 19> kFeedHelp = {
     "GOTO / 5.0, 6.0, 0.0   ===>   N1234 G01 X5. Y6. Z0. F8.",
     "",
 };
+
+namespace {
+
+using words::isKey;
+using words::isNum;
+using words::param;
+using words::word;
+
 
 constexpr std::array<std::string_view, 14> kDwellHelp = {
     "Machining DWELL definition.",
@@ -128,7 +129,7 @@ void invers(Run& r) {
 
 void PPFEDR(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, kFeedHelp}});
+    writeHelp(r, {{H | D | T, words::kFeedHelp}});
     return;
   }
   Params& st = r.st;

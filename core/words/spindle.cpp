@@ -19,17 +19,7 @@
 
 namespace zem {
 
-namespace {
-
-using words::isKey;
-using words::isNum;
-using words::param;
-
-// Surface speed to revolutions: v x 3.82 / diameter (3.82 as the machine
-// always had it, in single precision; the same factor for SFM, SMM, SUM).
-constexpr double kSurfaceFactor = static_cast<double>(3.82f);
-
-constexpr std::array<std::string_view, 18> kHelp = {
+const std::array<std::string_view, 18> words::kSpindleHelp = {
     "SPINDLE control definition.",
     "=========================== ",
     "",
@@ -49,6 +39,16 @@ constexpr std::array<std::string_view, 18> kHelp = {
     "SPINDL / RPM, 600, CLW   ===>   N1234 S600 M03",
     "",
 };
+
+namespace {
+
+using words::isKey;
+using words::isNum;
+using words::param;
+
+// Surface speed to revolutions: v x 3.82 / diameter (3.82 as the machine
+// always had it, in single precision; the same factor for SFM, SMM, SUM).
+constexpr double kSurfaceFactor = static_cast<double>(3.82f);
 
 // ON, OFF and LOCK: the spindle code alone, written at once.
 void switchSpindle(Run& r, int dir, double code) {
@@ -72,7 +72,7 @@ bool speedValue(Run& r, double& v) {
 
 void PPSPIN(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, kHelp}});
+    writeHelp(r, {{H | D | T, words::kSpindleHelp}});
     return;
   }
   Params& st = r.st;

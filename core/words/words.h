@@ -5,9 +5,19 @@
 // with a help screen shows it on the console and does nothing else.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace zem {
 
 struct Run;
+
+namespace words {
+// The screens of SPINDL and FEDRAT, shown also by the handlers a machine
+// module puts in their place.
+extern const std::array<std::string_view, 18> kSpindleHelp;
+extern const std::array<std::string_view, 19> kFeedHelp;
+}  // namespace words
 
 // ---------------------------------------------------------------- tools
 

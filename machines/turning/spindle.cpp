@@ -11,6 +11,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/output/output.h"
+#include "core/words/words.h"
 #include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
@@ -22,53 +23,6 @@ namespace {
 constexpr double kFeedGiven = 9.999999747378752E-6;      // a feed above it counts (1.0E-5)
 constexpr double kMinPerRev = 0.0010000000474974513;     // smallest feed per revolution (0.001)
 constexpr double kMinPerMinute = 1.0;                    // smallest feed per minute
-
-// clang-format off
-constexpr std::string_view kSpindleHelp[] = {
-  "SPINDLE control definition.",
-  "===========================",
-  "",
-  "Syntax:",
-  "--------",
-  "SPINDL / (RPM) ,s (,CLW)",
-  "          SFM       CCLW",
-  "          MAXRPM, s",
-  "",
-  "SPINDL / s (,RPM)(,CLW)",
-  "                   CCLW",
-  "",
-  " where:  s = Spindle speed in RPM or SFM",
-  "",
-  "Example:                        Varnic",
-  "-----------                     -----------",
-  "SPINDL / RPM, 600, CLW   ===>   N1234 S600 M03",
-  "",
-};
-static_assert(std::size(kSpindleHelp) == 18);
-
-constexpr std::string_view kFeedHelp[] = {
-  "Machining Feedrate definition.",
-  "==============================",
-  "",
-  "Syntax:",
-  "-----------",
-  "FEDRAT / (UPM), f",
-  "          UPR",
-  "          IPM",
-  "          IPR",
-  "         MMPM",
-  "         MMPR",
-  "",
-  " where:  f = feed rate value in the specified units",
-  "",
-  "Example:                      Varnic",
-  "-----------                   -----------",
-  "FEDRAT / 8, IPM        ===>",
-  "GOTO / 5.0, 6.0, 0.0   ===>   N1234 G01 X5. Y6. Z0. F8.",
-  "",
-};
-// clang-format on
-static_assert(std::size(kFeedHelp) == 19);
 
 // A statement written number first (SPINDL/600,RPM,CLW, FEDRAT/8,IPM) is
 // taken keyword first.
@@ -145,7 +99,7 @@ bool speed(Run& r) {
 
 void PPSPIN(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{S, kSpindleHelp}});
+    writeHelp(r, {{S, words::kSpindleHelp}});
     return;
   }
   Params& st = r.st;
@@ -265,7 +219,7 @@ void PPSPIN(Run& r) {
 
 void PPFEDR(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{S, kFeedHelp}});
+    writeHelp(r, {{S, words::kFeedHelp}});
     return;
   }
   if (!r.fl.LFROM) return;
