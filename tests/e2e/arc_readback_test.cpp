@@ -85,6 +85,49 @@ TEST(ArcReadback, RadiusWordsCutTheProgrammedArcsOnEveryMill) {
   for (const Mill& m : {kHalvetorMill, kDrunmereMill, kTovrickMill}) check(m);
 }
 
+// In incremental mode (MODE/INCR) the axes go out as increments, and the
+// radius word stays the arc's radius: three arcs of radius 10 about (0, 0)
+// from (10, 0, 0), a quarter, a quarter and a half turn counter-clockwise,
+// each cut about the programmed centre to the programmed end (the second
+// and third radius equal to the one before: as increments they would be
+// R0).
+TEST(ArcReadback, RadiusWordsInIncrementalModeAreRadii) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body =
+      "GOTO/10,0,0,0,0,1\n"
+      "SET/CIRCLE,FULL,RADIUS\n"
+      "MODE/INCR\n"
+      "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n"
+      "GOTO/0,10,0\n"
+      "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n"
+      "GOTO/-10,0,0\n"
+      "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n"
+      "GOTO/10,0,0\n"
+      "MODE/ABSOL\n";
+  const std::vector<WantArc> want = {
+      {{0, 0, 0}, {0, 10, 0}, 90}, {{0, 0, 0}, {-10, 0, 0}, 90}, {{0, 0, 0}, {10, 0, 0}, 180}};
+  auto check = [&](const Mill& m) {
+    SCOPED_TRACE(m.program);
+    Readback rb;
+    readBack(rs, m, body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftOf(rb.path, {10, 0, 0});
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_EQ(arcs.size(), want.size()) << rb.in.get("part.VRX");
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const std::string what = "arc " + std::to_string(i + 1);
+      expectCentre(arcs[i], plus(want[i].centre, shift), what);
+      expectNear(arcs[i].to, plus(want[i].end, shift), what + " end");
+      EXPECT_NEAR(arcs[i].turned, want[i].turned, 0.01) << what;
+    }
+  };
+  // The table-table test machine has no G90/G91 register: its increments
+  // cannot be read as such.
+  for (const Mill& m : {kDrunmereMill, kTovrickMill}) check(m);
+}
+
 // Helices with a number of turns: the last block ends at the programmed end
 // point and no block goes below its depth. TIMES,2.5 from (10, 0, -3) to
 // (-10, 0, -8) about (0, 0, -3) counter-clockwise: two and a half turns; with

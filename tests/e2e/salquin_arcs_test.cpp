@@ -133,6 +133,32 @@ TEST(SalquinArcs, ARadiusThatDoesNotFitTheEndsIsNotWritten) {
   expectArc(fits.nc(), 0.75, -0.25, 0.5, -0.25, 1, "R0.25");
 }
 
+// In incremental mode (MODE/INCR, G91) the X and Z words are increments and
+// the radius word stays the arc's radius: two quarter circles of radius
+// 0.25 with R words, read back with the increments added up, each end on
+// its circle about the programmed centre, turning the programmed way.
+TEST(SalquinArcs, RadiusWordsInIncrementalModeAreRadii) {
+  Posting p("Salquin",
+            around("SET/CIRCLE,FULL,RADIUS\n",
+                   "MODE/INCR\nINDIRV/1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n"
+                   "INDIRV/0,0,-1\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.5,0,-0.5)\n"),
+            "part", kL2);
+  ASSERT_EQ(p.res.exitCode, 0) << p.res.console;
+  const std::vector<LatheMove> arcs = latheArcs(p.nc());
+  ASSERT_EQ(arcs.size(), 2u);
+  const struct {
+    double er, ez;
+  } ends[] = {{0.75, -0.25}, {0.5, -0.5}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const LatheMove& a = arcs[i];
+    EXPECT_NEAR(a.r, ends[i].er, kTol) << "arc " << i + 1;
+    EXPECT_NEAR(a.z, ends[i].ez, kTol) << "arc " << i + 1;
+    EXPECT_NEAR(a.cr, 0.5, kTol) << "arc " << i + 1;
+    EXPECT_NEAR(a.cz, -0.25, kTol) << "arc " << i + 1;
+    EXPECT_EQ(a.sense, 1) << "arc " << i + 1;
+  }
+}
+
 // The lathe has no helical circles and no radius limit: a CIRCLE record
 // with TIMES is no lathe record (error 16, no arc); a radius of 9999.9 is
 // an arc like any other, neither linearised nor given a number of turns.
