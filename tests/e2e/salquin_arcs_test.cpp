@@ -159,6 +159,40 @@ TEST(SalquinArcs, RadiusWordsInIncrementalModeAreRadii) {
   }
 }
 
+// An arc ends where a GOTO of its end point puts the tool: its X word is the
+// diameter rounded as X words are, not a rounded radius doubled (which
+// differs in the last digit), so a GOTO to the arc's end moves nothing.
+// End points whose diameter rounds apart from twice the rounded radius: in
+// millimetres from an inch part program (0.0688 in, 1.74752 mm), and in a
+// metric part program (radius 12.3455).
+TEST(SalquinArcs, AnArcEndsWhereAGotoOfItsEndPutsTheTool) {
+  struct Case {
+    std::string machine, start, arc, end;
+    double diameter, z;  // the end as the X and Z words should give it
+    double afterZ;       // where the move after the GOTO goes
+  } cases[] = {
+      {"Salquin,UNITS,INCHES,OUT,MM", "GOTO/0.3914,0,0\n",
+       "INDIRV/-0.7071,0,-0.7071\nTLON,GOFWD/(CIRCLE/0.25,0,0.1414,0.2),ON,(LINE/0.25,0,0.1414,0.0688,0,0.2259)\n",
+       "GOTO/0.0688,0,0.2259\n", 3.49504, 5.73786, -25.4},
+      {"Salquin,UNITS,MM,OUT,MM", "GOTO/15,0,-5\n",
+       "INDIRV/0,0,1\nTLON,GOFWD/(CIRCLE/10,0,-5,5),ON,(LINE/10,0,-5,12.3455,0,-0.5844)\n",
+       "GOTO/12.3455,0,-0.5844\n", 24.691, -0.5844, -30},
+  };
+  for (const Case& c : cases) {
+    const std::string after = c.afterZ == -30 ? "GOTO/20,0,-30\n" : "GOTO/0.75,0,-1\n";
+    Posting p("Salquin", around("", c.arc + c.end, c.machine, c.start, after));
+    ASSERT_EQ(p.res.exitCode, 0) << c.arc << p.res.console;
+    const std::vector<LatheMove> moves = latheMoves(p.nc());
+    auto arc = std::find_if(moves.begin(), moves.end(), [](const LatheMove& m) { return m.arc; });
+    ASSERT_NE(arc, moves.end()) << c.arc;
+    EXPECT_NEAR(arc->r * 2, c.diameter, 0.0006) << c.arc;
+    EXPECT_NEAR(arc->z, c.z, 0.0006) << c.arc;
+    // The next move is the one after the GOTO to the arc's end.
+    ASSERT_NE(arc + 1, moves.end()) << c.arc;
+    EXPECT_NEAR((arc + 1)->z, c.afterZ, 0.0006) << c.arc;
+  }
+}
+
 // The lathe has no helical circles and no radius limit: a CIRCLE record
 // with TIMES is no lathe record (error 16, no arc); a radius of 9999.9 is
 // an arc like any other, neither linearised nor given a number of turns.
