@@ -193,6 +193,40 @@ TEST(SalquinArcs, AnArcEndsWhereAGotoOfItsEndPutsTheTool) {
   }
 }
 
+// An arc starts where its start point puts the tool, as a GOTO of it would:
+// right after a tool change the restart brings the tool from the change
+// position to the start (the arc is not cut from there), and after a new
+// tip quadrant (other nose offsets) a move takes it to the start with the
+// new offsets. The quarter circle about radius 0.5, Z -0.25 from radius
+// 0.5, Z 0 to radius 0.75, Z -0.25, with the nose offsets of quadrant 3
+// (CUTTER/0.0626: -0.0313 radial and axial) or 1 (+0.0313 both).
+TEST(SalquinArcs, AnArcStartsWhereItsStartPutsTheTool) {
+  const std::string arc =
+      "INDIRV/1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n";
+  struct Case {
+    std::string between;  // after the GOTO to the arc's start
+    double nose;          // the offset, radial and axial, of the arc
+  } cases[] = {
+      {"TURRET/FACE,2,ADJUST,2,QUADRT,3\n", -0.0313},
+      {"TURRET/QUADRT,1\n", 0.0313},
+  };
+  for (const Case& c : cases) {
+    Posting p("Salquin",
+              around("TURRET/QUADRT,3\nCUTTER/0.0626\n", c.between + arc, "Salquin", "GOTO/0.5,0,0\n"));
+    ASSERT_EQ(p.res.exitCode, 0) << c.between << p.res.console;
+    const std::vector<LatheMove> moves = latheMoves(p.nc());
+    auto a = std::find_if(moves.begin(), moves.end(), [](const LatheMove& m) { return m.arc; });
+    ASSERT_NE(a, moves.end()) << c.between;
+    EXPECT_NEAR(a->sr, 0.5 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->sz, 0.0 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->cr, 0.5 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->cz, -0.25 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->r, 0.75 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->z, -0.25 + c.nose, kTol) << c.between;
+    EXPECT_EQ(a->sense, 1) << c.between;
+  }
+}
+
 // The lathe has no helical circles and no radius limit: a CIRCLE record
 // with TIMES is no lathe record (error 16, no arc); a radius of 9999.9 is
 // an arc like any other, neither linearised nor given a number of turns.

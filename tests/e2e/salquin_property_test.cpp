@@ -192,19 +192,26 @@ class Generator {
   void turret(int station, int quadrant) {
     apt_ += "TURRET/FACE," + std::to_string(station) + ",ADJUST," + std::to_string(station) + ",QUADRT," +
             std::to_string(quadrant) + "\n";
+    // A new nose radius, or (now and then) the one of the last CUTTER.
     constexpr double kNoses[] = {0.0156, 0.0313, 0.0469, 0.0625};
-    const double nose = asWritten(d_.pick(kNoses) * u_.in);
-    apt_ += "CUTTER/" + num(2 * nose) + "\n";
-    // Offsets of the radial and the axial coordinate by tip quadrant, in
-    // nose radii: the imaginary tool tip the control's offsets measure.
-    constexpr int kTip[10][2] = {{0, 0}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}, {0, 0}};
-    dr_ = kTip[quadrant][0] * nose;
-    dz_ = kTip[quadrant][1] * nose;
+    if (nose_ == 0 || d_.below(4) != 0) {
+      nose_ = asWritten(d_.pick(kNoses) * u_.in);
+      apt_ += "CUTTER/" + num(2 * nose_) + "\n";
+    }
+    tip(quadrant);
     // A tool change: the feed mode starts again per revolution, at the
     // last feed per revolution.
     perMinute_ = false;
     modeChosen_ = false;
     toolChange_ = true;
+  }
+
+  // Offsets of the radial and the axial coordinate by tip quadrant, in
+  // nose radii: the imaginary tool tip the control's offsets measure.
+  void tip(int quadrant) {
+    constexpr int kTip[10][2] = {{0, 0}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}, {0, 0}};
+    dr_ = kTip[quadrant][0] * nose_;
+    dz_ = kTip[quadrant][1] * nose_;
   }
 
   void spindle() {
@@ -275,7 +282,7 @@ class Generator {
     // The first move after a tool change is the restart: a rapid.
     w.rapid = rapid || toolChange_;
     if (!w.rapid) feedOf(w);
-    toolChange_ = false;
+    toolChange_ = newTip_ = false;
     want_.push_back(w);
   }
 
@@ -284,9 +291,7 @@ class Generator {
   // seen from the centre, turning `sweep` radians (positive from +Z towards
   // +X).
   void arc() {
-    if (toolChange_) {
-      moveTo(r_ + 0.1 * u_.in, z_, "restart", true);
-    }
+    if (toolChange_ && d_.below(2)) moveTo(r_ + 0.1 * u_.in, z_, "restart", true);
     const double rad = d_.grid(0.1, 0.5, 0.05) * u_.in;
     const double a0 = d_.grid(0, 345, 15) * kPi / 180;
     double deg = d_.grid(20, 340, 10);
@@ -303,6 +308,16 @@ class Generator {
     }
     cr = asWritten(cr);
     cz = asWritten(cz);
+    // The tool comes to the arc's start first: after a tool change by the
+    // restart (the arc's own, or a GOTO's before it), after a new tip
+    // quadrant by a move at the feed.
+    if (toolChange_ || newTip_) {
+      Want w = here(toolChange_ ? "restart to the arc's start" : "to the arc's start");
+      w.rapid = toolChange_;
+      if (!w.rapid) feedOf(w);
+      want_.push_back(w);
+      toolChange_ = newTip_ = false;
+    }
     const double sr = r_, sz = z_;
     const double radius = std::hypot(sr - cr, sz - cz);
     const double er = asWritten(cr + radius * std::sin(a0 + sweep));
@@ -369,6 +384,7 @@ class Generator {
     const double z = z_ - d_.grid(0.3, 1.0, 0.1) * u_.in;
     apt_ += "GOTO/" + pt(r_, z) + "\n";
     z_ = asWritten(z);
+    newTip_ = false;
     Want w = here("thread");
     w.thread = true;
     w.feed = lead * k();
@@ -420,7 +436,18 @@ class Generator {
       case 6:
       case 7: arc(); break;
       case 8: thread(); break;
-      case 9: turret(1 + d_.below(12), 1 + d_.below(8)); break;
+      case 9:
+        if (d_.below(3) == 0) {
+          // Another tip quadrant for the tool in the turret: no tool change.
+          const int q = d_.below(10);
+          apt_ += "TURRET/QUADRT," + std::to_string(q) + "\n";
+          const double r0 = dr_, z0 = dz_;
+          tip(q);
+          newTip_ = newTip_ || r0 != dr_ || z0 != dz_;
+        } else {
+          turret(1 + d_.below(12), 1 + d_.below(8));
+        }
+        break;
       case 10: drill(); break;
       case 11: {
         // A stretch of incremental output.
@@ -454,9 +481,11 @@ class Generator {
   std::vector<Want> want_;
   double r_ = 0, z_ = 0;    // where the tool stands, input units
   double dr_ = 0, dz_ = 0;  // the nose offsets, input units
+  double nose_ = 0;         // the nose radius of the last CUTTER, input units
   bool perMinute_ = false, modeChosen_ = false;
   double feedPR_ = 0, feedPM_ = 0;  // output units
   bool toolChange_ = false;         // the next move is the restart
+  bool newTip_ = false;             // the nose offsets changed since the last move
 };
 
 // The feed mode (G94, G95) in force at each block of the NC program.
