@@ -66,19 +66,13 @@ void arcBlock(Run& r, const Vec3& from, const Vec3& to, double sweep) {
 
 // The tool brought to the arc's start as a GOTO of the start brings it: an
 // arc block cuts from where the tool stands, and from anywhere else it
-// would cut another circle. After a tool change the restart takes the tool
-// from the change position to the start (spindle, coolant, work offset);
-// after a new tip quadrant (other nose offsets since the last move) a
-// straight move at the feed.
+// would cut another circle. After a new tip quadrant (other nose offsets
+// since the last move) a straight move at the feed. (After a tool change
+// the main loop has made the restart at the start already.)
 void toStart(Run& r) {
   const Vec3& s = r.geo.CSTPT;
   const double x = xWord(r, s[1]);
   const double z = zWord(r, s[0]);
-  if (r.fl.LRESTR) {
-    RESTAR(r, x, z);
-    r.fl.LRESTR = false;
-    return;
-  }
   const bool xMoves = axisMoves(r, RN_X1, x), zMoves = axisMoves(r, RN_Z1, z);
   if (!xMoves && !zMoves) return;
   if (zMoves) r.reg.set(RN_Z1, z);

@@ -128,6 +128,35 @@ TEST(ArcReadback, RadiusWordsInIncrementalModeAreRadii) {
   for (const Mill& m : {kDrunmereMill, kTovrickMill}) check(m);
 }
 
+// An arc right after a tool change starts where the last GOTO left the
+// part program, not at the tool change position: the restart that brings
+// the new tool back (work offset, length offset, position) comes before the
+// arc. A quarter circle of radius 10 about (0, 0, -1) from (10, 0, -1) to
+// (0, 10, -1): it starts at its start, in its plane.
+TEST(ArcReadback, AnArcAfterAToolChangeStartsAtItsStart) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body =
+      "GOTO/10,0,-1,0,0,1\n"
+      "LOADTL/2\n"
+      "CIRCLE/0,0,-1,0,0,-1,10,0,0,0,0\n"
+      "GOTO/0,10,-1\n";
+  auto check = [&](const Mill& m) {
+    SCOPED_TRACE(m.program);
+    Readback rb;
+    readBack(rs, m, body, rb);
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_EQ(arcs.size(), 1u) << rb.in.get("part.VRX");
+    // Where the machine writes the part's points: from the arc's end.
+    const P3 shift = {arcs[0].to[0], arcs[0].to[1] - 10, arcs[0].to[2] + 1};
+    expectNear(arcs[0].from, plus({10, 0, -1}, shift), "start");
+    expectCentre(arcs[0], plus({0, 0, -1}, shift), "centre");
+    EXPECT_NEAR(arcs[0].turned, 90, 0.01);
+  };
+  for (const Mill& m : {kHalvetorMill, kDrunmereMill, kTovrickMill}) check(m);
+}
+
 // Helices with a number of turns: the last block ends at the programmed end
 // point and no block goes below its depth. TIMES,2.5 from (10, 0, -3) to
 // (-10, 0, -8) about (0, 0, -3) counter-clockwise: two and a half turns; with
