@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/draw.h"
 #include "tests/support/install.h"
 #include "tests/support/lathe_nc.h"
 
@@ -38,31 +39,6 @@ namespace zem::test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// A small, fixed pseudo-random sequence.
-class Draw {
- public:
-  explicit Draw(std::uint32_t seed) : s_(seed * 2654435761u + 1u) {}
-  std::uint32_t next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-  // A multiple of `step` from lo to hi.
-  double grid(double lo, double hi, double step) {
-    const int n = static_cast<int>(std::lround((hi - lo) / step));
-    return lo + step * below(n + 1);
-  }
-  template <class T, std::size_t N>
-  const T& pick(const T (&a)[N]) {
-    return a[below(static_cast<int>(N))];
-  }
-
- private:
-  std::uint32_t s_;
-};
 
 // A number as the part program writes it (4 decimals), and the value the
 // program reads from that text.
