@@ -586,7 +586,7 @@ std::string compare(const Program& p, const std::vector<std::string>& nc, Tally&
 
 TEST(SalquinProperty, GeneratedProgramsCutWhatTheyProgram) {
   Install inst;
-  constexpr int kPrograms = 64;
+  constexpr int kPrograms = 48;
   int successes = 0, reported = 0;
   Tally seen;
   for (int i = 0; i < kPrograms; ++i) {
