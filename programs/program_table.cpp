@@ -167,7 +167,7 @@ const Program kPrograms[] = {
             .cycleModal = false, .cutcomRegstr = false, .modeFormats = kModeFormatsLathe},
     .setup = {.fromPresetA1 = false, .from4 = From4::Never, .clearp = ClearpForm::Plane, .limitAxes = LX | LZ,
               .limitListing = LimitListing::TwoAfter, .origin = OriginForm::Lathe},
-    .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false,
+    .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false, .roundRecord = false,
                .offRadius = OffRadius::DropWithLines, .machinePlane = 3},
     .cycle = {.boreCode = &GmCode::GCYC76, .expandArms = true, .cancelExpanded = true,
               .pointState = false,

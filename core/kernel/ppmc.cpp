@@ -119,13 +119,39 @@ void doIndirv(Run& r) {
 }
 void doMultax(Run& r) { r.fl.LMOVAR = true; }
 
+void motion(Run& r);
+
+// An arc cuts from where the tool stands. After a tool change (RESTAR,
+// OPSKIP/OFF) the tool waits at the change position, spindle stopped, for
+// the restart of the next motion: an arc that comes first gets it at its
+// start, as a GOTO of the last point (with the last tool axis) makes it.
+void restartAtArcStart(Run& r) {
+  if (!r.fl.LRESTR || r.fl.LHELP) return;
+  // The motion routines see a GOTO of three words (no tool axis of its own);
+  // the circle statement comes back for the circle stage.
+  const Params circle = r.st;
+  r.st.NPARAM = 4;
+  r.st.WORD[1].set("GOTO");
+  for (std::size_t k = 0; k < 3; ++k) {
+    r.geo.CUTPT[k] = r.geo.CLAST[k];
+    r.st.LNUM[k + 2] = true;
+  }
+  motion(r);
+  r.st = circle;
+}
+
 // CIRCLE, MOVARC, GOFWD: the circle stage.
-void doCircle(Run& r) { circleStage(r); }
+void doCircle(Run& r) {
+  restartAtArcStart(r);
+  circleStage(r);
+}
 
 // TLON alone says nothing about a circle; with a drive statement after it,
 // it is one.
 void doTlon(Run& r) {
-  if (r.st.NPARAM > 1) circleStage(r);
+  if (r.st.NPARAM <= 1) return;
+  restartAtArcStart(r);
+  circleStage(r);
 }
 
 void doCycle(Run& r) { PPCYCL(r, 1); }

@@ -418,7 +418,7 @@ void traceRecord(Run& r, bool entry);
 // does so first: the radius test judges the arc the blocks will cut.
 void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) {
   Geom& g = r.geo;
-  if (round) {
+  if (round && r.prog->circle.roundRecord) {
     const int n = r.prog->circle.roundFixed4 ? 4 : r.is.MCHTOL;
     for (double& v : g.CSTPT) ROUND(r, v, n);
     for (double& v : g.CIRPT) ROUND(r, v, n);

@@ -60,6 +60,15 @@ constexpr std::string_view kPlusRegs[] = {"X1", "Y1", "Z1", "I1", "J1", "K1", "Z
 // A register takes part in a walk while its value is set.
 bool valueSet(const Reg& g) { return g.VARNIC > kUnset; }
 
+// In a block that cuts an arc (G2 or G3 marked) R1 holds the arc's radius:
+// a length, never a position, so never an increment. Elsewhere it is the R
+// level of a cycle.
+bool arcRadius(const Registers& R, RegName n) {
+  if (n != RN_R1 || !R.marked(RN_G1)) return false;
+  const double g = R.value(RN_G1);
+  return g == 2.0 || g == 3.0;
+}
+
 void put(Run& r, char c) {
   if (r.is.NCP >= 1 && r.is.NCP <= kBlockCap) r.blk.NCBUF[r.is.NCP] = c;
   if (r.is.NCP <= kBlockCap) ++r.is.NCP;
@@ -349,7 +358,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (k <= 0) continue;
     Reg& g = R.r[k];
     absolute[i] = g.VARNIC;
-    if (!g.NCFLAG || !valueSet(g)) continue;
+    if (!g.NCFLAG || !valueSet(g) || arcRadius(R, kIncRegs[i].reg)) continue;
     const double start = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
     inc[i] = g.VARNIC - (start > kUnset ? start : 0.0);
     if (r.fl.LINCR && !literal) {

@@ -10,6 +10,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/motion/circle.h"
 #include "core/motion/motion.h"
+#include "core/motion/moveout.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/state.h"
@@ -63,6 +64,24 @@ void arcBlock(Run& r, const Vec3& from, const Vec3& to, double sweep) {
   r.op.POSOUT[2] = r.reg.value(RN_Z1);
 }
 
+// The tool brought to the arc's start as a GOTO of the start brings it: an
+// arc block cuts from where the tool stands, and from anywhere else it
+// would cut another circle. After a new tip quadrant (other nose offsets
+// since the last move) a straight move at the feed. (After a tool change
+// the main loop has made the restart at the start already.)
+void toStart(Run& r) {
+  const Vec3& s = r.geo.CSTPT;
+  const double x = xWord(r, s[1]);
+  const double z = zWord(r, s[0]);
+  const bool xMoves = axisMoves(r, RN_X1, x), zMoves = axisMoves(r, RN_Z1, z);
+  if (!xMoves && !zMoves) return;
+  if (zMoves) r.reg.set(RN_Z1, z);
+  if (xMoves) r.reg.set(RN_X1, x);
+  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
+  feedWords(r);
+  NCOUT(r);
+}
+
 // Sweep of the arc from p to q about the centre, degrees (0 to 360; a whole
 // turn when they coincide).
 double sweepOf(const Run& r, const Vec3& p, const Vec3& q) {
@@ -103,6 +122,7 @@ void PPCIRC(Run& r) {
   }
   requireAxes(r, {RN_X1, RN_Z1});
   if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN, " ");
+  toStart(r);
   feedWords(r);
   r.fl.LRAPID = false;
   if (r.fl.LCQUAD) {

@@ -85,6 +85,60 @@ TEST(ArcReadback, RadiusWordsCutTheProgrammedArcsOnEveryMill) {
   for (const Mill& m : {kHalvetorMill, kDrunmereMill, kTovrickMill}) check(m);
 }
 
+// Arcs that start where the part program stands and turn as programmed
+// whatever came before them:
+// - in incremental mode (MODE/INCR) the axes go out as increments and the
+//   radius word stays the arc's radius: three arcs of radius 10 about
+//   (0, 0), a quarter, a quarter and a half turn counter-clockwise (the
+//   second and third radius equal to the one before: as increments they
+//   would be R0). The table-table test machine has no G90/G91 register:
+//   its increments cannot be read as such;
+// - right after a tool change the restart that brings the new tool back
+//   (work offset, length offset, position) comes before the arc, not after
+//   it: a quarter circle about (0, 0, -1) from (10, 0, -1) starts at its
+//   start, in its plane.
+TEST(ArcReadback, ArcsStartAtTheirStartAfterIncrementsAndToolChanges) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    std::string body;
+    P3 start;
+    std::vector<WantArc> want;
+    std::vector<const Mill*> mills;
+  } cases[] = {
+      {"GOTO/10,0,0,0,0,1\nSET/CIRCLE,FULL,RADIUS\nMODE/INCR\nCIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/0,10,0\n"
+       "CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/-10,0,0\nCIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/10,0,0\nMODE/ABSOL\n",
+       {10, 0, 0},
+       {{{0, 0, 0}, {0, 10, 0}, 90}, {{0, 0, 0}, {-10, 0, 0}, 90}, {{0, 0, 0}, {10, 0, 0}, 180}},
+       {&kDrunmereMill, &kTovrickMill}},
+      {"GOTO/10,0,-1,0,0,1\nLOADTL/2\nCIRCLE/0,0,-1,0,0,-1,10,0,0,0,0\nGOTO/0,10,-1\n",
+       {10, 0, -1},
+       {{{0, 0, -1}, {0, 10, -1}, 90}},
+       {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}},
+  };
+  for (const Case& c : cases) {
+    for (const Mill* m : c.mills) {
+      SCOPED_TRACE(m->program + std::string(": ") + c.body);
+      Readback rb;
+      readBack(rs, *m, c.body, rb);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const std::vector<PathMove> arcs = arcsOf(rb.path);
+      ASSERT_EQ(arcs.size(), c.want.size()) << rb.in.get("part.VRX");
+      // Where the machine writes the part's points, from the first arc's end.
+      const P3& end = c.want[0].end;
+      const P3 shift = {arcs[0].to[0] - end[0], arcs[0].to[1] - end[1], arcs[0].to[2] - end[2]};
+      expectNear(arcs[0].from, plus(c.start, shift), "start");
+      for (std::size_t i = 0; i < c.want.size(); ++i) {
+        const std::string what = "arc " + std::to_string(i + 1);
+        expectCentre(arcs[i], plus(c.want[i].centre, shift), what);
+        expectNear(arcs[i].to, plus(c.want[i].end, shift), what + " end");
+        EXPECT_NEAR(arcs[i].turned, c.want[i].turned, 0.01) << what;
+      }
+    }
+  }
+}
+
 // Helices with a number of turns: the last block ends at the programmed end
 // point and no block goes below its depth. TIMES,2.5 from (10, 0, -3) to
 // (-10, 0, -8) about (0, 0, -3) counter-clockwise: two and a half turns; with

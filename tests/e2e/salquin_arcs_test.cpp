@@ -133,6 +133,100 @@ TEST(SalquinArcs, ARadiusThatDoesNotFitTheEndsIsNotWritten) {
   expectArc(fits.nc(), 0.75, -0.25, 0.5, -0.25, 1, "R0.25");
 }
 
+// In incremental mode (MODE/INCR, G91) the X and Z words are increments and
+// the radius word stays the arc's radius: two quarter circles of radius
+// 0.25 with R words, read back with the increments added up, each end on
+// its circle about the programmed centre, turning the programmed way.
+TEST(SalquinArcs, RadiusWordsInIncrementalModeAreRadii) {
+  Posting p("Salquin",
+            around("SET/CIRCLE,FULL,RADIUS\n",
+                   "MODE/INCR\nINDIRV/1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n"
+                   "INDIRV/0,0,-1\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.5,0,-0.5)\n"),
+            "part", kL2);
+  ASSERT_EQ(p.res.exitCode, 0) << p.res.console;
+  const std::vector<LatheMove> arcs = latheArcs(p.nc());
+  ASSERT_EQ(arcs.size(), 2u);
+  const struct {
+    double er, ez;
+  } ends[] = {{0.75, -0.25}, {0.5, -0.5}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const LatheMove& a = arcs[i];
+    EXPECT_NEAR(a.r, ends[i].er, kTol) << "arc " << i + 1;
+    EXPECT_NEAR(a.z, ends[i].ez, kTol) << "arc " << i + 1;
+    EXPECT_NEAR(a.cr, 0.5, kTol) << "arc " << i + 1;
+    EXPECT_NEAR(a.cz, -0.25, kTol) << "arc " << i + 1;
+    EXPECT_EQ(a.sense, 1) << "arc " << i + 1;
+  }
+}
+
+// An arc ends where a GOTO of its end point puts the tool: its X word is the
+// diameter rounded as X words are, not a rounded radius doubled (which
+// differs in the last digit), so a GOTO to the arc's end moves nothing.
+// End points whose diameter rounds apart from twice the rounded radius: in
+// millimetres from an inch part program (0.0688 in, 1.74752 mm), and in a
+// metric part program (radius 12.3455).
+TEST(SalquinArcs, AnArcEndsWhereAGotoOfItsEndPutsTheTool) {
+  struct Case {
+    std::string machine, start, arc, end;
+    double diameter, z;  // the end as the X and Z words should give it
+    double afterZ;       // where the move after the GOTO goes
+  } cases[] = {
+      {"Salquin,UNITS,INCHES,OUT,MM", "GOTO/0.3914,0,0\n",
+       "INDIRV/-0.7071,0,-0.7071\nTLON,GOFWD/(CIRCLE/0.25,0,0.1414,0.2),ON,(LINE/0.25,0,0.1414,0.0688,0,0.2259)\n",
+       "GOTO/0.0688,0,0.2259\n", 3.49504, 5.73786, -25.4},
+      {"Salquin,UNITS,MM,OUT,MM", "GOTO/15,0,-5\n",
+       "INDIRV/0,0,1\nTLON,GOFWD/(CIRCLE/10,0,-5,5),ON,(LINE/10,0,-5,12.3455,0,-0.5844)\n",
+       "GOTO/12.3455,0,-0.5844\n", 24.691, -0.5844, -30},
+  };
+  for (const Case& c : cases) {
+    const std::string after = c.afterZ == -30 ? "GOTO/20,0,-30\n" : "GOTO/0.75,0,-1\n";
+    Posting p("Salquin", around("", c.arc + c.end, c.machine, c.start, after));
+    ASSERT_EQ(p.res.exitCode, 0) << c.arc << p.res.console;
+    const std::vector<LatheMove> moves = latheMoves(p.nc());
+    auto arc = std::find_if(moves.begin(), moves.end(), [](const LatheMove& m) { return m.arc; });
+    ASSERT_NE(arc, moves.end()) << c.arc;
+    EXPECT_NEAR(arc->r * 2, c.diameter, 0.0006) << c.arc;
+    EXPECT_NEAR(arc->z, c.z, 0.0006) << c.arc;
+    // The next move is the one after the GOTO to the arc's end.
+    ASSERT_NE(arc + 1, moves.end()) << c.arc;
+    EXPECT_NEAR((arc + 1)->z, c.afterZ, 0.0006) << c.arc;
+  }
+}
+
+// An arc starts where its start point puts the tool, as a GOTO of it would:
+// right after a tool change the restart brings the tool from the change
+// position to the start (the arc is not cut from there), and after a new
+// tip quadrant (other nose offsets) a move takes it to the start with the
+// new offsets. The quarter circle about radius 0.5, Z -0.25 from radius
+// 0.5, Z 0 to radius 0.75, Z -0.25, with the nose offsets of quadrant 3
+// (CUTTER/0.0626: -0.0313 radial and axial) or 1 (+0.0313 both).
+TEST(SalquinArcs, AnArcStartsWhereItsStartPutsTheTool) {
+  const std::string arc =
+      "INDIRV/1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n";
+  struct Case {
+    std::string between;  // after the GOTO to the arc's start
+    double nose;          // the offset, radial and axial, of the arc
+  } cases[] = {
+      {"TURRET/FACE,2,ADJUST,2,QUADRT,3\n", -0.0313},
+      {"TURRET/QUADRT,1\n", 0.0313},
+  };
+  for (const Case& c : cases) {
+    Posting p("Salquin",
+              around("TURRET/QUADRT,3\nCUTTER/0.0626\n", c.between + arc, "Salquin", "GOTO/0.5,0,0\n"));
+    ASSERT_EQ(p.res.exitCode, 0) << c.between << p.res.console;
+    const std::vector<LatheMove> moves = latheMoves(p.nc());
+    auto a = std::find_if(moves.begin(), moves.end(), [](const LatheMove& m) { return m.arc; });
+    ASSERT_NE(a, moves.end()) << c.between;
+    EXPECT_NEAR(a->sr, 0.5 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->sz, 0.0 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->cr, 0.5 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->cz, -0.25 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->r, 0.75 + c.nose, kTol) << c.between;
+    EXPECT_NEAR(a->z, -0.25 + c.nose, kTol) << c.between;
+    EXPECT_EQ(a->sense, 1) << c.between;
+  }
+}
+
 // The lathe has no helical circles and no radius limit: a CIRCLE record
 // with TIMES is no lathe record (error 16, no arc); a radius of 9999.9 is
 // an arc like any other, neither linearised nor given a number of turns.

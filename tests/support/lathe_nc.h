@@ -4,7 +4,8 @@
 // start as a radius and K the axial one, or a radius R (negative past half
 // a turn), G32 a straight threading move with its lead in F, a drilling
 // cycle (G73-G89) a hole at its X down to its Z, after which the tool
-// stands at the R level (the control starts in G99). For the lathe tests'
+// stands at the R level (the control starts in G99); under G91 the X and Z
+// words of a move are increments. For the lathe tests'
 // independent check of what the program wrote.
 #pragma once
 
@@ -52,11 +53,15 @@ inline void centreFromRadius(double sr, double sz, double er, double ez, double 
 }
 
 // The moves of the NC program by block number, in the order of `order`.
-// Blocks that position nothing are no moves.
-inline std::map<int, LatheMove> latheMoves(const std::vector<std::string>& nc, std::vector<int>& order) {
+// Blocks that position nothing are no moves. `diameter` off: X words are
+// radii (a control in radius programming).
+inline std::map<int, LatheMove> latheMoves(const std::vector<std::string>& nc, std::vector<int>& order,
+                                           bool diameter = true) {
+  const double perX = diameter ? 0.5 : 1.0;
   std::map<int, LatheMove> out;
   double x = 0, z = 0, f = 0;
   int motion = 0;
+  bool incremental = false;  // G91: X and Z words are increments
   const std::regex block("/?N([0-9]+) (.*)");
   for (const std::string& l : nc) {
     std::smatch m;
@@ -73,6 +78,7 @@ inline std::map<int, LatheMove> latheMoves(const std::vector<std::string>& nc, s
       if (c == 'G') {
         const int g = static_cast<int>(v);
         if (g == 0 || g == 1 || g == 2 || g == 3 || g == 32) motion = g;
+        if (g == 90 || g == 91) incremental = g == 91;
         if ((g >= 73 && g <= 76) || (g >= 81 && g <= 89)) cycle = g;
       } else if (c == 'X') {
         nx = v;
@@ -92,7 +98,7 @@ inline std::map<int, LatheMove> latheMoves(const std::vector<std::string>& nc, s
       // The hole at X, to the bottom Z; the slides stand where they stood.
       LatheMove h;
       h.motion = cycle;
-      h.r = nx.value_or(x) / 2;
+      h.r = nx.value_or(x) * perX;
       h.z = nz.value_or(z);
       h.hole = true;
       h.f = f;
@@ -107,11 +113,11 @@ inline std::map<int, LatheMove> latheMoves(const std::vector<std::string>& nc, s
     LatheMove mv;
     mv.motion = motion;
     mv.f = f;
-    mv.sr = x / 2;
+    mv.sr = x * perX;
     mv.sz = z;
-    if (nx) x = *nx;
-    if (nz) z = *nz;
-    mv.r = x / 2;
+    if (nx) x = incremental ? x + *nx : *nx;
+    if (nz) z = incremental ? z + *nz : *nz;
+    mv.r = x * perX;
     mv.z = z;
     if (motion == 2 || motion == 3) {
       mv.arc = true;
