@@ -22,31 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/draw.h"
 #include "tests/support/install.h"
 
 namespace zem::test {
 namespace {
-
-// A small, fixed pseudo-random sequence (the same programs on every
-// machine and library).
-class Draw {
- public:
-  explicit Draw(std::uint32_t seed) : s_(seed * 2654435761u + 1u) {}
-  std::uint32_t next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  std::size_t below(std::size_t n) { return next() % n; }
-  template <class T, std::size_t N>
-  const T& pick(const T (&a)[N]) {
-    return a[below(N)];
-  }
-
- private:
-  std::uint32_t s_;
-};
 
 // The values a control cannot use: zero, values that round to zero in their
 // format, a negative one, one whose reciprocal rounds to zero.
