@@ -344,9 +344,14 @@ void NCOUT(Run& r, std::string_view text) {
   bool replaced[kNInc] = {};
   int incOf[kMaxRegs + 2];  // the row of kIncRegs whose increment a register holds, or -1
   for (int& i : incOf) i = -1;
+  // In an arc block (the motion register marked with 2 or 3) R is the
+  // radius, not the R plane of a cycle: it is no position and moves with
+  // nothing.
+  const int kg = R.idx(RN_G1);
+  const bool arc = kg > 0 && R.r[kg].NCFLAG && (R.r[kg].VARNIC == 2.0 || R.r[kg].VARNIC == 3.0);
   for (int i = 0; i < kNInc; ++i) {
     const int k = R.idx(kIncRegs[i].reg);
-    if (k <= 0) continue;
+    if (k <= 0 || (arc && kIncRegs[i].reg == RN_R1)) continue;
     Reg& g = R.r[k];
     absolute[i] = g.VARNIC;
     if (!g.NCFLAG || !valueSet(g)) continue;
