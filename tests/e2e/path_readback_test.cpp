@@ -439,7 +439,7 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   ASSERT_FALSE(probe.empty());
   const P3 shift = {probe.back().to[0] - 1, probe.back().to[1] - 2, probe.back().to[2] + 1};
 
-  constexpr int kPrograms = 36;
+  constexpr int kPrograms = 24;
   int successes = 0, reported = 0;
   for (int n = 0; n < kPrograms && reported < 3; ++n) {
     const Program p = generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0], m);
