@@ -818,7 +818,10 @@ void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool pl
       r.reg.set(kCentre[k], v);
     }
   }
-  if (r.fl.LFDOUT) r.reg.set(RN_F1, arcFeed(r));
+  // The feed goes out when it is due, or when the control holds another
+  // (a cycle's feed, a rapid written as a feed move, none yet).
+  if (r.fl.LFDOUT || (r.reg.last(RN_F1) != arcFeed(r) && !feedShowsZero(r, arcFeed(r))))
+    r.reg.set(RN_F1, arcFeed(r));
   r.fl.LFDOUT = false;
   r.fl.LRAPID = false;
   NCOUT(r);

@@ -548,10 +548,17 @@ void cancel(Run& r) {
   } else {
     cancelBlock(r);
   }
-  // The tool is left at the cycle's bottom level as far as Z is concerned,
-  // so the next move writes its Z. (Expanded holes wrote their own Z: it
-  // stands.)
-  if (!r.fl.LCYEXP || canned) r.reg.asWritten(RN_Z1, r.reg.value(RN_Z2));
+  // The control left the tool at the return level of the last hole, which
+  // the cycle blocks stated: the next move starts there. Where the blocks
+  // leave the return level to the control, or a macro file drilled the
+  // holes, the level is not known here: the next move states its Z.
+  // (Expanded holes wrote their own Z: it stands.)
+  if (canned && r.prog->cycle.pointState) {
+    r.reg.asWritten(RN_Z1, c.returnZ);
+  } else if (canned || !r.fl.LCYEXP) {
+    r.reg.asWritten(RN_Z1, r.reg.value(RN_Z2));
+    r.reg.forgetLast(RN_Z1);
+  }
 }
 
 void statement(Run& r) {
@@ -695,6 +702,7 @@ void pointEnd(Run& r) {
 void cannedPoint(Run& r) {
   Cycle& c = r.cyc;
   const bool stays = r.prog->cycle.pointState;
+  holeReturn(r, r.reg.value(RN_Z1));
   r.reg.unmark(RN_Z1);
   r.reg.preset(RN_G9, c.CYCCOD);
   if (stays) r.reg.preset(RN_G0, c.CYRETN);
@@ -920,6 +928,20 @@ void firstPoint(Run& r) {
 }
 
 }  // namespace
+
+void holeReturn(Run& r, double top) {
+  Cycle& c = r.cyc;
+  // Before the first block the tool stands where the last Z word put it;
+  // G98 brings it back there, unless the R plane is higher.
+  const double from = c.onControl ? c.returnZ : r.reg.last(RN_Z1);
+  const double rplane = top + c.ZCLR;
+  c.returnZ = c.CYRETN == r.gm.GRTINI && from > rplane ? from : rplane;
+}
+
+void xyPlane(Run& r) {
+  const double plane = r.reg.value(RN_G2);
+  if (plane > kUnset && plane != r.gm.GPLNXY) r.reg.set(RN_G2, r.gm.GPLNXY);
+}
 
 bool cancelOnControl(Run& r) {
   if (!r.cyc.onControl) return false;

@@ -26,6 +26,15 @@ constexpr double kHelicalCycle = 900.0;
 // cancel was written (the tool's Z is then not known: the next Z goes out).
 bool cancelOnControl(Run& r);
 
+// A canned-cycle block for the hole whose top is `top` (machine Z) goes
+// out: the level the control returns the tool to after it.
+void holeReturn(Run& r, double top);
+
+// The cycles drill along Z: a plane that an arc in another plane left
+// goes back to XY with the cycle's block, or the control would drill along
+// another axis.
+void xyPlane(Run& r);
+
 // The cycle handler. icase 2: the first point of an armed cycle, called by
 // the milling GOTO after it has put the point into X1, Y1, Z1 (B1, C1);
 // the GOTO writes the pending block afterwards. Any other icase: the CYCLE

@@ -174,7 +174,9 @@ TEST(Cycle, CancelledAndResumed) {
   // one written.
   EXPECT_EQ(t.r.reg.value(RN_G1), 80.0);
   EXPECT_EQ(t.r.reg.last(RN_G1), 80.0);
-  EXPECT_EQ(t.r.reg.value(RN_Z1), -1.0);  // the bottom level
+  // The tool stands where the control returned it: the R plane (G99).
+  EXPECT_EQ(t.r.reg.value(RN_Z1), 0.1);
+  EXPECT_EQ(t.r.reg.last(RN_Z1), 0.1);
   ASSERT_TRUE(t.next());  // ON: armed again with the same values and type
   EXPECT_TRUE(t.r.cyc.LCYCMV);
   EXPECT_EQ(t.r.cyc.CYCTYP.trim(), "DRILL");
@@ -221,9 +223,10 @@ TEST(Cycle, CancelThroughTheNomoreMacro) {
   t.r.reg.preset(RN_Z2, -1.0);
   PPCYCL(t.r, 1);
   EXPECT_TRUE(t.r.fl.LMCALL);
-  // As after the cancel block: the next move states G and Z.
+  // The next move states G and Z: where the macro file's holes left the
+  // tool is not known.
   EXPECT_EQ(t.r.reg.last(RN_G1), 80.0);
-  EXPECT_EQ(t.r.reg.last(RN_Z1), -1.0);
+  EXPECT_TRUE(t.r.reg.stale(RN_Z1));
   EXPECT_EQ(t.r.st.NPARAM, 2);
   EXPECT_EQ(t.r.st.WORD[1].trim(), "CALL");
   EXPECT_EQ(t.r.st.WORD[2].trim(), "NOMORE");

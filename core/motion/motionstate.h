@@ -40,6 +40,9 @@ struct Cycle {
   // A canned-cycle block went out and no cancel since: the control drills
   // at every position it is sent to until it reads the cancel code.
   bool onControl = false;
+  // Where that cycle leaves the tool along Z after its last hole: the R
+  // plane, or the initial level it started from (G98) when that is higher.
+  double returnZ = kUnset;
   // Kept by the cycle routine from one statement to the next.
   double CSKDIA = 0;    // countersink diameter
   double CSKANG = 0;    // countersink tool angle, radians

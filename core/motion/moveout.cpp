@@ -78,6 +78,7 @@ void restartRecheck(Run& r, MoveOut& m) {
 }
 
 void cycleFirstPoint(Run& r, const MoveOut& m) {
+  xyPlane(r);
   setMoving(r, m, m.axes);
   PPCYCL(r, 2);
   r.cyc.LCYCMV = false;
@@ -94,6 +95,7 @@ void cycleRepeat(Run& r, const MoveOut& m) {
     r.reg.set(RN_R1, top + r.cyc.ZCLR);
     r.reg.preset(RN_Z1, m.Z);
   }
+  holeReturn(r, r.reg.value(RN_Z1));
   setMoving(r, m, kAxisB | kAxisC);
   NCOUT(r);
 }

@@ -209,14 +209,6 @@ void macroCall(Run& r, const MoveOut& m) {
   c.LCYCON = true;
 }
 
-// The machine's cycles work along Z: a plane left by an arc in another
-// plane goes back to XY with the cycle's first block, or the control would
-// drill or mill along another axis.
-void xyPlane(Run& r) {
-  const double plane = r.reg.value(RN_G2);
-  if (plane > kUnset && plane != r.gm.GPLNXY) r.reg.set(RN_G2, r.gm.GPLNXY);
-}
-
 // A point while a cycle block is due or probing is on.
 void cyclePoint(Run& r, const MoveOut& m) {
   Cycle& c = r.cyc;
@@ -261,7 +253,9 @@ void feedMove(Run& r, MoveOut& m, double feed) {
   // Feed per minute (the feed-mode word goes out when its last word was
   // another; the test reads the positioning register, as the machine's
   // documentation has it).
+  bool modeWritten = false;
   if (r.reg.value(RN_G3) != kFeedPerMinute) {
+    modeWritten = r.reg.idx(RN_G5) > 0 && r.reg.last(RN_G5) != kFeedPerMinute;
     r.reg.set(RN_G5, kFeedPerMinute);
     NCOUT(r);
   }
@@ -269,7 +263,10 @@ void feedMove(Run& r, MoveOut& m, double feed) {
   r.reg.set(RN_X1, m.X);
   r.reg.set(RN_Y1, m.Y);
   r.reg.set(RN_Z1, m.Z);
-  if (feed * scale != r.reg.value(RN_F1)) r.reg.set(RN_F1, feed * scale);
+  // A control takes no feed over a change of feed mode: the first move
+  // after it carries its F word.
+  if (modeWritten) r.reg.forgetLast(RN_F1);
+  if (modeWritten || feed * scale != r.reg.value(RN_F1)) r.reg.set(RN_F1, feed * scale);
   r.fl.LFDOUT = false;
   startCompensation(r, m.chgX || m.chgY, rapidRules(r).compensation);
   NCOUT(r);

@@ -333,3 +333,43 @@ TEST(ArcReadback, QuadrantBlocksInTheArcsOwnPlane) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// Every arc and every feed move runs at the programmed feed, whatever the
+// blocks before it left on the control: an arc as the first cut after the
+// tool change's restart and a rapid (no block had written a feed yet), a
+// feed move after a feed-mode block that an arc before it did not need (a
+// control takes no feed over a change of feed mode).
+TEST(ArcReadback, EveryCutRunsAtTheProgrammedFeed) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string bodies[] = {
+      "GOTO/0,0,1,0,0,1\nRAPID\nGOTO/1,0,0\nCIRCLE/0,0,0,0,0,-1,1,0,0,0,0\nGOTO/0,1,0\nGOTO/0,2,0\n",
+      "FEDRAT/35\nGOTO/0,0,1,0,0,1\nINDIRV/0,1,0\nGOFWD/(CIRCLE/-1,0,1,1),ON,(LINE/-1,0,1,0,0,1)\nRAPID\n"
+      "GOTO/2,2,0\nGOTO/3,2,0\nGOTO/3,3,0\n",
+  };
+  for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+    for (const std::string& body : bodies) {
+      SCOPED_TRACE(m->program + std::string(":\n") + body);
+      Readback rb;
+      readBack(rs, *m, body, rb, false, "", true);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const double feed = body.rfind("FEDRAT/35", 0) == 0 ? 35 : preambleFeed(*m);
+      int arcs = 0, feeds = 0;
+      for (const PathMove& mv : rb.path) {
+        if (mv.call == "STRAIGHT_TRAVERSE") continue;
+        (mv.arc() ? arcs : feeds) += 1;
+        EXPECT_EQ(mv.feed, feed) << mv.call << " to (" << mv.to[0] << ", " << mv.to[1] << ", " << mv.to[2] << ")\n"
+                                 << rb.in.get("part.VRX");
+      }
+      EXPECT_EQ(arcs, 1) << rb.in.get("part.VRX");
+      EXPECT_GE(feeds, 1) << rb.in.get("part.VRX");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zem::test

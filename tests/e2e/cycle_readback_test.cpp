@@ -376,3 +376,90 @@ TEST(CycleReadback, HelicalCycleAlongATiltedToolIsRefused) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// What the part program does after its canned cycle, as the control runs
+// it. The control leaves the tool at the return level of the last hole (the
+// R plane, or the initial level with RTRCTO), holding the cycle's feed: the
+// next moves must state the Z and the feed they need. Each case ends with
+// two moves whose places and feed the interpreter must show: a point at the
+// last hole's bottom height (the height the postprocessor once took the
+// tool to stand at), an arc after the cycle (the control would cut it at
+// the cycle's feed), a radius word in incremental mode after the R plane
+// of a cycle, and a cycle after an arc in another plane (the control would
+// drill along the other axis).
+TEST(CycleReadback, TheMovesAfterACycleStartFromWhereTheCycleLeftTheTool) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const Mill* mill;
+    std::string body;
+    P3 start;                 // the first point: where the shift is measured
+    std::array<P3, 2> ends;   // the last two moves' ends
+    bool arc;                 // the last move is an arc about `centre`, turning `turned`
+    P3 centre;
+    double turned;
+  };
+  const std::string hole = "GOTO/0,0,2\nCYCLE/DRILL,DEPTH,0.5,CLEAR,0.2,IPM,8";
+  const std::string holes = "\nGOTO/-2,0,0\nGOTO/-1.5,2,1.5\nCYCLE/OFF\n";
+  // To the bottom height of the last hole (Z1), then along it.
+  const std::string level = "GOTO/-1,-2,1\nGOTO/-1,-3,1\n";
+  // To (1, 0, 1), then a quarter circle about (0, 0) counter-clockwise.
+  const std::string arc = "GOTO/1,0,1\nCIRCLE/0,0,1,0,0,-1,1,0,0,0,0\nGOTO/0,1,1\n";
+  const std::string incr = "GOTO/1,0,1\nMODE/INCR\nSET/CIRCLE,FULL,RADIUS\nCIRCLE/0,0,1,0,0,-1,1,0,0,0,0\nGOTO/0,1,1\n";
+  std::vector<Case> cases;
+  for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+    cases.push_back({m, hole + ",RTRCTO,1" + holes + level, {0, 0, 2}, {{{-1, -2, 1}, {-1, -3, 1}}}, false, {}, 0});
+    cases.push_back({m, hole + holes + level, {0, 0, 2}, {{{-1, -2, 1}, {-1, -3, 1}}}, false, {}, 0});
+    cases.push_back({m, hole + holes + arc, {0, 0, 2}, {{{1, 0, 1}, {0, 1, 1}}}, true, {0, 0, 1}, 90});
+  }
+  for (const Mill* m : {&kDrunmereMill, &kTovrickMill})
+    cases.push_back({m, hole + holes + incr, {0, 0, 2}, {{{1, 0, 1}, {0, 1, 1}}}, true, {0, 0, 1}, 90});
+  // A YZ half circle from (0, 0, 0) over (0, 1, 1), then a hole at (2, 2).
+  const std::string yz =
+      "GOTO/0,0,0\nINDIRV/0,1,0\nGOFWD/(CYLNDR/0,0,1,1,0,0,1),ON,(PLANE/(POINT/0,0,1),$\n  (POINT/0,0,2),(POINT/1,0,1))\n" +
+      hole + "\nGOTO/2,2,0\nCYCLE/OFF\nGOTO/3,3,2\n";
+  for (const Mill* m : {&kHalvetorMill, &kTovrickMill})
+    cases.push_back({m, yz, {0, 0, 2}, {{{2, 2, -0.5}, {3, 3, 2}}}, false, {}, 0});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mill->program + std::string(":\n") + c.body);
+    Readback rb;
+    readBack(rs, *c.mill, "SET/CYCLE,DEPTH,ABS\n" + c.body, rb, false, "", true);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, c.start);
+    ASSERT_GE(rb.path.size(), 2u) << rb.in.get("part.VRX");
+    const std::string program = rb.in.get("part.VRX");
+    if (c.arc) {
+      const PathMove& a = rb.path.back();
+      ASSERT_TRUE(a.arc()) << program;
+      expectNear(a.from, plus(c.ends[0], shift), "the arc's start");
+      expectNear(a.to, plus(c.ends[1], shift), "the arc's end");
+      EXPECT_NEAR(a.radiusAt(a.from), 1.0, 0.0011) << program;
+      EXPECT_NEAR(a.radiusAt(a.to), 1.0, 0.0011) << program;
+      EXPECT_NEAR(a.turned, c.turned, 0.01) << program;
+      for (int k = 0; k < 2; ++k) EXPECT_NEAR(a.centre[k], c.centre[k] + shift[k], 0.0011) << program;
+      // The programmed feed, not the cycle's.
+      EXPECT_EQ(a.feed, preambleFeed(*c.mill)) << program;
+    } else if (c.ends[0][2] < 0) {
+      // The hole drilled along Z at its point.
+      const auto holes = holesOf(rb.path, c.ends[0][2] + shift[2]);
+      EXPECT_EQ(holes, (std::vector<std::array<double, 2>>{{c.ends[0][0] + shift[0], c.ends[0][1] + shift[1]}}))
+          << program;
+      expectNear(rb.path.back().to, plus(c.ends[1], shift), "the point after the hole");
+    } else {
+      // One feed move to each point: Z goes out after the cycle.
+      const PathMove& first = rb.path[rb.path.size() - 2];
+      const PathMove& second = rb.path.back();
+      EXPECT_EQ(first.call, "STRAIGHT_FEED") << program;
+      expectNear(first.to, plus(c.ends[0], shift), "the point after the cycle");
+      expectNear(second.to, plus(c.ends[1], shift), "the point after it");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zem::test

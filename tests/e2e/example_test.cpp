@@ -154,10 +154,10 @@ const std::vector<std::string> kNc = {
     // 25/1500 + 20/250 + 1.5 s + 45 at 200, the move over 40 at 200; T4 40
     // at 200 + 0.1 + 25 and 245 at 200 + 8/200 + (6 + 6 + 24 + 24 + 12)/600
     // + 8 at 200; T5 5 at 200 + 0.1 + 42.19 and 240 at 200, the holes 3 x
-    // 24 at the feed in force (600), 25 at 200 from the hole bottom; the
-    // end's retract 10 at 200: 11.25 in all. A rapid block holds G0 where a
+    // 24 at the feed in force (600), 8 at 200 from the R plane the holes
+    // return to; the end's retract 10 at 200: 11.17 in all. A rapid block holds G0 where a
     // feed block held its F word, and the G94 before the pocket is new.
-    "(TOTAL MACHINING TIME =  11.3    )     ",
+    "(TOTAL MACHINING TIME =  11.2    )     ",
     "(PROGRAM SIZE IN BYTES =     1237)     ",
 };
 
@@ -197,7 +197,7 @@ TEST(Example, StatusFile) {
                                     tools)),
                    {
                       "",
-                      " TOTAL MACHINING TIME  =  11.3    ",
+                      " TOTAL MACHINING TIME  =  11.2    ",
                       " PROGRAM SIZE IN BYTES =     1237",
                    }));
 }
@@ -232,7 +232,7 @@ TEST(Example, ListingLines) {
                     }));
   ASSERT_GE(lst.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(lst.end() - 3, lst.end()),
-            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  11.3    ", " PROGRAM SIZE IN BYTES =     1237"}));
+            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  11.2    ", " PROGRAM SIZE IN BYTES =     1237"}));
 }
 
 // ---------------------------------------------------------------- rs274

@@ -149,7 +149,7 @@ const std::vector<std::string> kNc = {
     // restarts go down from the load point's Z (4), where the tool change
     // leaves Z. The size: the numbered blocks with their last blank, without
     // the texts they carry.
-    "(TOTAL MACHINING TIME =       1.66)     ",
+    "(TOTAL MACHINING TIME =       1.65)     ",
     "(PROGRAM SIZE IN BYTES =     1453)     ",
 };
 
@@ -189,7 +189,7 @@ TEST(TovrickExample, StatusFile) {
                                     tools)),
                    {
                       "",
-                      " TOTAL MACHINING TIME  =       1.66",
+                      " TOTAL MACHINING TIME  =       1.65",
                       " PROGRAM SIZE IN BYTES =     1453",
                    }));
 }

@@ -684,10 +684,11 @@ TEST(TovrickMotion, OffsetsScaleCompensationAndRetract) {
                         "N6 G43 Z1. H2 ",
                         // Scale 0.5: the plunge first gets the scaled feed with "_",
                         // in place of the block's last blank, then the feed mode, then
-                        // the move.
+                        // the move, which states its feed again: a control takes no
+                        // feed over a change of feed mode.
                         "N7 F5._",
                         "N8 G94 ",
-                        "N9 G1 Z0.5 ",
+                        "N9 G1 Z0.5 F5. ",
                         // The compensation starts on a move along Z alone: X and Y
                         // are written anyway; the scale is 1 again.
                         "N10 G41 X1. Y1. Z0.4 F10. D2 ",

@@ -31,6 +31,12 @@ inline const Mill kDrunmereMill = {"Drunmere", "head/HH5.CFG",
 inline const Mill kTovrickMill = {"Tovrick", "tovrick/T3M.CFG",
                                   "MACHIN/T3M\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
 
+// The feed the mill's preamble programs.
+inline double preambleFeed(const Mill& m) {
+  const std::string pre = m.preamble;
+  return std::stod(pre.substr(pre.find("FEDRAT/") + 7));
+}
+
 // A run and what the interpreter made of its NC program.
 struct Readback {
   Install in;
@@ -56,14 +62,14 @@ inline void postOn(const Mill& m, const std::string& body, Readback& out) {
 // The same, read back; `spindle`: the spindle calls stay among the
 // canonical calls; `setup`: blocks that set the interpreter up as the
 // control is set up before the program runs (G90.1 for absolute arc
-// centres).
+// centres); `feeds`: the feed rate in force is read with each move.
 inline void readBack(const Rs274& rs, const Mill& m, const std::string& body, Readback& out,
-                     bool spindle = false, const std::string& setup = "") {
+                     bool spindle = false, const std::string& setup = "", bool feeds = false) {
   postOn(m, body, out);
   // The small test machines write no program end: the interpreter wants one.
   const std::string ngc = withoutWords(out.in, "part.VRX", 'W');
   out.in.put(ngc, setup + out.in.get(ngc) + "M2\n");
-  out.canon = runRs274(rs, out.in, ngc, spindle);
+  out.canon = runRs274(rs, out.in, ngc, spindle, feeds);
   out.path = pathOf(out.canon);
 }
 

@@ -65,9 +65,10 @@ struct Canon {
 // selections (SELECT_PLANE, with no numbers: its plane in `call` after a
 // blank); with `spindle` also the spindle's turning calls
 // (START_SPINDLE_CLOCKWISE, START_SPINDLE_COUNTERCLOCKWISE,
-// STOP_SPINDLE_TURNING, with no numbers).
+// STOP_SPINDLE_TURNING, with no numbers); with `feeds` also the feed rate
+// settings (SET_FEED_RATE with the rate).
 inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std::string& nc,
-                                   bool spindle = false) {
+                                   bool spindle = false, bool feeds = false) {
   std::set<int> tools;
   const std::regex tword(" T([0-9]+)");
   const std::string text = in.get(nc);
@@ -87,6 +88,7 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   const std::regex motion("N([0-9]+|[.]+) +(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
   const std::regex plane("N([0-9]+|[.]+) +SELECT_PLANE\\(CANON_PLANE_([A-Z]+)\\)");
   const std::regex turning("N([0-9]+|[.]+) +(START_SPINDLE_CLOCKWISE|START_SPINDLE_COUNTERCLOCKWISE|STOP_SPINDLE_TURNING)");
+  const std::regex feed("N([0-9]+|[.]+) +SET_FEED_RATE\\(([^)]*)\\)");
   for (const std::string& l : lines(in.get("canon.txt"))) {
     std::smatch m;
     Canon c;
@@ -102,6 +104,10 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
     } else if (spindle && std::regex_search(l, m, turning)) {
       c.n = blockNumber(m[1]);
       c.call = m[2];
+    } else if (feeds && std::regex_search(l, m, feed)) {
+      c.n = blockNumber(m[1]);
+      c.call = "SET_FEED_RATE";
+      c.v.push_back(std::stod(m[2]));
     } else {
       continue;
     }
@@ -133,6 +139,7 @@ struct PathMove {
   std::array<double, 3> from{}, to{}, centre{};
   int normal = 2;      // 0 X (YZ plane), 1 Y (ZX), 2 Z (XY)
   double turned = 0;   // arcs: signed degrees about the centre
+  double feed = 0;     // the feed rate in force (read with `feeds`)
 
   bool arc() const { return call == "ARC_FEED"; }
   // In-plane distance of p from the centre.
@@ -151,7 +158,12 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
   std::vector<PathMove> out;
   std::array<double, 3> at{};
   int normal = 2;
+  double feed = 0;
   for (const Canon& c : canon) {
+    if (c.call == "SET_FEED_RATE") {
+      feed = c.v.at(0);
+      continue;
+    }
     if (c.call.rfind("SELECT_PLANE", 0) == 0) {
       normal = c.call == "SELECT_PLANE XY" ? 2 : c.call == "SELECT_PLANE XZ" ? 1 : 0;
       continue;
@@ -162,6 +174,7 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
     m.call = c.call;
     m.from = at;
     m.normal = normal;
+    m.feed = feed;
     if (!m.arc()) {
       m.to = {c.v.at(0), c.v.at(1), c.v.at(2)};
     } else {

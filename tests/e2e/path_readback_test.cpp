@@ -1,0 +1,468 @@
+// Generated part programs posted on the three mills and read back as a
+// control reads them (LinuxCNC's rs274, tests/support/readback.h): the path
+// the interpreter drives must be the part program's own. Each program mixes
+// straight moves (absolute, and incremental stretches on the machines whose
+// configuration writes G90/G91), rapid moves, feed changes, arcs in the XY,
+// ZX and YZ planes (under and over half a turn, whole circles, helices of
+// whole turns), the circle output switches, ORIGIN and TRANS shifts and
+// drilling cycles. For every run that ends with status 0:
+// - every GOTO point is reached, in order, and nothing else is cut between
+//   them: a feed point by one feed move at the programmed feed, a RAPID
+//   point by rapid moves only;
+// - every arc turns about the programmed centre, the programmed way and by
+//   the programmed angle, at the programmed feed, and ends at its end point;
+// - every cycle point is drilled there, to its depth and no deeper, at the
+//   cycle's feed, and nothing is drilled after CYCLE/OFF.
+// The machine writes a point of the part at a fixed other place (the head's
+// pivot on Drunmere): that shift is measured once per machine.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/draw.h"
+#include "tests/support/readback.h"
+
+namespace zem::test {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTol = 0.0011;  // four decimals written, one rounding each side
+
+// A mill and what its test configuration can show the interpreter.
+struct Machine {
+  const Mill* mill;
+  bool incremental;  // G90/G91 are written (MODE/INCR can be read back)
+  bool planes;       // G17/G18/G19 are written (arcs outside XY)
+  bool pitch;        // the PITCH statement exists
+  bool times;        // the circle record with TIMES exists
+};
+const Machine kMachines[] = {
+    {&kHalvetorMill, false, true, true, true},
+    {&kDrunmereMill, true, false, false, true},
+    {&kTovrickMill, true, true, false, false},
+};
+void PrintTo(const Machine& m, std::ostream* os) { *os << m.mill->program; }
+
+// What the interpreter must show for one statement (or the few that belong
+// together), in the part's frame shifted by ORIGIN and TRANS.
+struct Want {
+  enum Kind { Point, Arc, Hole } kind = Point;
+  P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top
+  bool rapid = false;
+  double feed = 0;   // the feed of every feed move
+  P3 centre{};       // arcs
+  int normal = 2;
+  double turned = 0;  // signed degrees, counter-clockwise as G17/G18/G19 read the plane
+  double radius = 0;
+  double bottom = 0;  // holes
+  std::string apt;    // the statements, for the report
+};
+
+// Rounds to the six decimals a generated statement is written with, so that
+// the expected values are the written ones.
+double six(double v) {
+  const double r = std::round(v * 1e6) / 1e6;
+  return r == 0 ? 0.0 : r;
+}
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6f", six(v));
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+std::string nums(const P3& p) { return num(p[0]) + "," + num(p[1]) + "," + num(p[2]); }
+P3 sixes(const P3& p) { return {six(p[0]), six(p[1]), six(p[2])}; }
+bool near(const P3& a, const P3& b, double tol = kTol) {
+  return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
+}
+
+// A generated program: its statements and what each must cut.
+struct Program {
+  std::string apt;
+  std::vector<Want> wants;
+};
+
+// The generator's view of the part program as it stands.
+struct Gen {
+  P3 at{0, 0, 1};  // the part point
+  P3 origin{}, trans{};
+  double feed = 0;
+  bool incr = false;
+  bool fresh = true;      // the frame changed: the next statement must be a GOTO
+  bool afterRapid = false;  // the last statement was a rapid GOTO
+  bool afterCycle = false;  // the last statement was CYCLE/OFF
+  P3 frame(const P3& p) const {
+    return {p[0] - origin[0] + trans[0], p[1] - origin[1] + trans[1], p[2] - origin[2] + trans[2]};
+  }
+};
+
+constexpr const char* kFeeds[] = {"5", "12.5", "20", "35"};
+constexpr double kGrid[] = {-3, -2, -1.5, -1, 0, 0.5, 1, 2, 2.5, 3};
+constexpr double kHeights[] = {-1, -0.5, 0, 0.5, 1};
+
+void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
+  Want w;
+  w.kind = Want::Point;
+  w.at = g.frame(to);
+  w.rapid = rapid;
+  w.feed = g.feed;
+  w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(to) + "\n";
+  p.apt += w.apt;
+  p.wants.push_back(w);
+  g.at = to;
+  g.fresh = false;
+  g.afterRapid = rapid;
+  g.afterCycle = false;
+}
+
+// An arc from the current point about an axis of the machine (normal 0 X,
+// 1 Y, 2 Z), `sense` +1 counter-clockwise as the plane's G code reads it,
+// `sweep` degrees in (0, 360]; written as the 12-word CIRCLE record with its
+// end point GOTO (XY only), or as a drive statement with INDIRV.
+void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool drive) {
+  constexpr int kFirst[3] = {1, 2, 0}, kSecond[3] = {2, 0, 1};
+  constexpr double kRadii[] = {0.5, 1, 1.5, 2.5};
+  constexpr double kStarts[] = {0, 30, 90, 135, 180, 240, 270, 315};
+  const int a = kFirst[normal], b = kSecond[normal];
+  const double r = d.pick(kRadii), t0 = d.pick(kStarts) * kPi / 180, t1 = t0 + sense * sweep * kPi / 180;
+  P3 c = g.at;
+  c[a] -= r * std::cos(t0);
+  c[b] -= r * std::sin(t0);
+  c = sixes(c);
+  P3 end = c;
+  end[a] += r * std::cos(t1);
+  end[b] += r * std::sin(t1);
+  end[normal] = g.at[normal];
+  end = sweep == 360 ? g.at : sixes(end);
+  Want w;
+  w.kind = Want::Arc;
+  w.centre = g.frame(c);
+  w.at = g.frame(end);
+  w.normal = normal;
+  w.turned = sense * sweep;
+  w.radius = r;
+  w.feed = g.feed;
+  if (!drive) {
+    // Counter-clockwise with the axis against the tool.
+    w.apt = "CIRCLE/" + nums(c) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(r) + ",0,0,0,0\nGOTO/" +
+            nums(end) + "\n";
+  } else {
+    // The initial direction: the axis crossed with the radius, the way the arc turns.
+    P3 n{}, rad{}, dir{};
+    n[normal] = 1;
+    for (int k = 0; k < 3; ++k) rad[k] = g.at[k] - c[k];
+    dir = {n[1] * rad[2] - n[2] * rad[1], n[2] * rad[0] - n[0] * rad[2], n[0] * rad[1] - n[1] * rad[0]};
+    for (double& v : dir) v *= sense;
+    w.apt = "INDIRV/" + nums(dir) + "\n";
+    if (normal == 2) {
+      w.apt += "GOFWD/(CIRCLE/" + nums(c) + "," + num(r) + "),ON,(LINE/" + nums(c) + "," + nums(end) + ")\n";
+    } else {
+      w.apt += "GOFWD/(CYLNDR/" + nums(c) + "," + nums(n) + "," + num(r) + "),ON,(PLANE/(POINT/" + nums(c) +
+               "),$\n  (POINT/" + nums(end) + "),(POINT/" + nums(plus(c, n)) + "))\n";
+    }
+  }
+  p.apt += w.apt;
+  p.wants.push_back(w);
+  g.at = end;
+  g.afterRapid = false;
+}
+
+// A helix of whole turns in XY down from the current point: the 14-word
+// record with TIMES and its end point below the start, or the drive
+// statement with its turn count.
+void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
+  constexpr double kRadii[] = {0.5, 1, 2};
+  constexpr double kDrops[] = {0.3, 0.5, 1};
+  const int sense = d.below(2) ? 1 : -1, turns = 2 + static_cast<int>(d.below(2));
+  const double r = d.pick(kRadii);
+  const P3 c = sixes({g.at[0] - r, g.at[1], g.at[2]});
+  const P3 end = sixes({g.at[0], g.at[1], g.at[2] - d.pick(kDrops)});
+  Want w;
+  w.kind = Want::Arc;
+  w.centre = g.frame(c);
+  w.at = g.frame(end);
+  w.turned = sense * 360.0 * turns;
+  w.radius = r;
+  w.feed = g.feed;
+  if (m.pitch && d.below(2)) w.apt = "PITCH/" + num((g.at[2] - end[2]) / turns * (d.below(2) ? 1.5 : 0.5)) + "\n";
+  if (m.times && d.below(2))
+    w.apt += "CIRCLE/" + nums(c) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(r) + ",0,0,0,0,TIMES," +
+             std::to_string(turns) + "\nGOTO/" + nums(end) + "\n";
+  else
+    w.apt += "INDIRV/0," + std::to_string(sense) + ",0\nGOFWD/(CIRCLE/" + nums(c) + "," + num(r) + "),ON," +
+             std::to_string(turns) + ",INTOF,(LINE/" + nums(c) + "," + nums(end) + ")\n";
+  p.apt += w.apt;
+  p.wants.push_back(w);
+  g.at = end;
+  g.afterRapid = false;
+}
+
+// A drilling cycle over one to three holes, then CYCLE/OFF.
+void cycle(Draw& d, Program& p, Gen& g) {
+  constexpr const char* kDepths[] = {"0.25", "0.5", "1"};
+  constexpr const char* kClears[] = {"0.1", "0.2"};
+  constexpr const char* kCycleFeeds[] = {"4", "6", "8"};
+  const std::string depth = d.pick(kDepths), feed = d.pick(kCycleFeeds);
+  // Above every R plane first, as a part program goes to its holes.
+  gotoPoint(p, g, {g.at[0], g.at[1], 2}, false);
+  std::string stmt = d.below(2) ? "CYCLE/DRILL,DEPTH," + depth : "CYCLE/DEEP,STEP,0.2,DEPTH," + depth;
+  stmt += std::string(",CLEAR,") + d.pick(kClears) + ",IPM," + feed + (d.below(3) == 0 ? ",RTRCTO,1\n" : "\n");
+  p.apt += stmt;
+  const int holes = 1 + static_cast<int>(d.below(3));
+  for (int h = 0; h < holes; ++h) {
+    P3 at;
+    do at = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
+    while (at[0] == g.at[0] && at[1] == g.at[1]);
+    Want w;
+    w.kind = Want::Hole;
+    w.at = g.frame(at);
+    w.bottom = w.at[2] - std::stod(depth);
+    w.feed = std::stod(feed);
+    w.apt = (h == 0 ? stmt : "") + "GOTO/" + nums(at) + "\n";
+    p.apt += "GOTO/" + nums(at) + "\n";
+    p.wants.push_back(w);
+    g.at = at;
+  }
+  p.apt += "CYCLE/OFF\n";
+  // The tool stands at the R plane or the initial level: the part program
+  // goes on with a move from there, away from the hole (a move at the
+  // hole's place would read as part of the hole).
+  g.fresh = true;
+  g.afterCycle = true;
+  g.afterRapid = false;
+}
+
+Program generate(std::uint32_t seed, const Machine& m) {
+  Draw d(seed);
+  Program p;
+  Gen g;
+  g.feed = preambleFeed(*m.mill);
+  p.apt = "SET/CYCLE,DEPTH,ABS\n";
+  gotoPoint(p, g, {0, 0, 1}, false);
+  constexpr int kStatements = 14;
+  for (int s = 0; s < kStatements; ++s) {
+    const std::size_t what = g.fresh ? 0 : d.below(12);
+    switch (what) {
+      case 0:
+      case 1: {
+        P3 to;
+        do to = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
+        while (to == g.at || (g.afterCycle && to[0] == g.at[0] && to[1] == g.at[1]));
+        gotoPoint(p, g, to, what == 1);
+        break;
+      }
+      case 2: {
+        const std::string f = d.pick(kFeeds);
+        p.apt += "FEDRAT/" + f + "\n";
+        g.feed = std::stod(f);
+        break;
+      }
+      case 3:
+      case 4: {
+        constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
+        const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
+        arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
+        break;
+      }
+      case 5:
+        helix(d, p, g, m);
+        break;
+      case 6: {
+        constexpr const char* kForms[] = {"FULL,OFFSET", "FULL,RADIUS", "QUADRT,OFFSET", "QUADRT,RADIUS"};
+        const std::string form = d.pick(kForms);
+        p.apt += "SET/CIRCLE," + form + "\n";
+        break;
+      }
+      case 7:
+      case 8: {
+        constexpr double kShifts[] = {0, 0.5, -1, 2};
+        const P3 v = {d.pick(kShifts), d.pick(kShifts), d.pick(kShifts)};
+        p.apt += std::string(what == 7 ? "ORIGIN/" : "TRANS/") + nums(v) + "\n";
+        (what == 7 ? g.origin : g.trans) = v;
+        g.fresh = true;
+        break;
+      }
+      case 9:
+        if (!m.incremental) break;
+        p.apt += g.incr ? "MODE/ABSOL\n" : "MODE/INCR\n";
+        g.incr = !g.incr;
+        break;
+      case 10:
+      case 11:
+        // Canned cycles in absolute output only; a rapid point just before
+        // a cycle is the three-axis machine's retract point, left out by
+        // design.
+        if (!g.incr && !g.afterRapid) cycle(d, p, g);
+        break;
+    }
+  }
+  gotoPoint(p, g, {g.at[0] + 0.5, g.at[1], 1.5}, false);
+  return p;
+}
+
+std::string show(const P3& p) {
+  std::ostringstream os;
+  os << "(" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+  return os.str();
+}
+
+// Follows the interpreter's path through the wanted motion; the first
+// difference, or empty.
+std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& wants, const P3& shift) {
+  std::size_t i = 0;
+  P3 cur{};
+  for (std::size_t w = 0; w < wants.size(); ++w) {
+    const Want& want = wants[w];
+    const P3 at = plus(want.at, shift);
+    const std::string where = "at \"" + want.apt.substr(0, want.apt.size() - 1) + "\": ";
+    if (w == 0) {
+      // The first point: after whatever the tool change and start-up wrote.
+      while (i < path.size() && !near(path[i].to, at)) ++i;
+      if (i == path.size()) return where + "never reached";
+      cur = path[i++].to;
+      continue;
+    }
+    if (want.kind == Want::Point) {
+      if (near(at, cur)) {
+        while (i < path.size() && near(path[i].to, at) && !path[i].arc()) ++i;
+        continue;
+      }
+      const std::size_t first = i;
+      while (i < path.size() && i - first < 3 && !near(path[i].to, at)) ++i;
+      if (i == path.size() || !near(path[i].to, at))
+        return where + "the point " + show(at) + " is not reached next; the path goes to " +
+               (first < path.size() ? show(path[first].to) + " by " + path[first].call : "nothing more");
+      for (std::size_t k = first; k <= i; ++k) {
+        const PathMove& mv = path[k];
+        if (want.rapid && mv.call != "STRAIGHT_TRAVERSE")
+          return where + "a rapid point reached by " + mv.call + " to " + show(mv.to);
+        if (!want.rapid && (mv.call != "STRAIGHT_FEED" || k != first))
+          return where + "a feed point reached by " + std::to_string(i - first + 1) + " moves, one a " + mv.call;
+        if (!want.rapid && std::fabs(mv.feed - want.feed) > 1e-6)
+          return where + "feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
+        for (int a = 0; a < 3; ++a)
+          if (std::fabs(mv.to[a] - cur[a]) > kTol && std::fabs(mv.to[a] - at[a]) > kTol)
+            return where + "a rapid leg off the move's corners, to " + show(mv.to);
+      }
+      cur = path[i++].to;
+    } else if (want.kind == Want::Arc) {
+      const P3 centre = plus(want.centre, shift);
+      double turned = 0;
+      const std::size_t first = i;
+      while (i < path.size() && path[i].arc() && std::fabs(turned) < std::fabs(want.turned) - 0.01) {
+        const PathMove& a = path[i];
+        if (a.normal != want.normal)
+          return where + "an arc about axis " + std::to_string(a.normal) + " instead of " + std::to_string(want.normal);
+        for (int k = 0; k < 3; ++k)
+          if (k != a.normal && std::fabs(a.centre[k] - centre[k]) > kTol)
+            return where + "an arc about " + show(a.centre) + " instead of " + show(centre);
+        if (std::fabs(a.radiusAt(a.to) - want.radius) > kTol)
+          return where + "an arc ending off the circle at " + show(a.to);
+        if ((a.turned > 0) != (want.turned > 0)) return where + "an arc turning the other way";
+        if (std::fabs(a.feed - want.feed) > 1e-6)
+          return where + "feed " + std::to_string(a.feed) + " instead of " + std::to_string(want.feed);
+        const double lowest = std::fmin(cur[want.normal], at[want.normal]);
+        if (a.to[want.normal] < lowest - kTol) return where + "a turn below the end, to " + show(a.to);
+        turned += a.turned;
+        ++i;
+      }
+      if (i == first) return where + "no arc: the path goes by " + (i < path.size() ? path[i].call : "nothing");
+      if (std::fabs(turned - want.turned) > 0.02)
+        return where + "the arcs turn " + std::to_string(turned) + " degrees instead of " +
+               std::to_string(want.turned);
+      if (!near(path[i - 1].to, at)) return where + "the arc ends at " + show(path[i - 1].to) + ", not " + show(at);
+      cur = path[i - 1].to;
+    } else {
+      // A hole: rapid moves over to it, then only moves straight up and down
+      // at it, down to its bottom by feed and no deeper.
+      bool over = false, drilled = false;
+      const auto atHole = [&](const P3& p) {
+        return std::fabs(p[0] - at[0]) <= kTol && std::fabs(p[1] - at[1]) <= kTol;
+      };
+      const double bottom = want.bottom + shift[2];
+      while (i < path.size()) {
+        const PathMove& mv = path[i];
+        if (!over) {
+          if (mv.call != "STRAIGHT_TRAVERSE") return where + "the hole approached by " + mv.call + " to " + show(mv.to);
+          over = atHole(mv.to);
+        } else {
+          if (mv.arc() || !atHole(mv.to) || !atHole(mv.from)) break;
+          if (mv.to[2] < bottom - kTol) return where + "drilled to Z" + std::to_string(mv.to[2] - shift[2]) +
+                                                       " below the depth " + std::to_string(want.bottom);
+          if (mv.call == "STRAIGHT_FEED" && mv.to[2] < mv.from[2]) {
+            if (std::fabs(mv.feed - want.feed) > 1e-6)
+              return where + "drilled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
+            drilled = drilled || std::fabs(mv.to[2] - bottom) <= kTol;
+          }
+        }
+        ++i;
+      }
+      if (!over) return where + "the hole at " + show(at) + " is never reached";
+      if (!drilled) return where + "the hole at " + show(at) + " is not drilled to Z" + std::to_string(want.bottom);
+      cur = path[i - 1].to;
+    }
+  }
+  if (i < path.size()) return "after the last point the path goes on: " + path[i].call + " to " + show(path[i].to);
+  return "";
+}
+
+class PathReadback : public ::testing::TestWithParam<Machine> {};
+
+TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
+  const Machine& m = GetParam();
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  Install in;
+  installCfg(in, m.mill->cfg);
+  auto run = [&](const std::string& body, Result& res) {
+    in.put("part.apt", std::string(m.mill->preamble) + body + "FINI\n");
+    res = in.post(m.mill->program, {"part.apt"});
+    if (res.exitCode != 0) return std::vector<PathMove>{};
+    const std::string ngc = withoutWords(in, "part.VRX", 'W');
+    in.put(ngc, in.get(ngc) + "M2\n");
+    return pathOf(runRs274(rs, in, ngc, false, true));
+  };
+  // Where the machine writes a point of the part.
+  Result res;
+  const std::vector<PathMove> probe = run("GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", res);
+  ASSERT_EQ(res.exitCode, 0) << res.console;
+  ASSERT_FALSE(probe.empty());
+  const P3 shift = {probe.back().to[0] - 1, probe.back().to[1] - 2, probe.back().to[2] + 1};
+
+  constexpr int kPrograms = 24;
+  int successes = 0, reported = 0;
+  for (int n = 0; n < kPrograms && reported < 3; ++n) {
+    const Program p = generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0], m);
+    const std::vector<PathMove> path = run(p.apt, res);
+    ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;
+    if (res.exitCode != 0) continue;
+    ++successes;
+    const std::string fault = follow(path, p.wants, shift);
+    if (fault.empty()) continue;
+    ++reported;
+    ADD_FAILURE() << m.mill->program << ", program " << n << ": " << fault << "\nthe part program:\n"
+                  << p.apt << "\nthe NC program:\n"
+                  << in.get("part.VRX");
+  }
+  // Nearly every generated program is sound and must run through.
+  EXPECT_GE(successes, kPrograms * 3 / 4) << m.mill->program;
+  RecordProperty("successes", successes);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeMills, PathReadback, ::testing::ValuesIn(kMachines),
+                         [](const ::testing::TestParamInfo<Machine>& info) {
+                           return std::string(info.param.mill->program);
+                         });
+
+}  // namespace
+}  // namespace zem::test
