@@ -113,7 +113,7 @@ const Program kPrograms[] = {
               .origin = OriginForm::ThreeAxis, .pivotz = PivotzForm::OneScaled, .rotate = RotateForm::Reject,
               .mchtol = MchtolForm::AaxisOnly},
     .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false, .planeErrorLines = false,
-               .roundFixed4 = true, .offRadius = OffRadius::WriteWithLines, .turns = CircleTurns::Turns,
+               .roundFixed4 = true, .offRadius = OffRadius::DropWithLines, .turns = CircleTurns::Turns,
                .modalGIJ = true},
     .cycle = {.armFeedLimits = false, .traceLines = false, .macroCommentStop = false, .returnWords = false,
               .modalResetGIJ = true, .threadTurnsWhole = true, .positionFeed = PositionFeed::Fedmax},

@@ -381,15 +381,14 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
     // Outside the one plane the machine's slides move in.
     ERRMSG(r, -17, r.st.ISN);
     ok = false;
-  } else if ((rules.offRadius == OffRadius::DropWithLines ||
-              (rules.offRadius == OffRadius::WriteWithLines && rs > tol)) &&
+  } else if (rules.offRadius == OffRadius::DropWithLines &&
              (std::fabs(rs - r.rs.CIRAD) > tol || std::fabs(re - r.rs.CIRAD) > tol)) {
-    // Reported with the radii: the error fails the run. Written as the
-    // record has it (a start at the centre is dropped below), or not at all
-    // where its radius would cut another circle.
+    // Reported with the radii, and not written: a control refuses an arc
+    // whose ends lie at two radii from its centre, and a radius word would
+    // cut another circle.
     ERRMSG(r, -27, r.st.ISN);
     offRadiusLines(r, tol, rs, re);
-    ok = rules.offRadius == OffRadius::WriteWithLines;
+    ok = false;
   }
   if (!ok) {
     // Reported above.
