@@ -17,7 +17,8 @@
 // and surface speed with a speed clamp, the one-line circle forms (CIRCLE or
 // CYLNDR with INDIRV), the 12-word CIRCLE record with its GOTO, THREAD/TURN
 // with PITCH or threads per unit, TAPER/NEXT, turret changes with a nose
-// radius in each quadrant, and drilling and deep-hole cycles on the axis.
+// radius in each quadrant, and drilling and deep-hole cycles on the axis,
+// cancelled or not before what follows them.
 // Only runs that end with status 0 are read: a run that reports errors is
 // not trusted.
 #include <gtest/gtest.h>
@@ -377,7 +378,7 @@ class Generator {
     // A plain drill, or a deep hole pecked at a step.
     const double step = d_.below(2) ? asWritten(d_.grid(0.05, 0.2, 0.05) * u_.in) : 0.0;
     apt_ += std::string(step > 0 ? "CYCLE/DEEP,STEP," + num(step) + "," : "CYCLE/DRILL,") + "DEPTH," + num(depth) +
-            ",CLEAR," + num(clear) + ",IPM," + num(feed) + "\nGOTO/" + pt(0, z) + "\nCYCLE/OFF\n";
+            ",CLEAR," + num(clear) + ",IPM," + num(feed) + "\nGOTO/" + pt(0, z) + "\n";
     Want w;
     w.hole = true;
     w.r = rOf(0);
@@ -392,6 +393,19 @@ class Generator {
     // tool change that follows makes the next move a restart.
     z_ = z;
     r_ = 0;
+    // The cycle serves its one point, cancelled or not: what comes next
+    // starts at the R level the control left the tool at. Out of the hole
+    // back to where the drill came from, down from the R level to the
+    // hole's top, or straight on to the tool change.
+    const std::size_t next = d_.below(4);
+    if (next == 0) apt_ += "CYCLE/OFF\n";
+    if (next == 1) moveTo(0, 0.3 * u_.in, "out of the hole", false);
+    if (next == 2) {
+      apt_ += "GOTO/" + pt(0, z) + "\n";
+      Want top = here("to the hole's top");
+      feedOf(top);
+      want_.push_back(top);
+    }
     // Back to a turning tool.
     turret(1 + d_.below(4), 1 + d_.below(8));
     apt_ += "SPINDL/RPM,800,CLW\n";
