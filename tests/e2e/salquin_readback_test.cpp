@@ -3,8 +3,10 @@
 // (tests/support/lathe_nc.h: X a diameter, after a drilling cycle the tool
 // at the R level) and by LinuxCNC's rs274 in diameter mode: after a
 // drilling cycle the next move goes where the part program sends it,
-// cancelled or not. The shipped configuration (X first, then Z to the home
-// point; cycle depth and R level absolute).
+// cancelled or not; the home point of RETRCT, the tool changes and the
+// program end lies where the FROM puts it in the spindle's own frame. The
+// shipped configuration (X first, then Z to the home point; cycle depth and
+// R level absolute).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +18,7 @@
 #include "tests/support/lathe_rs274.h"
 #include "tests/support/posting.h"
 #include "tests/support/rs274.h"
+#include "tests/support/text.h"
 
 namespace zem::test {
 namespace {
@@ -82,6 +85,40 @@ TEST(SalquinReadback, TheMoveAfterADrillingCycleGoesWhereItIsSent) {
                              c.before + c.cycle + c.after + "FINI\n");
     ASSERT_EQ(p.res.exitCode, 0) << c.what << p.res.console;
     expectMoves(p.in, p.stem, c.want, c.what);
+  }
+}
+
+// FROM/3,5,1 with the spindle along X is the home point radius 5 (X10.),
+// Z 3: the tool goes there before each tool change and at the end of the
+// program. The FROM is a point of the spindle axis in force where it
+// stands: a SET/SPINDL ahead of it, the configuration's axis, or, with the
+// SET after it, the axis before the SET (radius 3, Z 1).
+TEST(SalquinReadback, TheHomePointIsInTheSpindlesFrame) {
+  const std::string alongX = "GOTO/0.1,0.6,0\n", alongZ = "GOTO/0.6,0,0.1\n";
+  struct Case {
+    std::string what, machine, before, after, point;
+    double homeR, homeZ;
+  } cases[] = {
+      {"SET/SPINDL,AXIS,X ahead of the FROM", "Salquin", "SET/SPINDL,AXIS,X\n", "", alongX, 5, 3},
+      {"SET/SPINDL,AXIS,X after the FROM", "Salquin", "", "SET/SPINDL,AXIS,X\n", alongX, 3, 1},
+      {"the spindle along Z", "Salquin", "", "", alongZ, 3, 1},
+      {"the configuration's X", "SPINX", "", "", alongX, 5, 3},
+      {"the configuration's X, SET/SPINDL,AXIS,Z ahead of the FROM", "SPINX", "SET/SPINDL,AXIS,Z\n", "", alongZ, 3, 1},
+  };
+  const std::string shipped = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/salquin/Salqui.CFG");
+  for (const Case& c : cases) {
+    const std::string apt = "PARTNO HOME\nMACHIN/" + c.machine + "\n" + c.before + "FROM/3,5,1\n" + c.after +
+                            "TURRET/FACE,1,ADJUST,1\nSPINDL/RPM,1000,CLW\n" + c.point +
+                            "TURRET/FACE,2,ADJUST,2\nSPINDL/RPM,1000,CLW\n" + c.point + "FINI\n";
+    Install in;
+    writeFile(in.cfg("SPINX.CFG"), replacedOnce(shipped, "SET/SPINDL,AXIS,Z", "SET/SPINDL,AXIS,X"));
+    in.put("part.apt", apt);
+    const Result res = in.post("Salquin", {"part.apt"});
+    ASSERT_EQ(res.exitCode, 0) << c.what << res.console;
+    // The point (radius 0.6, Z 0.1) after each tool change, the change
+    // position X first, then Z, before the second and at the end.
+    const double r = c.homeR, z = c.homeZ;
+    expectMoves(in, "part", {{0.6, 0.1}, {r, 0.1}, {r, z}, {0.6, 0.1}, {r, 0.1}, {r, z}}, c.what);
   }
 }
 
