@@ -112,7 +112,9 @@ inline LatheRead expectRs274Reads(const Rs274& rs, const Install& in, const std:
     if (!ours.at(n).hole) continue;
     ++read.holes;
     EXPECT_TRUE(deepest.count(n)) << "N" << n;
-    if (deepest.count(n)) EXPECT_NEAR(deepest[n], ours.at(n).z, tol) << "N" << n;
+    if (deepest.count(n)) {
+      EXPECT_NEAR(deepest[n], ours.at(n).z, tol) << "N" << n;
+    }
   }
   return read;
 }
