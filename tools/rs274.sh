@@ -23,7 +23,9 @@ works() {
   [ -x "$wrapper" ] || return 1
   printf 'G0 X1\nM2\n' >"$dir/probe.ngc"
   : >"$dir/probe.tbl"
-  "$wrapper" -g -t "$dir/probe.tbl" "$dir/probe.ngc" "$dir/probe.out" </dev/null >/dev/null 2>&1 &&
+  # (Its tool table goes to $HOME/.tool.mmap: the folder's own, not the
+  # one other interpreter runs of the user share.)
+  HOME="$dir" "$wrapper" -g -t "$dir/probe.tbl" "$dir/probe.ngc" "$dir/probe.out" </dev/null >/dev/null 2>&1 &&
     grep -q STRAIGHT_TRAVERSE "$dir/probe.out"
 }
 if works; then exit 0; fi
