@@ -182,6 +182,7 @@ const Program kPrograms[] = {
       .PPSETX = turning::PPSETX,
       .PPGOTO = turning::PPGOTO,
       .afterFROM = turning::afterFROM,
+      .aheadOfFROM = turning::aheadOfFROM,
       .afterCUTTER = turning::noseOffsets,
       .PPCIRC = turning::PPCIRC,
       .PPSPIN = turning::PPSPIN,
