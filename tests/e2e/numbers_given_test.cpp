@@ -267,6 +267,12 @@ TEST(NumbersGiven, AConvertedDrillFeedOf1200IsPostedAsF1200) {
 
 // ---------------------------------------------------------------- endless lines and stop signals
 
+// Waits until the run has opened `path` (its signal handling is set up by
+// then), at most 30 seconds.
+void waitForFile(const std::string& path) {
+  for (int i = 0; i < 3000 && fileSize(path) < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // Runs `prog` on `input` (made beforehand), sends SIGTERM after a moment,
 // and gives the run at most `seconds` to end. Its exit status, or -1 when it
 // had to be killed.
@@ -274,6 +280,7 @@ int stopAfterAMoment(const Install& in, const std::string& prog, const std::stri
                      int seconds = 30) {
   Child c(in.bin(prog), {input}, in.work());
   c.closeInput();
+  waitForFile(in.file(prog == "Pelvato" ? "zero.ncs" : "zero.NCStat"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   c.signal(SIGTERM);
   // Reads the output until it ends (the run is over) or the time is up.
@@ -315,19 +322,21 @@ TEST(NumbersGiven, AnEndlessLineIsRefusedWithoutReadingItToItsEnd) {
 // brings a character now and then and no line end) stops the run as
 // between two statements: "STOPPED BY SIGTERM" is the last line of the
 // listing and the status file; nothing is made of the part of the line
-// read, and the interrupted read is no read error.
+// read (no PPRINT text is listed, no move converted), and the interrupted
+// read is no read error.
 TEST(NumbersGiven, AStopSignalInTheMiddleOfALineStopsTheRun) {
   std::signal(SIGPIPE, SIG_IGN);  // the writer below outlives the run
   struct Case {
     const char* prog;
     const char* input;
     const char* head;
+    char more;  // what the last line goes on with
     const char* stopped;
   };
   const Case cases[] = {
-      {"Halvetor", "slow.apt", "PARTNO T\nMACHIN/Halvetor\nFROM/0,0,10\nGOTO/1,2,3\nGOTO/1,2,",
+      {"Halvetor", "slow.apt", "PARTNO T\nMACHIN/Halvetor\nFROM/0,0,10\nGOTO/1,2,3\nPPRINT/SLOW", 'W',
        " ERROR: POSTPROCESSING STOPPED BY SIGTERM"},
-      {"Pelvato", "slow.nci", "1\n40 1 2 3 20\n1\n40 1 2 ", "ERROR *** CONVERSION STOPPED BY SIGTERM"},
+      {"Pelvato", "slow.nci", "1\n40 1 2 3 20\n1\n40 1 2 3 20", ' ', "ERROR *** CONVERSION STOPPED BY SIGTERM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prog);
@@ -339,14 +348,20 @@ TEST(NumbersGiven, AStopSignalInTheMiddleOfALineStopsTheRun) {
     std::thread writer([&] {
       const int fd = ::open(in.file(c.input).c_str(), O_WRONLY);
       if (fd < 0) return;
-      std::string text = c.head;
+      // Comment lines, the statements, and the start of the last line at
+      // once, so that the reader's buffer ends inside the last line; then
+      // the rest of it a character at a time.
+      std::string text;
+      while (text.size() < 60000) text += "$$ a comment line before the last one, which never ends\n";
+      text += c.head + std::string(10000, c.more);
       for (int i = 0; i < 2000 && !stop; ++i) {
         if (::write(fd, text.data(), text.size()) < 0) break;
-        text = "3";
+        text = std::string(1, c.more);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       ::close(fd);
     });
+    waitForFile(in.file(std::string(c.prog) == "Pelvato" ? "slow.ncs" : "slow.NCStat"));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     child.signal(SIGTERM);
     const bool ended = child.waitFor(c.stopped, 30);
@@ -362,11 +377,19 @@ TEST(NumbersGiven, AStopSignalInTheMiddleOfALineStopsTheRun) {
     ASSERT_FALSE(sta.empty());
     EXPECT_EQ(sta.back(), c.stopped) << status;
     if (std::string(c.prog) == "Halvetor") {
-      const std::vector<std::string> lst = lines(in.get("slow.NCList"));
+      const std::string listing = in.get("slow.NCList");
+      const std::vector<std::string> lst = lines(listing);
       ASSERT_FALSE(lst.empty());
       EXPECT_EQ(lst.back(), c.stopped);
-      // The GOTO that was being read is not carried out.
-      EXPECT_FALSE(has(in.get("slow.VRX"), "Z3333")) << in.get("slow.VRX");
+      EXPECT_FALSE(has(listing, "PPRINT/SLOW")) << listing;
+    } else {
+      // The record whose parameter line was being read writes no point:
+      // the point goes out once, for the first record.
+      const std::string apt = in.get("slow.apt");
+      const std::string point = "GOTO/    1.00000,    2.00000,    3.00000\n";
+      const std::size_t first = apt.find(point);
+      EXPECT_NE(first, std::string::npos) << apt;
+      EXPECT_EQ(apt.find(point, first + 1), std::string::npos) << apt;
     }
   }
 }
