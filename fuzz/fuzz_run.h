@@ -117,6 +117,15 @@ inline void readMachine(Run& r, const std::string& dir, const char* exe) {
   r.fl.LFROM = true;
 }
 
+// A quiet run of Tovrick on the machine of its shipped configuration,
+// read as a run reads it.
+inline std::unique_ptr<Run> tovrickRun(const char* target, Console& con, const char* sourceDir) {
+  const std::string dir = shippedMachine(target, std::string(sourceDir) + "/examples/tovrick/Tovrick.CFG", "Tovrick.CFG");
+  auto run = quietRun(con, ProgId::Tovrick);
+  readMachine(*run, dir, "Tovrick");
+  return run;
+}
+
 // True when v is a number: neither NaN nor infinite.
 inline bool real(double v) { return std::isfinite(v); }
 

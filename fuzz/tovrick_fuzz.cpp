@@ -19,11 +19,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zem;
-  const std::string dir = fuzz::shippedMachine("tovrick_fuzz", ZEM_SOURCE_DIR "/examples/tovrick/Tovrick.CFG", "Tovrick.CFG");
   static ScriptConsole con;
-  auto run = fuzz::quietRun(con, ProgId::Tovrick);
+  auto run = fuzz::tovrickRun("tovrick_fuzz", con, ZEM_SOURCE_DIR);
   Run& r = *run;
-  fuzz::readMachine(r, dir, "Tovrick");
 
   const std::string path = fuzz::inputFile("tovrick_fuzz", data, size);
   fuzz::postAll(r, path, [](Run& run) { fuzz::trapUnlessReal(run, {run.rs.FEED, run.rs.BLKTIM, run.rs.TOTTIM, run.rs.CLRPLN}); });

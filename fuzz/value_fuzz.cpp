@@ -48,11 +48,9 @@ std::string number(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zem;
-  const std::string dir = fuzz::shippedMachine("value_fuzz", ZEM_SOURCE_DIR "/examples/tovrick/Tovrick.CFG", "Tovrick.CFG");
   static ScriptConsole con;
-  auto run = fuzz::quietRun(con, ProgId::Tovrick);
+  auto run = fuzz::tovrickRun("value_fuzz", con, ZEM_SOURCE_DIR);
   Run& r = *run;
-  fuzz::readMachine(r, dir, "Tovrick");
 
   // A tool at work, then the input's statements.
   FuzzedDataProvider in(data, size);
@@ -68,34 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(fp);
   }
 
-  r.f.apt.open(path);
-  r.f.src = &r.f.apt;
+  // After each statement: a GOTO that no error was reported for leaves the
+  // control holding the point read, each axis as the block wrote it
+  // (rounded to the register's decimals).
   constexpr RegName kAxes[3] = {RN_X1, RN_Y1, RN_Z1};
-  try {
-    for (int guard = 0; guard < 100; ++guard) {
-      ++r.st.ISN;
-      int nw = 0, nlines = 0;
-      APTRX(r, *r.f.src, nw, nlines);
-      if (nlines < 0) break;
-      r.st.NAPTW = nlines;
-      r.st.NPARAM = nw;
-      if (r.st.badNumber) continue;  // the main loop reports it and carries out nothing
-      const bool move = r.st.WORD[1].starts("GOTO");
-      const std::int32_t errors = r.ctl.NERR;
-      DISPAT(r);
-      if (!move || r.ctl.NERR != errors) continue;
-      // The control holds the point read: each axis as the block wrote it
-      // (rounded to the register's decimals).
-      const Geom& g = r.geo;
-      for (std::size_t i = 0; i < 3; ++i) {
-        double want = g.CUTPT[i] - g.ORIGIN[i] + g.TRANS[i];
-        if (i == 2 && r.fl.LTLCMP) want += r.rs.TLLEN;
-        const double held = r.reg.last(kAxes[i]);
-        if (!(std::fabs(held - want) <= 6.0e-5 + 1.0e-12 * std::fabs(want))) __builtin_trap();
-      }
+  std::int32_t errors = r.ctl.NERR;
+  fuzz::postAll(r, path, [&](Run& run) {
+    const bool reported = run.ctl.NERR != errors;
+    errors = run.ctl.NERR;
+    if (reported || !run.st.WORD[1].starts("GOTO")) return;
+    const Geom& g = run.geo;
+    for (std::size_t i = 0; i < 3; ++i) {
+      double want = g.CUTPT[i] - g.ORIGIN[i] + g.TRANS[i];
+      if (i == 2 && run.fl.LTLCMP) want += run.rs.TLLEN;
+      const double held = run.reg.last(kAxes[i]);
+      if (!(std::fabs(held - want) <= 6.0e-5 + 1.0e-12 * std::fabs(want))) __builtin_trap();
     }
-  } catch (const RunStop&) {
-  }
+  });
   r.f.apt.close();
   con.out.clear();
   return 0;
