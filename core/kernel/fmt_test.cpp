@@ -132,7 +132,9 @@ TEST(FmtFit, Table) {
     Line l;
     l.Fit(c.v, c.w, c.d);
     EXPECT_EQ(l.str(), c.want) << trace("Fit", c);
-    if (c.w > 0) EXPECT_EQ(fitsField(c.v, c.w), std::string_view(c.want).find('*') == std::string_view::npos) << trace("Fit", c);
+    if (c.w > 0) {
+      EXPECT_EQ(fitsField(c.v, c.w), std::string_view(c.want).find('*') == std::string_view::npos) << trace("Fit", c);
+    }
   }
 }
 

@@ -314,7 +314,9 @@ TEST(NumbersGiven, AnEndlessLineIsRefusedWithoutReadingItToItsEnd) {
     const std::string stopped = "STOPPED BY SIGTERM";
     EXPECT_TRUE(has(console, refused) || has(console, stopped)) << console;
     const std::string status = in.get(std::string(prog) == "Pelvato" ? "zero.ncs" : "zero.NCStat");
-    if (std::string(prog) != "Pelvato") EXPECT_TRUE(has(status, refused) || has(status, stopped)) << status;
+    if (std::string(prog) != "Pelvato") {
+      EXPECT_TRUE(has(status, refused) || has(status, stopped)) << status;
+    }
   }
 }
 
