@@ -977,6 +977,10 @@ void PPCIRC(Run& r) {
     ERRMSG(r, -17, r.st.ISN);
     return;
   }
+  // An arc that is to write a feed the F word shows as 0 (a largest feed of
+  // next to nothing holds the feed there) is reported and not written, as a
+  // GOTO at that feed is.
+  if (r.fl.LFDOUT && zeroFeedRefused(r, arcFeed(r), kPerMinute)) return;
   // An arc is timed per minute: after an inverse-time move the feed mode
   // goes back first, and the arc carries its feed (a program that never set
   // one has none to give: the control keeps what it has).
