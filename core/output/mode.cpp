@@ -142,27 +142,44 @@ void modeMm(Run& r) { outputUnits(r, true); }
 struct ModeWord {
   std::string_view word;  // compared over its own length
   void (*act)(Run&);
+  bool units;             // sets the output units: taken ahead of the FROM too
 };
 
 // In test order; the first match wins. INCHES is compared in full: IN and
 // INCH are no MODE words.
+// clang-format off
 constexpr ModeWord kModeWords[] = {
-    {"XYPLAN", modeXy}, {"ZXPLAN", modeZx}, {"YZPLAN", modeYz}, {"ABSOL", modeAbsol},
-    {"INCR", modeIncr}, {"INCHES", modeInches}, {"MM", modeMm},
+    // word     action      units
+    {"XYPLAN", modeXy,     false},
+    {"ZXPLAN", modeZx,     false},
+    {"YZPLAN", modeYz,     false},
+    {"ABSOL",  modeAbsol,  false},
+    {"INCR",   modeIncr,   false},
+    {"INCHES", modeInches, true},
+    {"MM",     modeMm,     true},
 };
+// clang-format on
+
+// The row of the MODE word, or nullptr.
+const ModeWord* modeRow(const Run& r) {
+  for (const ModeWord& m : kModeWords)
+    if (r.st.WORD[2].starts(m.word)) return &m;
+  return nullptr;
+}
 
 // Takes the MODE word; false when it is none of this table.
 bool modeWord(Run& r) {
-  for (const ModeWord& m : kModeWords) {
-    if (r.st.WORD[2].starts(m.word)) {
-      m.act(r);
-      return true;
-    }
-  }
-  return false;
+  const ModeWord* m = modeRow(r);
+  if (m) m->act(r);
+  return m != nullptr;
 }
 
 }  // namespace
+
+void modeUnitsAhead(Run& r) {
+  if (r.st.NPARAM < 2) return;
+  if (const ModeWord* m = modeRow(r); m && m->units) m->act(r);
+}
 
 void PPMODE(Run& r) {
   if (r.fl.LHELP) {
