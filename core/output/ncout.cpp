@@ -554,11 +554,17 @@ void NCOUT(Run& r, std::string_view text) {
   nextSeqno(r);
 
   // The words are written: they are the control's last words now. In
-  // incremental mode the next block of the statement moves on from here.
+  // incremental mode the next block of the statement moves on from where
+  // the increment as written (PUTNC left it in the register) took the
+  // axis: the next increment makes up what this one's rounding left, so
+  // the roundings of a run of increments never add up.
   for (int i = 0; i < nwords; ++i) {
     const int k = words[i];
     if (hasLast[k]) R.r[k].NCLAST = lastWord[k];
-    if (const int j = incOf[k]; j >= 0) r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)] = absolute[j];
+    if (const int j = incOf[k]; j >= 0) {
+      double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)];
+      at = (at > kUnset ? at : 0.0) + R.r[k].VARNIC;
+    }
   }
 
   // 14. Absolute values back, the block buffer clear for the next block.

@@ -93,7 +93,14 @@ void millPoint(Run& r) {
   const double h = t / turns;
 
   r.reg.unmark(RN_Z1);
-  if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+  // At rapid after RAPID, else at the motion the control holds; where that
+  // is an arc's or a cancelled cycle's (or none), the block would be no
+  // straight move: it states the linear code.
+  const double held = r.reg.last(RN_G1);
+  if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID)
+    r.reg.set(RN_G1, r.gm.GRAPID);
+  else if (!r.fl.LRAPID && held != r.gm.GRAPID && held != r.gm.GLINR)
+    r.reg.set(RN_G1, r.gm.GLINR);
   r.reg.mark(RN_X1);
   r.reg.mark(RN_Y1);
   r.reg.set(RN_Z1, zclear);

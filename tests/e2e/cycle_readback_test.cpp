@@ -965,5 +965,72 @@ TEST(CycleReadback, ATapsFeedIsItsLeadInTheOutputUnits) {
   }
 }
 
+// A milled bore right after an arc, and right after a cancelled drilling
+// cycle: the move to the hole's centre is a straight move (the control
+// holds an arc's code, or no motion code at all after the cancel), then the
+// bore is milled there, on all three mills.
+TEST(CycleReadback, AMilledHoleIsApproachedStraightAfterAnArcOrACancel) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string mill = "CYCLE/MILL,DIAMTR,.75,DEPTH,.2,PITCH,.1,IPM,10,CLEAR,.1\n";
+  const std::string body = "CUTTER/.25,0\nSET/CYCLE,DEPTH,ABS\nGOTO/0,0,1,0,0,1\nGOTO/1,0,1\n"
+                           "CIRCLE/0,0,1,0,0,-1,1,0,0,0,0\nGOTO/0,1,1\n" +
+                           mill + "GOTO/2,2,0\nCYCLE/OFF\n"
+                           "CYCLE/DRILL,DEPTH,.2,CLEAR,.1,IPM,8\nGOTO/4,2,0\nCYCLE/OFF\n" +
+                           mill + "GOTO/6,2,0\nCYCLE/OFF\nGOTO/6,4,1\n";
+  for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+    SCOPED_TRACE(m->program);
+    Readback rb;
+    readBack(rs, *m, body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    for (double x : {2.0, 6.0}) {
+      // The first move that ends over the hole's centre, and the turns there.
+      bool approached = false;
+      int turns = 0;
+      for (const PathMove& mv : rb.path) {
+        const bool centre = std::fabs(mv.to[0] - shift[0] - x) < 1e-4 && std::fabs(mv.to[1] - shift[1] - 2) < 1e-4;
+        if (centre && !approached) {
+          approached = true;
+          EXPECT_FALSE(mv.arc()) << "the approach to X" << x << " is an arc, N" << mv.n << "\n" << rb.in.get("part.VRX");
+          EXPECT_NEAR(mv.to[2] - shift[2], 0.1, 1e-4) << "X" << x;
+        }
+        if (mv.arc() && std::fabs(mv.centre[0] - shift[0] - x) < 1e-3) ++turns;
+      }
+      EXPECT_TRUE(approached) << "X" << x << "\n" << rb.in.get("part.VRX");
+      EXPECT_GE(turns, 3) << "X" << x << "\n" << rb.in.get("part.VRX");
+    }
+  }
+}
+
+// A bore milled under MODE/INCR whose turns descend by a pitch that no
+// word can write exactly (1.1 over 12 turns): each turn's increment makes up
+// the rounding of the one before, so the helix ends at the depth, not a few
+// rounding units below it, on all three mills.
+TEST(CycleReadback, AnIncrementalHelixEndsAtItsDepth) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body = "CUTTER/.25,0\nGOTO/0,0,1,0,0,1\nGOTO/1,1,1\nMODE/INCR\n"
+                           "CYCLE/MILL,DIAMTR,.75,DEPTH,1,PITCH,.1,IPM,10,CLEAR,.1\nGOTO/1,1,0\nGOTO/3,1,0\n"
+                           "CYCLE/OFF\nGOTO/3,3,1\n";
+  for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill, &kTovrickMill}) {
+    SCOPED_TRACE(m->program);
+    Readback rb;
+    readBack(rs, *m, body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    for (double x : {1.0, 3.0}) {
+      double deepest = 1e9;
+      for (const PathMove& mv : rb.path)
+        if (std::hypot(mv.to[0] - shift[0] - x, mv.to[1] - shift[1] - 1) <= 0.25 + 1e-3)
+          deepest = std::fmin(deepest, mv.to[2] - shift[2]);
+      EXPECT_NEAR(deepest, -1.0, 1e-6) << "the bore at X" << x << "\n" << rb.in.get("part.VRX");
+    }
+    expectNear(rb.path.back().to, plus({3, 3, 1}, shift), "the move after the bores");
+  }
+}
+
 }  // namespace
 }  // namespace zem::test
