@@ -104,7 +104,9 @@ TEST(CycleReadback, ResumedCycleKeepsItsWords) {
       }
       EXPECT_EQ(pecks.size(), 4u) << "hole at X" << x << "\n" << rb.in.get("part.VRX");
       for (std::size_t i = 1; i < pecks.size(); ++i) EXPECT_LE(pecks[i - 1] - pecks[i], 0.3 + 1e-6) << "X" << x;
-      if (!pecks.empty()) EXPECT_NEAR(pecks.back(), -1.0, 0.0011) << "X" << x;
+      if (!pecks.empty()) {
+        EXPECT_NEAR(pecks.back(), -1.0, 0.0011) << "X" << x;
+      }
       EXPECT_NEAR(top, x == 1.0 ? 1.0 : 0.1, 0.0011) << "X" << x << ": the return level";
     }
   }
