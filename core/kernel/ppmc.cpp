@@ -549,8 +549,6 @@ void PPMC(Run& r, int argc, char** argv) {
     r.op.POSOUT[1] = r.reg.value(RN_Y1);
     r.op.POSOUT[2] = r.reg.value(RN_Z1);
     r.op.POSOUT[3] = r.reg.value(RN_A1);
-    r.op.POSOUT[4] = r.reg.value(RN_Z2);
-    r.op.POSOUT[5] = r.reg.value(RN_R1);
 
     int nw = 0, nlines = 0;
     APTRX(r, *r.f.src, nw, nlines);

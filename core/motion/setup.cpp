@@ -391,8 +391,8 @@ void PPFROM(Run& r) {
   r.reg.preset(RN_Z1, p[2]);
 
   // The moves of the FROM macro start at the point: no length, no time, and
-  // incremental words from there (the cycle depth and level from its Z).
-  r.op.POSOUT = {p[0], p[1], p[2], 0.0, p[2], p[2]};
+  // incremental words from there.
+  r.op.POSOUT = {p[0], p[1], p[2], 0.0};
 
   for (std::size_t i = 0; i < 3; ++i) {
     r.geo.LOADPT[i] = p[i];

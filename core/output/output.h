@@ -44,6 +44,15 @@ void CVR2C(Run& r, double a, Text<16>& b);
 void NCOUT(Run& r, std::string_view text = {});
 // Writes the pending block, if any register of it is marked.
 void FLUSH(Run& r);
+// Where the control stands on the axis of register n (X1, Y1 or Z1) as the
+// block writer counts it: in incremental mode the position the axis's next
+// word is a move from (0 before any); else the axis's last word (kUnset
+// when none was written, kStale when the control no longer stands there).
+double standsAt(const Run& r, RegName n);
+// The control stands at v on the axis of register n (X1, Y1 or Z1) without
+// a block of ours having said so (a canned cycle's return): in incremental
+// mode the axis's next word is its move from v.
+void movedTo(Run& r, RegName n, double v);
 // Puts a G or M code into a code register for the next block. One register
 // may carry codes of several kinds (positioning, feed mode, dwell, length
 // offset): when it already waits with another code that has not been
