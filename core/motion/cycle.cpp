@@ -601,6 +601,9 @@ void statement(Run& r) {
       ERRMSG(r, -3, st.ISN, w.sv());
       return;
     }
+    // A cycle feeds into its holes with the F word: without it the cycle
+    // is reported, not written without its feed.
+    if (!hasRegister(r, RN_F1)) return;
 
     const Type t = row->type;
     int scanFrom = 2;  // the scan starts after this word

@@ -190,8 +190,8 @@ TEST(Config, RegisterFields) {
 }
 
 TEST(Config, MoreThan64RegistersStop) {
-  std::string regs;
-  for (int i = 0; i < 64; ++i) regs += "REGDEF/M10,M,210,210,F,0,99\n";
+  std::string regs = "REGDEF/N1,N,410,410,F,1,9999\n";
+  for (int i = 1; i < 64; ++i) regs += "REGDEF/M10,M,210,210,F,0,99\n";
   for (int extra : {0, 1}) {
     CfgRun t;
     t.cfg("M.CFG", config("", regs + (extra ? "REGDEF/T1,T,210,210,F,0,99\n" : "")));
