@@ -90,12 +90,15 @@ constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"INVERS", FKey::Invers, HD},
 }};
 
-// Holds the feed within its limits.
+// Holds the feed within its limits. Among the configuration's settings the
+// largest feed is still the configuration's (converted with the travel
+// limits once the units are known), the feed already the output units'.
 void feedLimits(Run& r) {
   RState& s = r.rs;
-  if (s.FEED > s.FEDMAX) {
+  const double fedmax = s.FEDMAX * lengthFactor(r, 1.0);
+  if (s.FEED > fedmax) {
     ERRMSG(r, 19, r.st.ISN);
-    s.FEED = s.FEDMAX;
+    s.FEED = fedmax;
   } else if (s.FEED < s.FEDMIN) {
     ERRMSG(r, 20, r.st.ISN);
     s.FEED = s.FEDMIN;
