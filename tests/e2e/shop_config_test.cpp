@@ -243,6 +243,13 @@ TEST(ShopConfig, ARegisterAStatementNeedsIsReported) {
     EXPECT_TRUE(has(lines(centre.listing), " ### THE CONFIGURATION HAS NO REGISTER I1: CIRCLE IS NOT WRITTEN"));
     EXPECT_EQ(centre.nc.find(" G2 "), std::string::npos) << centre.nc;
   }
+  // The three-axis example's helical bore (CYCLE/MILL) cuts arcs about
+  // centres in I and J.
+  const std::string plate = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/tovrick/plate.apt");
+  Posted bore = post("Tovrick", "Tovrick.CFG", {{"REGDEF/I1,I,434,533,F,-9999,9999\n", ""}}, plate);
+  EXPECT_EQ(bore.res.exitCode, 1) << bore.res.console;
+  EXPECT_TRUE(has(lines(bore.listing), " ### THE CONFIGURATION HAS NO REGISTER I1: CYCLE IS NOT WRITTEN"));
+  EXPECT_EQ(bore.nc.find(" J0"), std::string::npos) << bore.nc;
 
   // A quarter arc in ZX about +Y (clockwise seen along Y: G2) from X1 to Z1
   // on the table-table machine: with its plane's code, or not at all.
