@@ -143,6 +143,7 @@ struct Geom {
   Vec3 ADRVEC{};          // offset of a right-angle head along the cutter axis at the last move; shifts circles
   double MACVAL[13] = {}; // macro parameters &1 .. &12 (1-based)
   Vec3 CYLVEC{}, CSTPT{}, CIRVT{}, CIREND{}, CIRPT{};
+  bool circleRefused = false;  // the circle record being read has had its error 17 (one per record)
   Vec3 CUTPT{};           // cutter location of the current motion statement
   Vec3 TLVEC{};           // tool vector of the current motion statement
   std::array<double, 6> CLAST{};   // last cutter location and tool vector

@@ -733,7 +733,13 @@ void cannedPoint(Run& r) {
   }
   macroLine(r, line);
   c.onControl = true;
-  if (!stays) return;
+  if (!stays) {
+    // A cycle that serves one point leaves the tool along Z where the
+    // control's cycle ends, a level no Z word of ours stated: the next move
+    // writes its Z whatever the register holds.
+    r.reg.forgetLast(RN_Z1);
+    return;
+  }
   r.fl.LCYEXP = false;
   r.reg.preset(RN_G1, c.CYCCOD);
   c.LCYCON = true;
