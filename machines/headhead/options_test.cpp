@@ -8,6 +8,7 @@
 #include "core/output/set.h"
 #include "machines/headhead/state.h"
 #include "tests/support/cfg_run.h"
+#include "tests/support/registers.h"
 #include "tests/support/statement.h"
 
 namespace zem::test {
@@ -156,6 +157,7 @@ TEST(HeadOptions, ModeWords) {
   }
   // The core's words stay the core's.
   Drun t;
+  test::defineRegister(t.r, {RN_G3, "G", 211, true, 0, 99});  // the positioning code's register
   t.stmt("MODE/INCR");
   doMode(t.r);
   EXPECT_TRUE(t.r.fl.LINCR);

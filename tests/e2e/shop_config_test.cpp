@@ -128,7 +128,9 @@ TEST(ShopConfig, TheSequenceNumberIsTheRegisterNamedN1) {
     SCOPED_TRACE(program);
     const std::string cfg = program + ".CFG";
     const std::vector<std::string> shipped = post(program, cfg, {}, casePart(program)).blocks();
-    if (program == "Tovrick") EXPECT_EQ(linesFrom(shipped, "N7 ", 6), kTovrickMotion);
+    if (program == "Tovrick") {
+      EXPECT_EQ(linesFrom(shipped, "N7 ", 6), kTovrickMotion);
+    }
 
     // No block numbers: no N1 line, sequence numbers off. Every motion code
     // stays.
@@ -175,7 +177,9 @@ TEST(ShopConfig, ArcAxesAreFoundByName) {
     EXPECT_EQ(zy.res.exitCode, 0) << zy.res.console;
     // No block of the case writes Y and Z together: every block as before.
     EXPECT_EQ(zy.blocks(), shipped);
-    if (program == "Tovrick") EXPECT_EQ(linesFrom(zy.blocks(), "N7 ", 6), kTovrickMotion);
+    if (program == "Tovrick") {
+      EXPECT_EQ(linesFrom(zy.blocks(), "N7 ", 6), kTovrickMotion);
+    }
   }
 }
 
@@ -207,7 +211,9 @@ TEST(ShopConfig, ANumberTooLongForItsFormatIsAnError) {
     EXPECT_TRUE(has(lines(p.res.console), message(c.program, true, "- DATA GREATER THAN REGISTER LIMIT- ", 11)))
         << p.res.console;
     EXPECT_TRUE(has(lines(p.listing), " ADDRESS X          PROGRAMMED =      12.5000 DOES NOT FIT FORMAT " + c.format));
-    if (!c.motion.empty()) EXPECT_EQ(linesFrom(p.blocks(), "N7 ", 6), c.motion);
+    if (!c.motion.empty()) {
+      EXPECT_EQ(linesFrom(p.blocks(), "N7 ", 6), c.motion);
+    }
     EXPECT_EQ(p.nc.find("X125"), std::string::npos) << p.nc;
     EXPECT_NE(p.nc.find("X**********"), std::string::npos) << p.nc;
   }
@@ -217,7 +223,8 @@ TEST(ShopConfig, ANumberTooLongForItsFormatIsAnError) {
 
 // A register a statement needs and the configuration lacks is reported:
 // a feed without F1, a move without G1 (the configuration cannot be
-// used), an arc without its centre words, an arc out of XY without G2.
+// used), an arc without its centre words, an arc out of XY without G2,
+// incremental positions without G3, a milling cycle without I1.
 TEST(ShopConfig, ARegisterAStatementNeedsIsReported) {
   const std::string tovF1 = "REGDEF/F1,F,432,431,T,0,99999\n", halF1 = "REGDEF/F1,F,532,531,T,0,99999\n";
   const Edit noF1Macro = {{" F1()\n", "\n"}, {" F1()\n", "\n"}, {" F1()\n", "\n"}};
@@ -243,6 +250,21 @@ TEST(ShopConfig, ARegisterAStatementNeedsIsReported) {
     EXPECT_TRUE(has(lines(centre.listing), " ### THE CONFIGURATION HAS NO REGISTER I1: CIRCLE IS NOT WRITTEN"));
     EXPECT_EQ(centre.nc.find(" G2 "), std::string::npos) << centre.nc;
   }
+  // Incremental positions without the register of their code: refused,
+  // and the moves after it stay absolute, as the control reads them.
+  const std::string incr = "PARTNO CASE\nMACHIN/Tovrick\nFROM/0,0,4\nCUTTER/0.5,0\nLOADTL/1,LENGTH,4\n"
+                           "SPINDL/RPM,3000,CLW\nRAPID\nGOTO/1,1,0.1\nFEDRAT/20,IPM\nGOTO/1,1,-0.25\nMODE/INCR\n"
+                           "GOTO/2,1,-0.25\nGOTO/3,1,-0.25\nEND\nFINI\n";
+  Posted absolute = post("Tovrick", "Tovrick.CFG",
+                         {{"REGDEF/G3,G,211,211,T,90,91\n", ""}, {"G3(90) ", ""}, {"G3() G6()", "G6()"},
+                          {"G3() G6()", "G6()"}},
+                         incr);
+  EXPECT_EQ(absolute.res.exitCode, 1) << absolute.res.console;
+  EXPECT_TRUE(has(lines(absolute.res.console), message("Tovrick", true, kCritical, 11))) << absolute.res.console;
+  EXPECT_TRUE(has(lines(absolute.listing), " ### THE CONFIGURATION HAS NO REGISTER G3: MODE IS NOT WRITTEN"));
+  EXPECT_EQ(linesFrom(absolute.blocks(), "N10 ", 2), (std::vector<std::string>{"N10 X2. ", "N11 X3. "}))
+      << absolute.nc;
+
   // The three-axis example's helical bore (CYCLE/MILL) cuts arcs about
   // centres in I and J.
   const std::string plate = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/tovrick/plate.apt");
