@@ -986,6 +986,10 @@ void PPCIRC(Run& r) {
   if (pl.n != 2 && !hasRegister(r, RN_G2, kCircle)) return;
   if (!arcCentreRegisters(r, kCentreRegs[pl.a], kCentreRegs[pl.b])) return;
 
+  // An arc that is to write a feed the F word shows as 0 (a largest feed of
+  // next to nothing holds the feed there) is reported and not written, as a
+  // GOTO at that feed is.
+  if (r.fl.LFDOUT && zeroFeedRefused(r, arcFeed(r), kPerMinute)) return;
   // An arc is timed per minute: after an inverse-time move the feed mode
   // goes back first, and the arc carries its feed (a program that never set
   // one has none to give: the control keeps what it has).

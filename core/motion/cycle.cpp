@@ -392,11 +392,15 @@ bool modifier(Run& r, const Key& key, int& k) {
         ERRMSG(r, -41, st.ISN);
         return false;
       }
-      c.CYDWEL = 60.0 / rpm * v;
-      ++k;
-      return true;
+      v *= 60.0 / rpm;
+    } else if (!numberAfter(r, k, v)) {
+      return false;
     }
-    if (!numberAfter(r, k, v)) return false;
+    // A negative dwell is no time a control can wait at the bottom.
+    if (v < 0.0) {
+      ERRMSG(r, -41, st.ISN);
+      return false;
+    }
     c.CYDWEL = v;
     ++k;
     return true;
