@@ -524,15 +524,13 @@ void PPMC(Run& r, int argc, char** argv) {
   r.fl.LHELP = false;
   LAYOUT(r);
 
-  // No register is set; register 1 (the sequence number) is always marked.
+  // No register is set.
   r.reg.reset();
 
   FILOPN(r, argc, argv);
   PPINIT(r);
   // The machine's start state (none when the row names no routine).
   if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
-  // The first block carries the first sequence number.
-  r.reg.preset(kSeqnoReg, r.rs.SEQNO);
   r.f.src = &r.f.apt;
   r.fl.LMIXED = false;
 

@@ -629,8 +629,13 @@ void statement(Run& r) {
       ERRMSG(r, -3, st.ISN, w.sv());
       return;
     }
-
+    // A cycle feeds into its holes with the F word, and a milling or thread
+    // milling cycle cuts its arcs about centres in I and J: without them
+    // the cycle is reported, not written without its feed or centres.
     const Type t = row->type;
+    if (!hasRegister(r, RN_F1)) return;
+    if ((bit(t) & kHelicalTypes) != 0 && !(hasRegister(r, RN_I1) && hasRegister(r, RN_J1))) return;
+
     int scanFrom = 2;  // the scan starts after this word
     if (t == T_TAP && r.is.ISPDIR == 0) {
       ERRMSG(r, -6, st.ISN);

@@ -284,7 +284,7 @@ void nextSeqno(Run& r) {
   if (!r.fl.LSEQNO) return;
   r.rs.SEQNO += r.rs.SEQINC;
   if (r.rs.SEQNO > r.rs.SEQMAX) r.rs.SEQNO = r.rs.SEQINC;
-  r.reg.set(kSeqnoReg, r.rs.SEQNO);
+  r.reg.set(RN_N1, r.rs.SEQNO);
 }
 
 void NCEDIT(Run& r) {
@@ -294,10 +294,13 @@ void NCEDIT(Run& r) {
 }
 
 void FLUSH(Run& r) {
-  for (int k = 2; k <= 32; ++k) {
+  // Any register but the sequence number, wherever the configuration puts
+  // its line, holds a word of the pending block.
+  const int seq = r.reg.idx(RN_N1);
+  for (int k = 1; k <= kMaxRegs; ++k) {
     const Reg& g = r.reg.r[k];
     if (g.REGLTR.at(1) == ' ') return;
-    if (g.NCFLAG) {
+    if (g.NCFLAG && k != seq) {
       NCOUT(r);
       return;
     }
@@ -315,6 +318,18 @@ void movedTo(Run& r, RegName n, double v) {
   const IncRow* i = incRow(n);
   if (i != nullptr && r.fl.LINCR) r.op.POSOUT[static_cast<std::size_t>(i->posout)] = v;
 }
+
+bool hasRegister(Run& r, RegName n, std::string_view what) {
+  if (r.reg.idx(n) > 0) return true;
+  ERRMSG(r, -r.prog->msg.critical, r.st.ISN);
+  Line l;
+  l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]).A(": ");
+  l.A(what.empty() ? r.st.WORD[1].trim() : what).A(" IS NOT WRITTEN");
+  r.lstSta(l);
+  return false;
+}
+
+bool statementRegister(Run& r, RegName n) { return configSetting(r) || hasRegister(r, n); }
 
 void setCode(Run& r, RegName n, double code) {
   const int k = r.reg.idx(n);
@@ -404,6 +419,7 @@ void NCOUT(Run& r, std::string_view text) {
   bool hasLast[kMaxRegs + 2] = {};
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
+  const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
   for (int k = 1; k <= kMaxRegs; ++k) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
@@ -431,12 +447,12 @@ void NCOUT(Run& r, std::string_view text) {
           if (g.REGMOD) ROUND(r, lastWord[k], decimalsOf(g.REGFMT));
         }
         // A silent register ("~") is never written: it alone makes no block.
-        if (k != 1 && c0 != '~') anything = true;
+        if (k != seq && c0 != '~') anything = true;
       }
     }
-    // Register 1 (the sequence number) is marked by the sequence switch
-    // alone; a "~" register never writes a word.
-    if (k == 1) take = r.fl.LSEQNO;
+    // The sequence number is marked by the sequence switch alone; a "~"
+    // register never writes a word.
+    if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
   }
   // 6. Nothing but the sequence number: no block.
@@ -447,7 +463,7 @@ void NCOUT(Run& r, std::string_view text) {
 
   // 7. Assembly. Afterwards no register of the table is marked.
   const bool edit = r.prog->out.editBlock;
-  R.r[1].NCFLAG = r.fl.LSEQNO;
+  if (seq > 0) R.r[seq].NCFLAG = r.fl.LSEQNO;
   r.is.NCP = 1;
   int words[kMaxRegs];  // the registers that write a word
   int nwords = 0;
@@ -483,7 +499,7 @@ void NCOUT(Run& r, std::string_view text) {
     }
     if (r.fl.LBLANK) put(r, ' ');
   }
-  R.r[1].NCFLAG = false;
+  if (seq > 0) R.r[seq].NCFLAG = false;
   for (int i = 0; i < nmarked; ++i) R.r[marked[i]].NCFLAG = false;
 
   // 8. End of block.

@@ -37,6 +37,19 @@ void CVR2C(double a, Text<16>& b);
 // The same, listing A, the work text and B.
 void CVR2C(Run& r, double a, Text<16>& b);
 
+// ---------------------------------------------------------------- registers
+
+// True when the configuration defines register n. Otherwise the statement
+// has no word to put its value in: reported (the error of data the
+// configuration cannot take, and a line naming the register and what is
+// not written: `what`, or the statement's major word), and the caller
+// writes nothing.
+bool hasRegister(Run& r, RegName n, std::string_view what = {});
+// The same for a statement that may also stand among the configuration's
+// settings, which are read before its registers: there it is taken (the
+// configuration's registers are checked once they are read).
+bool statementRegister(Run& r, RegName n);
+
 // ---------------------------------------------------------------- blocks
 
 // Writes the block of the marked registers. `text` (at most 72 characters)
