@@ -108,6 +108,10 @@ void PPINIT(Run& r) {
   g.TLAXIS = {0, 0, 1};
   r.op.NCOUTV = {0, 0, 0, 0, 0, 1};
   r.op.NCOUTA = {};
+  r.op.heldPositioning = kUnset;
+  r.op.spindleStopped = false;
+  r.op.restartAfterRetract = false;
+  r.op.spindleOffIsn = -1;
   g.TRANS = {};
   g.ORIGIN = {};
   r.tl.TRMAT = kIdentity34;
