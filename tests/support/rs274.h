@@ -83,8 +83,11 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   in.put("tools.tbl", table);
   spindle = spindle || state;
 
-  const std::string run = "cd '" + in.work() + "' && flock '" + rs.dir + ".lock' '" + rs.dir +
-                          "/rs274' -g -t tools.tbl '" + nc + "' canon.txt </dev/null >rs274.out 2>&1";
+  // The interpreter shares its tool table through a file in the home
+  // folder: each run gets a home of its own, so that runs of other builds
+  // on the machine cannot swap tables under it.
+  const std::string run = "cd '" + in.work() + "' && HOME='" + in.work() + "' flock '" + rs.dir + ".lock' '" +
+                          rs.dir + "/rs274' -g -t tools.tbl '" + nc + "' canon.txt </dev/null >rs274.out 2>&1";
   const int st = std::system(run.c_str());
   const std::string said = in.get("rs274.out");
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << said;
