@@ -111,7 +111,6 @@ void PPINIT(Run& r) {
   r.op.heldPositioning = kUnset;
   r.op.spindleStopped = false;
   r.op.restartAfterRetract = false;
-  r.op.spindleOffIsn = -1;
   g.TRANS = {};
   g.ORIGIN = {};
   r.tl.TRMAT = kIdentity34;

@@ -164,8 +164,6 @@ struct OutPos {
   // The restart due follows a retract or home sequence (not a tool change):
   // a move that cuts comes down at its feed from where the tool stands.
   bool restartAfterRetract = false;
-  // The statement whose cut with the spindle stopped was reported.
-  int spindleOffIsn = -1;
 };
 
 // Rotary state (5-axis programs).

@@ -554,13 +554,12 @@ void NCOUT(Run& r, std::string_view text) {
   }
 
   // A cut while the spindle stands still where a machine sequence stopped
-  // it: reported once for the statement. A spindle word that starts it
-  // (this block's too) ends that.
+  // it: an error, reported at the first such cut. A spindle word that
+  // starts it (this block's too) ends that.
   if (const int m3 = R.idx(RN_M3); m3 > 0 && wrote(words, nwords, m3) && R.r[m3].VARNIC != r.gm.MSPOFF)
     r.op.spindleStopped = false;
-  if (r.op.spindleStopped && r.is.ISPDIR != 0 && !literal && r.op.spindleOffIsn != r.st.ISN &&
-      cuts(r, words, nwords)) {
-    r.op.spindleOffIsn = r.st.ISN;
+  if (r.op.spindleStopped && r.is.ISPDIR != 0 && !literal && cuts(r, words, nwords)) {
+    r.op.spindleStopped = false;
     ERRMSG(r, -35, r.st.ISN);
   }
 

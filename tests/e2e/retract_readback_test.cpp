@@ -6,9 +6,10 @@
 // (LinuxCNC's rs274, with the machine's zero set where the program has its
 // load point, so that a block in machine coordinates leaves the tool where
 // the program believes it stands):
-// - every cut after such a sequence is made as the first cut of the tool:
-//   spindle turning, coolant on, the same length offset, at the programmed
-//   feed, at the programmed points, and no rapid move goes into the part;
+// - every cut after such a sequence is made as the cuts before it: spindle
+//   turning, coolant on, the tool's length offset taken up (where the
+//   control takes it up), at the programmed feed, at the programmed points,
+//   and no rapid move goes into the part;
 // - in incremental mode a block in machine coordinates is read in absolute
 //   mode, and the moves after it count from where it left the tool;
 // - a cut that the machine would still make with the spindle stopped is an
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,15 +31,19 @@ constexpr double kTol = 0.0011;  // four decimals written, one rounding each sid
 constexpr double kFeed = 10.0;
 
 // A shipped machine: its load point's Z (SET/LOADPT of its configuration),
-// where the program has the tool after a block in machine coordinates, and
-// how far above a point of the part it writes Z (the head-head machine
-// writes its pivot: 150 above the tip of the 3 inch tool).
+// where the program has the tool after a block in machine coordinates; how
+// far above a point of the part it writes Z (the head-head machine writes
+// its pivot: 150 above the tip of the 3 inch tool); whether its control
+// takes up the tool's length (G43; the head-head machine places the pivot
+// itself and cuts under G49).
 struct Machine {
   const char* program;
   double loadZ;
   double shiftZ;
+  bool lengthOffset;
 };
-const Machine kHalvetor{"Halvetor", 10, 0}, kDrunmere{"Drunmere", 400, 153}, kTovrick{"Tovrick", 4, 0};
+const Machine kHalvetor{"Halvetor", 10, 0, true}, kDrunmere{"Drunmere", 400, 153, false},
+    kTovrick{"Tovrick", 4, 0, true};
 
 std::string preamble(const Machine& m) {
   return std::string("PARTNO RETRACT\nMACHIN/") + m.program +
@@ -68,18 +74,19 @@ bool cut(const PathMove& mv) { return mv.call == "STRAIGHT_FEED" || mv.arc(); }
 
 // The cuts of the path end at `cuts` (part points, which the machine `m`
 // writes shifted up by its shift), in order, each at the programmed feed
-// with the spindle turning, the coolant on and the length offset of the
-// first cut; no rapid move after the first cut goes anywhere below the
-// part's top (Z0). Empty, or what differs.
-std::string cutsAsTheFirst(const Machine& m, const std::vector<PathMove>& path, const std::vector<P3>& cuts) {
+// with the spindle turning, the coolant on and the length offset the
+// machine cuts with (tools `toolLength` long); no rapid move after the
+// first cut goes anywhere below the part's top (Z0). Empty, or what
+// differs.
+std::string cutsAsBefore(const Machine& m, const std::vector<PathMove>& path, const std::vector<P3>& cuts,
+                           double toolLength) {
   std::vector<const PathMove*> feeds;
   for (const PathMove& mv : path)
     if (cut(mv)) feeds.push_back(&mv);
   if (feeds.size() != cuts.size())
     return std::to_string(feeds.size()) + " cuts instead of " + std::to_string(cuts.size());
   const P3 shift = {0, 0, m.shiftZ};
-  const PathMove& first = *feeds[0];
-  if (!first.turning || !first.coolant) return "the first cut without spindle or coolant";
+  const double offset = m.lengthOffset ? toolLength : 0.0;
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     const PathMove& mv = *feeds[i];
     const std::string which = "cut " + std::to_string(i + 1) + " (block " + std::to_string(mv.n) + "): ";
@@ -88,9 +95,8 @@ std::string cutsAsTheFirst(const Machine& m, const std::vector<PathMove>& path, 
     if (std::fabs(mv.feed - kFeed) > 1e-6) return which + "feed " + std::to_string(mv.feed);
     if (!mv.turning) return which + "the spindle stands still";
     if (!mv.coolant) return which + "the coolant is off";
-    if (std::fabs(mv.lengthOffset - first.lengthOffset) > 1e-9)
-      return which + "length offset " + std::to_string(mv.lengthOffset) + ", the first cut's " +
-             std::to_string(first.lengthOffset);
+    if (std::fabs(mv.lengthOffset - offset) > 1e-9)
+      return which + "length offset " + std::to_string(mv.lengthOffset) + ", not " + std::to_string(offset);
   }
   bool cutting = false;
   for (const PathMove& mv : path) {
@@ -111,7 +117,7 @@ struct Case {
 
 // ---------------------------------------------------------------- spindle, coolant, length offset
 
-// After the sequence every cut is made as the first: the restart of the
+// After the sequence every cut is made as before it: the restart of the
 // next move brings back what the sequence stopped. A move that cuts comes
 // down at its feed from where the sequence left the tool; an arc starts
 // where the tool was before the sequence.
@@ -127,36 +133,46 @@ const Case kStopped[] = {
      {{0, 0, -0.1}, {0, 0, -0.1}, {2, 0, -0.1}}},
 };
 
-struct StoppedCase {
+// A case on one machine, for the parameterised tests.
+struct OnMachine {
   const Machine* machine;
   const Case* c;
 };
-std::vector<StoppedCase> stoppedCases() {
-  std::vector<StoppedCase> out;
-  for (const Machine* m : {&kHalvetor, &kDrunmere})
-    for (const Case& c : kStopped) out.push_back({m, &c});
+template <std::size_t N>
+std::vector<OnMachine> onMachines(std::initializer_list<const Machine*> machines, const Case (&cases)[N]) {
+  std::vector<OnMachine> out;
+  for (const Machine* m : machines)
+    for (const Case& c : cases) out.push_back({m, &c});
   return out;
 }
-void PrintTo(const StoppedCase& c, std::ostream* os) { *os << c.machine->program << " " << c.c->name; }
+void PrintTo(const OnMachine& c, std::ostream* os) { *os << c.machine->program << " " << c.c->name; }
+std::string caseName(const ::testing::TestParamInfo<OnMachine>& i) {
+  return std::string(i.param.machine->program) + i.param.c->name;
+}
 
-class RetractRestart : public ::testing::TestWithParam<StoppedCase> {};
-
-TEST_P(RetractRestart, CutsAfterTheSequenceAreMadeAsTheFirst) {
-  const StoppedCase& p = GetParam();
+// The case posted, run to its end without errors, and read back with tools
+// `toolLength` long; the test goes on unless this skipped or failed it.
+void postCase(const OnMachine& p, double toolLength, Posted& out) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
-  Posted out;
-  // Tools of length 1: the length offset in force shows.
-  post(rs, *p.machine, p.c->body, out, 1.0);
+  post(rs, *p.machine, p.c->body, out, toolLength);
   ASSERT_EQ(out.res.exitCode, 0) << out.res.console;
-  EXPECT_EQ(cutsAsTheFirst(*p.machine, out.path, p.c->cuts), "") << out.in.get("part.VRX");
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveAxis, RetractRestart, ::testing::ValuesIn(stoppedCases()),
-                         [](const ::testing::TestParamInfo<StoppedCase>& i) {
-                           return std::string(i.param.machine->program) + i.param.c->name;
-                         });
+class RetractRestart : public ::testing::TestWithParam<OnMachine> {};
+
+TEST_P(RetractRestart, CutsAfterTheSequenceAreMadeAsBefore) {
+  const OnMachine& p = GetParam();
+  Posted out;
+  // Tools of length 1: the length offset in force shows.
+  postCase(p, 1.0, out);
+  if (IsSkipped() || HasFatalFailure()) return;
+  EXPECT_EQ(cutsAsBefore(*p.machine, out.path, p.c->cuts, 1.0), "") << out.in.get("part.VRX");
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveAxis, RetractRestart, ::testing::ValuesIn(onMachines({&kHalvetor, &kDrunmere}, kStopped)),
+                         caseName);
 
 // ---------------------------------------------------------------- incremental mode
 
@@ -175,46 +191,30 @@ const Case kIncremental[] = {
      {{1, 1, -0.1}, {2, 1, -0.1}}},
 };
 
-struct IncrementalCase {
-  const Machine* machine;
-  const Case* c;
-};
-std::vector<IncrementalCase> incrementalCases() {
-  std::vector<IncrementalCase> out;
-  for (const Machine* m : {&kHalvetor, &kDrunmere, &kTovrick})
-    for (const Case& c : kIncremental) out.push_back({m, &c});
-  return out;
-}
-void PrintTo(const IncrementalCase& c, std::ostream* os) { *os << c.machine->program << " " << c.c->name; }
-
-class RetractIncremental : public ::testing::TestWithParam<IncrementalCase> {};
+class RetractIncremental : public ::testing::TestWithParam<OnMachine> {};
 
 TEST_P(RetractIncremental, MachineCoordinatesInAbsoluteAndMovesFromTheLoadPoint) {
-  const IncrementalCase& p = GetParam();
-  const Rs274 rs = prepareRs274();
-  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
-  ASSERT_FALSE(rs.dir.empty());
+  const OnMachine& p = GetParam();
   Posted out;
-  // Tools of length 0: an increment that takes up a length offset moves the
-  // tip by the increment on every control.
-  post(rs, *p.machine, p.c->body, out, 0.0);
-  ASSERT_EQ(out.res.exitCode, 0) << out.res.console;
+  // Tools of length 0: with no length to take up, an increment moves the
+  // tip by itself on every control (controls differ on an increment in the
+  // block that takes up a length offset).
+  postCase(p, 0.0, out);
+  if (IsSkipped() || HasFatalFailure()) return;
   const std::string nc = out.in.get("part.VRX");
   ASSERT_FALSE(out.path.empty()) << nc;
-  // The rapid approach reaches its point; the cuts are made as the first.
+  // The rapid approach reaches its point; the cuts are made as before.
   bool approached = false;
   for (const PathMove& mv : out.path)
     approached = approached || (mv.call == "STRAIGHT_TRAVERSE" && std::fabs(mv.to[0] - 2) <= kTol &&
                                 std::fabs(mv.to[1] - 1) <= kTol &&
                                 std::fabs(mv.to[2] - 0.5 - p.machine->shiftZ) <= kTol);
   EXPECT_TRUE(approached) << "the rapid approach never reaches (2, 1, 0.5)\n" << nc;
-  EXPECT_EQ(cutsAsTheFirst(*p.machine, out.path, p.c->cuts), "") << nc;
+  EXPECT_EQ(cutsAsBefore(*p.machine, out.path, p.c->cuts, 0.0), "") << nc;
 }
 
-INSTANTIATE_TEST_SUITE_P(Mills, RetractIncremental, ::testing::ValuesIn(incrementalCases()),
-                         [](const ::testing::TestParamInfo<IncrementalCase>& i) {
-                           return std::string(i.param.machine->program) + i.param.c->name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Mills, RetractIncremental,
+                         ::testing::ValuesIn(onMachines({&kHalvetor, &kDrunmere, &kTovrick}, kIncremental)), caseName);
 
 // ---------------------------------------------------------------- a spindle that stays stopped
 
