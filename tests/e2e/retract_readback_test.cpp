@@ -120,7 +120,8 @@ struct Case {
 // After the sequence every cut is made as before it: the restart of the
 // next move brings back what the sequence stopped. A move that cuts comes
 // down at its feed from where the sequence left the tool; an arc starts
-// where the tool was before the sequence.
+// where the tool was before the sequence; a tap goes in and out with the
+// spindle turning.
 const Case kStopped[] = {
     {"RetractThenRapidApproach",
      "RAPID\nGOTO/0,0,1\nGOTO/0,0,-0.1\nRETRCT\nRAPID\nGOTO/2,0,0.5\nGOTO/2,0,-0.1\nGOTO/3,0,-0.1\n",
@@ -129,6 +130,9 @@ const Case kStopped[] = {
      {{0, 0, -0.1}, {2, 0, -0.1}, {3, 0, -0.1}}},
     {"ZhomeThenRapidApproach", "RAPID\nGOTO/0,0,1\nGOTO/0,0,-0.1\nZHOME\nRAPID\nGOTO/2,0,0.5\nGOTO/2,0,-0.1\n",
      {{0, 0, -0.1}, {2, 0, -0.1}}},
+    {"RetractThenTap",
+     "RAPID\nGOTO/0,0,1\nGOTO/0,0,-0.1\nRETRCT\nCYCLE/TAP,DEPTH,0.5,CLEAR,0.1,IPM,10\nGOTO/2,0,0\nCYCLE/OFF\n",
+     {{0, 0, -0.1}, {2, 0, -0.5}, {2, 0, 0.1}}},
     {"RetractThenArc", "RAPID\nGOTO/0,0,1\nGOTO/0,0,-0.1\nRETRCT\nCIRCLE/1,0,-0.1,0,0,-1,1,0,0,0,0\nGOTO/2,0,-0.1\n",
      {{0, 0, -0.1}, {0, 0, -0.1}, {2, 0, -0.1}}},
 };
