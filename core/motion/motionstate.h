@@ -57,13 +57,12 @@ struct Cycle {
 
 // ---------------------------------------------------------------- program-table columns
 
-// What happens to a circle whose start or end lies off its radius.
+// What a circle whose start or end lies off its radius reports. Either way
+// the record is not written and the tool stays at the arc's start.
 enum class OffRadius {
-  Drop,            // error 27, the record is not written (the tool stays at the start)
-  WriteWithLines,  // error 27, four listing lines with the radii, the arc written all the same
+  Drop,  // error 27 when the end lies off the circle through the start
   // Error 27 and the four listing lines when the start or the end lies off
-  // the radius the record gives; the record is not written (a radius word
-  // would cut another circle).
+  // the radius the record gives (a radius word would cut another circle).
   DropWithLines,
 };
 
@@ -85,7 +84,7 @@ struct CircleRules {
   // is doubled, as its GOTO does: a rounded radius doubled would end the
   // arc one digit away from a GOTO to the same point).
   bool roundRecord = true;
-  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / WriteWithLines / DropWithLines
+  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / DropWithLines / DropWithLines
   CircleTurns turns = CircleTurns::Pitch;       // Pitch / Pitch / Turns / -
   // During the blocks of one record X1 and Y1 are written in every block
   // (unless SET/FORMAT,CIRXYM), or G1, I1 and J1 are, which are modal

@@ -79,13 +79,14 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   const std::string text = in.get(nc);
   for (std::sregex_iterator i(text.begin(), text.end(), tword), e; i != e; ++i) tools.insert(std::stoi((*i)[1]));
   std::string table;
-  for (int t : tools) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z" + std::to_string(toolLength) + " D0 ;\n";
+  for (int t : tools)
+    table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z" + std::to_string(toolLength) + " D0 ;\n";
   in.put("tools.tbl", table);
   spindle = spindle || state;
 
-  // The interpreter shares its tool table through a file in the home
-  // folder: each run gets a home of its own, so that runs of other builds
-  // on the machine cannot swap tables under it.
+  // The interpreter keeps the tool table it loaded in a file in its home
+  // folder: one per run here, or interpreters run by other builds at the
+  // same time load their tables over this one.
   const std::string run = "cd '" + in.work() + "' && HOME='" + in.work() + "' flock '" + rs.dir + ".lock' '" +
                           rs.dir + "/rs274' -g -t tools.tbl '" + nc + "' canon.txt </dev/null >rs274.out 2>&1";
   const int st = std::system(run.c_str());
