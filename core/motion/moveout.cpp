@@ -60,8 +60,14 @@ void setMoving(Run& r, const MoveOut& m, unsigned which) {
   if ((which & kAxisC) && m.chgC) r.reg.set(RN_C1, m.C);
 }
 
+double restartHeight(const Run& r, const MoveOut& m, bool cuts) {
+  const double standing = r.reg.value(RN_Z1);
+  return cuts && r.op.restartAfterRetract && standing > kUnset ? standing : m.Z;
+}
+
 void restartRecheck(Run& r, MoveOut& m) {
   r.fl.LRESTR = false;
+  r.op.restartAfterRetract = false;
   r.fl.LFDOUT = true;
   m.moves = false;
   auto again = [&](unsigned axis, bool& chg, RegName n, double v) {

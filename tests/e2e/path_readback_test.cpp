@@ -7,15 +7,20 @@
 // turns), the circle output switches (with the centres incremental; or
 // absolute for the whole program, the control set up with G90.1, in the
 // programs without arcs of their own, for the milling cycles), ORIGIN
-// and TRANS shifts, and cycles in either mode: drilling, peck, chip-break,
+// and TRANS shifts, cycles in either mode (drilling, peck, chip-break,
 // counterbore and countersink with a dwell, tapping, reaming and boring
-// cycles (written as moves after CYCLE/EXPAND where the machine does that),
-// helical bores and threads over one to three holes, sometimes turned on
-// again with CYCLE/ON for further holes. For every run that ends with
-// status 0:
+// cycles, written as moves after CYCLE/EXPAND where the machine does that;
+// helical bores and threads; over one to three holes, sometimes turned on
+// again with CYCLE/ON for further holes), and retracts (plain and to a
+// height, in either mode, on the machines whose retract takes the tool
+// up). The 5-axis mills run twice: on the small test machines and on their
+// shipped configurations, whose sequences retract as a real control's do
+// (spindle and coolant off, length offset off, Z to the machine's zero in
+// machine coordinates). For every run that ends with status 0:
 // - every GOTO point is reached, in order, and nothing else is cut between
 //   them: a feed point by one feed move at the programmed feed, a RAPID
-//   point by rapid moves only;
+//   point by rapid moves only; after a retract a feed point may first be
+//   approached at rapid from above, never down to it;
 // - every arc turns about the programmed centre, the programmed way and by
 //   the programmed angle, at the programmed feed, and ends at its end point;
 // - every drilled hole is approached at rapid and cut there from its R
@@ -24,7 +29,10 @@
 //   return level (the R plane, or for the initial level no lower); every
 //   milled hole is cut in whole turns about its centre at its pass radius,
 //   at the cycle's feed, down to its depth and no deeper, within its
-//   circle; nothing is drilled after CYCLE/OFF.
+//   circle; nothing is drilled after CYCLE/OFF;
+// - a retract takes the tool straight up, to the height it names;
+// - every cut is made with the spindle turning and the coolant as at the
+//   first cut.
 // The machine writes a point of the part at a fixed other place (the head's
 // pivot on Drunmere): that shift is measured once per machine.
 // ZEM_READBACK_PROGRAMS sets how many programs a machine posts (24 by
@@ -49,28 +57,49 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 0.0011;  // four decimals written, one rounding each side
 
-// A mill and what its test configuration can show the interpreter.
+constexpr double kNoRetract = -1e9;
+
+// The 5-axis mills with their shipped configurations (installed with the
+// programs), coolant on.
+const Mill kHalvetorShipped = {"Halvetor", nullptr,
+                               "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nCOOLNT/FLOOD\nFEDRAT/10\n"};
+const Mill kDrunmereShipped = {"Drunmere", nullptr,
+                               "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nCOOLNT/FLOOD\nFEDRAT/20\n"};
+
+// A mill and what its configuration can show the interpreter.
 struct Machine {
+  const char* name;
   const Mill* mill;
   bool incremental;  // G90/G91 are written (MODE/INCR can be read back)
   bool planes;       // G17/G18/G19 are written (arcs outside XY)
   bool pitch;        // the PITCH statement exists
   bool times;        // the circle record with TIMES exists
   bool threadClear;  // CYCLE/THREAD takes a clearance of its own
+  // The machine Z a plain RETRCT takes the tool to (kNoRetract: the
+  // configuration's retract takes it nowhere in particular; not drawn).
+  double retractZ;
+  // Blocks that set the interpreter up as the machine is set up: the
+  // machine's zero at its load point, where the program has the tool after
+  // a block in machine coordinates (the shipped machines work in inches).
+  const char* setup;
 };
 const Machine kMachines[] = {
-    {&kHalvetorG91Mill, true, true, true, true, false},
-    {&kDrunmereMill, true, false, false, true, false},
-    {&kTovrickMill, true, true, false, false, true},
+    {"Halvetor", &kHalvetorG91Mill, true, true, true, true, false, kNoRetract, ""},
+    {"Drunmere", &kDrunmereMill, true, false, false, true, false, kNoRetract, ""},
+    {"Tovrick", &kTovrickMill, true, true, false, false, true, 2, ""},  // its own retract: to CLEARP/2
+    {"HalvetorShipped", &kHalvetorShipped, true, true, true, true, false, 10, "G20 G10 L2 P1 Z-10\n"},
+    {"DrunmereShipped", &kDrunmereShipped, true, false, false, true, false, 15.7480315,
+     "G20 G10 L2 P1 Z-15.7480315\n"},
 };
-void PrintTo(const Machine& m, std::ostream* os) { *os << m.mill->program; }
+void PrintTo(const Machine& m, std::ostream* os) { *os << m.name; }
 
 // What the interpreter must show for one statement (or the few that belong
 // together), in the part's frame shifted by ORIGIN and TRANS.
 struct Want {
-  enum Kind { Point, Arc, Hole, Bore } kind = Point;
-  P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top
+  enum Kind { Point, Arc, Hole, Bore, Retract } kind = Point;
+  P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top; a retract's height (Z)
   bool rapid = false;
+  bool afterRetract = false;  // points: the statement before was a retract
   double feed = 0;   // the feed of every feed move (a hole's: its cutting feed)
   P3 centre{};       // arcs
   int normal = 2;
@@ -121,6 +150,8 @@ struct Gen {
   bool fresh = true;      // the frame changed: the next statement must be a GOTO
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
+  bool afterRetract = false;  // the last statement was a retract
+  bool afterArc = false;      // the last statement was an arc
   P3 frame(const P3& p) const {
     return {p[0] - origin[0] + trans[0], p[1] - origin[1] + trans[1], p[2] - origin[2] + trans[2]};
   }
@@ -136,6 +167,7 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   w.at = g.frame(to);
   w.rapid = rapid;
   w.feed = g.feed;
+  w.afterRetract = g.afterRetract;
   w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(to) + "\n";
   p.apt += w.apt;
   p.wants.push_back(w);
@@ -143,6 +175,30 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   g.fresh = false;
   g.afterRapid = rapid;
   g.afterCycle = false;
+  g.afterRetract = false;
+  g.afterArc = false;
+}
+
+// A retract from where the tool stands (`standZ`, the machine's Z): plain,
+// to the machine's retract height, or to a height above the tool (RETRCT/z
+// names a machine Z). A part program goes on with a GOTO.
+void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
+  constexpr double kRises[] = {0.5, 1, 2.5};
+  Want w;
+  w.kind = Want::Retract;
+  if (d.below(2) && standZ < m.retractZ - 0.5) {
+    w.at = {0, 0, m.retractZ};
+    w.apt = "RETRCT\n";
+  } else {
+    const double z = six(standZ + d.pick(kRises));
+    w.at = {0, 0, z};
+    w.apt = "RETRCT/" + num(z) + "\n";
+  }
+  p.apt += w.apt;
+  p.wants.push_back(w);
+  g.fresh = true;
+  g.afterRapid = false;
+  g.afterRetract = true;
 }
 
 // An arc from the current point about an axis of the machine (normal 0 X,
@@ -195,6 +251,7 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
   p.wants.push_back(w);
   g.at = end;
   g.afterRapid = false;
+  g.afterArc = true;
 }
 
 // A helix of whole turns in XY down from the current point: the 14-word
@@ -225,6 +282,7 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   p.wants.push_back(w);
   g.at = end;
   g.afterRapid = false;
+  g.afterArc = true;
 }
 
 // The types a generated cycle is drawn from: the words after the type
@@ -320,7 +378,8 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
   g.afterRapid = false;
 }
 
-Program generate(std::uint32_t seed, const Machine& m) {
+// `shiftZ`: how far above a part point the machine writes its Z.
+Program generate(std::uint32_t seed, const Machine& m, double shiftZ) {
   Draw d(seed);
   Program p;
   Gen g;
@@ -334,13 +393,16 @@ Program generate(std::uint32_t seed, const Machine& m) {
   gotoPoint(p, g, {0, 0, 1}, false);
   constexpr int kStatements = 14;
   for (int s = 0; s < kStatements; ++s) {
-    const std::size_t what = g.fresh ? 0 : d.below(12);
+    const std::size_t what = g.fresh ? 0 : d.below(14);
     switch (what) {
       case 0:
       case 1: {
+        // After a cycle or a retract the tool stands over the last point:
+        // the next one lies elsewhere, or its move would read as theirs.
+        const bool away = g.afterCycle || g.afterRetract;
         P3 to;
         do to = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
-        while (to == g.at || (g.afterCycle && to[0] == g.at[0] && to[1] == g.at[1]));
+        while (to == g.at || (away && to[0] == g.at[0] && to[1] == g.at[1]));
         gotoPoint(p, g, to, what == 1);
         break;
       }
@@ -389,6 +451,13 @@ Program generate(std::uint32_t seed, const Machine& m) {
         // retract point, left out by design.
         if (!g.afterRapid) cycle(d, p, g, m);
         break;
+      case 12:
+      case 13:
+        // Not right after an arc: the retract's Z block takes the motion
+        // code in force, and the block after an arc is the motion code's
+        // to state.
+        if (m.retractZ != kNoRetract && !g.afterArc) retract(d, p, g, m, g.frame(g.at)[2] + shiftZ);
+        break;
     }
   }
   gotoPoint(p, g, {g.at[0] + 0.5, g.at[1], 1.5}, false);
@@ -417,10 +486,33 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       cur = path[i++].to;
       continue;
     }
+    if (want.kind == Want::Retract) {
+      // Straight up from where the tool stands, to the height named.
+      const std::size_t first = i;
+      while (i < path.size() && !path[i].arc() && std::fabs(path[i].to[0] - cur[0]) <= kTol &&
+             std::fabs(path[i].to[1] - cur[1]) <= kTol && path[i].to[2] >= path[i].from[2] - kTol)
+        ++i;
+      if (i == first)
+        return where + "the tool does not go up; the path goes " +
+               (i < path.size() ? "by " + path[i].call + " to " + show(path[i].to) : "nowhere");
+      if (std::fabs(path[i - 1].to[2] - want.at[2]) > kTol)
+        return where + "the tool goes up to Z" + std::to_string(path[i - 1].to[2]) + ", not Z" +
+               std::to_string(want.at[2]);
+      cur = path[i - 1].to;
+      continue;
+    }
     if (want.kind == Want::Point) {
       if (near(at, cur)) {
         while (i < path.size() && near(path[i].to, at) && !path[i].arc()) ++i;
         continue;
+      }
+      if (want.afterRetract && !want.rapid) {
+        // The machine may bring the tool over the point at rapid first
+        // (the restart after a retract), never down to it: the cut comes
+        // down at its feed.
+        while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] > at[2] + kTol &&
+               !near(path[i].to, at))
+          cur = path[i++].to;
       }
       const std::size_t first = i;
       while (i < path.size() && i - first < 3 && !near(path[i].to, at)) ++i;
@@ -571,7 +663,28 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       cur = path[i - 1].to;
     }
   }
+  // The program end may withdraw the tool at rapid, never down.
+  while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] >= path[i].from[2] - kTol) ++i;
   if (i < path.size()) return "after the last point the path goes on: " + path[i].call + " to " + show(path[i].to);
+  return "";
+}
+
+// Every cut (a feed move or an arc) is made with the spindle turning and
+// the coolant as at the first cut; empty, or the first that is not.
+// A bore's tool leaves its hole straight up with the spindle stopped: a
+// feed move that only rises cuts nothing new.
+std::string cutState(const std::vector<PathMove>& path) {
+  const PathMove* first = nullptr;
+  for (const PathMove& mv : path) {
+    if (mv.call == "STRAIGHT_TRAVERSE") continue;
+    const bool withdraws = !mv.arc() && std::fabs(mv.to[0] - mv.from[0]) <= kTol &&
+                           std::fabs(mv.to[1] - mv.from[1]) <= kTol && mv.to[2] > mv.from[2];
+    if (withdraws) continue;
+    if (!first) first = &mv;
+    if (!mv.turning) return "a cut with the spindle stopped, to " + show(mv.to);
+    if (mv.coolant != first->coolant) return "a cut with the coolant " + std::string(mv.coolant ? "on" : "off") +
+                                             " (off at the first), to " + show(mv.to);
+  }
   return "";
 }
 
@@ -583,46 +696,51 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
   Install in;
-  installCfg(in, m.mill->cfg);
+  if (m.mill->cfg) installCfg(in, m.mill->cfg);
   auto run = [&](const std::string& body, Result& res, const std::string& setup = "") {
     in.put("part.apt", std::string(m.mill->preamble) + body + "FINI\n");
     res = in.post(m.mill->program, {"part.apt"});
     if (res.exitCode != 0) return std::vector<PathMove>{};
     const std::string ngc = withoutWords(in, "part.VRX", 'W');
-    in.put(ngc, setup + in.get(ngc) + "M2\n");
-    return pathOf(runRs274(rs, in, ngc, false, true, true));
+    in.put(ngc, std::string(m.setup) + setup + in.get(ngc) + "M2\n");
+    return pathOf(runRs274(rs, in, ngc, {.feeds = true, .dwells = true, .state = true}));
   };
   // Where the machine writes a point of the part.
   Result res;
   const std::vector<PathMove> probe = run("GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", res);
   ASSERT_EQ(res.exitCode, 0) << res.console;
-  ASSERT_FALSE(probe.empty());
-  const P3 shift = {probe.back().to[0] - 1, probe.back().to[1] - 2, probe.back().to[2] + 1};
+  // The last cut ends at the point (the program end may withdraw the tool
+  // after it).
+  std::size_t last = probe.size();
+  while (last > 0 && probe[last - 1].call != "STRAIGHT_FEED") --last;
+  ASSERT_GT(last, 0u);
+  const P3& end = probe[last - 1].to;
+  const P3 shift = {end[0] - 1, end[1] - 2, end[2] + 1};
 
   const int programs = programCount(24);
   int successes = 0, reported = 0;
   for (int n = 0; n < programs && reported < 3; ++n) {
-    const Program p = generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m);
+    const Program p =
+        generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m, shift[2]);
     const std::vector<PathMove> path = run(p.apt, res, p.setup);
     ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;
     if (res.exitCode != 0) continue;
     ++successes;
-    const std::string fault = follow(path, p.wants, shift);
+    std::string fault = follow(path, p.wants, shift);
+    if (fault.empty()) fault = cutState(path);
     if (fault.empty()) continue;
     ++reported;
-    ADD_FAILURE() << m.mill->program << ", program " << n << ": " << fault << "\nthe part program:\n"
+    ADD_FAILURE() << m.name << ", program " << n << ": " << fault << "\nthe part program:\n"
                   << p.apt << "\nthe NC program:\n"
                   << in.get("part.VRX");
   }
   // Nearly every generated program is sound and must run through.
-  EXPECT_GE(successes, programs * 3 / 4) << m.mill->program;
+  EXPECT_GE(successes, programs * 3 / 4) << m.name;
   RecordProperty("successes", successes);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeMills, PathReadback, ::testing::ValuesIn(kMachines),
-                         [](const ::testing::TestParamInfo<Machine>& info) {
-                           return std::string(info.param.mill->program);
-                         });
+                         [](const ::testing::TestParamInfo<Machine>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zem::test
