@@ -158,10 +158,19 @@ struct Geom {
 
 // Last output position.
 struct OutPos {
-  std::array<double, 6> POSOUT{};  // X1, Y1, Z1, A1, Z2, R1 at the start of each statement
+  std::array<double, 4> POSOUT{};  // X1, Y1, Z1, A1 at the start of each statement
   std::array<double, 6> NCOUTA{};
   std::array<double, 6> NCOUTB{};
   std::array<double, 6> NCOUTV{};
+  // The positioning code (absolute or incremental) the control holds: the
+  // last one a written block carried; unset before the first.
+  double heldPositioning = kUnset;
+  // A machine sequence (a retract, a return home) stopped the spindle the
+  // program has turning, and no spindle word has started it again.
+  bool spindleStopped = false;
+  // The restart due follows a retract or home sequence (not a tool change):
+  // a move that cuts comes down at its feed from where the tool stands.
+  bool restartAfterRetract = false;
 };
 
 // Rotary state (5-axis programs).

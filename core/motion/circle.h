@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/motion/vecmat.h"
+#include "core/output/regs.h"
 
 namespace zem {
 
@@ -26,6 +27,12 @@ void circleStage(Run& r);
 // block per quadrant under SET/CIRCLE,QUADRT. In help mode the circle help
 // screen.
 void PPCIRC(Run& r);
+
+// The registers an arc writes its centre with: the centre words `a` and
+// `b` of its plane, or R1 for arcs by their radius (SET/CIRCLE,...,RADIUS).
+// A control reads a missing centre word as 0, another arc: without them the
+// arc is reported (false) and not written.
+bool arcCentreRegisters(Run& r, RegName a, RegName b);
 
 // Writes the arc of the current circle record as straight feed moves whose
 // chords are shorter than the tolerance LINTOL (a chord length, so every

@@ -245,7 +245,9 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
     if (bore) {
       code(r, RN_M3, kSpindleStop);
     } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
-      // The dwell; the next move must write its motion code again.
+      // The dwell, its code in every dwell block (a P word alone is no
+      // dwell); the next move must write its motion code again.
+      r.reg.forgetLast(RN_G9);
       r.reg.set(RN_G9, kDwell);
       r.reg.preset(RN_G1, kDwell);
       code(r, RN_P1, c.CYDWEL);

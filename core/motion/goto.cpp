@@ -466,7 +466,8 @@ void clampBlocks(Run& r, const Move& m) {
 // machine to is moved by the block that follows.
 void restart(Run& r, Move& m) {
   const GotoState& g = r.gt;
-  RESTAR(r, m.out.X, m.out.Y, m.out.Z, g.BOUT, g.COUT);
+  const bool cuts = !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON;
+  RESTAR(r, m.out.X, m.out.Y, restartHeight(r, m.out, cuts), g.BOUT, g.COUT);
   restartRecheck(r, m.out);
 }
 
@@ -559,15 +560,20 @@ void restore(Run& r, const Undo& u) {
 void millAxes(Run& r) { requireAxes(r, {RN_X1, RN_Y1, RN_Z1}); }
 
 void requireAxes(Run& r, std::initializer_list<RegName> axes) {
-  // Without its axis registers the machine's moves would go nowhere: the
-  // NC program would hold no motion, and the run would claim success.
-  for (RegName n : axes) {
-    if (r.reg.idx(n) > 0) continue;
+  // Without its axis registers the machine's moves would go nowhere, and
+  // without the motion code's register every move would run in whatever
+  // mode the control holds (a rapid as a feed, an arc as a line): the NC
+  // program would not hold the programmed motion, and the run would claim
+  // success.
+  auto need = [&r](RegName n) {
+    if (r.reg.idx(n) > 0) return;
     Line l;
     l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]);
     l.A(": IT CANNOT WRITE A MOVE");
     configError(r, l);
-  }
+  };
+  for (RegName n : axes) need(n);
+  need(RN_G1);
 }
 
 void PPGOTO(Run& r) {

@@ -142,21 +142,25 @@ void modeMm(Run& r) { outputUnits(r, true); }
 struct ModeWord {
   std::string_view word;  // compared over its own length
   void (*act)(Run&);
+  RegName needs;          // the register its code goes out in; RN_COUNT: none
   bool units;             // sets the output units: taken ahead of the FROM too
 };
 
 // In test order; the first match wins. INCHES is compared in full: IN and
-// INCH are no MODE words.
+// INCH are no MODE words. Absolute positions are the control's own at its
+// start, and a configuration without G3 stays in them: incremental
+// positions without G3 would be read as absolute ones. (An arc checks the
+// register of its own plane.)
 // clang-format off
 constexpr ModeWord kModeWords[] = {
-    // word     action      units
-    {"XYPLAN", modeXy,     false},
-    {"ZXPLAN", modeZx,     false},
-    {"YZPLAN", modeYz,     false},
-    {"ABSOL",  modeAbsol,  false},
-    {"INCR",   modeIncr,   false},
-    {"INCHES", modeInches, true},
-    {"MM",     modeMm,     true},
+    // word     action      needs     units
+    {"XYPLAN", modeXy,     RN_COUNT, false},
+    {"ZXPLAN", modeZx,     RN_COUNT, false},
+    {"YZPLAN", modeYz,     RN_COUNT, false},
+    {"ABSOL",  modeAbsol,  RN_COUNT, false},
+    {"INCR",   modeIncr,   RN_G3,    false},
+    {"INCHES", modeInches, RN_COUNT, true},
+    {"MM",     modeMm,     RN_COUNT, true},
 };
 // clang-format on
 
@@ -167,10 +171,11 @@ const ModeWord* modeRow(const Run& r) {
   return nullptr;
 }
 
-// Takes the MODE word; false when it is none of this table.
+// Takes the MODE word; false when it is none of this table. A word whose
+// code the configuration has no register for is reported and not taken.
 bool modeWord(Run& r) {
   const ModeWord* m = modeRow(r);
-  if (m) m->act(r);
+  if (m && (m->needs == RN_COUNT || statementRegister(r, m->needs))) m->act(r);
   return m != nullptr;
 }
 

@@ -46,28 +46,29 @@ bool machineAxis(const Run& r, const AxisRow& a) {
 
 // The registers that move with the tool: their increment from the start of
 // the statement times the move and, in incremental mode, replaces the
-// value. POSOUT holds X1, Y1, Z1, A1, Z2, R1.
+// value. POSOUT holds X1, Y1, Z1, A1. (A canned cycle's bottom and R level
+// are no positions the tool moves between: a control in G91 reads the R
+// level from the cycle's initial level and the bottom from the R level, and
+// the cycle routine writes them so.)
 struct IncRow {
   RegName reg;
   int posout;  // index into POSOUT
 };
-constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}, {RN_Z2, 4}, {RN_R1, 5}};
+constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}};
 constexpr int kNInc = static_cast<int>(sizeof kIncRegs / sizeof kIncRegs[0]);
+
+// The row of an axis register, or nullptr.
+const IncRow* incRow(RegName n) {
+  for (const IncRow& i : kIncRegs)
+    if (i.reg == n) return &i;
+  return nullptr;
+}
 
 // Registers that get a "+" in front of a positive value with SET/FORMAT,PLUS.
 constexpr std::string_view kPlusRegs[] = {"X1", "Y1", "Z1", "I1", "J1", "K1", "Z2", "R1", "Q1"};
 
 // A register takes part in a walk while its value is set.
 bool valueSet(const Reg& g) { return g.VARNIC > kUnset; }
-
-// In a block that cuts an arc (G2 or G3 marked) R1 holds the arc's radius:
-// a length, never a position, so never an increment. Elsewhere it is the R
-// level of a cycle.
-bool arcRadius(const Registers& R, RegName n) {
-  if (n != RN_R1 || !R.marked(RN_G1)) return false;
-  const double g = R.value(RN_G1);
-  return g == 2.0 || g == 3.0;
-}
 
 void put(Run& r, char c) {
   if (r.is.NCP >= 1 && r.is.NCP <= kBlockCap) r.blk.NCBUF[r.is.NCP] = c;
@@ -242,8 +243,10 @@ void columnListing(Run& r, int len) {
 struct OneShot {
   double GmCode::*code;
   bool outside;
+  bool absoluteOnly;  // the control reads the block's positions in absolute mode only
 };
-constexpr OneShot kOneShots[] = {{&GmCode::GMACHC, true}, {&GmCode::GHOME, true}, {&GmCode::GSETPO, false}};
+constexpr OneShot kOneShots[] = {
+    {&GmCode::GMACHC, true, true}, {&GmCode::GHOME, true, false}, {&GmCode::GSETPO, false, false}};
 
 const OneShot* oneShot(const Run& r, const Reg& g) {
   if (g.REGLTR.at(1) != 'G') return nullptr;
@@ -265,16 +268,47 @@ bool wrote(const int* words, int n, int k) {
 // A block in machine coordinates or a reference return moved the machine
 // outside the program's frame: no linear axis (nor a rotary axis the block
 // named) stands where its last word put it, and the next move writes every
-// axis. A Z the block moved stands up at home: as far as the moves that
-// follow are concerned, at the load point's height, so that they come down
-// last (as after a retract).
+// axis. A linear axis the block moved stands at home: as far as the moves
+// that follow are concerned, at the load point (a Z up at its height, so
+// that they come down last, as after a retract; in incremental mode their
+// increments count from there).
 void outsideFrame(Run& r, const int* words, int n) {
-  const int z = r.reg.idx(RN_Z1);
-  for (const LoadPreset& p : r.prog->loop.loadPreset)
-    if (p.reg == RN_Z1 && wrote(words, n, z)) r.reg.preset(z, r.geo.LOADPT[static_cast<std::size_t>(p.index)]);
+  for (const LoadPreset& p : r.prog->loop.loadPreset) {
+    const bool linear = p.reg == RN_X1 || p.reg == RN_Y1 || p.reg == RN_Z1;
+    if (linear && wrote(words, n, r.reg.idx(p.reg)))
+      r.reg.preset(p.reg, r.geo.LOADPT[static_cast<std::size_t>(p.index)]);
+  }
   for (const AxisRow& a : kAxes) r.reg.forgetLast(a.reg);
   for (RegName axis : kRotaryAxes)
     if (wrote(words, n, r.reg.idx(axis))) r.reg.forgetLast(axis);
+}
+
+// The positioning code `code` (absolute or incremental) goes out with the
+// block being built, unless the control holds it already or the block
+// carries it. A positioning register that waits with another kind of code
+// is left as it is.
+void positioningWith(Run& r, double code) {
+  const int k = r.reg.idx(RN_G3);
+  if (k <= 0) return;
+  const Reg& g = r.reg.r[k];
+  if (g.NCFLAG && g.VARNIC == code) return;
+  if (g.NCFLAG && g.VARNIC != r.gm.GABSOL && g.VARNIC != r.gm.GINCRM) return;
+  if (!g.NCFLAG && r.op.heldPositioning == code) return;
+  r.reg.set(RN_G3, code);
+  if (r.op.heldPositioning != code) r.reg.forgetLast(RN_G3);
+}
+
+// The block cuts: it writes a linear position while the motion in force is
+// a feed (straight or circular) or a canned cycle drills at the position.
+bool cuts(const Run& r, const int* words, int n) {
+  const Registers& R = r.reg;
+  bool position = false;
+  for (RegName a : {RN_X1, RN_Y1, RN_Z1}) position = position || wrote(words, n, R.idx(a));
+  if (!position) return false;
+  const double g1 = R.value(RN_G1);
+  if (g1 == r.gm.GLINR || g1 == r.gm.GCIRCW || g1 == r.gm.GCIRCC) return true;
+  const double g9 = R.value(RN_G9);
+  return g9 > kUnset && g9 != r.gm.GCYOFF;
 }
 
 }  // namespace
@@ -283,7 +317,7 @@ void nextSeqno(Run& r) {
   if (!r.fl.LSEQNO) return;
   r.rs.SEQNO += r.rs.SEQINC;
   if (r.rs.SEQNO > r.rs.SEQMAX) r.rs.SEQNO = r.rs.SEQINC;
-  r.reg.set(kSeqnoReg, r.rs.SEQNO);
+  r.reg.set(RN_N1, r.rs.SEQNO);
 }
 
 void NCEDIT(Run& r) {
@@ -293,15 +327,42 @@ void NCEDIT(Run& r) {
 }
 
 void FLUSH(Run& r) {
-  for (int k = 2; k <= 32; ++k) {
+  // Any register but the sequence number, wherever the configuration puts
+  // its line, holds a word of the pending block.
+  const int seq = r.reg.idx(RN_N1);
+  for (int k = 1; k <= kMaxRegs; ++k) {
     const Reg& g = r.reg.r[k];
     if (g.REGLTR.at(1) == ' ') return;
-    if (g.NCFLAG) {
+    if (g.NCFLAG && k != seq) {
       NCOUT(r);
       return;
     }
   }
 }
+
+double standsAt(const Run& r, RegName n) {
+  const IncRow* i = incRow(n);
+  if (i == nullptr || !r.fl.LINCR) return r.reg.last(n);
+  const double start = r.op.POSOUT[static_cast<std::size_t>(i->posout)];
+  return start > kUnset ? start : 0.0;
+}
+
+void movedTo(Run& r, RegName n, double v) {
+  const IncRow* i = incRow(n);
+  if (i != nullptr && r.fl.LINCR) r.op.POSOUT[static_cast<std::size_t>(i->posout)] = v;
+}
+
+bool hasRegister(Run& r, RegName n, std::string_view what) {
+  if (r.reg.idx(n) > 0) return true;
+  ERRMSG(r, -r.prog->msg.critical, r.st.ISN);
+  Line l;
+  l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]).A(": ");
+  l.A(what.empty() ? r.st.WORD[1].trim() : what).A(" IS NOT WRITTEN");
+  r.lstSta(l);
+  return false;
+}
+
+bool statementRegister(Run& r, RegName n) { return configSetting(r) || hasRegister(r, n); }
 
 void setCode(Run& r, RegName n, double code) {
   const int k = r.reg.idx(n);
@@ -333,7 +394,7 @@ void NCOUT(Run& r, std::string_view text) {
 
   // A machine-coordinate, reference-return or set-position code in the
   // block: its positions are written as they stand, never as increments.
-  bool literal = false, outside = false;
+  bool literal = false, outside = false, absoluteOnly = false;
   for (int k = 1; k <= kMaxRegs; ++k) {
     const Reg& g = R.r[k];
     if (g.REGLTR.at(1) == ' ') break;
@@ -341,8 +402,16 @@ void NCOUT(Run& r, std::string_view text) {
     if (const OneShot* o = oneShot(r, g)) {
       literal = true;
       outside = outside || o->outside;
+      absoluteOnly = absoluteOnly || o->absoluteOnly;
     }
   }
+  // A control reads a block in machine coordinates in absolute mode only:
+  // in incremental mode (or with the incremental code waiting) the block
+  // carries the absolute code. The next incremental move states the
+  // incremental code again (below).
+  if (absoluteOnly && (r.op.heldPositioning == r.gm.GINCRM ||
+                       (R.marked(RN_G3) && R.value(RN_G3) == r.gm.GINCRM)))
+    positioningWith(r, r.gm.GABSOL);
 
   // 3. Increments from the position at the start of the statement (in
   // incremental mode, from where an earlier block of the statement left the
@@ -358,7 +427,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (k <= 0) continue;
     Reg& g = R.r[k];
     absolute[i] = g.VARNIC;
-    if (!g.NCFLAG || !valueSet(g) || arcRadius(R, kIncRegs[i].reg)) continue;
+    if (!g.NCFLAG || !valueSet(g)) continue;
     const double start = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
     inc[i] = g.VARNIC - (start > kUnset ? start : 0.0);
     if (r.fl.LINCR && !literal) {
@@ -373,6 +442,19 @@ void NCOUT(Run& r, std::string_view text) {
       R.r[R.idx(kIncRegs[i].reg)].VARNIC = absolute[i];
     }
   };
+  // An increment is a move only for a control in incremental mode: a block
+  // that moves by one states the incremental code when the control holds
+  // the absolute one (a block in machine coordinates, a return home, or a
+  // machine sequence put it there).
+  bool movesBy = false;
+  for (int i = 0; i < kNInc && !movesBy; ++i) {
+    if (!replaced[i]) continue;
+    const Reg& g = R.r[R.idx(kIncRegs[i].reg)];
+    double v = g.VARNIC;
+    if (g.REGMOD) ROUND(r, v, decimalsOf(g.REGFMT));
+    movesBy = g.REGLTR.at(1) != '~' && (!g.REGMOD || v != 0.0);
+  }
+  if (movesBy && r.op.heldPositioning != r.gm.GINCRM) positioningWith(r, r.gm.GINCRM);
 
   // 5. Modal pass: an unchanged modal word is not repeated. In incremental
   // mode a position word is its move: it is left out only when it does not
@@ -391,6 +473,7 @@ void NCOUT(Run& r, std::string_view text) {
   bool hasLast[kMaxRegs + 2] = {};
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
+  const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
   for (int k = 1; k <= kMaxRegs; ++k) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
@@ -418,12 +501,12 @@ void NCOUT(Run& r, std::string_view text) {
           if (g.REGMOD) ROUND(r, lastWord[k], decimalsOf(g.REGFMT));
         }
         // A silent register ("~") is never written: it alone makes no block.
-        if (k != 1 && c0 != '~') anything = true;
+        if (k != seq && c0 != '~') anything = true;
       }
     }
-    // Register 1 (the sequence number) is marked by the sequence switch
-    // alone; a "~" register never writes a word.
-    if (k == 1) take = r.fl.LSEQNO;
+    // The sequence number is marked by the sequence switch alone; a "~"
+    // register never writes a word.
+    if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
   }
   // 6. Nothing but the sequence number: no block.
@@ -434,7 +517,7 @@ void NCOUT(Run& r, std::string_view text) {
 
   // 7. Assembly. Afterwards no register of the table is marked.
   const bool edit = r.prog->out.editBlock;
-  R.r[1].NCFLAG = r.fl.LSEQNO;
+  if (seq > 0) R.r[seq].NCFLAG = r.fl.LSEQNO;
   r.is.NCP = 1;
   int words[kMaxRegs];  // the registers that write a word
   int nwords = 0;
@@ -470,7 +553,7 @@ void NCOUT(Run& r, std::string_view text) {
     }
     if (r.fl.LBLANK) put(r, ' ');
   }
-  R.r[1].NCFLAG = false;
+  if (seq > 0) R.r[seq].NCFLAG = false;
   for (int i = 0; i < nmarked; ++i) R.r[marked[i]].NCFLAG = false;
 
   // 8. End of block.
@@ -497,6 +580,16 @@ void NCOUT(Run& r, std::string_view text) {
     r.rs.BLKTIM = 0;
     blank();
     return;
+  }
+
+  // A cut while the spindle stands still where a machine sequence stopped
+  // it: an error, reported at the first such cut. A spindle word that
+  // starts it (this block's too) ends that.
+  if (const int m3 = R.idx(RN_M3); m3 > 0 && wrote(words, nwords, m3) && R.r[m3].VARNIC != r.gm.MSPOFF)
+    r.op.spindleStopped = false;
+  if (r.op.spindleStopped && r.is.ISPDIR != 0 && !literal && cuts(r, words, nwords)) {
+    r.op.spindleStopped = false;
+    ERRMSG(r, -35, r.st.ISN);
   }
 
   // 11. Program size and time. The move is measured from the position at
@@ -541,11 +634,21 @@ void NCOUT(Run& r, std::string_view text) {
   nextSeqno(r);
 
   // The words are written: they are the control's last words now. In
-  // incremental mode the next block of the statement moves on from here.
+  // incremental mode the next block of the statement moves on from where
+  // the increment as written (PUTNC left it in the register) took the
+  // axis: the next increment makes up what this one's rounding left, so
+  // the roundings of a run of increments never add up.
   for (int i = 0; i < nwords; ++i) {
     const int k = words[i];
     if (hasLast[k]) R.r[k].NCLAST = lastWord[k];
-    if (const int j = incOf[k]; j >= 0) r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)] = absolute[j];
+    if (const int j = incOf[k]; j >= 0) {
+      double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)];
+      at = (at > kUnset ? at : 0.0) + R.r[k].VARNIC;
+    }
+    // The positioning code the control now holds.
+    const Reg& g = R.r[k];
+    if (g.REGLTR.at(1) == 'G' && (g.VARNIC == r.gm.GABSOL || g.VARNIC == r.gm.GINCRM))
+      r.op.heldPositioning = g.VARNIC;
   }
 
   // 14. Absolute values back, the block buffer clear for the next block.

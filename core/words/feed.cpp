@@ -90,22 +90,26 @@ constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"INVERS", FKey::Invers, HD},
 }};
 
-// Holds the feed within its limits.
+// Holds the feed within its limits. Among the configuration's settings the
+// largest feed is still the configuration's (converted with the travel
+// limits once the units are known), the feed already the output units'.
 void feedLimits(Run& r) {
   RState& s = r.rs;
-  if (s.FEED > s.FEDMAX) {
+  const double fedmax = s.FEDMAX * lengthFactor(r, 1.0);
+  if (s.FEED > fedmax) {
     ERRMSG(r, 19, r.st.ISN);
-    s.FEED = s.FEDMAX;
+    s.FEED = fedmax;
   } else if (s.FEED < s.FEDMIN) {
     ERRMSG(r, 20, r.st.ISN);
     s.FEED = s.FEDMIN;
   }
 }
 
-// A new feed per minute, in input units: converted by the unit factor while
-// the feed scale is 1 (another scale leaves it unconverted), then limited.
+// A new feed per minute, in input units (the configuration's on its setting
+// lines): converted by the unit factor while the feed scale is 1 (another
+// scale leaves it unconverted), then limited.
 void perMinute(Run& r, double f) {
-  r.rs.FEED = r.rs.FEDSCL == 1.0 ? f * r.rs.UNITFC : f;
+  r.rs.FEED = r.rs.FEDSCL == 1.0 ? f * lengthFactor(r, r.rs.UNITFC) : f;
   r.is.IFMODE = 1;
   r.fl.LFDOUT = true;
   feedLimits(r);
@@ -149,6 +153,7 @@ void PPFEDR(Run& r) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
+    if (!words::statementRegister(r, RN_F1)) return;
     if (param(r, 2) == s.FEED) return;
     perMinute(r, param(r, 2));
     return;
@@ -176,6 +181,9 @@ void PPFEDR(Run& r) {
     return;
   }
   double v = param(r, 3);
+  // A feed goes out in the F word: without it the feed is reported, not
+  // taken.
+  if ((hit->key == FKey::PerMinute || hit->key == FKey::PerRev) && !words::statementRegister(r, RN_F1)) return;
   switch (hit->key) {
     case FKey::PerMinute:
       // Compared with the feed after rounding to the feed's decimals.
@@ -186,17 +194,20 @@ void PPFEDR(Run& r) {
     case FKey::PerRev:
       s.FEEDPR = v;
       if (s.SPDRPM * s.FEEDPR == s.FEED) return;
-      s.FEED = s.FEEDPR * s.UNITFC * s.SPDRPM;
+      s.FEED = s.FEEDPR * lengthFactor(r, s.UNITFC) * s.SPDRPM;
       r.is.IFMODE = -1;
       r.fl.LFDOUT = true;
       feedLimits(r);
       return;
     case FKey::Max:
+      // The largest feed of the configuration is converted with its travel
+      // limits once its units are known; the rapid rate it also sets is a
+      // feed of the statement's units like any other.
       s.FEDMAX = v;
-      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v;
+      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v * lengthFactor(r, 1.0);
       return;
     case FKey::Min:
-      s.FEDMIN = v;
+      s.FEDMIN = v * lengthFactor(r, 1.0);
       return;
     case FKey::Scale:
       s.FEDSCL = v;

@@ -426,7 +426,8 @@ void restart(Run& r, MoveOut& m) {
     cTravelError(r, m.C);
   }
   h.CTOTAL = m.C;
-  RESTAR(r, m.X, m.Y, m.Z, m.B, m.C);
+  const bool cuts = !rapid(r) && !r.cyc.LCYCMV && !r.cyc.LCYCON;
+  RESTAR(r, m.X, m.Y, restartHeight(r, m, cuts), m.B, m.C);
   restartRecheck(r, m);
   // The next feed move writes its feed: the last F word counts as -1 (the
   // value F1 holds stays).
@@ -711,9 +712,15 @@ void GTMILL(Run& r) {
   if (!fixed.fixed && r.is.ITLSEQ == 0) ERRMSG(r, -36, r.st.ISN);
 
   // A cycle's first point decides how its holes are drilled: along a
-  // tilted tool axis they are always written as moves. A helical cycle mills
-  // its hole in moves of its own.
-  if (r.cyc.LCYCMV) h.expandCycle = r.cyc.CYCCOD < kHelicalCycle && (r.fl.LCYEXP || a[0] != 0.0 || a[1] != 0.0);
+  // tilted tool axis they are always written as moves. The axis is the one
+  // the heads are solved for, after TRACUT: a canned block would drill
+  // along the machine's Z. A helical cycle mills its hole in moves of its
+  // own.
+  if (r.cyc.LCYCMV) {
+    Vec3 tip = p, axis = a;
+    cutterPath(r, tip, axis);
+    h.expandCycle = r.cyc.CYCCOD < kHelicalCycle && (r.fl.LCYEXP || axis[0] != 0.0 || axis[1] != 0.0);
+  }
 
   const Vec3 p0{g.CLAST[0], g.CLAST[1], g.CLAST[2]};
   const Vec3 a0{g.CLAST[3], g.CLAST[4], g.CLAST[5]};

@@ -35,13 +35,14 @@ void PPTLST(Run& r) {
       ERRMSG(r, -7, st.ISN, " ");
       return;
     }
-    // The length less the stroke SET/TLSTCK,STROKE gave, with as many of
-    // its decimals as the control variable's field holds. A length whose
-    // whole part does not fit is refused: the tail stock does not come in
-    // against a length the control never got.
+    // The length (in the part program's units) less the stroke
+    // SET/TLSTCK,STROKE gave, both in the output units, with as many of its
+    // decimals as the control variable's field holds. A length whose whole
+    // part does not fit is refused: the tail stock does not come in against
+    // a length the control never got.
     Line l;
     l.A("#56154 = ");
-    if (!fitField(r, l, st.PARAM[3] - lathe(r).tailStroke, 8, 4, "TAIL-STOCK LENGTH",
+    if (!fitField(r, l, st.PARAM[3] * r.rs.UNITFC - lathe(r).tailStroke, 8, 4, "TAIL-STOCK LENGTH",
                   "THE CONTROL VARIABLE #56154: THE TAIL STOCK IS NOT BROUGHT IN"))
       return;
     if (r.f.nc.isOpen() && !r.fl.LPCOFF) r.f.nc.line(l);

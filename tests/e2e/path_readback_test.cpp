@@ -1,20 +1,42 @@
 // Generated part programs posted on the three mills and read back as a
 // control reads them (LinuxCNC's rs274, tests/support/readback.h): the path
 // the interpreter drives must be the part program's own. Each program mixes
-// straight moves (absolute, and incremental stretches on the machines whose
-// configuration writes G90/G91), rapid moves, feed changes, arcs in the XY,
-// ZX and YZ planes (under and over half a turn, whole circles, helices of
-// whole turns), the circle output switches, ORIGIN and TRANS shifts and
-// drilling cycles. For every run that ends with status 0:
+// straight moves (absolute, and incremental stretches: every test machine
+// writes G90/G91), rapid moves, feed changes, arcs in the XY, ZX and YZ
+// planes (under and over half a turn, whole circles, helices of whole
+// turns), the circle output switches (with the centres incremental; or
+// absolute for the whole program, the control set up with G90.1, in the
+// programs without arcs of their own, for the milling cycles), ORIGIN
+// and TRANS shifts, cycles in either mode (drilling, peck, chip-break,
+// counterbore and countersink with a dwell, tapping, reaming and boring
+// cycles, written as moves after CYCLE/EXPAND where the machine does that;
+// helical bores and threads; over one to three holes, sometimes turned on
+// again with CYCLE/ON for further holes), and retracts (plain and to a
+// height, in either mode, on the machines whose retract takes the tool
+// up). The 5-axis mills run twice: on the small test machines and on their
+// shipped configurations, whose sequences retract as a real control's do
+// (spindle and coolant off, length offset off, Z to the machine's zero in
+// machine coordinates). For every run that ends with status 0:
 // - every GOTO point is reached, in order, and nothing else is cut between
 //   them: a feed point by one feed move at the programmed feed, a RAPID
-//   point by rapid moves only;
+//   point by rapid moves only; after a retract a feed point may first be
+//   approached at rapid from above, never down to it;
 // - every arc turns about the programmed centre, the programmed way and by
 //   the programmed angle, at the programmed feed, and ends at its end point;
-// - every cycle point is drilled there, to its depth and no deeper, at the
-//   cycle's feed, and nothing is drilled after CYCLE/OFF.
+// - every drilled hole is approached at rapid and cut there from its R
+//   plane to its depth and no deeper, new material only at the cycle's feed
+//   and never at rapid, with its dwell at the bottom, and left at its
+//   return level (the R plane, or for the initial level no lower); every
+//   milled hole is cut in whole turns about its centre at its pass radius,
+//   at the cycle's feed, down to its depth and no deeper, within its
+//   circle; nothing is drilled after CYCLE/OFF;
+// - a retract takes the tool straight up, to the height it names;
+// - every cut is made with the spindle turning and the coolant as at the
+//   first cut.
 // The machine writes a point of the part at a fixed other place (the head's
 // pivot on Drunmere): that shift is measured once per machine.
+// ZEM_READBACK_PROGRAMS sets how many programs a machine posts (24 by
+// default), ZEM_READBACK_SEED draws other ones (tests/support/draw.h).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,33 +57,58 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 0.0011;  // four decimals written, one rounding each side
 
-// A mill and what its test configuration can show the interpreter.
+constexpr double kNoRetract = -1e9;
+
+// The 5-axis mills with their shipped configurations (installed with the
+// programs), coolant on.
+const Mill kHalvetorShipped = {"Halvetor", nullptr,
+                               "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nCOOLNT/FLOOD\nFEDRAT/10\n"};
+const Mill kDrunmereShipped = {"Drunmere", nullptr,
+                               "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nCOOLNT/FLOOD\nFEDRAT/20\n"};
+
+// A mill and what its configuration can show the interpreter.
 struct Machine {
+  const char* name;
   const Mill* mill;
   bool incremental;  // G90/G91 are written (MODE/INCR can be read back)
   bool planes;       // G17/G18/G19 are written (arcs outside XY)
   bool pitch;        // the PITCH statement exists
   bool times;        // the circle record with TIMES exists
+  bool threadClear;  // CYCLE/THREAD takes a clearance of its own
+  // The machine Z a plain RETRCT takes the tool to (kNoRetract: the
+  // configuration's retract takes it nowhere in particular; not drawn).
+  double retractZ;
+  // Blocks that set the interpreter up as the machine is set up: the
+  // machine's zero at its load point, where the program has the tool after
+  // a block in machine coordinates (the shipped machines work in inches).
+  const char* setup;
 };
 const Machine kMachines[] = {
-    {&kHalvetorMill, false, true, true, true},
-    {&kDrunmereMill, true, false, false, true},
-    {&kTovrickMill, true, true, false, false},
+    {"Halvetor", &kHalvetorG91Mill, true, true, true, true, false, kNoRetract, ""},
+    {"Drunmere", &kDrunmereMill, true, false, false, true, false, kNoRetract, ""},
+    {"Tovrick", &kTovrickMill, true, true, false, false, true, 2, ""},  // its own retract: to CLEARP/2
+    {"HalvetorShipped", &kHalvetorShipped, true, true, true, true, false, 10, "G20 G10 L2 P1 Z-10\n"},
+    {"DrunmereShipped", &kDrunmereShipped, true, false, false, true, false, 15.7480315,
+     "G20 G10 L2 P1 Z-15.7480315\n"},
 };
-void PrintTo(const Machine& m, std::ostream* os) { *os << m.mill->program; }
+void PrintTo(const Machine& m, std::ostream* os) { *os << m.name; }
 
 // What the interpreter must show for one statement (or the few that belong
 // together), in the part's frame shifted by ORIGIN and TRANS.
 struct Want {
-  enum Kind { Point, Arc, Hole } kind = Point;
-  P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top
+  enum Kind { Point, Arc, Hole, Bore, Retract } kind = Point;
+  P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top; a retract's height (Z)
   bool rapid = false;
-  double feed = 0;   // the feed of every feed move
+  bool afterRetract = false;  // points: the statement before was a retract
+  double feed = 0;   // the feed of every feed move (a hole's: its cutting feed)
   P3 centre{};       // arcs
   int normal = 2;
   double turned = 0;  // signed degrees, counter-clockwise as G17/G18/G19 read the plane
-  double radius = 0;
+  double radius = 0;  // arcs; a milled hole's pass radius
   double bottom = 0;  // holes
+  double clear = 0;   // drilled holes: the R plane above the top
+  bool initial = false;  // drilled holes: the return to the initial level (RTRCTO)
+  double dwell = 0;   // drilled holes: seconds at the bottom
   std::string apt;    // the statements, for the report
 };
 
@@ -89,6 +136,7 @@ bool near(const P3& a, const P3& b, double tol = kTol) {
 struct Program {
   std::string apt;
   std::vector<Want> wants;
+  std::string setup;  // the control's setting up before the program (G90.1 for absolute centres)
 };
 
 // The generator's view of the part program as it stands.
@@ -97,9 +145,13 @@ struct Gen {
   P3 origin{}, trans{};
   double feed = 0;
   bool incr = false;
+  bool absCentres = false;  // SET/CIRCLE,...,ABS for the whole program
+  double clear = 0;         // the clearance of the last cycle statement (THREAD takes it on the core)
   bool fresh = true;      // the frame changed: the next statement must be a GOTO
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
+  bool afterRetract = false;  // the last statement was a retract
+  bool afterArc = false;      // the last statement was an arc
   P3 frame(const P3& p) const {
     return {p[0] - origin[0] + trans[0], p[1] - origin[1] + trans[1], p[2] - origin[2] + trans[2]};
   }
@@ -115,6 +167,7 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   w.at = g.frame(to);
   w.rapid = rapid;
   w.feed = g.feed;
+  w.afterRetract = g.afterRetract;
   w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(to) + "\n";
   p.apt += w.apt;
   p.wants.push_back(w);
@@ -122,6 +175,30 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   g.fresh = false;
   g.afterRapid = rapid;
   g.afterCycle = false;
+  g.afterRetract = false;
+  g.afterArc = false;
+}
+
+// A retract from where the tool stands (`standZ`, the machine's Z): plain,
+// to the machine's retract height, or to a height above the tool (RETRCT/z
+// names a machine Z). A part program goes on with a GOTO.
+void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
+  constexpr double kRises[] = {0.5, 1, 2.5};
+  Want w;
+  w.kind = Want::Retract;
+  if (d.below(2) && standZ < m.retractZ - 0.5) {
+    w.at = {0, 0, m.retractZ};
+    w.apt = "RETRCT\n";
+  } else {
+    const double z = six(standZ + d.pick(kRises));
+    w.at = {0, 0, z};
+    w.apt = "RETRCT/" + num(z) + "\n";
+  }
+  p.apt += w.apt;
+  p.wants.push_back(w);
+  g.fresh = true;
+  g.afterRapid = false;
+  g.afterRetract = true;
 }
 
 // An arc from the current point about an axis of the machine (normal 0 X,
@@ -174,6 +251,7 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
   p.wants.push_back(w);
   g.at = end;
   g.afterRapid = false;
+  g.afterArc = true;
 }
 
 // A helix of whole turns in XY down from the current point: the 14-word
@@ -204,35 +282,94 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   p.wants.push_back(w);
   g.at = end;
   g.afterRapid = false;
+  g.afterArc = true;
 }
 
-// A drilling cycle over one to three holes, then CYCLE/OFF.
-void cycle(Draw& d, Program& p, Gen& g) {
+// The types a generated cycle is drawn from: the words after the type
+// word that it needs, its dwell, whether it taps (its feed the lead at the
+// preamble's 1000 rpm) or mills a helix.
+struct CycleType {
+  const char* words;
+  double dwell;
+  bool tap;
+  bool helical;
+};
+constexpr CycleType kCycleTypes[] = {
+    {"DRILL", 0, false, false},          {"DEEP,STEP,0.2", 0, false, false}, {"BRKCHP,STEP,0.15", 0, false, false},
+    {"CBORE,DWELL,0.5", 0.5, false, false}, {"CSINK", 0.25, false, false},   {"TAP,LEAD,0.005", 0, true, false},
+    {"REAM", 0, false, false},           {"BORE", 0, false, false},          {"MILL", 0, false, true},
+    {"THREAD", 0, false, true},
+};
+
+// A cycle over one to three holes, then CYCLE/OFF; sometimes CYCLE/ON and
+// one or two holes more (returning to the R plane). A drilled cycle may be
+// written as moves (CYCLE/EXPAND) and may return to the initial level
+// (RTRCTO); a helical one mills a bore of 0.75 or 1 (a pass radius of 0.25
+// or 0.375 with the 0.25 cutter) or a thread.
+void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
   constexpr const char* kDepths[] = {"0.25", "0.5", "1"};
   constexpr const char* kClears[] = {"0.1", "0.2"};
   constexpr const char* kCycleFeeds[] = {"4", "6", "8"};
-  const std::string depth = d.pick(kDepths), feed = d.pick(kCycleFeeds);
+  const CycleType& type = d.pick(kCycleTypes);
+  const std::string depth = d.pick(kDepths), feed = d.pick(kCycleFeeds), clear = d.pick(kClears);
+  const bool initial = !type.helical && d.below(3) == 0;
+  const bool expand = !type.helical && d.below(3) == 0;
+  const double diam = d.below(2) ? 0.75 : 1.0;
   // Above every R plane first, as a part program goes to its holes.
   gotoPoint(p, g, {g.at[0], g.at[1], 2}, false);
-  std::string stmt = d.below(2) ? "CYCLE/DRILL,DEPTH," + depth : "CYCLE/DEEP,STEP,0.2,DEPTH," + depth;
-  stmt += std::string(",CLEAR,") + d.pick(kClears) + ",IPM," + feed + (d.below(3) == 0 ? ",RTRCTO,1\n" : "\n");
-  p.apt += stmt;
-  const int holes = 1 + static_cast<int>(d.below(3));
-  for (int h = 0; h < holes; ++h) {
-    P3 at;
-    do at = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
-    while (at[0] == g.at[0] && at[1] == g.at[1]);
-    Want w;
-    w.kind = Want::Hole;
-    w.at = g.frame(at);
-    w.bottom = w.at[2] - std::stod(depth);
-    w.feed = std::stod(feed);
-    w.apt = (h == 0 ? stmt : "") + "GOTO/" + nums(at) + "\n";
-    p.apt += "GOTO/" + nums(at) + "\n";
-    p.wants.push_back(w);
-    g.at = at;
+  std::string stmt = expand ? "CYCLE/EXPAND,ON\n" : "";
+  const std::string word = type.words;
+  if (word == "CSINK") {
+    // Its depth from its diameter: half the diameter.
+    stmt += "CYCLE/CSINK,DIAMTR," + num(2 * std::stod(depth)) + ",CLEAR," + clear + ",IPM," + feed + ",DWELL,0.25";
+  } else if (word == "MILL") {
+    stmt += "CYCLE/MILL,DIAMTR," + num(diam) + ",DEPTH," + depth + ",PITCH,0.1,IPM," + feed + ",CLEAR," + clear;
+  } else if (word == "THREAD") {
+    // A thread of at least two pitches; its clearance, on the core, the
+    // last cycle's.
+    const std::string tdepth = depth == "0.25" ? "0.3" : depth;
+    stmt += "CYCLE/THREAD,DIAMTR," + num(diam) + ",DEPTH," + tdepth + ",PITCH,0.1,IPM," + feed +
+            (m.threadClear ? ",CLEAR," + clear : "");
+  } else {
+    stmt += "CYCLE/" + word + ",DEPTH," + depth + ",CLEAR," + clear + (type.tap ? "" : ",IPM," + feed);
   }
+  stmt += std::string(initial ? ",RTRCTO,1" : "") + "\n";
+  if (word != "THREAD" || m.threadClear) g.clear = std::stod(clear);
+  p.apt += stmt;
+  const double holeDepth = word == "THREAD" && depth == "0.25" ? 0.3 : std::stod(depth);
+  auto holes = [&](int n, const std::string& first, bool toInitial) {
+    for (int h = 0; h < n; ++h) {
+      P3 at;
+      do at = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
+      while (at[0] == g.at[0] && at[1] == g.at[1]);
+      Want w;
+      w.kind = type.helical ? Want::Bore : Want::Hole;
+      w.at = g.frame(at);
+      w.bottom = w.at[2] - holeDepth;
+      w.feed = type.tap ? 5.0 : std::stod(feed);
+      w.clear = g.clear;
+      w.initial = toInitial;
+      w.dwell = type.dwell;
+      w.radius = diam / 2 - 0.125;
+      w.apt = (h == 0 ? first : "") + "GOTO/" + nums(at) + "\n";
+      p.apt += "GOTO/" + nums(at) + "\n";
+      p.wants.push_back(w);
+      g.at = at;
+    }
+  };
+  holes(1 + static_cast<int>(d.below(3)), stmt, initial);
   p.apt += "CYCLE/OFF\n";
+  if (d.below(3) == 0) {
+    // Back above every R plane, away from the last hole, and on again.
+    P3 above;
+    do above = {d.pick(kGrid), d.pick(kGrid), 2};
+    while (above[0] == g.at[0] && above[1] == g.at[1]);
+    gotoPoint(p, g, above, false);
+    p.apt += "CYCLE/ON\n";
+    holes(1 + static_cast<int>(d.below(2)), "CYCLE/ON\n", false);
+    p.apt += "CYCLE/OFF\n";
+  }
+  if (expand) p.apt += "CYCLE/EXPAND,OFF\n";
   // The tool stands at the R plane or the initial level: the part program
   // goes on with a move from there, away from the hole (a move at the
   // hole's place would read as part of the hole).
@@ -241,22 +378,31 @@ void cycle(Draw& d, Program& p, Gen& g) {
   g.afterRapid = false;
 }
 
-Program generate(std::uint32_t seed, const Machine& m) {
+// `shiftZ`: how far above a part point the machine writes its Z.
+Program generate(std::uint32_t seed, const Machine& m, double shiftZ) {
   Draw d(seed);
   Program p;
   Gen g;
   g.feed = preambleFeed(*m.mill);
-  p.apt = "SET/CYCLE,DEPTH,ABS\n";
+  p.apt = "SET/CYCLE,DEPTH,ABS\nCUTTER/0.25,0\n";
+  g.absCentres = d.below(3) == 0;
+  if (g.absCentres) {
+    p.apt += "SET/CIRCLE,FULL,OFFSET,ABS\n";
+    p.setup = "G90.1\n";
+  }
   gotoPoint(p, g, {0, 0, 1}, false);
   constexpr int kStatements = 14;
   for (int s = 0; s < kStatements; ++s) {
-    const std::size_t what = g.fresh ? 0 : d.below(12);
+    const std::size_t what = g.fresh ? 0 : d.below(14);
     switch (what) {
       case 0:
       case 1: {
+        // After a cycle or a retract the tool stands over the last point:
+        // the next one lies elsewhere, or its move would read as theirs.
+        const bool away = g.afterCycle || g.afterRetract;
         P3 to;
         do to = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
-        while (to == g.at || (g.afterCycle && to[0] == g.at[0] && to[1] == g.at[1]));
+        while (to == g.at || (away && to[0] == g.at[0] && to[1] == g.at[1]));
         gotoPoint(p, g, to, what == 1);
         break;
       }
@@ -268,18 +414,21 @@ Program generate(std::uint32_t seed, const Machine& m) {
       }
       case 3:
       case 4: {
+        // Absolute centres are drawn for the milling cycles' circles: the
+        // programs that have them draw no arcs of their own.
+        if (g.absCentres) break;
         constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
         const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
         arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
         break;
       }
       case 5:
-        helix(d, p, g, m);
+        if (!g.absCentres) helix(d, p, g, m);
         break;
       case 6: {
         constexpr const char* kForms[] = {"FULL,OFFSET", "FULL,RADIUS", "QUADRT,OFFSET", "QUADRT,RADIUS"};
         const std::string form = d.pick(kForms);
-        p.apt += "SET/CIRCLE," + form + "\n";
+        p.apt += "SET/CIRCLE," + form + (g.absCentres && form.find("OFFSET") != std::string::npos ? ",ABS" : "") + "\n";
         break;
       }
       case 7:
@@ -298,10 +447,16 @@ Program generate(std::uint32_t seed, const Machine& m) {
         break;
       case 10:
       case 11:
-        // Canned cycles in absolute output only; a rapid point just before
-        // a cycle is the three-axis machine's retract point, left out by
-        // design.
-        if (!g.incr && !g.afterRapid) cycle(d, p, g);
+        // A rapid point just before a cycle is the three-axis machine's
+        // retract point, left out by design.
+        if (!g.afterRapid) cycle(d, p, g, m);
+        break;
+      case 12:
+      case 13:
+        // Not right after an arc: the retract's Z block takes the motion
+        // code in force, and the block after an arc is the motion code's
+        // to state.
+        if (m.retractZ != kNoRetract && !g.afterArc) retract(d, p, g, m, g.frame(g.at)[2] + shiftZ);
         break;
     }
   }
@@ -331,10 +486,33 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       cur = path[i++].to;
       continue;
     }
+    if (want.kind == Want::Retract) {
+      // Straight up from where the tool stands, to the height named.
+      const std::size_t first = i;
+      while (i < path.size() && !path[i].arc() && std::fabs(path[i].to[0] - cur[0]) <= kTol &&
+             std::fabs(path[i].to[1] - cur[1]) <= kTol && path[i].to[2] >= path[i].from[2] - kTol)
+        ++i;
+      if (i == first)
+        return where + "the tool does not go up; the path goes " +
+               (i < path.size() ? "by " + path[i].call + " to " + show(path[i].to) : "nowhere");
+      if (std::fabs(path[i - 1].to[2] - want.at[2]) > kTol)
+        return where + "the tool goes up to Z" + std::to_string(path[i - 1].to[2]) + ", not Z" +
+               std::to_string(want.at[2]);
+      cur = path[i - 1].to;
+      continue;
+    }
     if (want.kind == Want::Point) {
       if (near(at, cur)) {
         while (i < path.size() && near(path[i].to, at) && !path[i].arc()) ++i;
         continue;
+      }
+      if (want.afterRetract && !want.rapid) {
+        // The machine may bring the tool over the point at rapid first
+        // (the restart after a retract), never down to it: the cut comes
+        // down at its feed.
+        while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] > at[2] + kTol &&
+               !near(path[i].to, at))
+          cur = path[i++].to;
       }
       const std::size_t first = i;
       while (i < path.size() && i - first < 3 && !near(path[i].to, at)) ++i;
@@ -381,37 +559,132 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
                std::to_string(want.turned);
       if (!near(path[i - 1].to, at)) return where + "the arc ends at " + show(path[i - 1].to) + ", not " + show(at);
       cur = path[i - 1].to;
-    } else {
-      // A hole: rapid moves over to it, then only moves straight up and down
-      // at it, down to its bottom by feed and no deeper.
-      bool over = false, drilled = false;
+    } else if (want.kind == Want::Hole) {
+      // A drilled hole: rapid moves over to it, then only moves straight up
+      // and down at it: the first feed down from the R plane (or from higher
+      // on the way back from the initial level), new material (below the
+      // top, below what was cut before) only by a feed at the cycle's feed,
+      // down to the bottom and no deeper; the dwell at the bottom; the tool
+      // leaves at the return level.
+      bool over = false, drilled = false, firstFeed = true;
       const auto atHole = [&](const P3& p) {
         return std::fabs(p[0] - at[0]) <= kTol && std::fabs(p[1] - at[1]) <= kTol;
       };
       const double bottom = want.bottom + shift[2];
+      const double rplane = at[2] + want.clear;
+      double cut = at[2];  // the deepest the hole is cut so far (its top before)
+      double dwell = 0;
+      // The return level: where the first move up after the tool was last
+      // at the bottom takes it (a move after that at the hole's place may
+      // be the next cycle's: the control takes the tool to the next R
+      // plane first).
+      double leave = 0;
+      bool leaving = false;
       while (i < path.size()) {
         const PathMove& mv = path[i];
         if (!over) {
           if (mv.call != "STRAIGHT_TRAVERSE") return where + "the hole approached by " + mv.call + " to " + show(mv.to);
           over = atHole(mv.to);
+          cur = mv.to;
         } else {
           if (mv.arc() || !atHole(mv.to) || !atHole(mv.from)) break;
-          if (mv.to[2] < bottom - kTol) return where + "drilled to Z" + std::to_string(mv.to[2] - shift[2]) +
-                                                       " below the depth " + std::to_string(want.bottom);
-          if (mv.call == "STRAIGHT_FEED" && mv.to[2] < mv.from[2]) {
+          const double depthNow = mv.to[2] - shift[2];
+          if (mv.to[2] < bottom - kTol)
+            return where + "drilled to Z" + std::to_string(depthNow) + " below the depth " + std::to_string(want.bottom);
+          if (mv.call == "STRAIGHT_FEED" && mv.to[2] < mv.from[2] && firstFeed) {
+            if (mv.from[2] < rplane - kTol || (!want.initial && mv.from[2] > rplane + kTol))
+              return where + "the first feed down starts at Z" + std::to_string(mv.from[2] - shift[2]) +
+                     ", not at the R plane " + std::to_string(rplane - shift[2]);
+            firstFeed = false;
+          }
+          if (mv.to[2] < cut - kTol) {
+            if (mv.call != "STRAIGHT_FEED") return where + "into the material at rapid, to Z" + std::to_string(depthNow);
             if (std::fabs(mv.feed - want.feed) > 1e-6)
               return where + "drilled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
-            drilled = drilled || std::fabs(mv.to[2] - bottom) <= kTol;
+            cut = mv.to[2];
           }
+          if (std::fabs(mv.to[2] - bottom) <= kTol) {
+            drilled = drilled || mv.call == "STRAIGHT_FEED";
+            dwell += mv.dwell;
+            leaving = true;
+          } else if (leaving && mv.to[2] > mv.from[2] + kTol) {
+            leave = mv.to[2];
+            leaving = false;
+          }
+          cur = mv.to;
         }
         ++i;
       }
       if (!over) return where + "the hole at " + show(at) + " is never reached";
       if (!drilled) return where + "the hole at " + show(at) + " is not drilled to Z" + std::to_string(want.bottom);
+      // (A hole without a dwell of its own may dwell as the control holds
+      // it: the interpreter keeps the P of an earlier cycle for a tap.)
+      if (want.dwell > 0 && std::fabs(dwell - want.dwell) > 1e-6)
+        return where + "a dwell of " + std::to_string(dwell) + " s at the bottom instead of " + std::to_string(want.dwell);
+      if (leaving) return where + "the tool stays at the bottom of the hole at " + show(at);
+      if (leave < rplane - kTol || (!want.initial && leave > rplane + kTol))
+        return where + "the tool leaves the hole at Z" + std::to_string(leave - shift[2]) + ", not at its return level";
+    } else {
+      // A milled hole: over to its centre (straight moves that cut nothing),
+      // then moves within its circle: whole turns about the centre at the
+      // pass radius and the cycle's feed, down to the bottom and no deeper;
+      // below the top a rapid only along the centre line.
+      const double top = at[2], bottom = want.bottom + shift[2];
+      const auto within = [&](const P3& p, double r) { return std::hypot(p[0] - at[0], p[1] - at[1]) <= r + kTol; };
+      const std::size_t first = i;
+      while (i < path.size() && !within(path[i].to, 0)) {
+        const PathMove& mv = path[i];
+        if (mv.arc() || i - first > 2) return where + "the hole approached by " + mv.call + " to " + show(mv.to);
+        if (mv.to[2] < top - kTol) return where + "the approach cuts below the top, to " + show(mv.to);
+        ++i;
+      }
+      if (i == path.size()) return where + "the hole at " + show(at) + " is never reached";
+      double deepest = path[i].to[2];
+      int turns = 0;
+      for (++i; i < path.size() && within(path[i].to, want.radius) && within(path[i].from, want.radius); ++i) {
+        const PathMove& mv = path[i];
+        if (mv.to[2] < bottom - kTol) return where + "milled below the depth, to " + show(mv.to);
+        deepest = std::fmin(deepest, mv.to[2]);
+        if (mv.call == "STRAIGHT_TRAVERSE" && mv.to[2] < top - kTol && mv.to[2] < mv.from[2] - kTol &&
+            !(within(mv.to, 0) && within(mv.from, 0)))
+          return where + "a rapid down into the hole off its centre line, to " + show(mv.to);
+        if (!mv.arc()) continue;
+        ++turns;
+        if (std::fabs(mv.centre[0] - at[0]) > kTol || std::fabs(mv.centre[1] - at[1]) > kTol)
+          return where + "a turn about " + show(mv.centre) + " instead of the hole's centre " + show(at);
+        if (std::fabs(mv.radiusAt(mv.to) - want.radius) > kTol) return where + "a turn off the pass radius at " + show(mv.to);
+        if (std::fabs(std::fabs(mv.turned) - 360.0) > 0.01) return where + "a turn of " + std::to_string(mv.turned);
+        if (std::fabs(mv.feed - want.feed) > 1e-6)
+          return where + "milled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
+      }
+      if (turns == 0) return where + "the hole at " + show(at) + " is not milled";
+      if (std::fabs(deepest - bottom) > kTol)
+        return where + "milled down to Z" + std::to_string(deepest - shift[2]) + ", not " + std::to_string(want.bottom);
       cur = path[i - 1].to;
     }
   }
+  // The program end may withdraw the tool at rapid, never down.
+  while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] >= path[i].from[2] - kTol) ++i;
   if (i < path.size()) return "after the last point the path goes on: " + path[i].call + " to " + show(path[i].to);
+  return "";
+}
+
+// Every cut (a feed move or an arc) is made with the spindle turning and
+// the coolant as at the first cut; empty, or the first that is not.
+// A bore's tool leaves its hole straight up with the spindle stopped: a
+// feed move that only rises cuts nothing new.
+std::string cutState(const std::vector<PathMove>& path) {
+  const PathMove* first = nullptr;
+  for (const PathMove& mv : path) {
+    if (mv.call == "STRAIGHT_TRAVERSE") continue;
+    const bool withdraws = !mv.arc() && std::fabs(mv.to[0] - mv.from[0]) <= kTol &&
+                           std::fabs(mv.to[1] - mv.from[1]) <= kTol && mv.to[2] > mv.from[2];
+    if (withdraws) continue;
+    if (!first) first = &mv;
+    if (!mv.turning) return "a cut with the spindle stopped, to " + show(mv.to);
+    if (mv.coolant != first->coolant) return "a cut with the coolant " + std::string(mv.coolant ? "on" : "off") +
+                                             " (off at the first), to " + show(mv.to);
+  }
   return "";
 }
 
@@ -423,46 +696,51 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
   Install in;
-  installCfg(in, m.mill->cfg);
-  auto run = [&](const std::string& body, Result& res) {
+  if (m.mill->cfg) installCfg(in, m.mill->cfg);
+  auto run = [&](const std::string& body, Result& res, const std::string& setup = "") {
     in.put("part.apt", std::string(m.mill->preamble) + body + "FINI\n");
     res = in.post(m.mill->program, {"part.apt"});
     if (res.exitCode != 0) return std::vector<PathMove>{};
     const std::string ngc = withoutWords(in, "part.VRX", 'W');
-    in.put(ngc, in.get(ngc) + "M2\n");
-    return pathOf(runRs274(rs, in, ngc, false, true));
+    in.put(ngc, std::string(m.setup) + setup + in.get(ngc) + "M2\n");
+    return pathOf(runRs274(rs, in, ngc, {.feeds = true, .dwells = true, .state = true}));
   };
   // Where the machine writes a point of the part.
   Result res;
   const std::vector<PathMove> probe = run("GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", res);
   ASSERT_EQ(res.exitCode, 0) << res.console;
-  ASSERT_FALSE(probe.empty());
-  const P3 shift = {probe.back().to[0] - 1, probe.back().to[1] - 2, probe.back().to[2] + 1};
+  // The last cut ends at the point (the program end may withdraw the tool
+  // after it).
+  std::size_t last = probe.size();
+  while (last > 0 && probe[last - 1].call != "STRAIGHT_FEED") --last;
+  ASSERT_GT(last, 0u);
+  const P3& end = probe[last - 1].to;
+  const P3 shift = {end[0] - 1, end[1] - 2, end[2] + 1};
 
-  constexpr int kPrograms = 24;
+  const int programs = programCount(24);
   int successes = 0, reported = 0;
-  for (int n = 0; n < kPrograms && reported < 3; ++n) {
-    const Program p = generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0], m);
-    const std::vector<PathMove> path = run(p.apt, res);
+  for (int n = 0; n < programs && reported < 3; ++n) {
+    const Program p =
+        generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m, shift[2]);
+    const std::vector<PathMove> path = run(p.apt, res, p.setup);
     ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;
     if (res.exitCode != 0) continue;
     ++successes;
-    const std::string fault = follow(path, p.wants, shift);
+    std::string fault = follow(path, p.wants, shift);
+    if (fault.empty()) fault = cutState(path);
     if (fault.empty()) continue;
     ++reported;
-    ADD_FAILURE() << m.mill->program << ", program " << n << ": " << fault << "\nthe part program:\n"
+    ADD_FAILURE() << m.name << ", program " << n << ": " << fault << "\nthe part program:\n"
                   << p.apt << "\nthe NC program:\n"
                   << in.get("part.VRX");
   }
   // Nearly every generated program is sound and must run through.
-  EXPECT_GE(successes, kPrograms * 3 / 4) << m.mill->program;
+  EXPECT_GE(successes, programs * 3 / 4) << m.name;
   RecordProperty("successes", successes);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeMills, PathReadback, ::testing::ValuesIn(kMachines),
-                         [](const ::testing::TestParamInfo<Machine>& info) {
-                           return std::string(info.param.mill->program);
-                         });
+                         [](const ::testing::TestParamInfo<Machine>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zem::test
