@@ -164,12 +164,16 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
       for (int k = 1; k <= nwA; ++k) {
         EXPECT_EQ(y.WORD[k].sv(), x.WORD[k].sv());
         EXPECT_EQ(y.LNUM[k], x.LNUM[k]);
-        if (x.LNUM[k]) EXPECT_EQ(y.PARAM[k], x.PARAM[k]);
+        if (x.LNUM[k]) {
+          EXPECT_EQ(y.PARAM[k], x.PARAM[k]);
+        }
       }
     }
     EXPECT_GE(loads, 2 + static_cast<int>(sizeof kCases / sizeof kCases[0]));  // one case loads a tool too
     EXPECT_GT(statements, loads);
-    if (gotos) EXPECT_GE(wholeGotos, 1);
+    if (gotos) {
+      EXPECT_GE(wholeGotos, 1);
+    }
   }
 }
 

@@ -49,8 +49,12 @@ TEST(Loop, Lines) {
     EXPECT_EQ(t.r.ctl.NERR, c.errors) << c.statement;
     EXPECT_EQ(t.r.ctl.NBYTES, 0) << c.statement;
     const Lines lst = t.listing();
-    if (c.errors == 1 && c.nc.empty()) EXPECT_EQ(lst, Lines{error4}) << c.statement;
-    if (c.errors == 0) EXPECT_EQ(lst, Lines{}) << c.statement;
+    if (c.errors == 1 && c.nc.empty()) {
+      EXPECT_EQ(lst, Lines{error4}) << c.statement;
+    }
+    if (c.errors == 0) {
+      EXPECT_EQ(lst, Lines{}) << c.statement;
+    }
   }
 }
 

@@ -109,7 +109,9 @@ TEST(ProgramEnd, FooterNumbersKeepTheirDigitsOrTheirCommentIsLeftOut) {
     EXPECT_EQ(t.nc(), c.nc);
     EXPECT_EQ(t.r.ctl.NERR, c.refused ? 1 : 0);
     const std::vector<std::string> lst = t.listing();
-    if (c.refused) EXPECT_NE(std::find(lst.begin(), lst.end(), c.refused), lst.end());
+    if (c.refused) {
+      EXPECT_NE(std::find(lst.begin(), lst.end(), c.refused), lst.end());
+    }
   }
 }
 

@@ -123,7 +123,9 @@ TEST(FromUnits, TheStartPositionIsReadInTheUnitsWhereTheFromStands) {
       // travel limits in inches, and such a run reports travel: only the
       // FROM block counts there.)
       const bool faulty = has(c.ahead, "CM");
-      if (!has(c.ahead, "OUT,MM")) EXPECT_EQ(res.exitCode, faulty ? 1 : 0) << res.console;
+      if (!has(c.ahead, "OUT,MM")) {
+        EXPECT_EQ(res.exitCode, faulty ? 1 : 0) << res.console;
+      }
       if (faulty) {
         // Error 3 once, from the main pass, with its statement number 3.
         const std::string listing = in.get("f.NCList");
