@@ -140,18 +140,23 @@ void restartAtArcStart(Run& r) {
   r.st = circle;
 }
 
-// CIRCLE, MOVARC, GOFWD: the circle stage.
-void doCircle(Run& r) {
+// The circle stage. An arc is no point of a cycle: an armed or active
+// cycle stands aside while it is cut.
+void arcStage(Run& r) {
+  const CycleAside aside = cycleAside(r);
   restartAtArcStart(r);
   circleStage(r);
+  cycleBack(r, aside);
 }
+
+// CIRCLE, MOVARC, GOFWD: the circle stage.
+void doCircle(Run& r) { arcStage(r); }
 
 // TLON alone says nothing about a circle; with a drive statement after it,
 // it is one.
 void doTlon(Run& r) {
   if (r.st.NPARAM <= 1) return;
-  restartAtArcStart(r);
-  circleStage(r);
+  arcStage(r);
 }
 
 void doCycle(Run& r) { PPCYCL(r, 1); }

@@ -10,6 +10,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
+#include "core/motion/cycle.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -309,6 +310,24 @@ bool cuts(const Run& r, const int* words, int n) {
   if (g1 == r.gm.GLINR || g1 == r.gm.GCIRCW || g1 == r.gm.GCIRCC) return true;
   const double g9 = R.value(RN_G9);
   return g9 > kUnset && g9 != r.gm.GCYOFF;
+}
+
+// The codes that end a canned cycle on the control: a motion code of the
+// same group, or the cancel code.
+constexpr double GmCode::*kCycleEnders[] = {&GmCode::GRAPID, &GmCode::GLINR,  &GmCode::GCIRCW,
+                                            &GmCode::GCIRCC, &GmCode::GTHRED, &GmCode::GCYOFF};
+
+// The block ends the canned cycle the control holds: it writes one of those
+// codes, and it is not the cycle's own block.
+bool endsCycle(const Run& r, const int* words, int n) {
+  bool ends = false;
+  for (int i = 0; i < n; ++i) {
+    const Reg& g = r.reg.r[words[i]];
+    if (g.REGLTR.at(1) != 'G') continue;
+    if (g.VARNIC == r.cyc.CYCCOD) return false;
+    for (double GmCode::*c : kCycleEnders) ends = ends || g.VARNIC == r.gm.*c;
+  }
+  return ends;
 }
 
 }  // namespace
@@ -650,6 +669,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (g.REGLTR.at(1) == 'G' && (g.VARNIC == r.gm.GABSOL || g.VARNIC == r.gm.GINCRM))
       r.op.heldPositioning = g.VARNIC;
   }
+  if (r.cyc.onControl && endsCycle(r, words, nwords)) cycleLeftControl(r, wrote(words, nwords, R.idx(RN_Z1)));
 
   // 14. Absolute values back, the block buffer clear for the next block.
   restore();

@@ -14,6 +14,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/motion/cycle.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -409,6 +410,9 @@ void PPLOAD(Run& r) {
   setColumn(r, 6, 0.0);
   setColumn(r, 7, 0.0);
 
+  // A canned cycle the control holds ends before the tool leaves: a block
+  // of the sequences that moves an axis would drill a hole in its mode.
+  cancelOnControl(r);
   // Retract, except before the first change and when the tool is home.
   if (r.is.ITLSEQ > 0 && !r.fl.LHOME) {
     const bool seq = r.fl.LSEQNO;
