@@ -552,6 +552,8 @@ void PPMC(Run& r, int argc, char** argv) {
     r.op.POSOUT[1] = r.reg.value(RN_Y1);
     r.op.POSOUT[2] = r.reg.value(RN_Z1);
     r.op.POSOUT[3] = r.reg.value(RN_A1);
+    r.op.POSOUT[4] = r.reg.value(RN_B1);
+    r.op.POSOUT[5] = r.reg.value(RN_C1);
 
     int nw = 0, nlines = 0;
     APTRX(r, *r.f.src, nw, nlines);

@@ -396,7 +396,7 @@ void PPFROM(Run& r) {
 
   // The moves of the FROM macro start at the point: no length, no time, and
   // incremental words from there.
-  r.op.POSOUT = {p[0], p[1], p[2], 0.0};
+  r.op.POSOUT = {p[0], p[1], p[2], 0.0, r.reg.value(RN_B1), r.reg.value(RN_C1)};
 
   for (std::size_t i = 0; i < 3; ++i) {
     r.geo.LOADPT[i] = p[i];

@@ -45,9 +45,11 @@ bool machineAxis(const Run& r, const AxisRow& a) {
   return (r.prog->setup.limitAxes & bit) != 0;
 }
 
-// The registers that move with the tool: their increment from the start of
-// the statement times the move and, in incremental mode, replaces the
-// value. POSOUT holds X1, Y1, Z1, A1. (A canned cycle's bottom and R level
+// The registers that move with the tool: in incremental mode their
+// increment from the start of the statement replaces the value, the rotary
+// axes' as the linear axes' (a control in G91 turns a table or head by the
+// word as it moves a slide by it); the linear increments time the move.
+// POSOUT holds X1, Y1, Z1, A1, B1, C1. (A canned cycle's bottom and R level
 // are no positions the tool moves between: a control in G91 reads the R
 // level from the cycle's initial level and the bottom from the R level, and
 // the cycle routine writes them so.)
@@ -55,7 +57,9 @@ struct IncRow {
   RegName reg;
   int posout;  // index into POSOUT
 };
-constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}};
+constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}, {RN_B1, 4}, {RN_C1, 5}};
+static_assert(kIncRegs[0].reg == RN_X1 && kIncRegs[1].reg == RN_Y1 && kIncRegs[2].reg == RN_Z1,
+              "the first three rows are the linear axes: they time the move");
 constexpr int kNInc = static_cast<int>(sizeof kIncRegs / sizeof kIncRegs[0]);
 
 // The row of an axis register, or nullptr.
