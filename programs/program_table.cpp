@@ -80,6 +80,7 @@ const Program kPrograms[] = {
       .GTMILL = headhead::GTMILL,
       .afterLIMITS = headhead::afterLIMITS,
       .beforeCIRC = headhead::beforeCIRC,
+      .scaleLengths = headhead::scaleLengths,
     },
   },
   // Tovrick: 3-axis vertical machining centre. No rotary solution; the
@@ -196,6 +197,7 @@ const Program kPrograms[] = {
       .PPTLST = turning::PPTLST,
       .MAPPT = turning::MAPPT,
       .moveTime = turning::moveTime,
+      .scaleLengths = turning::scaleLengths,
     },
   },
 };

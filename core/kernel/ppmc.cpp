@@ -100,11 +100,11 @@ void doCutter(Run& r) {
 // Tolerances: a statement without its value changes nothing.
 void doIntol(Run& r) {
   double v;
-  if (numWord(r, 2, v)) r.rs.INTOL = v * r.rs.UNITFC;
+  if (numWord(r, 2, v)) r.rs.INTOL = v * lengthFactor(r, r.rs.UNITFC);
 }
 void doOuttol(Run& r) {
   double v;
-  if (numWord(r, 2, v)) r.rs.OUTTOL = v * r.rs.UNITFC;
+  if (numWord(r, 2, v)) r.rs.OUTTOL = v * lengthFactor(r, r.rs.UNITFC);
 }
 
 // Direction at the start of the next circle (not scaled: a direction). It

@@ -12,6 +12,7 @@
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
+#include "core/output/units.h"
 
 namespace zem {
 
@@ -113,10 +114,12 @@ void setFormat(Run& r, RegName n, int code) {
 }
 
 void outputUnits(Run& r, bool metric) {
+  const bool wasMetric = metricOutput(r);
   r.ch.UNITOT.set(metric ? "MM" : "IN");
   r.is.MCHTOL = metric ? 3 : 4;
   for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);
   feedRounding(r);
+  outputUnitsChanged(r, wasMetric);
 }
 
 // The plane code goes out in a block of its own at once.

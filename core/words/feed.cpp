@@ -201,13 +201,14 @@ void PPFEDR(Run& r) {
       return;
     case FKey::Max:
       // The largest feed of the configuration is converted with its travel
-      // limits once its units are known; the rapid rate it also sets is a
-      // feed of the statement's units like any other.
-      s.FEDMAX = v;
-      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v * lengthFactor(r, 1.0);
+      // limits once its units are known; the part program's is in its own
+      // units. The rapid rate it also sets is a feed of the statement's
+      // units like any other.
+      s.FEDMAX = configSetting(r) ? v : v * s.UNITFC;
+      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v * lengthFactor(r, s.UNITFC);
       return;
     case FKey::Min:
-      s.FEDMIN = v * lengthFactor(r, 1.0);
+      s.FEDMIN = v * lengthFactor(r, s.UNITFC);
       return;
     case FKey::Scale:
       s.FEDSCL = v;

@@ -145,15 +145,15 @@ bool takeTool(Run& r, Load& ld, double t) {
 }
 
 void takeSetool(Run& r, double x, double y) {
-  // The offsets are taken as written (no unit factor); the first non-zero
-  // one is negated.
+  // The offsets are lengths of the part program's units, added to points of
+  // the output units; the first non-zero one is negated.
   double* s = r.tl.SETOOL;
-  s[1] = x;
-  s[2] = y;
+  s[1] = x * r.rs.UNITFC;
+  s[2] = y * r.rs.UNITFC;
   if (x != 0.0)
-    s[1] = -x;
+    s[1] = -s[1];
   else if (y != 0.0)
-    s[2] = -y;
+    s[2] = -s[2];
   if (x != 0.0 && y != 0.0) r.lst("%%% ERROR: ONE SETOOL X&Y VALUE MUST BE 0.0");
   if (x == 0.0 && y == 0.0) r.lst("%%% ERROR: BOTH SETOOL X&Y VALUES CAN NOT BE 0.0");
 }

@@ -133,7 +133,8 @@ TEST(Setup, IncrementalAndAbsolute) {
 }
 
 // MODE/MM and MODE/INCHES switch the formats of the linear and feed
-// registers, not the unit factor; a MODE word that is none is error 4.
+// registers, not the unit factor, and the units code goes out with the next
+// block; a MODE word that is none is error 4.
 TEST(Setup, ModeFormats) {
   Post p(kPart +
          "FROM/1,2,3\n"        // 3
@@ -148,8 +149,8 @@ TEST(Setup, ModeFormats) {
   EXPECT_EQ(p.nc(), (std::vector<std::string>{
                         "N1 G90 G70 X1. Y2. Z3.",
                         "N2 X1.2346",
-                        "N3 X2.346",
-                        "N4 X3.4568",
+                        "N3 G71 X2.346",
+                        "N4 G70 X3.4568",
                     }));
   const std::string e4 = "!!! ERROR!  - UNRECOGNIZED COMMAND MINOR WORD -  ISN =         7";
   EXPECT_EQ(p.after(7), std::vector<std::string>{e4});
@@ -203,11 +204,12 @@ TEST(Setup, SetUnitsInSectionOne) {
   EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X1.2346"}));
 }
 
-// SET/UNITS in the part program switches the formats from there on.
+// SET/UNITS in the part program switches the formats from there on, and
+// the units code goes out with the next block.
 TEST(Setup, SetUnitsInThePartProgram) {
   Post p(kPart + "FROM/1,2,3\nSET/UNITS,INCHES,OUT,MM\nMOVEX/1.23456\nSET/UNITS,IN,OUT,MM\nFINI\n");
   EXPECT_EQ(p.res.exitCode, 1);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X1.235"}));
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 G71 X1.235"}));
   EXPECT_EQ(p.after(6), std::vector<std::string>{
                             "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   IN     ISN =         6"});
 }
