@@ -132,6 +132,7 @@ TEST_P(CircleBlocks, Written) {
   const Case& c = GetParam();
   MotionRun t(c.program);
   t.at(c.start[0], c.start[1], c.start[2]);
+  t.feeding();
   if (c.setup) c.setup(t.r);
   t.all();
   EXPECT_EQ(t.nc(), c.nc);
@@ -155,6 +156,7 @@ TEST(Circle, HeadHeadPlaneAxesAndTrace) {
     t.r.is.DBGLVL = 1;
     t.at(0, 5, 0);
     t.r.reg.asWritten(RN_Z1, 5.0);  // Z stands at the arc's end already
+    t.feeding();
     t.all();
     // (The head-head machine keeps the blank after a block's last word.)
     const std::vector<std::string> want =
@@ -172,6 +174,7 @@ TEST(Circle, HeadHeadPlaneAxesAndTrace) {
 TEST(Circle, NextArcStartsAtTheEnd) {
   MotionRun t("CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/0,10,0\nCIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/-10,0,0\n");
   t.at(10, 0, 0);
+  t.feeding();
   t.all();
   EXPECT_EQ(t.nc(), (std::vector<std::string>{"G17", "G03 X0. Y10. I-10. J0.", "X-10. Y0. I0. J-10."}));
   EXPECT_EQ(t.r.geo.CLAST[0], -10.0);
@@ -183,6 +186,7 @@ TEST(Circle, NextArcStartsAtTheEnd) {
 TEST(Circle, SweepGivesTurns) {
   MotionRun t("CIRCLE/1,2,0,0,0,1,3,0,0,0,0\nGOTO/4,2,0\n");
   t.at(-2, 2, 0);
+  t.feeding();
   t.all();
   EXPECT_TRUE(has(t.listing(), " NTURNS =       0.5000"));
   EXPECT_EQ(t.nc(), (std::vector<std::string>{"G17", "G02 X4. Y2. I3. J0."}));
@@ -215,6 +219,7 @@ TEST(Circle, FeedWithTheArc) {
 TEST(Circle, ContinuationPoints) {
   MotionRun t("CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n-10,0,0\n0,-10,0\nGOTO/5,5,5\n");
   t.at(10, 0, 0);
+  t.feeding();
   ASSERT_TRUE(t.next());
   EXPECT_EQ(t.r.st.ISN, 4);
   // The loop reads GOTO/5,5,5 again, with its own number.
@@ -288,6 +293,7 @@ TEST(Circle, PutBackDeepInALongProgram) {
 TEST(Circle, BlankLineBeforeTheEndPoint) {
   MotionRun t("CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n\nGOTO/0,10,0\n");
   t.at(10, 0, 0);
+  t.feeding();
   t.all();
   EXPECT_EQ(t.nc(), (std::vector<std::string>{"G17", "G03 X0. Y10. I-10. J0."}));
   EXPECT_EQ(t.r.st.ISN, 4);

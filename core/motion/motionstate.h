@@ -79,12 +79,6 @@ struct CircleRules {
   bool radiusLimit = true;      // a canonical radius of 9999.9 or more is a straight move: yes / yes / no / no
   bool sweepTurns = true;       // a canonical record's sweep adds to its turns: yes / yes / no / no
   bool planeErrorLines = true;  // error 17 lists the circle's and the tool's axes: yes / yes / no / no
-  bool roundFixed4 = false;     // the record rounded to 4 decimals, not to MCHTOL: no / no / yes / no
-  // The record rounded to the linear decimals before it is written: yes /
-  // yes / yes / no (the lathe rounds each word itself, an X word after it
-  // is doubled, as its GOTO does: a rounded radius doubled would end the
-  // arc one digit away from a GOTO to the same point).
-  bool roundRecord = true;
   OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / WriteWithLines / DropWithLines
   CircleTurns turns = CircleTurns::Pitch;       // Pitch / Pitch / Turns / -
   // During the blocks of one record X1 and Y1 are written in every block

@@ -31,7 +31,9 @@ TEST(Feed, Statements) {
       {"FEDRAT/0.5", 1, 1, true, {kW20}},
       {"FEDRAT/1", 1, 1, true, {}},
       {"FEDRAT/0.01,IPR", 10, -1, true, {}},  // spindle 1000
-      {"FEDRAT/IPR,0.005", 5, 0, false, {}},  // 0.005 x 1000 is the feed it has
+      // 0.005 x 1000 is the feed it has: nothing to write, but the feed is
+      // per revolution from now on (a speed change sets it again).
+      {"FEDRAT/IPR,0.005", 5, -1, false, {}},
       {"FEDRAT/MAXIPM,300", 5, 0, false, {}},
       {"FEDRAT/MINIPM,2", 5, 0, false, {}},
       {"FEDRAT/MAXIVT,50", 5, 0, false, {}},

@@ -18,6 +18,7 @@
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "machines/threeaxis/threeaxis.h"
 
@@ -51,8 +52,7 @@ void circle(Run& r, double arc, double o) {
 // feed would be written as zero.
 void leg(Run& r, double feed) {
   const bool rapid = feedShowsZero(r, feed);
-  const double code = rapid ? r.gm.GRAPID : r.gm.GLINR;
-  if (r.reg.value(RN_G1) != code) r.reg.set(RN_G1, code);
+  motionCode(r, rapid ? Motion::Rapid : Motion::Feed);
   if (!rapid) r.reg.set(RN_F1, feed);
 }
 
@@ -95,7 +95,9 @@ void millPoint(Run& r) {
   const double h = t / turns;
 
   r.reg.unmark(RN_Z1);
-  if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+  // At rapid when one is pending; else as the control moves straight (after
+  // an arc, at the feed).
+  motionCode(r, r.fl.LRAPID ? Motion::Rapid : Motion::Straight);
   r.reg.mark(RN_X1);
   r.reg.mark(RN_Y1);
   r.reg.set(RN_Z1, zclear);

@@ -539,7 +539,7 @@ TEST(Safety, ACircleBeforeAnyToolAxisTurnsTheWayItsAxisSays) {
   in.put("d.apt", kHead + "GOTO/10,0,0\nCIRCLE/0,0,0,0,0,-1,10,0.06,0.5,10,1\nGOTO/0,10,0\nFINI\n");
   Result res = in.post("Halvetor", {"d.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_TRUE(has(in.get("d.VRX"), " G3 X0. Y10. I-10. J0.\n")) << in.get("d.VRX");
+  EXPECT_TRUE(has(in.get("d.VRX"), " G3 X0. Y10. I-10. J0. F5.\n")) << in.get("d.VRX");
 
   // A circle whose axis lies across the tool axis turns neither way: it is
   // reported and not written.

@@ -1,0 +1,92 @@
+// The motion code and the feed word of every move (movewords.h).
+
+#include "core/motion/movewords.h"
+
+#include "core/kernel/program.h"
+#include "core/kernel/run.h"
+#include "core/output/output.h"
+
+namespace zem {
+
+namespace {
+
+// The registers of the machine's axes: a block that marks one moves the
+// tool.
+constexpr RegName kAxes[] = {RN_X1, RN_Y1, RN_Z1, RN_A1, RN_B1, RN_C1, RN_U1, RN_V1, RN_W1};
+
+// The code registers: a block that marks one states a code of its own
+// (which may take the axis words for itself: a reference return, a preset).
+constexpr RegName kCodes[] = {RN_G0, RN_G1, RN_G2,  RN_G3,  RN_G4,  RN_G5, RN_G6,
+                              RN_G7, RN_G8, RN_G9, RN_G10, RN_G11, RN_G12};
+
+// The motion modes in which an axis word alone does not move the tool in a
+// straight line: arcs, threading, the canned cycles and their cancel.
+// (The circle writer's own codes 2 and 3 besides.)
+constexpr double GmCode::*kNotStraight[] = {
+    &GmCode::GCIRCW, &GmCode::GCIRCC, &GmCode::GTHRED, &GmCode::GCYC73, &GmCode::GCYC74,
+    &GmCode::GCYC75, &GmCode::GCYC76, &GmCode::GCYOFF, &GmCode::GCYC81, &GmCode::GCYC82,
+    &GmCode::GCYC83, &GmCode::GCYC84, &GmCode::GCYC85, &GmCode::GCYC86, &GmCode::GCYC87,
+    &GmCode::GCYC88, &GmCode::GCYC89,
+};
+constexpr double kArcCodes[] = {2.0, 3.0};
+
+// The control, put in the mode `held` by the last motion word, would not
+// move an axis word alone in a straight line.
+bool notStraight(const Run& r, double held) {
+  if (held <= kUnset || held == r.gm.GRAPID || held == r.gm.GLINR) return false;
+  for (double c : kArcCodes)
+    if (held == c) return true;
+  for (auto code : kNotStraight)
+    if (held == r.gm.*code) return true;
+  return false;
+}
+
+}  // namespace
+
+void motionCode(Run& r, Motion m) {
+  double code = r.gm.GLINR;
+  if (m == Motion::Rapid) {
+    code = r.gm.GRAPID;
+  } else if (m == Motion::Straight && !notStraight(r, r.reg.last(RN_G1))) {
+    // The control moves straight in the mode the last motion word put it in
+    // (or in its own start mode, before any).
+    return;
+  }
+  // The code goes out where the blocks work in another mode (a cycle, a
+  // tool change), or where the control was last put in another (a block
+  // that was not written, under PCUT/OFF, leaves the register's value
+  // behind but not the control's mode).
+  if (r.reg.value(RN_G1) != code || r.reg.last(RN_G1) != code) r.reg.set(RN_G1, code);
+}
+
+bool movesWithoutCode(const Run& r) {
+  for (RegName n : kCodes)
+    if (r.reg.marked(n)) return false;
+  for (RegName n : kAxes)
+    if (r.reg.marked(n) && r.reg.value(n) > kUnset) return true;
+  return false;
+}
+
+double cuttingFeed(const Run& r) { return r.rs.FEED; }
+
+double feedAsWritten(const Run& r, double f) {
+  ROUND(f, r.is.FEDTOL);
+  return f;
+}
+
+void feedWord(Run& r, double f) {
+  const double word = feedAsWritten(r, f);
+  // A feed made due by a statement, written even where the control holds
+  // the number (on the machines whose cutting moves repeat it).
+  if (r.fl.LFDOUT && r.prog->words.dueFeedRepeated) r.reg.forgetLast(RN_F1);
+  if (r.reg.last(RN_F1) != word) r.reg.set(RN_F1, word);
+  r.fl.LFDOUT = false;
+}
+
+void feedNumber(Run& r, double f) {
+  r.reg.forgetLast(RN_F1);
+  r.reg.set(RN_F1, feedAsWritten(r, f));
+  r.fl.LFDOUT = false;
+}
+
+}  // namespace zem
