@@ -16,30 +16,6 @@
 namespace zem::test {
 namespace {
 
-// A test mill with another machine line and start: MACHIN/<its
-// configuration> followed by `units` (",UNITS,MM,OUT,INCHES" or empty),
-// then `start` (tool, spindle, feed).
-struct Variant {
-  std::string preamble;
-  Mill mill;
-  Variant(const Mill& m, const std::string& units, const std::string& start) : mill(m) {
-    const std::string pre = m.preamble;
-    preamble = pre.substr(0, pre.find('\n')) + units + "\n" + start;
-    mill.preamble = preamble.c_str();
-  }
-  Variant(const Variant&) = delete;
-};
-
-// The mill's own tool load and spindle (at `rpm`): its preamble without
-// the feed.
-std::string toolAndSpindle(const Mill& m, int rpm = 1000) {
-  const std::string pre = m.preamble;
-  const std::size_t first = pre.find('\n') + 1;
-  std::string start = pre.substr(first, pre.find("FEDRAT/") - first);
-  const std::size_t at = start.find("RPM,1000");
-  return start.replace(at + 4, 4, std::to_string(rpm));
-}
-
 const Mill* const kMills[] = {&kHalvetorMill, &kDrunmereMill, &kTovrickMill};
 
 std::string show(const PathMove& m) {
@@ -68,25 +44,6 @@ void expectFeeds(const Readback& rb, const P3& shift, const P3& from, double fee
   }
   EXPECT_EQ(arcsSeen, arcs) << rb.in.get("part.VRX");
   EXPECT_GE(straight, 1) << rb.in.get("part.VRX");
-}
-
-// Where the mill writes a point of the part, less the point (the head's
-// pivot on Drunmere), in the units the mill writes: `factor` output units
-// to an input unit.
-P3 shiftOf(const Rs274& rs, const Mill& m, double factor = 1.0) {
-  Readback rb;
-  readBack(rs, m, "GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", rb);
-  EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-  if (rb.path.empty()) return {};
-  const P3& to = rb.path.back().to;
-  return {to[0] - factor, to[1] - 2 * factor, to[2] + factor};
-}
-
-// Output units to an input unit of MACHIN/...,UNITS,<in>,OUT,<out>.
-double factorOf(const std::string& units) {
-  if (units.find("MM,OUT,INCHES") != std::string::npos) return 1 / 25.4;
-  if (units.find("INCHES,OUT,MM") != std::string::npos) return 25.4;
-  return 1.0;
 }
 
 // Arcs and moves under a feed per revolution run at that feed times the
@@ -131,7 +88,7 @@ TEST(MoveWordsReadback, ArcBeforeAnyFeedRunsAtTheStartFeed) {
   // Each mill on its own: a failed check ends its case only.
   auto check = [&](const Mill* m) {
     SCOPED_TRACE(m->program);
-    const Variant v(*m, "", toolAndSpindle(*m));
+    const MillVariant v(*m, "", toolAndSpindle(*m));
     Readback arc, line;
     readBack(rs, v.mill, "RAPID\nGOTO/1,0,0,0,0,1\nCIRCLE/0,0,0,0,0,-1,1,0,0,0,0\nGOTO/0,1,0\n", arc, false, "", true);
     readBack(rs, v.mill, "RAPID\nGOTO/1,0,0,0,0,1\nGOTO/0,1,0\n", line, false, "", true);
@@ -179,11 +136,11 @@ TEST(MoveWordsReadback, FeedPerRevolutionAcrossUnitsAndSpeeds) {
   for (const Mill* m : kMills) {
     for (const Case& c : cases) {
       SCOPED_TRACE(m->program + c.units + "\n" + c.body);
-      const Variant v(*m, c.units, toolAndSpindle(*m, 3000));
+      const MillVariant v(*m, c.units, toolAndSpindle(*m, 3000));
       Readback rb;
       readBack(rs, v.mill, c.body, rb, false, "", true);
       EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-      const P3 shift = shiftOf(rs, v.mill, factorOf(c.units));
+      const P3 shift = shiftOf(rs, v.mill, unitFactor(c.units));
       expectFeeds(rb, shift, c.from, c.feed, c.arcs);
       EXPECT_EQ(rb.res.console.find("- FEDRAT REQUESTED EXCEEDS MAXIMUM-") != std::string::npos, c.warned)
           << rb.res.console;
@@ -203,7 +160,7 @@ TEST(MoveWordsReadback, FeedPerRevolutionEqualToTheFeedInForce) {
   for (const Mill* m : kMills) {
     SCOPED_TRACE(m->program);
     {
-      const Variant v(*m, "", toolAndSpindle(*m));
+      const MillVariant v(*m, "", toolAndSpindle(*m));
       Readback rb;
       readBack(rs, v.mill,
                "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.005\nGOTO/1,0,-0.1\nSPINDL/RPM,2000,CLW\nGOTO/2,0,-0.1\nGOTO/2,1,-0.1\n",
@@ -213,7 +170,7 @@ TEST(MoveWordsReadback, FeedPerRevolutionEqualToTheFeedInForce) {
       expectFeeds(rb, shift, {1, 0, -0.1}, 10.0, 0);
     }
     {
-      const Variant v(*m, ",UNITS,INCHES,OUT,MM", toolAndSpindle(*m));
+      const MillVariant v(*m, ",UNITS,INCHES,OUT,MM", toolAndSpindle(*m));
       Readback rb;
       readBack(rs, v.mill, "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.005\nGOTO/1,0,-0.1\nGOTO/2,0,-0.1\n", rb, false, "", true);
       EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
@@ -256,7 +213,7 @@ TEST(MoveWordsReadback, FeedRoundedOnceToTheFWord) {
   ASSERT_FALSE(rs.dir.empty());
   auto check = [&](const Mill* m) {
     SCOPED_TRACE(m->program);
-    const Variant v(*m, ",UNITS,MM,OUT,MM", toolAndSpindle(*m));
+    const MillVariant v(*m, ",UNITS,MM,OUT,MM", toolAndSpindle(*m));
     Readback rb;
     readBack(rs, v.mill, "GOTO/0,0,0,0,0,1\nFEDRAT/222.249995,MMPM\nGOTO/10,0,0\n", rb, false, "", true);
     EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
@@ -326,16 +283,10 @@ TEST(MoveWordsReadback, RetractSequenceAfterAnArcMovesStraight) {
     const std::size_t at = cfg.find("MACRO/RETRCT\n");
     if (at != std::string::npos) cfg.erase(at, cfg.find("END\n", at) + 4 - at);
     cfg.insert(cfg.find("MACRO/"), "MACRO/RETRCT\nZ1(2)\nEND\n");
-    const std::string name = std::filesystem::path(m->cfg).filename().string();
-    writeFile(rb.in.cfg(name), cfg);
+    writeFile(rb.in.cfg(std::filesystem::path(m->cfg).filename().string()), cfg);
     const bool tovrick = m == &kTovrickMill;
-    rb.in.put("part.apt", std::string(m->preamble) + "GOTO/1,0,0,0,0,1\nCIRCLE/0,0,0,0,0,1,1\nGOTO/0,-1,0\n" +
-                              (tovrick ? "LOADTL/2\n" : "RETRCT\n") + "FINI\n");
-    rb.res = rb.in.post(m->program, {"part.apt"});
+    readBack(rs, *m, std::string("GOTO/1,0,0,0,0,1\nCIRCLE/0,0,0,0,0,1,1\nGOTO/0,-1,0\n") + (tovrick ? "LOADTL/2\n" : "RETRCT\n"), rb);
     EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-    const std::string ngc = withoutWords(rb.in, "part.VRX", 'W');
-    rb.in.put(ngc, rb.in.get(ngc) + "M2\n");
-    rb.path = pathOf(runRs274(rs, rb.in, ngc));
     ASSERT_FALSE(rb.path.empty()) << rb.in.get("part.VRX");
     const PathMove& up = rb.path.back();
     EXPECT_FALSE(up.arc()) << rb.in.get("part.VRX");
