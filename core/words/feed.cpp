@@ -160,8 +160,10 @@ void PPFEDR(Run& r) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
-    // Compared with the feed in force in the same units.
+    // Compared with the feed in force in the same units; the feed is per
+    // minute from now on either way.
     const double f = converted(r, param(r, 2));
+    r.is.IFMODE = 1;
     if (f == s.FEED) return;
     perMinute(r, f);
     return;
@@ -192,8 +194,10 @@ void PPFEDR(Run& r) {
   switch (hit->key) {
     case FKey::PerMinute: {
       // Rounded once, in output units, as the F word writes it, and
-      // compared with the feed in force in the same units.
+      // compared with the feed in force in the same units; the feed is per
+      // minute from now on either way (a later spindle speed leaves it).
       const double f = feedAsWritten(r, converted(r, v));
+      r.is.IFMODE = 1;
       if (f == s.FEED) return;
       perMinute(r, f);
       return;

@@ -150,8 +150,9 @@ TEST(MoveWordsReadback, FeedPerRevolutionAcrossUnitsAndSpeeds) {
 
 // FEDRAT/IPR whose product at the spindle speed equals the feed in force
 // still sets the feed per revolution: a later speed changes the feed (0.005
-// at 1000 rpm is the start feed 5; at 2000 rpm it is 10), and in another
-// unit system the product is converted (0.005 inch at 1000 rpm is 127 mm a
+// at 1000 rpm is the start feed 5; at 2000 rpm it is 10); FEDRAT/f equal to
+// the feed per revolution gives still ends that mode; and in another unit
+// system the product is converted (0.005 inch at 1000 rpm is 127 mm a
 // minute, not 5).
 TEST(MoveWordsReadback, FeedPerRevolutionEqualToTheFeedInForce) {
   const Rs274 rs = prepareRs274();
@@ -164,6 +165,19 @@ TEST(MoveWordsReadback, FeedPerRevolutionEqualToTheFeedInForce) {
       Readback rb;
       readBack(rs, v.mill,
                "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.005\nGOTO/1,0,-0.1\nSPINDL/RPM,2000,CLW\nGOTO/2,0,-0.1\nGOTO/2,1,-0.1\n",
+               rb, false, "", true);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const P3 shift = shiftOf(rs, *m);
+      expectFeeds(rb, shift, {1, 0, -0.1}, 10.0, 0);
+    }
+    {
+      // And the other way round: a feed per minute equal to the one the feed
+      // per revolution gives ends that mode; the next speed leaves it.
+      const MillVariant v(*m, "", toolAndSpindle(*m));
+      Readback rb;
+      readBack(rs, v.mill,
+               "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.01\nGOTO/1,0,-0.1\nFEDRAT/10\nSPINDL/RPM,2000,CLW\nGOTO/2,0,-0.1\n"
+               "GOTO/2,1,-0.1\n",
                rb, false, "", true);
       EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
       const P3 shift = shiftOf(rs, *m);

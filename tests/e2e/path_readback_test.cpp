@@ -1,26 +1,37 @@
 // Generated part programs posted on the three mills and read back as a
 // control reads them (LinuxCNC's rs274, tests/support/readback.h): the path
-// the interpreter drives must be the part program's own. Each program mixes
+// the interpreter drives must be the part program's own. Each program is in
+// inches or millimetres, written in inches or millimetres, and mixes
 // straight moves (absolute, and incremental stretches on the machines whose
-// configuration writes G90/G91), rapid moves, feed changes, arcs in the XY,
-// ZX and YZ planes (under and over half a turn, whole circles, helices of
-// whole turns), the circle output switches, ORIGIN and TRANS shifts and
-// drilling cycles. For every run that ends with status 0:
+// configuration writes G90/G91), rapid moves, feeds per minute and per
+// revolution with spindle speed changes, arcs in the XY, ZX and YZ planes
+// (under, at and over half a turn, whole circles, helices of whole turns),
+// the circle output switches (whole arcs or quadrants, centres or radius,
+// incremental or absolute centres), ORIGIN and TRANS shifts, drilling cycles,
+// and a retract, a speed or a feed right after an arc. For every run that
+// ends with status 0:
 // - every GOTO point is reached, in order, and nothing else is cut between
 //   them: a feed point by one feed move at the programmed feed, a RAPID
 //   point by rapid moves only;
 // - every arc turns about the programmed centre, the programmed way and by
 //   the programmed angle, at the programmed feed, and ends at its end point;
 // - every cycle point is drilled there, to its depth and no deeper, at the
-//   cycle's feed, and nothing is drilled after CYCLE/OFF.
+//   cycle's feed, and nothing is drilled after CYCLE/OFF;
+// - a RETRCT/z moves straight along Z to that machine height.
 // The machine writes a point of the part at a fixed other place (the head's
-// pivot on Drunmere): that shift is measured once per machine.
+// pivot on Drunmere): that shift is measured once per machine and units.
+// ZEM_PATH_PROGRAMS=<n> runs n programs a mill instead of the few of a
+// test run; ZEM_PATH_DEBUG=1 lists the interpreter's path of a program that
+// fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -33,7 +44,8 @@ namespace zem::test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTol = 0.0011;  // four decimals written, one rounding each side
+// Feeds as the F words write them: one decimal.
+constexpr double kFeedTol = 0.0501;
 
 // A mill and what its test configuration can show the interpreter.
 struct Machine {
@@ -50,10 +62,26 @@ const Machine kMachines[] = {
 };
 void PrintTo(const Machine& m, std::ostream* os) { *os << m.mill->program; }
 
+// The units of a generated program: the part program's and the NC
+// program's.
+struct Units {
+  const char* machin;  // what MACHIN/ adds to the configuration's name
+  double in;           // length of a drawn unit in the part program's units
+  double out;          // output units to a part program unit (the unit factor)
+  int decimals;        // decimals of the written coordinates
+};
+const Units kUnits[] = {
+    {"", 1.0, 1.0, 4},
+    {",UNITS,MM,OUT,INCHES", 25.0, 1 / 25.4, 4},
+    {",UNITS,INCHES,OUT,MM", 1.0, 25.4, 3},
+    {",UNITS,MM,OUT,MM", 25.0, 1.0, 3},
+};
+
 // What the interpreter must show for one statement (or the few that belong
-// together), in the part's frame shifted by ORIGIN and TRANS.
+// together), in the part's frame shifted by ORIGIN and TRANS, in output
+// units.
 struct Want {
-  enum Kind { Point, Arc, Hole } kind = Point;
+  enum Kind { Point, Arc, Hole, Retract } kind = Point;
   P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top
   bool rapid = false;
   double feed = 0;   // the feed of every feed move
@@ -62,6 +90,7 @@ struct Want {
   double turned = 0;  // signed degrees, counter-clockwise as G17/G18/G19 read the plane
   double radius = 0;
   double bottom = 0;  // holes
+  double z = 0;       // retracts: the machine height
   std::string apt;    // the statements, for the report
 };
 
@@ -81,33 +110,56 @@ std::string num(double v) {
 }
 std::string nums(const P3& p) { return num(p[0]) + "," + num(p[1]) + "," + num(p[2]); }
 P3 sixes(const P3& p) { return {six(p[0]), six(p[1]), six(p[2])}; }
-bool near(const P3& a, const P3& b, double tol = kTol) {
+bool near(const P3& a, const P3& b, double tol) {
   return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
 }
 
-// A generated program: its statements and what each must cut.
+// A generated program: its units, whether its centres are absolute, its
+// statements and what each must cut.
 struct Program {
+  const Units* units = &kUnits[0];
+  bool absolute = false;  // SET/CIRCLE,...,ABS: the interpreter reads I, J, K as absolute (G90.1)
   std::string apt;
   std::vector<Want> wants;
 };
 
-// The generator's view of the part program as it stands.
+// The generator's view of the part program as it stands. Points are drawn
+// in drawn units and written in the part program's (times `in`).
 struct Gen {
-  P3 at{0, 0, 1};  // the part point
+  const Units* units = &kUnits[0];
+  P3 at{0, 0, 1};  // the part point, drawn units
   P3 origin{}, trans{};
-  double feed = 0;
+  double feed = 0;        // the feed per minute in force, output units
+  double perRev = 0;      // the feed per revolution in force (part program units), 0 per minute
+  double rpm = 1000;      // the spindle speed
   bool incr = false;
   bool fresh = true;      // the frame changed: the next statement must be a GOTO
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
+  // A drawn point in output units, in the part's frame shifted by ORIGIN
+  // and TRANS.
   P3 frame(const P3& p) const {
-    return {p[0] - origin[0] + trans[0], p[1] - origin[1] + trans[1], p[2] - origin[2] + trans[2]};
+    const double k = units->in * units->out;
+    return {(p[0] - origin[0] + trans[0]) * k, (p[1] - origin[1] + trans[1]) * k, (p[2] - origin[2] + trans[2]) * k};
+  }
+  // A drawn length as the part program writes it.
+  double len(double v) const { return v * units->in; }
+  // The feed a spindle speed or FEDRAT leaves in force.
+  void perRevolution() {
+    if (perRev > 0) feed = perRev * rpm * units->out;
   }
 };
 
-constexpr const char* kFeeds[] = {"5", "12.5", "20", "35"};
+constexpr double kFeeds[] = {5, 12.5, 20, 35};  // inches a minute; 25 times that in millimetres
+constexpr double kPerRev[] = {0.003, 0.004, 0.005, 0.008};  // inches a revolution; 25 times that in millimetres
+constexpr int kSpeeds[] = {800, 1000, 1250, 1600, 2000};
+// Points on a grid, and ORIGIN and TRANS shifts with four decimals, so that
+// the shifted points round in millimetres.
 constexpr double kGrid[] = {-3, -2, -1.5, -1, 0, 0.5, 1, 2, 2.5, 3};
 constexpr double kHeights[] = {-1, -0.5, 0, 0.5, 1};
+
+// A drawn point as the part program writes it.
+P3 scaled(const Gen& g, const P3& p) { return {g.len(p[0]), g.len(p[1]), g.len(p[2])}; }
 
 void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   Want w;
@@ -115,7 +167,7 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   w.at = g.frame(to);
   w.rapid = rapid;
   w.feed = g.feed;
-  w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(to) + "\n";
+  w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(scaled(g, to)) + "\n";
   p.apt += w.apt;
   p.wants.push_back(w);
   g.at = to;
@@ -149,12 +201,13 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
   w.at = g.frame(end);
   w.normal = normal;
   w.turned = sense * sweep;
-  w.radius = r;
+  w.radius = r * g.units->in * g.units->out;
   w.feed = g.feed;
+  const P3 cw = scaled(g, c), ew = scaled(g, end);
   if (!drive) {
     // Counter-clockwise with the axis against the tool.
-    w.apt = "CIRCLE/" + nums(c) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(r) + ",0,0,0,0\nGOTO/" +
-            nums(end) + "\n";
+    w.apt = "CIRCLE/" + nums(cw) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(g.len(r)) + ",0,0,0,0\nGOTO/" +
+            nums(ew) + "\n";
   } else {
     // The initial direction: the axis crossed with the radius, the way the arc turns.
     P3 n{}, rad{}, dir{};
@@ -164,10 +217,10 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
     for (double& v : dir) v *= sense;
     w.apt = "INDIRV/" + nums(dir) + "\n";
     if (normal == 2) {
-      w.apt += "GOFWD/(CIRCLE/" + nums(c) + "," + num(r) + "),ON,(LINE/" + nums(c) + "," + nums(end) + ")\n";
+      w.apt += "GOFWD/(CIRCLE/" + nums(cw) + "," + num(g.len(r)) + "),ON,(LINE/" + nums(cw) + "," + nums(ew) + ")\n";
     } else {
-      w.apt += "GOFWD/(CYLNDR/" + nums(c) + "," + nums(n) + "," + num(r) + "),ON,(PLANE/(POINT/" + nums(c) +
-               "),$\n  (POINT/" + nums(end) + "),(POINT/" + nums(plus(c, n)) + "))\n";
+      w.apt += "GOFWD/(CYLNDR/" + nums(cw) + "," + nums(n) + "," + num(g.len(r)) + "),ON,(PLANE/(POINT/" + nums(cw) +
+               "),$\n  (POINT/" + nums(ew) + "),(POINT/" + nums(plus(cw, n)) + "))\n";
     }
   }
   p.apt += w.apt;
@@ -191,15 +244,19 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   w.centre = g.frame(c);
   w.at = g.frame(end);
   w.turned = sense * 360.0 * turns;
-  w.radius = r;
+  w.radius = r * g.units->in * g.units->out;
   w.feed = g.feed;
-  if (m.pitch && d.below(2)) w.apt = "PITCH/" + num((g.at[2] - end[2]) / turns * (d.below(2) ? 1.5 : 0.5)) + "\n";
+  const P3 cw = scaled(g, c), ew = scaled(g, end);
+  // (PITCH takes its value as the blocks write lengths: drawn in programs
+  // whose units are the NC program's.)
+  if (m.pitch && g.units->out == 1.0 && d.below(2))
+    w.apt = "PITCH/" + num(g.len(g.at[2] - end[2]) / turns * (d.below(2) ? 1.5 : 0.5)) + "\n";
   if (m.times && d.below(2))
-    w.apt += "CIRCLE/" + nums(c) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(r) + ",0,0,0,0,TIMES," +
-             std::to_string(turns) + "\nGOTO/" + nums(end) + "\n";
+    w.apt += "CIRCLE/" + nums(cw) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(g.len(r)) + ",0,0,0,0,TIMES," +
+             std::to_string(turns) + "\nGOTO/" + nums(ew) + "\n";
   else
-    w.apt += "INDIRV/0," + std::to_string(sense) + ",0\nGOFWD/(CIRCLE/" + nums(c) + "," + num(r) + "),ON," +
-             std::to_string(turns) + ",INTOF,(LINE/" + nums(c) + "," + nums(end) + ")\n";
+    w.apt += "INDIRV/0," + std::to_string(sense) + ",0\nGOFWD/(CIRCLE/" + nums(cw) + "," + num(g.len(r)) + "),ON," +
+             std::to_string(turns) + ",INTOF,(LINE/" + nums(cw) + "," + nums(ew) + ")\n";
   p.apt += w.apt;
   p.wants.push_back(w);
   g.at = end;
@@ -208,14 +265,16 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
 
 // A drilling cycle over one to three holes, then CYCLE/OFF.
 void cycle(Draw& d, Program& p, Gen& g) {
-  constexpr const char* kDepths[] = {"0.25", "0.5", "1"};
-  constexpr const char* kClears[] = {"0.1", "0.2"};
-  constexpr const char* kCycleFeeds[] = {"4", "6", "8"};
-  const std::string depth = d.pick(kDepths), feed = d.pick(kCycleFeeds);
+  constexpr double kDepths[] = {0.25, 0.5, 1};
+  constexpr double kClears[] = {0.1, 0.2};
+  constexpr double kCycleFeeds[] = {4, 6, 8};
+  const double depth = d.pick(kDepths), feed = d.pick(kCycleFeeds);
   // Above every R plane first, as a part program goes to its holes.
   gotoPoint(p, g, {g.at[0], g.at[1], 2}, false);
-  std::string stmt = d.below(2) ? "CYCLE/DRILL,DEPTH," + depth : "CYCLE/DEEP,STEP,0.2,DEPTH," + depth;
-  stmt += std::string(",CLEAR,") + d.pick(kClears) + ",IPM," + feed + (d.below(3) == 0 ? ",RTRCTO,1\n" : "\n");
+  const std::string dw = num(g.len(depth));
+  std::string stmt = d.below(2) ? "CYCLE/DRILL,DEPTH," + dw : "CYCLE/DEEP,STEP," + num(g.len(0.2)) + ",DEPTH," + dw;
+  stmt += ",CLEAR," + num(g.len(d.pick(kClears))) + ",IPM," + num(g.len(feed)) +
+          (d.below(3) == 0 ? ",RTRCTO," + num(g.len(1)) + "\n" : "\n");
   p.apt += stmt;
   const int holes = 1 + static_cast<int>(d.below(3));
   for (int h = 0; h < holes; ++h) {
@@ -225,10 +284,10 @@ void cycle(Draw& d, Program& p, Gen& g) {
     Want w;
     w.kind = Want::Hole;
     w.at = g.frame(at);
-    w.bottom = w.at[2] - std::stod(depth);
-    w.feed = std::stod(feed);
-    w.apt = (h == 0 ? stmt : "") + "GOTO/" + nums(at) + "\n";
-    p.apt += "GOTO/" + nums(at) + "\n";
+    w.bottom = w.at[2] - depth * g.units->in * g.units->out;
+    w.feed = feed * g.units->in * g.units->out;
+    w.apt = (h == 0 ? stmt : "") + "GOTO/" + nums(scaled(g, at)) + "\n";
+    p.apt += "GOTO/" + nums(scaled(g, at)) + "\n";
     p.wants.push_back(w);
     g.at = at;
   }
@@ -241,16 +300,50 @@ void cycle(Draw& d, Program& p, Gen& g) {
   g.afterRapid = false;
 }
 
+// A retract, a spindle speed or a feed right after an arc: a retract moves
+// straight along Z to a machine height (written as RETRCT/z has it, with no
+// unit factor); the next statement is a GOTO.
+void afterArc(Draw& d, Program& p, Gen& g) {
+  switch (d.below(3)) {
+    case 0: {
+      Want w;
+      w.kind = Want::Retract;
+      w.z = g.units->decimals == 3 ? 100 : 4;
+      w.apt = "RETRCT/" + num(w.z) + "\n";
+      p.apt += w.apt;
+      p.wants.push_back(w);
+      g.fresh = true;
+      break;
+    }
+    case 1:
+      g.rpm = d.pick(kSpeeds);
+      p.apt += "SPINDL/RPM," + std::to_string(static_cast<int>(g.rpm)) + ",CLW\n";
+      g.perRevolution();
+      break;
+    default: {
+      const double f = g.len(d.pick(kFeeds));
+      p.apt += "FEDRAT/" + num(f) + "\n";
+      g.perRev = 0;
+      g.feed = f * g.units->out;
+      break;
+    }
+  }
+}
+
 Program generate(std::uint32_t seed, const Machine& m) {
   Draw d(seed);
   Program p;
   Gen g;
-  g.feed = preambleFeed(*m.mill);
-  p.apt = "SET/CYCLE,DEPTH,ABS\n";
+  p.units = g.units = &kUnits[d.below(std::size(kUnits))];
+  p.absolute = d.below(3) == 0;
+  const double start = g.len(preambleFeed(*m.mill));
+  g.feed = start * g.units->out;
+  p.apt = "SET/CYCLE,DEPTH,ABS\nFEDRAT/" + num(start) + "\n";
+  if (p.absolute) p.apt += "SET/CIRCLE,FULL,OFFSET,ABS\n";
   gotoPoint(p, g, {0, 0, 1}, false);
   constexpr int kStatements = 14;
   for (int s = 0; s < kStatements; ++s) {
-    const std::size_t what = g.fresh ? 0 : d.below(12);
+    const std::size_t what = g.fresh ? 0 : d.below(16);
     switch (what) {
       case 0:
       case 1: {
@@ -261,9 +354,10 @@ Program generate(std::uint32_t seed, const Machine& m) {
         break;
       }
       case 2: {
-        const std::string f = d.pick(kFeeds);
-        p.apt += "FEDRAT/" + f + "\n";
-        g.feed = std::stod(f);
+        const double f = g.len(d.pick(kFeeds));
+        p.apt += "FEDRAT/" + num(f) + "\n";
+        g.perRev = 0;
+        g.feed = f * g.units->out;
         break;
       }
       case 3:
@@ -271,22 +365,24 @@ Program generate(std::uint32_t seed, const Machine& m) {
         constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
         const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
         arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
+        if (d.below(3) == 0) afterArc(d, p, g);
         break;
       }
       case 5:
         helix(d, p, g, m);
+        if (d.below(3) == 0) afterArc(d, p, g);
         break;
       case 6: {
         constexpr const char* kForms[] = {"FULL,OFFSET", "FULL,RADIUS", "QUADRT,OFFSET", "QUADRT,RADIUS"};
         const std::string form = d.pick(kForms);
-        p.apt += "SET/CIRCLE," + form + "\n";
+        p.apt += "SET/CIRCLE," + form + (p.absolute ? ",ABS" : ",INCR") + "\n";
         break;
       }
       case 7:
       case 8: {
-        constexpr double kShifts[] = {0, 0.5, -1, 2};
+        constexpr double kShifts[] = {0, 0.5, -1, 2, 0.3937, -1.1171};
         const P3 v = {d.pick(kShifts), d.pick(kShifts), d.pick(kShifts)};
-        p.apt += std::string(what == 7 ? "ORIGIN/" : "TRANS/") + nums(v) + "\n";
+        p.apt += std::string(what == 7 ? "ORIGIN/" : "TRANS/") + nums(scaled(g, v)) + "\n";
         (what == 7 ? g.origin : g.trans) = v;
         g.fresh = true;
         break;
@@ -303,6 +399,19 @@ Program generate(std::uint32_t seed, const Machine& m) {
         // design.
         if (!g.incr && !g.afterRapid) cycle(d, p, g);
         break;
+      case 12:
+      case 13: {
+        const double f = g.len(d.pick(kPerRev));
+        p.apt += "FEDRAT/IPR," + num(f) + "\n";
+        g.perRev = f;
+        g.perRevolution();
+        break;
+      }
+      default:
+        g.rpm = d.pick(kSpeeds);
+        p.apt += "SPINDL/RPM," + std::to_string(static_cast<int>(g.rpm)) + ",CLW\n";
+        g.perRevolution();
+        break;
     }
   }
   gotoPoint(p, g, {g.at[0] + 0.5, g.at[1], 1.5}, false);
@@ -315,9 +424,9 @@ std::string show(const P3& p) {
   return os.str();
 }
 
-// Follows the interpreter's path through the wanted motion; the first
-// difference, or empty.
-std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& wants, const P3& shift) {
+// Follows the interpreter's path through the wanted motion, positions to
+// within `tol`; the first difference, or empty.
+std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& wants, const P3& shift, double tol) {
   std::size_t i = 0;
   P3 cur{};
   for (std::size_t w = 0; w < wants.size(); ++w) {
@@ -326,19 +435,19 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
     const std::string where = "at \"" + want.apt.substr(0, want.apt.size() - 1) + "\": ";
     if (w == 0) {
       // The first point: after whatever the tool change and start-up wrote.
-      while (i < path.size() && !near(path[i].to, at)) ++i;
+      while (i < path.size() && !near(path[i].to, at, tol)) ++i;
       if (i == path.size()) return where + "never reached";
       cur = path[i++].to;
       continue;
     }
     if (want.kind == Want::Point) {
-      if (near(at, cur)) {
-        while (i < path.size() && near(path[i].to, at) && !path[i].arc()) ++i;
+      if (near(at, cur, tol)) {
+        while (i < path.size() && near(path[i].to, at, tol) && !path[i].arc()) ++i;
         continue;
       }
       const std::size_t first = i;
-      while (i < path.size() && i - first < 3 && !near(path[i].to, at)) ++i;
-      if (i == path.size() || !near(path[i].to, at))
+      while (i < path.size() && i - first < 3 && !near(path[i].to, at, tol)) ++i;
+      if (i == path.size() || !near(path[i].to, at, tol))
         return where + "the point " + show(at) + " is not reached next; the path goes to " +
                (first < path.size() ? show(path[first].to) + " by " + path[first].call : "nothing more");
       for (std::size_t k = first; k <= i; ++k) {
@@ -347,10 +456,10 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           return where + "a rapid point reached by " + mv.call + " to " + show(mv.to);
         if (!want.rapid && (mv.call != "STRAIGHT_FEED" || k != first))
           return where + "a feed point reached by " + std::to_string(i - first + 1) + " moves, one a " + mv.call;
-        if (!want.rapid && std::fabs(mv.feed - want.feed) > 1e-6)
+        if (!want.rapid && std::fabs(mv.feed - want.feed) > kFeedTol)
           return where + "feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
         for (int a = 0; a < 3; ++a)
-          if (std::fabs(mv.to[a] - cur[a]) > kTol && std::fabs(mv.to[a] - at[a]) > kTol)
+          if (std::fabs(mv.to[a] - cur[a]) > tol && std::fabs(mv.to[a] - at[a]) > tol)
             return where + "a rapid leg off the move's corners, to " + show(mv.to);
       }
       cur = path[i++].to;
@@ -358,35 +467,46 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       const P3 centre = plus(want.centre, shift);
       double turned = 0;
       const std::size_t first = i;
-      while (i < path.size() && path[i].arc() && std::fabs(turned) < std::fabs(want.turned) - 0.01) {
+      // The degrees the rounding of the words may take off or add: a few
+      // units of the last decimal at the ends, seen from the centre.
+      const double angleTol = std::max(0.02, 2 * tol / want.radius * 180 / kPi);
+      while (i < path.size() && path[i].arc() && std::fabs(turned) < std::fabs(want.turned) - angleTol) {
         const PathMove& a = path[i];
         if (a.normal != want.normal)
           return where + "an arc about axis " + std::to_string(a.normal) + " instead of " + std::to_string(want.normal);
         for (int k = 0; k < 3; ++k)
-          if (k != a.normal && std::fabs(a.centre[k] - centre[k]) > kTol)
+          if (k != a.normal && std::fabs(a.centre[k] - centre[k]) > tol)
             return where + "an arc about " + show(a.centre) + " instead of " + show(centre);
-        if (std::fabs(a.radiusAt(a.to) - want.radius) > kTol)
+        if (std::fabs(a.radiusAt(a.to) - want.radius) > tol)
           return where + "an arc ending off the circle at " + show(a.to);
         if ((a.turned > 0) != (want.turned > 0)) return where + "an arc turning the other way";
-        if (std::fabs(a.feed - want.feed) > 1e-6)
+        if (std::fabs(a.feed - want.feed) > kFeedTol)
           return where + "feed " + std::to_string(a.feed) + " instead of " + std::to_string(want.feed);
         const double lowest = std::fmin(cur[want.normal], at[want.normal]);
-        if (a.to[want.normal] < lowest - kTol) return where + "a turn below the end, to " + show(a.to);
+        if (a.to[want.normal] < lowest - tol) return where + "a turn below the end, to " + show(a.to);
         turned += a.turned;
         ++i;
       }
       if (i == first) return where + "no arc: the path goes by " + (i < path.size() ? path[i].call : "nothing");
-      if (std::fabs(turned - want.turned) > 0.02)
+      if (std::fabs(turned - want.turned) > angleTol)
         return where + "the arcs turn " + std::to_string(turned) + " degrees instead of " +
                std::to_string(want.turned);
-      if (!near(path[i - 1].to, at)) return where + "the arc ends at " + show(path[i - 1].to) + ", not " + show(at);
+      if (!near(path[i - 1].to, at, tol)) return where + "the arc ends at " + show(path[i - 1].to) + ", not " + show(at);
       cur = path[i - 1].to;
+    } else if (want.kind == Want::Retract) {
+      // One straight move along Z to the machine height.
+      if (i == path.size() || path[i].arc()) return where + "no straight retract";
+      const PathMove& mv = path[i];
+      if (std::fabs(mv.to[0] - cur[0]) > tol || std::fabs(mv.to[1] - cur[1]) > tol ||
+          std::fabs(mv.to[2] - want.z) > tol)
+        return where + "the retract goes to " + show(mv.to) + " by " + mv.call;
+      cur = path[i++].to;
     } else {
       // A hole: rapid moves over to it, then only moves straight up and down
       // at it, down to its bottom by feed and no deeper.
       bool over = false, drilled = false;
       const auto atHole = [&](const P3& p) {
-        return std::fabs(p[0] - at[0]) <= kTol && std::fabs(p[1] - at[1]) <= kTol;
+        return std::fabs(p[0] - at[0]) <= tol && std::fabs(p[1] - at[1]) <= tol;
       };
       const double bottom = want.bottom + shift[2];
       while (i < path.size()) {
@@ -396,12 +516,12 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           over = atHole(mv.to);
         } else {
           if (mv.arc() || !atHole(mv.to) || !atHole(mv.from)) break;
-          if (mv.to[2] < bottom - kTol) return where + "drilled to Z" + std::to_string(mv.to[2] - shift[2]) +
+          if (mv.to[2] < bottom - tol) return where + "drilled to Z" + std::to_string(mv.to[2] - shift[2]) +
                                                        " below the depth " + std::to_string(want.bottom);
           if (mv.call == "STRAIGHT_FEED" && mv.to[2] < mv.from[2]) {
-            if (std::fabs(mv.feed - want.feed) > 1e-6)
+            if (std::fabs(mv.feed - want.feed) > kFeedTol)
               return where + "drilled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
-            drilled = drilled || std::fabs(mv.to[2] - bottom) <= kTol;
+            drilled = drilled || std::fabs(mv.to[2] - bottom) <= tol;
           }
         }
         ++i;
@@ -417,6 +537,13 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
 
 class PathReadback : public ::testing::TestWithParam<Machine> {};
 
+// Programs a mill: ZEM_PATH_PROGRAMS, or the few of a test run.
+int programCount() {
+  const char* n = std::getenv("ZEM_PATH_PROGRAMS");
+  const int count = n ? std::atoi(n) : 0;
+  return count > 0 ? count : 24;
+}
+
 TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   const Machine& m = GetParam();
   const Rs274 rs = prepareRs274();
@@ -424,38 +551,52 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   ASSERT_FALSE(rs.dir.empty());
   Install in;
   installCfg(in, m.mill->cfg);
-  auto run = [&](const std::string& body, Result& res) {
-    in.put("part.apt", std::string(m.mill->preamble) + body + "FINI\n");
+  // The mill in the program's units, its start without a feed (the program
+  // sets it).
+  auto run = [&](const Units& u, const std::string& body, Result& res) {
+    const MillVariant v(*m.mill, u.machin, toolAndSpindle(*m.mill));
+    in.put("part.apt", v.preamble + body + "FINI\n");
     res = in.post(m.mill->program, {"part.apt"});
     if (res.exitCode != 0) return std::vector<PathMove>{};
     const std::string ngc = withoutWords(in, "part.VRX", 'W');
     in.put(ngc, in.get(ngc) + "M2\n");
     return pathOf(runRs274(rs, in, ngc, false, true));
   };
-  // Where the machine writes a point of the part.
-  Result res;
-  const std::vector<PathMove> probe = run("GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", res);
-  ASSERT_EQ(res.exitCode, 0) << res.console;
-  ASSERT_FALSE(probe.empty());
-  const P3 shift = {probe.back().to[0] - 1, probe.back().to[1] - 2, probe.back().to[2] + 1};
+  // Where the machine writes a point of the part, in each of the units.
+  std::map<const Units*, P3> shifts;
+  for (const Units& u : kUnits) {
+    Result res;
+    const std::vector<PathMove> probe = run(u, "GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", res);
+    ASSERT_EQ(res.exitCode, 0) << res.console;
+    ASSERT_FALSE(probe.empty());
+    const P3& to = probe.back().to;
+    shifts[&u] = {to[0] - u.out, to[1] - 2 * u.out, to[2] + u.out};
+  }
 
-  constexpr int kPrograms = 24;
+  const int programs = programCount();
   int successes = 0, reported = 0;
-  for (int n = 0; n < kPrograms && reported < 3; ++n) {
+  for (int n = 0; n < programs && reported < 3; ++n) {
     const Program p = generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0], m);
-    const std::vector<PathMove> path = run(p.apt, res);
+    Result res;
+    // Absolute centres: the control is set up to read them so.
+    const std::vector<PathMove> path = run(*p.units, (p.absolute ? "INSERT/G90.1\n" : "") + p.apt, res);
     ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;
     if (res.exitCode != 0) continue;
     ++successes;
-    const std::string fault = follow(path, p.wants, shift);
+    // Four decimals written, or three: a few units of the last one.
+    const double tol = p.units->decimals == 4 ? 0.0011 : 0.011;
+    const std::string fault = follow(path, p.wants, shifts[p.units], tol);
     if (fault.empty()) continue;
     ++reported;
-    ADD_FAILURE() << m.mill->program << ", program " << n << ": " << fault << "\nthe part program:\n"
+    ADD_FAILURE() << m.mill->program << p.units->machin << ", program " << n << ": " << fault
+                  << "\nthe part program:\n"
                   << p.apt << "\nthe NC program:\n"
                   << in.get("part.VRX");
+    if (std::getenv("ZEM_PATH_DEBUG"))
+      for (const PathMove& mv : path) std::printf("%d %s %s n%d t%g\n", mv.n, mv.call.c_str(), show(mv.to).c_str(), mv.normal, mv.turned);
   }
   // Nearly every generated program is sound and must run through.
-  EXPECT_GE(successes, kPrograms * 3 / 4) << m.mill->program;
+  EXPECT_GE(successes, programs * 3 / 4) << m.mill->program;
   RecordProperty("successes", successes);
 }
 
