@@ -428,6 +428,34 @@ TEST(Circle, SpindleOffIsWarned) {
   EXPECT_EQ(t.nc().size(), 2u);
 }
 
+// ---------------------------------------------------------------- radius words
+
+// The centre a control derives from the written start, end and radius word,
+// against the programmed one: up to half a turn the centre lies to the left
+// of the chord of a counter-clockwise arc, past it (R negative) to the
+// right; near half a turn rounded words move it far; a chord longer than
+// twice the radius gives none.
+TEST(Circle, RadiusFixesCentre) {
+  struct Case {
+    double s[2], e[2], R;
+    bool ccw;
+    double c[2], tol;
+    bool fixes;
+  };
+  const Case cases[] = {
+      {{10, 0}, {0, 10}, 10, true, {0, 0}, 1e-4, true},
+      {{10, 0}, {0, 10}, 10, false, {0, 0}, 1e-4, false},  // clockwise: the centre at (10, 10)
+      {{10, 0}, {0, 10}, 10, false, {10, 10}, 1e-4, true},
+      {{10, 0}, {0, -10}, -10, true, {0, 0}, 1e-4, true},  // three quarters counter-clockwise
+      {{7.071, 7.071}, {-7.071, -7.071}, 10.0, true, {0, 0}, 1e-3, false},  // 10.0003 rounded: 0.044 off
+      {{10, 0}, {-10, 0}, 10, true, {0, 0}, 1e-4, true},   // an exact half turn
+      {{10, 0}, {-10, 0}, 9.999, true, {0, 0}, 1e-3, false},  // the radius does not reach
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(radiusFixesCentre(c.s, c.e, c.R, c.ccw, c.c, c.tol), c.fixes)
+        << c.s[0] << "," << c.s[1] << " -> " << c.e[0] << "," << c.e[1] << " R" << c.R;
+}
+
 // ---------------------------------------------------------------- GETQ, LLANG
 
 TEST(Circle, Getq) {
