@@ -231,6 +231,7 @@ bool READP(Run& R) {
   ReadEnd end;
   APTRX(R, end);
   if (end != ReadEnd::kLine) {
+    if (HALTED(R)) return false;
     CNVERR(R, Err::kEndInside);
     R.stop = Stop::kCutOff;
     return false;
@@ -242,6 +243,7 @@ bool READP(Run& R) {
 
 bool READRAW(Run& R) {
   if (!RAWLIN(R)) {
+    if (HALTED(R)) return false;
     CNVERR(R, Err::kEndInside);
     R.stop = Stop::kCutOff;
     return false;

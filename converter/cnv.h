@@ -245,6 +245,37 @@ struct Run {
   std::int32_t errors = 0;     // errors counted
   Stop stop = Stop::kRunning;
   bool faultsReported = false; // a file that failed has been reported on the console
+  bool refused = false;        // a number of the current record fits no field: none
+                               // of the record's statements is written
+};
+
+// ---------------------------------------------------------------- APT lines
+
+// A line of APT source being built, field by field as Line lays it out. A
+// number goes in its field with as many of its decimals as fit (a feed of
+// 1200 in a field of 8 with 4 decimals is "1200.000"): the next program
+// reads every digit that stands there. A number whose whole part does not
+// fit refuses the record: the error is reported once, and the record loop
+// writes none of the record's statements.
+class AptLine {
+ public:
+  explicit AptLine(Run& R) : R_(&R) {}
+  AptLine& A(std::string_view s) {
+    l_.A(s);
+    return *this;
+  }
+  AptLine& X(int n) {
+    l_.X(n);
+    return *this;
+  }
+  AptLine& F(double v, int w, int d);
+  void clear() { l_.clear(); }
+  std::string_view str() const { return l_.str(); }
+  operator std::string_view() const { return l_.str(); }
+
+ private:
+  Run* R_;
+  Line l_;
 };
 
 // ---------------------------------------------------------------- messages
@@ -264,6 +295,7 @@ enum class Err : int {
   kEndBefore,      // the input ends before the end-of-program record 1003
   kToolLenEnd,     // the console closed at the tool-length prompt
   kTextDollar,     // a "$" in column 72 of a text statement, written as a blank
+  kNoFit,          // a number too wide for its APT field, even without decimals
   kCount
 };
 
@@ -379,6 +411,11 @@ int RUNLOOP(Run& R);
 // could not be read or written whole reported on the console, then the
 // prompt-mode pause (when pause). False when a file failed.
 bool CLOSEUP(Run& R, bool pause);
+
+// Between records, and where a read comes back without a line: a stop
+// signal (reported) or a file that has failed ends the run, and R.stop says
+// how. What has been written stays in the files. True when the run ends.
+bool HALTED(Run& R);
 
 // Console answer: one line, or empty at the end of input (false then).
 bool ASK(Run& R, std::string_view prompt, std::string& answer);

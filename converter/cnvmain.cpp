@@ -34,6 +34,7 @@ constexpr std::array<ErrRow, static_cast<int>(Err::kCount)> kErrText = {{
     {Err::kEndBefore, "NCI FILE ENDS BEFORE ITS END RECORD 1003", false},
     {Err::kToolLenEnd, "CONSOLE INPUT ENDED WITHOUT A TOOL LENGTH", true},
     {Err::kTextDollar, "$ IN COLUMN 72 OF A TEXT WOULD JOIN THE NEXT LINE TO IT, WRITTEN AS A BLANK:", true},
+    {Err::kNoFit, "NUMBER TOO WIDE FOR ITS APT FIELD, RECORD DROPPED:", true},
 }};
 
 constexpr bool errTableInOrder() {
@@ -75,6 +76,23 @@ void report(Run& R, Err e, std::string_view detail, bool toApt) {
 void CNVERR(Run& R, Err e, std::string_view detail) { report(R, e, detail, true); }
 
 void CNVERR_NOAPT(Run& R, Err e, std::string_view detail) { report(R, e, detail, false); }
+
+AptLine& AptLine::F(double v, int w, int d) {
+  l_.Fit(v, w, d);
+  // A number never begins with an asterisk: the field holds none.
+  const std::string_view t = l_.str();
+  if (w > 0 && static_cast<int>(t.size()) >= w && t[t.size() - static_cast<std::size_t>(w)] == '*' && !R_->refused) {
+    // The number itself, in a form that always has room for it.
+    Line detail;
+    detail.G(v, 16, 9);
+    std::string_view n = detail.str();
+    while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
+    while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
+    CNVERR(*R_, Err::kNoFit, n);
+    R_->refused = true;
+  }
+  return *this;
+}
 
 bool ASK(Run& R, std::string_view prompt, std::string& answer) {
   R.con->write(prompt);
@@ -151,25 +169,75 @@ bool CLOSEUP(Run& R, bool pause) {
   return ok;
 }
 
+bool HALTED(Run& R) {
+  if (const int sig = stopSignal()) {
+    Line s;
+    s.A("ERROR *** CONVERSION STOPPED BY ").A(signalName(sig));
+    R.sta->line(s);
+    R.con->line(freeForm(s.str()));
+    R.stop = Stop::kSignal;
+    return true;
+  }
+  if (R.apt->failed() || R.sta->failed() || R.nci->failed()) {
+    R.stop = Stop::kFatal;
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The APT lines of one record, held until the record is done. A refused
+// record (a number of it fits no field) writes none of its statements: no
+// half of a circle statement, no RAPID without its point, no CYCLE without
+// its hole reaches the next program. Its comment lines from before the
+// refusal (the debug echo, the error report) are written.
+class RecordSink final : public Sink {
+ public:
+  RecordSink(Run& R, Sink& to) : R_(R), to_(to) { text_.reserve(1 << 14); }
+  void line(std::string_view text) override {
+    if (R_.refused && cut_ == std::string::npos) cut_ = text_.size();
+    text_.append(text);
+    text_.push_back('\n');
+  }
+  bool failed() const override { return to_.failed(); }
+  std::string errorText() const override { return to_.errorText(); }
+  std::string name() const override { return to_.name(); }
+  // The lines held to the file, as the record's fate says.
+  void pass() {
+    const std::size_t end = cut_ == std::string::npos ? text_.size() : cut_;
+    std::size_t from = 0;
+    while (from < end) {
+      const std::size_t eol = text_.find('\n', from);
+      const std::string_view l(text_.data() + from, eol - from);
+      if (!R_.refused || l.substr(0, 2) == "$$") to_.line(l);
+      from = eol + 1;
+    }
+    text_.clear();
+    cut_ = std::string::npos;
+    R_.refused = false;
+  }
+
+ private:
+  Run& R_;
+  Sink& to_;
+  std::string text_;                     // the lines held, each ended by LF
+  std::size_t cut_ = std::string::npos;  // where the refused part begins
+};
+
+}  // namespace
+
 int RUNLOOP(Run& R) {
+  Sink* const file = R.apt;
+  RecordSink held(R, *file);
+  R.apt = &held;
   while (R.stop == Stop::kRunning) {
-    // Between records: a stop from outside, or a file that has failed,
-    // ends the run; what has been written stays in the files.
-    if (const int sig = stopSignal()) {
-      Line s;
-      s.A("ERROR *** CONVERSION STOPPED BY ").A(signalName(sig));
-      R.sta->line(s);
-      R.con->line(freeForm(s.str()));
-      R.stop = Stop::kSignal;
-      break;
-    }
-    if (R.apt->failed() || R.sta->failed() || R.nci->failed()) {
-      R.stop = Stop::kFatal;
-      break;
-    }
+    held.pass();
+    if (HALTED(R)) break;
     ReadEnd end;
     const int nw = APTRX(R, end);
     if (end != ReadEnd::kLine) {
+      if (HALTED(R)) break;
       CNVERR(R, end == ReadEnd::kBefore ? Err::kEndBefore : Err::kEndInside);
       R.stop = Stop::kCutOff;
       break;
@@ -191,8 +259,14 @@ int RUNLOOP(Run& R) {
         break;
       }
     }
+    // A refused record leaves the state as it found it: nothing of it was
+    // written.
+    const CNVSTA before = R.st;
     run(R);
+    if (R.refused) R.st = before;
   }
+  held.pass();
+  R.apt = file;
 
   switch (R.stop) {
     case Stop::kDone: {

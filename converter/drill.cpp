@@ -84,7 +84,7 @@ void REC081(Run& R) {
   }
   R.st.cycle = name;
 
-  Line l;
+  AptLine l(R);
   l.A("CYCLE/ ").A(name.view()).A(",DEPTH,").F(h.depth, 8, 4).A(",CLEAR,").F(h.clear, 8, 4);
   l.A(",IPM,").F(P[6], 8, 4);
   if (peck) {

@@ -142,6 +142,15 @@ bool readConfig(Run& R, const std::string& path) {
   std::size_t k = 0;
   while (k < kCfgLines.size()) {
     int n = cf.readLine(buf, kCfgWidth);
+    if (n < 0 && cf.failed()) {
+      // A line that could not be read (an input error, a line longer than
+      // any setting's) is no end of the file.
+      Line l;
+      l.A("ERROR *** CONFIGURATION FILE CANNOT BE READ: ").A(path).A(": ").A(errorText(cf.error()));
+      R.sta->line(l);
+      R.con->line(freeForm(l.str()));
+      return false;
+    }
     if (n < 0) break;  // a short file leaves the other settings as they start
     std::memset(buf + n, ' ', static_cast<std::size_t>(kCfgWidth - n));
     const std::string_view line(buf, kCfgWidth);

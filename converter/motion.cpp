@@ -73,7 +73,7 @@ void CUTCOM(Run& R, double code) {
 
 void FEDRAT(Run& R, double f, bool rapidBelow) {
   if (f > 0.0 && f != R.st.lastFeed) {
-    Line l;
+    AptLine l(R);
     l.A("FEDRAT/ IPM,").F(f, 10, 3);
     R.apt->line(l);
     R.st.lastFeed = f;
@@ -83,13 +83,13 @@ void FEDRAT(Run& R, double f, bool rapidBelow) {
 }
 
 void GOTO3(Run& R, const Vec3& p) {
-  Line l;
+  AptLine l(R);
   l.A("GOTO/").F(p[0], 11, 5).A(",").F(p[1], 11, 5).A(",").F(p[2], 11, 5);
   R.apt->line(l);
 }
 
 void GOTO6(Run& R, const Vec3& p, const Vec3& a) {
-  Line l;
+  AptLine l(R);
   l.A("GOTO/").F(p[0], 11, 5).A(",").F(p[1], 11, 5).A(",").F(p[2], 11, 5);
   l.A(",").F(a[0], 11, 5).A(",").F(a[1], 11, 5).A(",").F(a[2], 11, 5);
   R.apt->line(l);
@@ -155,7 +155,7 @@ void flatArc(Run& R, double r) {
   const Vec3 d = PLNVEC(R.st, R.st.code == 2 ? Vec3{dy / r, (0.0 - dx) / r, 0.0} : Vec3{(0.0 - dy) / r, dx / r, 0.0});
   const Vec3 c = TRANSF({P[5], P[6], P[7]}, R.st.comb);
   const Vec3 e = TRANSF({P[3], P[4], P[7]}, R.st.comb);
-  Line l;
+  AptLine l(R);
   l.A("INDIRV/").F(d[0], 10, 6).A(",").F(d[1], 10, 6).A(",").F(d[2], 10, 6);
   R.apt->line(l);
   l.clear();
@@ -187,7 +187,7 @@ void tiltedArc(Run& R, double r) {
   // A component that is exactly zero is written without a sign.
   for (double& v : d) v += 0.0;
 
-  Line l;
+  AptLine l(R);
   l.A("PSIS/(PLANE/(POINT/").F(c[0], 12, 5).A(",").F(c[1], 12, 5).A(",").F(c[2], 12, 5).A("),PERPTO,$");
   R.apt->line(l);
   l.clear();
@@ -233,7 +233,7 @@ void REC002(Run& R) {
   const double r0 = std::sqrt(sx * sx + sy * sy);
   if (std::fabs(r0 - r) > kArcTol) {
     // The arc does not start where the tool is: drop it, leave the state.
-    Line l;
+    AptLine l(R);
     R.apt->line("$$ERROR - Current position not at same radius from center as circle end point");
     l.A("$$ End point radius   = ").F(r, 10, 4);
     R.apt->line(l);
@@ -266,7 +266,7 @@ void REC002(Run& R) {
 void REC004(Run& R) {
   if (!READP(R) || !NEED(R, bits(1, 2))) return;
   const double* P = R.rec.p;
-  Line l;
+  AptLine l(R);
   if (P[2] > 0.0) {
     l.A("SPINDL/ RPM,").F(P[2], 12, 4).A(" ,CLW");
     R.apt->line(l);

@@ -19,7 +19,7 @@ std::string_view word(const Run& R, int i) { return {R.rec.w[i], kWordLen}; }
 
 // Step A: the spindle from the signed speed (0: off).
 void spindle(Run& R, double s) {
-  Line l;
+  AptLine l(R);
   if (s > 0.0) {
     l.A("SPINDL/ RPM,").F(s, 8, 0).A(" ,CLW");
   } else if (s < 0.0) {
@@ -81,7 +81,7 @@ bool toolLength(Run& R) {
 // Step E: the load statement; the tool loaded is P4 cut to a whole number.
 void load(Run& R, bool manual) {
   const double* P = R.rec.p;
-  Line l;
+  AptLine l(R);
   l.A("LOAD/ TOOL,").F(P[4], 5, 0);
   if (manual)
     l.A(",ADJUST,").F(P[6], 5, 0).A(",MANUAL");
@@ -93,7 +93,7 @@ void load(Run& R, bool manual) {
 }
 
 void cutter(Run& R) {
-  Line l;
+  AptLine l(R);
   l.A("CUTTER/").F(R.st.cutDia, 9, 4).A(", 0.0");
   R.apt->line(l);
   l.clear();
@@ -125,7 +125,7 @@ Say says(const Text<kTextLen>& t) {
 // The SEQNO/ or FROM/ statement of the program start: offered on the
 // console in prompt mode, then written with the record's numbers, left out,
 // or written with the text of the configuration or the answer.
-void startStatement(Run& R, const Line& nums, std::string_view keyword, std::string_view prompt,
+void startStatement(Run& R, const AptLine& nums, std::string_view keyword, std::string_view prompt,
                     Text<kTextLen>& answer) {
   if (R.cfg.prompt) {
     R.con->line(Line().A(" ").A(nums.str()));
@@ -170,7 +170,7 @@ void REC1001(Run& R) {
   if (c.prompt || c.home.blank()) need |= bits(14, 16);
   if (!NEED(R, need)) return;
   const double* P = R.rec.p;
-  Line l;
+  AptLine l(R);
 
   if (c.prompt) {
     R.con->line("");
@@ -210,7 +210,7 @@ void REC1001(Run& R) {
   l.A("$$ MATERIAL: ").A(R.st.material.view());
   R.apt->line(l);
 
-  Line nums;
+  AptLine nums(R);
   nums.A("SEQNO/ ").F(P[2], 9, 0).A(",INCR,").F(P[3], 9, 0);
   if (c.prompt) R.con->line("");
   startStatement(R, nums, "SEQNO/ ", " Enter , Enter NONE or Enter SEQNO/ ", c.seqno);
@@ -258,7 +258,7 @@ void REC1013(Run& R) {
   const double* P = R.rec.p;
   R.st.cutDia = P[2];
   R.apt->line("$$ TOOL PLANE ORIGIN /");
-  Line l;
+  AptLine l(R);
   l.A("$$").F(P[6], 12, 5).A(",").F(P[7], 12, 5).A(",").F(P[8], 12, 5);
   R.apt->line(l);
 }
@@ -269,7 +269,7 @@ void REC1014(Run& R) {
   R.apt->line("$$ TOOL PLANE VIEW / MATRIX");
   // The rotation is given by columns; the comment shows it row by row.
   for (int row = 1; row <= 3; ++row) {
-    Line l;
+    AptLine l(R);
     l.A("$$").X(6).F(P[row], 12, 5).F(P[row + 3], 12, 5).F(P[row + 6], 12, 5);
     R.apt->line(l);
   }
@@ -282,7 +282,7 @@ void REC1027(Run& R) {
   const double* P = R.rec.p;
   R.apt->line("$$ WORK COORDINATE SYSTEM / MATRIX");
   for (int row = 1; row <= 3; ++row) {
-    Line l;
+    AptLine l(R);
     l.A("$$").X(6).F(P[row], 12, 5).F(P[row + 3], 12, 5).F(P[row + 6], 12, 5).F(P[row + 9], 12, 5);
     R.apt->line(l);
   }

@@ -18,6 +18,7 @@
 #include "core/kernel/kernel.h"
 #include "core/kernel/program.h"
 #include "core/kernel/run.h"
+#include "core/output/config.h"
 #include "core/output/output.h"
 
 namespace zem::fuzz {
@@ -56,6 +57,26 @@ inline std::string inputFile(const char* target, const std::uint8_t* data, std::
   return path;
 }
 
+// A scratch install of the target holding the shipped configuration `cfg`
+// as Zemlot/cfg/<name>, and a file machin.apt with the one statement
+// MACHIN/<name stem> that reads it. Made once per process; returns its
+// folder.
+inline std::string shippedMachine(const char* target, const std::string& cfg, const std::string& name) {
+  static std::string dir;
+  if (!dir.empty()) return dir;
+  dir = scratchPath(target, "");
+  std::filesystem::create_directories(dir + "/Zemlot/cfg");
+  std::error_code ec;
+  std::filesystem::copy_file(cfg, dir + "/Zemlot/cfg/" + name, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) __builtin_trap();  // no machine to drive
+  if (std::FILE* fp = std::fopen((dir + "/machin.apt").c_str(), "wb")) {
+    const std::string stem = name.substr(0, name.find('.'));
+    std::fputs(("MACHIN/" + stem + "\n").c_str(), fp);
+    std::fclose(fp);
+  }
+  return dir;
+}
+
 // A run of program `id` with its defaults, its listing, status file and NC
 // program open on /dev/null and the listing's column header laid out.
 inline std::unique_ptr<Run> quietRun(Console& con, ProgId id = ProgId::Halvetor) {
@@ -69,6 +90,39 @@ inline std::unique_ptr<Run> quietRun(Console& con, ProgId id = ProgId::Halvetor)
   PPINIT(r);
   if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
   LAYOUT(r);
+  return run;
+}
+
+// Reads the machine configuration of the scratch install `dir` (made by
+// shippedMachine) into r, as the MACHIN statement of a run does, and gives
+// the run its start position. The shipped configuration is read without a
+// stop.
+inline void readMachine(Run& r, const std::string& dir, const char* exe) {
+  r.reg.reset();
+  r.fl.LMIXED = false;
+  r.ch.INSDIR.set(dir + "/");
+  r.ch.EXENAM.set(exe);
+  r.f.apt.open(dir + "/machin.apt");
+  int nw = 0, nlines = 0;
+  APTRX(r, r.f.apt, nw, nlines);
+  r.st.NPARAM = nw;
+  r.loop.machinLines = nlines;
+  try {
+    PPMACH(r);
+  } catch (const RunStop&) {
+    __builtin_trap();
+  }
+  r.f.apt.close();
+  r.ch.MACDIR.set(dir + "/no-macros");  // CALL/ finds no macro file
+  r.fl.LFROM = true;
+}
+
+// A quiet run of Tovrick on the machine of its shipped configuration,
+// read as a run reads it.
+inline std::unique_ptr<Run> tovrickRun(const char* target, Console& con, const char* sourceDir) {
+  const std::string dir = shippedMachine(target, std::string(sourceDir) + "/examples/tovrick/Tovrick.CFG", "Tovrick.CFG");
+  auto run = quietRun(con, ProgId::Tovrick);
+  readMachine(*run, dir, "Tovrick");
   return run;
 }
 

@@ -19,11 +19,13 @@ wrapper="$dir/rs274"
 root="$dir/root"
 
 # The interpreter runs when it reads a one-line program without complaint.
+# (It keeps the tool table it loaded in a file in its home folder: the probe
+# keeps its own, away from the tables of interpreters running elsewhere.)
 works() {
   [ -x "$wrapper" ] || return 1
   printf 'G0 X1\nM2\n' >"$dir/probe.ngc"
   : >"$dir/probe.tbl"
-  "$wrapper" -g -t "$dir/probe.tbl" "$dir/probe.ngc" "$dir/probe.out" </dev/null >/dev/null 2>&1 &&
+  HOME="$dir" "$wrapper" -g -t "$dir/probe.tbl" "$dir/probe.ngc" "$dir/probe.out" </dev/null >/dev/null 2>&1 &&
     grep -q STRAIGHT_TRAVERSE "$dir/probe.out"
 }
 if works; then exit 0; fi

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -101,13 +102,21 @@ QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption,
 }
 
 void focusOrder(QWidget* form, std::initializer_list<const char*> names) {
-  QWidget* previous = nullptr;
-  for (const char* name : names) {
-    auto* w = form->findChild<QWidget*>(QString::fromUtf8(name));
-    if (!w) continue;
-    if (previous) QWidget::setTabOrder(previous, w);
-    previous = w;
-  }
+  std::vector<QWidget*> order;
+  for (const char* name : names)
+    if (auto* w = form->findChild<QWidget*>(QString::fromUtf8(name))) order.push_back(w);
+  if (order.empty()) return;
+  // Controls the list leaves out (the read-only boxes of a result) follow
+  // the listed ones, in the order they were made, and Tab reaches every
+  // input before them.
+  for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && std::find(order.begin(), order.end(), w) == order.end())
+      order.push_back(w);
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  // The chain is a ring: a window opens in the first control after itself,
+  // which may be one made before the first listed. It opens in the first
+  // listed instead.
+  order.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void message(QWidget* parent, const QString& title, const QString& text) {

@@ -51,7 +51,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption, const char* tip,
                          const QFont& font);
 
-// Keyboard focus moves through the named controls in this order.
+// Keyboard focus moves through the named controls in this order, the
+// window opening in the first; focusable controls not named come after them.
 void focusOrder(QWidget* form, std::initializer_list<const char*> names);
 
 // A modal message box with one OK button; returns when it is closed.

@@ -132,6 +132,22 @@ inline QStringList focusOrder(QWidget* form, const QStringList& names) {
   return order;
 }
 
+// The window activated as a user opens it, and the names of the controls
+// the keyboard focus stands in: first where the window puts it, then after
+// each of `tabs` presses of the Tab key.
+inline QStringList tabWalk(QWidget* form, int tabs) {
+  form->activateWindow();
+  QStringList walk;
+  if (!QTest::qWaitForWindowActive(form)) return walk;
+  for (int i = 0; i <= tabs; ++i) {
+    QWidget* at = QApplication::focusWidget();
+    walk << (at ? at->objectName() : QString());
+    if (!at) break;
+    QTest::keyClick(at, Qt::Key_Tab);
+  }
+  return walk;
+}
+
 // Saves a picture of the window as <build>/screenshots/<name>.png.
 inline bool screenshot(QWidget* form, const QString& name) {
   QApplication::processEvents();  // lay out captions changed by the last click

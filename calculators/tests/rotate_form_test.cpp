@@ -109,6 +109,16 @@ class RotateForm : public QObject {
     QVERIFY(on("AA"));
   }
 
+  // Opened, the window's keyboard focus stands in the first input, the
+  // axis group, and Tab walks the inputs in their order (one stop per
+  // option group) before it reaches the read-only boxes of the rotated
+  // point.
+  void keyboardStartsAtTheInputs() {
+    const QStringList inputs = {"AA", "RA", "XA", "YA", "ZA", "Compute", "Clear", "clw"};
+    const QStringList results = {"NXA", "NYA", "NZA"};
+    QCOMPARE(tabWalk(f(), 11), inputs + results + QStringList(inputs.front()));
+  }
+
   void tabVisitsControlsInOrder() {
     const QStringList order = {"AA", "BA", "CA", "RA", "XA", "YA", "ZA", "Compute", "Clear",
                                "clw", "cclw"};

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "converter/cnv.h"
 
@@ -40,10 +41,13 @@ void readAll(const char* data, std::size_t size) {
   }
 }
 
-// The whole record loop with its handlers.
+// The whole record loop with its handlers. No number goes out as
+// asterisks: an APT line holds one only where the input had one (a text it
+// copies), never for a number too wide for its field.
 void convert(std::uint8_t flags, const char* data, std::size_t size) {
   MemSource src(data, size);
-  NullSink apt, sta;
+  StringSink apt;
+  NullSink sta;
   zem::ScriptConsole con({"OFF", "", "", "", "", "", "", "", "", "x", "2.5", "Y", "", "3", "", "1"});
   Run R;
   R.nci = &src;
@@ -56,6 +60,7 @@ void convert(std::uint8_t flags, const char* data, std::size_t size) {
   const int rc = RUNLOOP(R);
   check(rc >= kExitOk && rc <= kExitFatal);
   check(rc != kExitOk || R.errors == 0);
+  if (std::memchr(data, '*', size) == nullptr) check(apt.text().find('*') == std::string::npos);
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST(Startup, ToolLengthLine) {
     const char* length;  // as LOAD/ writes it; nullptr: a configuration stop
   };
   const Case cases[] = {{"", "  0.0000"},      {"125", "125.0000"},  {"12.5", " 12.5000"},
-                        {"  7   $ mm", "  7.0000"}, {"-3.25", " -3.2500"}, {"1234567", "********"},
+                        {"  7   $ mm", "  7.0000"}, {"-3.25", " -3.2500"}, {"1234567", "123456.0"},
                         {"abc", nullptr},       {"1-2", nullptr},     {"$", nullptr}};
   for (const Case& c : cases) {
     Site s;

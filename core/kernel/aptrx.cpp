@@ -34,7 +34,13 @@ constexpr std::string_view kTextWords[] = {"PARTNO", "PPRINT", "TPRINT", "IPRINT
 int readCard(Run& r, TextIn& in) {
   char* c = r.st.CARD.c;
   const int n = in.readLine(c, kCardRead);
-  if (n < 0) return -1;
+  if (n < 0) {
+    // No line: the end of the file, unless the read failed (a line longer
+    // than any statement's, an input error) or a stop signal cut it short;
+    // then the run stops here, before anything is made of it.
+    checkRun(r);
+    return -1;
+  }
   // Eight characters at a time: a byte below 0x20 (a tab among them) or a
   // 0x7f sends the line to the exact pass; there seldom is one.
   constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;

@@ -486,6 +486,60 @@ Line& Line::F(double v, int w, int d, double& value) {
   return *this;
 }
 
+namespace {
+
+// v right-aligned in w columns at out (1 <= w <= kMaxField) with as many
+// of the d decimals as fit, or without its point when not even Fw.0 fits;
+// false (and w asterisks) when its whole part does not fit.
+bool fitField(char* out, double v, int w, int d) {
+  if (std::isfinite(v)) {
+    char t[kNumBuf];
+    auto place = [&](int n) {
+      std::memset(out, ' ', static_cast<std::size_t>(w - n));
+      std::memcpy(out + (w - n), t, static_cast<std::size_t>(n));
+    };
+    for (; d >= 0; --d) {
+      if (w <= kShortField) {
+        double value;
+        fixedField(out, v, w, d, value);
+        if (out[0] != '*') return true;
+        continue;
+      }
+      const int n = fixedNumber(t, v, w, d);
+      if (n >= 0 && n <= w) {
+        place(n);
+        return true;
+      }
+    }
+    // The whole number as Fw.0 writes it, less its point.
+    const int n = fixedNumber(t, v, kMaxField, 0) - 1;
+    if (n >= 1 && n <= w) {
+      place(n);
+      return true;
+    }
+  }
+  std::memset(out, '*', static_cast<std::size_t>(w));
+  return false;
+}
+
+}  // namespace
+
+bool fitsField(double v, int w) {
+  w = bounded(w);
+  if (w <= 0) return false;
+  char t[kMaxField];
+  return fitField(t, v, w, 0);
+}
+
+Line& Line::Fit(double v, int w, int d) {
+  w = bounded(w);
+  if (w <= 0) return *this;
+  char t[kMaxField];
+  fitField(t, v, w, bounded(d));
+  put(t, w);
+  return *this;
+}
+
 void fixedField(char* out, double v, int w, int d, double& value) {
   value = v;
   if (shortFixed(out, v, w, d, &value)) return;

@@ -55,6 +55,12 @@ class Line {
   // The same; `value` gets the value the field's text stands for (v rounded
   // at d decimals, a zero as +0), or v itself when the field holds no number.
   Line& F(double v, int w, int d, double& value);
+  // Fw.d for a field that a control, an operator or the next program reads:
+  // a number too wide for its d decimals gives up decimals, the last first,
+  // and its point last of all, until it fits (1200 in F8.4 is "1200.000",
+  // 1234567 in F7.4 is "1234567"); only a number whose whole part does not
+  // fit is w asterisks. fitsField tells which it is.
+  Line& Fit(double v, int w, int d);
   Line& E(double v, int w, int d);
   Line& G(double v, int w, int d);
   Line& X(int n);
@@ -82,6 +88,10 @@ inline Line freeForm(std::string_view text) {
   l.A(" ").A(text);
   return l;
 }
+
+// True when Line::Fit writes v in w columns as a number: its whole part
+// fits (v is a finite number).
+bool fitsField(double v, int w);
 
 // Reads a numeric word the way the statement reader does: its first ten
 // characters as an F10.5 field (a point in the field is taken as written;

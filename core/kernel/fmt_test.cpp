@@ -99,6 +99,45 @@ TEST(FmtF, Table) {
   }
 }
 
+// ---------------------------------------------------------------- Fw.d that keeps its digits
+
+// A field that a control, an operator or the next program reads gives up
+// decimals, then the point, before a digit of the number; only a number
+// whose whole part does not fit is asterisks.
+constexpr NumCase kFit[] = {
+    {1200.0, 8, 4, "1200.000"},
+    {1000.0, 8, 4, "1000.000"},
+    {12.5, 8, 4, " 12.5000"},
+    {0.5, 7, 4, " 0.5000"},
+    {99.99996, 7, 4, "100.000"},
+    {-10000.0, 11, 5, "-10000.0000"},
+    {100000.0, 11, 5, "100000.0000"},
+    {12345.678, 7, 4, "12345.7"},
+    {1234567.0, 7, 4, "1234567"},
+    {1234567.4, 7, 4, "1234567"},
+    {-123456.6, 7, 4, "-123457"},
+    {12345678.0, 7, 4, "*******"},
+    {-1234567.0, 7, 4, "*******"},
+    {5.0, 3, 0, " 5."},
+    {123.0, 3, 0, "123"},
+    {1000.0, 3, 0, "***"},
+    {123456.0, 8, 4, "123456.0"},
+    {kNaN, 8, 4, "********"},
+    {kInf, 8, 4, "********"},
+    {1.5, 0, 2, ""},
+};
+
+TEST(FmtFit, Table) {
+  for (const NumCase& c : kFit) {
+    Line l;
+    l.Fit(c.v, c.w, c.d);
+    EXPECT_EQ(l.str(), c.want) << trace("Fit", c);
+    if (c.w > 0) {
+      EXPECT_EQ(fitsField(c.v, c.w), std::string_view(c.want).find('*') == std::string_view::npos) << trace("Fit", c);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- Ew.d
 
 constexpr NumCase kE[] = {

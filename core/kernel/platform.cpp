@@ -27,6 +27,12 @@ bool StdConsole::readLine(std::string& answer) {
   while ((c = std::fgetc(stdin)) != EOF) {
     any = true;
     if (c == '\n') break;
+    // An answer that runs on past the longest line, or a stop signal, ends
+    // the console: no prompt waits on it.
+    if (answer.size() >= static_cast<std::size_t>(kLongestLine) || stopSignal()) {
+      answer.clear();
+      return false;
+    }
     answer.push_back(static_cast<char>(c));
   }
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
@@ -177,7 +183,9 @@ bool TextIn::fill() {
   errno = 0;
   len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
   if (len_ == 0) {
-    if (std::ferror(fp_) && err_ == 0) err_ = errno != 0 ? errno : EIO;
+    // A read that a stop signal interrupted is no fault of the file.
+    const bool stopped = errno == EINTR && stopSignal() != 0;
+    if (std::ferror(fp_) && err_ == 0 && !stopped) err_ = errno != 0 ? errno : EIO;
     eof_ = true;
     return false;
   }
@@ -201,8 +209,15 @@ bool TextIn::nextLine(Put put) {
   if (pos_ >= len_ && !fill()) return false;
   ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
   ++lineNo_;
-  for (;;) {
-    if (pos_ >= len_ && !fill()) break;
+  for (std::int64_t seen = 0;; ++seen) {
+    if (seen > kLongestLine) {
+      err_ = kErrLineTooLong;
+      return false;
+    }
+    if (pos_ >= len_) {
+      if (stopSignal()) return false;
+      if (!fill()) break;
+    }
     const char c = buf_[pos_++];
     if (c == '\n') break;
     if (c == '\r') {
@@ -224,6 +239,7 @@ int TextIn::readLine(char* dst, int cap) {
   ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
   ++lineNo_;
   int n = 0;
+  std::int64_t seen = 0;  // characters of the line passed so far
   for (;;) {
     const char* from = buf_.data() + pos_;
     const std::size_t avail = len_ - pos_;
@@ -236,13 +252,21 @@ int TextIn::readLine(char* dst, int cap) {
     n += static_cast<int>(take);
     for (std::size_t i = take; i < k && !cut_; ++i) cut_ = from[i] != ' ';
     pos_ += k;
+    // A line longer than any line a reader takes is refused; one that goes
+    // on past the buffer is not read on when the run is to stop.
+    seen += static_cast<std::int64_t>(k);
+    if (seen > kLongestLine) {
+      err_ = kErrLineTooLong;
+      return -1;
+    }
     if (end) {
       ++pos_;
       // CR LF, or a CR alone, ends the line.
       if (*end == '\r' && (pos_ < len_ || fill()) && buf_[pos_] == '\n') ++pos_;
       return n;
     }
-    if (!fill()) return n;  // the end of the file ends the last line
+    if (stopSignal()) return -1;
+    if (!fill()) return stopSignal() ? -1 : n;  // the end of the file ends the last line
   }
 }
 
@@ -359,6 +383,9 @@ bool TextOut::flush() {
   return err_ == 0;
 }
 
-std::string errorText(int err) { return std::strerror(err); }
+std::string errorText(int err) {
+  if (err == kErrLineTooLong) return "line longer than " + std::to_string(kLongestLine) + " characters";
+  return std::strerror(err);
+}
 
 }  // namespace zem

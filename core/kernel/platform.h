@@ -91,6 +91,13 @@ DateTime now();
 
 // ---------------------------------------------------------------- files
 
+// The longest line a reader takes: a part program, a macro file, a
+// configuration, an NCI file or a console answer has no line near it. A
+// line that runs on past it is refused without being read to its end (an
+// endless line never ends): the file counts as failed, with this error.
+inline constexpr int kLongestLine = 1 << 16;
+inline constexpr int kErrLineTooLong = -1;
+
 // A text file read line by line. Lines end in LF, CR LF or CR alone. The
 // start offsets of the last kBackLines lines are kept in a ring so that
 // stepping back costs the same at any position in the file; stepping back
@@ -109,7 +116,9 @@ class TextIn {
 
   // Reads the next line into dst (at most cap characters; the rest of a
   // longer line is skipped). Returns the number of characters stored, or
-  // -1 at the end of the file.
+  // -1 at the end of the file. -1 also, before the line's end, when the
+  // line runs on past kLongestLine (the file fails with kErrLineTooLong)
+  // or a stop signal is waiting: no part of a line comes back as a line.
   int readLine(char* dst, int cap);
   // The last line read by readLine(dst, cap) held something other than
   // blanks past its cap: part of it was cut off.
@@ -200,7 +209,8 @@ class TextOut {
   bool plain_ = false;
 };
 
-// Text of an errno value, for the console report of a failed file.
+// Text of an errno value (or of kErrLineTooLong), for the console report of
+// a failed file.
 std::string errorText(int err);
 
 }  // namespace zem

@@ -2,6 +2,7 @@
 // further than the ring remembers, and writes that fail.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "tests/support/test_run.h"
@@ -60,6 +61,40 @@ TEST(TextIn, ALineLongerThanItsFieldSaysSo) {
   EXPECT_EQ(readAll(in, 3, &cut), (std::vector<std::string>{"ABC", "ABC", "ABC", "ABC"}));
   // Blanks past the field are padding; anything else was cut off.
   EXPECT_EQ(cut, (std::vector<bool>{true, false, true, true}));
+}
+
+TEST(TextIn, ALineLongerThanAnyReaderTakesIsRefused) {
+  TempDir d;
+  // A line of the longest length is read (cut to its field); one character
+  // more and the line is refused before its end: the file fails.
+  writeFile(d / "a", "A" + std::string(kLongestLine - 1, ' ') + "\nB\n" + std::string(kLongestLine + 1, 'C') + "\nD\n");
+  TextIn in;
+  ASSERT_TRUE(in.open(d / "a"));
+  char buf[8];
+  EXPECT_EQ(in.readLine(buf, 8), 8);
+  EXPECT_EQ(in.readLine(buf, 8), 1);
+  EXPECT_FALSE(in.failed());
+  EXPECT_EQ(in.readLine(buf, 8), -1);
+  EXPECT_TRUE(in.failed());
+  EXPECT_EQ(in.error(), kErrLineTooLong);
+  EXPECT_EQ(errorText(in.error()), "line longer than 65536 characters");
+}
+
+TEST(TextIn, AStopSignalLeavesALineUnread) {
+  TempDir d;
+  // The second line runs on past the first buffer: with a stop signal
+  // waiting, no part of it comes back as a line, and the file has not failed.
+  writeFile(d / "a", "ONE\n" + std::string(65535, 'X') + "\nTHREE\n");
+  TextIn in;
+  ASSERT_TRUE(in.open(d / "a"));
+  char buf[8];
+  setStopSignal(SIGTERM);
+  const int first = in.readLine(buf, 8);
+  const int second = in.readLine(buf, 8);
+  setStopSignal(0);
+  EXPECT_EQ(first, 3);  // a line that lies in the buffer whole is read
+  EXPECT_EQ(second, -1);
+  EXPECT_FALSE(in.failed());
 }
 
 TEST(TextIn, StepsBackFurtherThanItsRing) {

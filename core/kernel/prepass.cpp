@@ -189,14 +189,18 @@ void partPass(Run& r) {
 
 void fromPass(Run& r) {
   bool found = false;
+  // A statement ahead of the FROM can set the frame of the machine's
+  // points (the lathe's spindle axis): the machine reads such statements.
+  const Handler ahead = r.prog->routines.aheadOfFROM;
   // Statements after FINI are not part of the program.
-  while (next(r, "FROM") && !major(r, "FINI") && !toolWord(r)) {
+  while (next(r, ahead ? "" : "FROM") && !major(r, "FINI") && !toolWord(r)) {
     if (major(r, "FROM")) {
       // A FROM without a whole point is no start position: the run starts
       // at the load point, and the main pass reports the statement.
       found = fromFault(r) == 0;
       break;
     }
+    if (ahead) ahead(r);
   }
   Params& st = r.st;
   const std::array<double, 4>& load = r.geo.LOADPT;

@@ -22,7 +22,13 @@ inline constexpr int kToolRows = 500;     // tool table rows (5-axis programs)
 inline constexpr int kToolCols = 13;      // tool table columns
 inline constexpr int kMaxToolChanges = 50;
 inline constexpr int kToolTexts = 80;     // TPRINT texts of the tool list
-inline constexpr double kUnset = -100000.0;  // "no value" in a register
+// "No value": a register (or a position kept from one) that holds none. No
+// number a statement or a configuration line gives (each is below 1E9) and
+// no value worked out from them comes near it, so a value is never taken
+// for "none"; a length added to it stays at or below it. It is a finite
+// number: arithmetic on it makes no NaN, and a listing column that shows it
+// shows asterisks, as for any number too wide for the column.
+inline constexpr double kUnset = -1.0e300;
 
 // ---------------------------------------------------------------- statement
 
@@ -143,6 +149,7 @@ struct Geom {
   Vec3 ADRVEC{};          // offset of a right-angle head along the cutter axis at the last move; shifts circles
   double MACVAL[13] = {}; // macro parameters &1 .. &12 (1-based)
   Vec3 CYLVEC{}, CSTPT{}, CIRVT{}, CIREND{}, CIRPT{};
+  bool circleRefused = false;  // the circle record being read has had its error 17 (one per record)
   Vec3 CUTPT{};           // cutter location of the current motion statement
   Vec3 TLVEC{};           // tool vector of the current motion statement
   std::array<double, 6> CLAST{};   // last cutter location and tool vector

@@ -299,6 +299,16 @@ void transform(Run& r) {
   g.CYLVEC = turnVector(r, g.CYLVEC);
 }
 
+// Error 17 for the circle record being read, once: a record whose axis
+// fails more than one test (across the tool, in no plane, outside the
+// machine's plane) is one arc refused, one error. True when reported now.
+bool planeError(Run& r) {
+  if (r.geo.circleRefused) return false;
+  r.geo.circleRefused = true;
+  ERRMSG(r, -17, r.st.ISN);
+  return true;
+}
+
 // The plane from the circle axis; false (error 17 and, where the program
 // lists them, the two vector lines) when the axis follows no coordinate axis.
 bool takePlane(Run& r) {
@@ -307,8 +317,7 @@ bool takePlane(Run& r) {
     r.is.ICPLAN = p;
     return true;
   }
-  ERRMSG(r, -17, r.st.ISN);
-  if (!r.prog->circle.planeErrorLines) return false;
+  if (!planeError(r) || !r.prog->circle.planeErrorLines) return false;
   Line l;
   l.A(" CIRCLE/CYLINDER VECTOR = ");
   for (double v : r.geo.CYLVEC) l.F(v, 9, 4);
@@ -380,17 +389,16 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
   bool ok = true;
   if (rules.machinePlane != 0 && r.is.ICPLAN != rules.machinePlane) {
     // Outside the one plane the machine's slides move in.
-    ERRMSG(r, -17, r.st.ISN);
+    planeError(r);
     ok = false;
-  } else if ((rules.offRadius == OffRadius::DropWithLines ||
-              (rules.offRadius == OffRadius::WriteWithLines && rs > tol)) &&
+  } else if (rules.offRadius == OffRadius::DropWithLines &&
              (std::fabs(rs - r.rs.CIRAD) > tol || std::fabs(re - r.rs.CIRAD) > tol)) {
-    // Reported with the radii: the error fails the run. Written as the
-    // record has it (a start at the centre is dropped below), or not at all
-    // where its radius would cut another circle.
+    // Reported with the radii, and not written: a control refuses an arc
+    // whose ends lie at two radii from its centre, and a radius word would
+    // cut another circle.
     ERRMSG(r, -27, r.st.ISN);
     offRadiusLines(r, tol, rs, re);
-    ok = rules.offRadius == OffRadius::WriteWithLines;
+    ok = false;
   }
   if (!ok) {
     // Reported above.
@@ -403,7 +411,7 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
   } else if (r.rs.CIRDIR == 0.0) {
     // Neither way round: the circle's axis lies across the tool axis, or
     // has no length. Clockwise would be a guess.
-    ERRMSG(r, -17, r.st.ISN);
+    planeError(r);
     r.lst(" ### CIRCLE DIRECTION UNDEFINED: ITS AXIS IS ZERO OR ACROSS THE TOOL AXIS, CIRCLE NOT WRITTEN");
     ok = false;
   }
@@ -421,7 +429,9 @@ void traceRecord(Run& r, bool entry);
 // sliver). A machine that shifts the record (along its tool, by its head's
 // offset) does so first: the radius test judges the arc the blocks will
 // cut. The core's arcs are cut at the feed per minute: a feed its F word
-// would write as zero cannot cut them, and the arc is refused as a GOTO is.
+// would write as zero (a largest feed of next to nothing holds the feed
+// there) cannot cut them, and the arc is refused as a GOTO is; the tool
+// stays at its start.
 void writeRecord(Run& r, const std::array<double, 6>& startClast) {
   // The record as it comes, and after the machine's shift, in the listing
   // of a machine that traces its circles.
@@ -577,7 +587,7 @@ void continued(Run& r, const Layout& l, const std::array<double, 6>& startClast)
   } else if (dlng < kAgainstTool) {
     s.CIRDIR = -1.0;
   } else {
-    ERRMSG(r, -17, r.st.ISN);
+    planeError(r);
     Line ln;
     ln.A(" TLAXIS = ");
     for (double v : g.TLAXIS) ln.F(v, 9, 5);
@@ -715,6 +725,7 @@ void drive(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
 void circleStage(Run& r) {
   Geom& g = r.geo;
   r.rs.NTURNS = 1.0;
+  g.circleRefused = false;
   for (std::size_t k = 0; k < 3; ++k) g.CSTPT[k] = g.CLAST[k];
   const std::array<double, 6> startClast = g.CLAST;
 

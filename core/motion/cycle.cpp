@@ -393,11 +393,15 @@ bool modifier(Run& r, const Key& key, int& k) {
         ERRMSG(r, -41, st.ISN);
         return false;
       }
-      c.CYDWEL = 60.0 / rpm * v;
-      ++k;
-      return true;
+      v *= 60.0 / rpm;
+    } else if (!numberAfter(r, k, v)) {
+      return false;
     }
-    if (!numberAfter(r, k, v)) return false;
+    // A negative dwell is no time a control can wait at the bottom.
+    if (v < 0.0) {
+      ERRMSG(r, -41, st.ISN);
+      return false;
+    }
     c.CYDWEL = v;
     ++k;
     return true;
@@ -729,7 +733,13 @@ void cannedPoint(Run& r) {
   }
   macroLine(r, line);
   c.onControl = true;
-  if (!stays) return;
+  if (!stays) {
+    // A cycle that serves one point leaves the tool along Z where the
+    // control's cycle ends, a level no Z word of ours stated: the next move
+    // writes its Z whatever the register holds.
+    r.reg.forgetLast(RN_Z1);
+    return;
+  }
   r.fl.LCYEXP = false;
   r.reg.preset(RN_G1, c.CYCCOD);
   c.LCYCON = true;

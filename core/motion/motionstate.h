@@ -57,13 +57,12 @@ struct Cycle {
 
 // ---------------------------------------------------------------- program-table columns
 
-// What happens to a circle whose start or end lies off its radius.
+// What a circle whose start or end lies off its radius reports. Either way
+// the record is not written and the tool stays at the arc's start.
 enum class OffRadius {
-  Drop,            // error 27, the record is not written (the tool stays at the start)
-  WriteWithLines,  // error 27, four listing lines with the radii, the arc written all the same
+  Drop,  // error 27 when the end lies off the circle through the start
   // Error 27 and the four listing lines when the start or the end lies off
-  // the radius the record gives; the record is not written (a radius word
-  // would cut another circle).
+  // the radius the record gives (a radius word would cut another circle).
   DropWithLines,
 };
 
@@ -79,7 +78,7 @@ struct CircleRules {
   bool radiusLimit = true;      // a canonical radius of 9999.9 or more is a straight move: yes / yes / no / no
   bool sweepTurns = true;       // a canonical record's sweep adds to its turns: yes / yes / no / no
   bool planeErrorLines = true;  // error 17 lists the circle's and the tool's axes: yes / yes / no / no
-  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / WriteWithLines / DropWithLines
+  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / DropWithLines / DropWithLines
   CircleTurns turns = CircleTurns::Pitch;       // Pitch / Pitch / Turns / -
   // During the blocks of one record X1 and Y1 are written in every block
   // (unless SET/FORMAT,CIRXYM), or G1, I1 and J1 are, which are modal

@@ -30,7 +30,7 @@ const std::vector<test::RegDef> kRegs = {
 TEST(Rotate, MovesOneTable) {
   struct Case {
     std::vector<std::string> stmts;
-    double g1, b, c;  // register values before (-100000: unset)
+    double g1, b, c;  // register values before (kUnset: none)
     Lines nc;
     double rota, rotb;  // ROTA and ROTB after (both 0 before)
     int errors;

@@ -169,7 +169,10 @@ bool readSettings(Run& r) {
 bool readRawCard(Run& r) {
   char* c = r.st.CARD.c;
   int n = r.f.cfg.readLine(c, 120);
-  if (n < 0) return false;
+  if (n < 0) {
+    checkRun(r);  // a read that failed or was stopped is no end of the file
+    return false;
+  }
   for (int i = n; i < Text<240>::size(); ++i) c[i] = ' ';
   if (r.f.cfg.lastLineCut() && r.st.CARD.sub(1, 120).find("$$") == std::string_view::npos) longLine(r, 120, r.st.CARD.sub(1, 40));
   return true;
@@ -185,6 +188,7 @@ void readBody(Run& r, MacroBody& body) {
   char buf[80];
   for (int i = 1; i <= lines; ++i) {
     int n = r.f.cfg.readLine(buf, 80);
+    if (n < 0) checkRun(r);  // a read that failed or was stopped is no end of the file
     if (n < 0) {
       Line l;
       l.A(" ### END OF FILE INSIDE SEQUENCE MACRO=").A(name.sv());

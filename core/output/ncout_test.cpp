@@ -322,6 +322,38 @@ TEST(Ncout, SuspendedOutputWritesAndCountsNothing) {
 
 // A setting line of the configuration, read before the NC file is open:
 // the block only sets state.
+// A value at or past -100000 is a value: the block writes its word (the
+// travel extremes take it in), and where the register cannot hold it the
+// register limits say so. Nothing a statement gives is taken for "none".
+TEST(Ncout, FarNegativeValuesAreWritten) {
+  struct Case {
+    double v;
+    const char* nc;
+  };
+  const Case cases[] = {{-100000.0, "N1 X-100000. Y1."}, {-100000.5, "N1 X-100000.5 Y1."}, {-2.5e6, "N1 X-2500000. Y1."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    Out o;
+    // A register wide enough for the number, and limits that take it.
+    Reg& x = o.r.reg.r[o.r.reg.idx(RN_X1)];
+    x.REGFMT = 731;
+    x.REGMIN = -1e7;
+    o.set(RN_X1, c.v);
+    o.set(RN_Y1, 1.0);
+    NCOUT(o.r);
+    EXPECT_EQ(o.nc(), (std::vector<std::string>{c.nc}));
+    EXPECT_EQ(o.r.rs.XLOW, c.v);
+    EXPECT_EQ(o.r.reg.last(RN_X1), c.v);
+  }
+  // In the register's own format -100000 is too wide: reported, not lost.
+  Out o;
+  o.set(RN_X1, -100000.0);
+  NCOUT(o.r);
+  EXPECT_GE(o.r.ctl.NERR, 1);
+  ASSERT_EQ(o.nc().size(), 1u);
+  EXPECT_NE(o.nc()[0].find('X'), std::string::npos);
+}
+
 TEST(Ncout, BeforeTheNcFileIsOpen) {
   TestRun t;
   test::millRegisters(t.r);

@@ -117,8 +117,11 @@ static_assert(noShadowedKeys(kRegKeys.k), "G10-G12 before G1, M10-M22 before M1 
 // The last value of a register whose word went stale: the control no
 // longer stands where that word put it (a retract, a reference return or a
 // block in machine coordinates moved it), so the next block writes the word
-// whatever its value. Like "never written" (kUnset), no value equals it.
-inline constexpr double kStale = kUnset - 1.0;
+// whatever its value. Like "never written" (kUnset), no value equals it; it
+// lies below kUnset, so whatever asks "has the register a last word" hears
+// no.
+inline constexpr double kStale = 2.0 * kUnset;
+static_assert(kStale < kUnset);
 
 // One output register. Only the block output (core/output) reads and writes
 // the value, mark and last word directly; everyone else goes through the

@@ -13,6 +13,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -90,9 +91,17 @@ void PPSPIN(Run& r) {
 
   double v = 0;
   if (isKey(r, 2, "MAXRPM")) {
-    if (speedValue(r, v)) r.rs.SPDMAX = v;
+    if (!speedValue(r, v)) return;
+    // A largest speed of nothing would turn every speed into S0: refused,
+    // and the largest speed stays as it was.
+    if (!(v > 0.0)) {
+      ERRMSG(r, -13, st.ISN);
+      return;
+    }
+    r.rs.SPDMAX = v;
     return;
   }
+  const double before = r.rs.SPDRPM;
   if (isKey(r, 2, "RPM")) {
     if (!speedValue(r, v)) return;
     r.rs.SPDRPM = v;
@@ -107,6 +116,17 @@ void PPSPIN(Run& r) {
     r.rs.SPDRPM = param(r, 2);
   } else {
     ERRMSG(r, -7, st.ISN);
+    return;
+  }
+
+  // A speed the S word would write as 0 once it is held within its limits
+  // (a largest speed below one revolution) turns no spindle: the statement
+  // is refused.
+  const RState& s = r.rs;
+  const double held = s.SPDRPM > s.SPDMAX ? s.SPDMAX : s.SPDRPM < s.SPDMIN ? s.SPDMIN : s.SPDRPM;
+  if (showsZero(r, RN_S1, held)) {
+    r.rs.SPDRPM = before;
+    ERRMSG(r, -13, st.ISN);
     return;
   }
 

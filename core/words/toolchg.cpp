@@ -106,9 +106,25 @@ void setColumn(Run& r, int col, double v) {
   if (double* row = currentRow(r)) row[col] = v;
 }
 
-// A whole number with its decimal point in a 3-character field (" 5."); a
-// number too wide for it is three asterisks.
-void toolNumber3(Line& l, double v) { l.F(v, 3, 0); }
+// A number of a tool comment in its field: with as many of its decimals as
+// fit. A number whose whole part does not fit is reported (error 41 and a
+// listing line naming it): the comment would show no number, and the tool
+// change that writes it is refused.
+bool commentNumber(Run& r, Line& l, std::string_view what, double v, int w, int d) {
+  if (fitsField(v, w)) {
+    l.Fit(v, w, d);
+    return true;
+  }
+  ERRMSG(r, -41, r.st.ISN);
+  Line e;
+  e.A(" ### ").A(what).A(" ").F(v, 16, 4).A(" DOES NOT FIT THE TOOL COMMENT: THE TOOL CHANGE IS NOT CARRIED OUT");
+  r.lstSta(e);
+  return false;
+}
+
+// The tool number: a whole number with its decimal point in a 3-character
+// field (" 5."), without the point when it has three digits.
+bool toolNumber3(Run& r, Line& l) { return commentNumber(r, l, "TOOL NUMBER", r.rs.TOOLNO, 3, 0); }
 
 // Work fields of one statement.
 struct Load {
@@ -231,8 +247,9 @@ void chooseNextTool(Run& r) {
 
 // The 64-character comment of the tool change: the stored TPRINT text when
 // there is one, otherwise the tool, diameter and length in their template.
-Text<kTextField> toolText(Run& r) {
-  Text<kTextField> field;
+// False (reported) when a number does not fit its field of the template.
+bool toolText(Run& r, Text<kTextField>& field) {
+  field = Text<kTextField>();
   const Text<120>& tp = r.ch.TPRTXT;
   if (tp.sub(1, 4) != "    ") {
     // What lies between the first character and the last "_" marker,
@@ -240,7 +257,7 @@ Text<kTextField> toolText(Run& r) {
     std::string_view s = tp.sv().substr(0, static_cast<std::size_t>(r.prog->words.tprintLen));
     std::size_t mark = s.rfind('_');
     if (mark != std::string_view::npos && mark >= 1) field.set(s.substr(1, mark - 1));
-    return field;
+    return true;
   }
   // The template with the tool number in columns 7-9 (its point blanked, so
   // the number stands right-aligned in columns 7-8), the diameter in 14-20
@@ -250,26 +267,37 @@ Text<kTextField> toolText(Run& r) {
     std::memcpy(tmpl.c + col - 1, f.str().data(), static_cast<std::size_t>(f.size()));
   };
   Line f;
-  toolNumber3(f, r.rs.TOOLNO);
+  if (!toolNumber3(r, f)) return false;
   put(7, f);
   if (tmpl.at(9) == '.') tmpl.at(9) = ' ';
   f.clear();
-  f.F(r.rs.CUTDIA, 7, 4);
+  if (!commentNumber(r, f, "CUTTER DIAMETER", r.rs.CUTDIA, 7, 4)) return false;
   put(14, f);
   f.clear();
-  f.F(r.rs.TLLEN, 7, 4);
+  if (!commentNumber(r, f, "TOOL LENGTH", r.rs.TLLEN, 7, 4)) return false;
   put(29, f);
   if (r.prog->words.tool.textParens) {
     // The template in its own parentheses, whatever the comment delimiters.
     tmpl.at(1) = '(';
     tmpl.at(37) = ')';
     field.set(tmpl.sv());
-    return field;
+    return true;
   }
   Line l;
   l.A(words::commentOpen(r)).A(tmpl.sv()).A(r.ch.COMCLS.sv());
   field.set(l.str());
-  return field;
+  return true;
+}
+
+// The line that asks the operator to load the tool. False (reported) when
+// the tool number does not fit its field.
+bool manualText(Run& r, Text<kTextField>& field) {
+  Line l;
+  l.A("(MANUALLY LOAD TOOL ");
+  if (!toolNumber3(r, l)) return false;
+  l.A(")");
+  field.set(l.str());
+  return true;
 }
 
 // Control lines of the tool-change walk, by their leading columns, in the
@@ -413,6 +441,10 @@ void PPLOAD(Run& r) {
     first = 3;
   }
   if (!takeKeywords(r, ld, first)) return;
+  // The comment the change writes; a number of it that does not fit its
+  // field refuses the change before anything of the new tool is written.
+  Text<kTextField> text;
+  if (!(ld.manual ? manualText(r, text) : toolText(r, text))) return;
 
   chooseNextTool(r);
 
@@ -420,18 +452,13 @@ void PPLOAD(Run& r) {
     r.reg.preset(RN_T1, r.rs.TOOLNO);
     r.reg.preset(RN_M1, r.gm.MTLCHG);
     r.rs.BLKTIM = kToolChangeTime;
-    Text<kTextField> text = toolText(r);
     walkSequence(r, r.mac.body[r.is.ITLSEQ == 1 ? MAC_TLCHG1 : MAC_TLCHG], text);
     if (r.fl.LSELAU) r.reg.preset(RN_T2, r.rs.TOOLNX);
     r.ch.TPRTXT.clear();  // a TPRINT text serves one tool change
   } else {
     // The operator loads the tool; a stored TPRINT text waits for the next
     // automatic change.
-    Line l;
-    l.A("(MANUALLY LOAD TOOL ");
-    toolNumber3(l, r.rs.TOOLNO);
-    l.A(")");
-    r.f.nc.line(l);
+    r.f.nc.line(text.trim());
   }
 
   r.fl.LRESTR = true;

@@ -248,15 +248,47 @@ TEST(ToolChange, TprintTextServesOneChange) {
                     }));
 }
 
-TEST(ToolChange, WideToolNumberFillsItsFieldWithAsterisks) {
-  ToolChange t;
-  t.r.rs.TLMAX = 999;
-  t.run(PPLOAD, "LOADTL/123");
-  t.run(PPLOAD, "LOAD/TOOL,124,MANUAL");
-  EXPECT_EQ(t.nc(), (std::vector<std::string>{
-                        "N1 T123 M6 " + field("( TOOL=***DIA= 0.5000 LENGTH= 0.0000    )     "),
-                        "(MANUALLY LOAD TOOL ***)",
-                    }));
+// A number too wide for its field of the tool comment gives up its
+// decimals, then its point; the operator reads the whole number. The tool
+// number's point is blanked where it has one. A number whose whole part
+// does not fit leaves the comment without a number: the change is refused,
+// reported with error 41 and a line that names the number, and nothing of
+// it is written.
+TEST(ToolChange, NumbersOfTheToolCommentKeepTheirDigits) {
+  const std::string refused = " DOES NOT FIT THE TOOL COMMENT: THE TOOL CHANGE IS NOT CARRIED OUT";
+  struct Case {
+    const char* stmt;
+    double cutdia;
+    std::string nc;       // the change's line; empty: refused
+    std::string listing;  // the refusal's line
+  };
+  const Case cases[] = {
+      {"LOADTL/123", 0.5, "N1 T123 M6 " + field("( TOOL=123DIA= 0.5000 LENGTH= 0.0000    )     "), ""},
+      {"LOAD/TOOL,124,MANUAL", 0.5, "(MANUALLY LOAD TOOL 124)", ""},
+      {"LOADTL/7,LENGTH,100", 125, "N1 T7 M6 " + field("( TOOL= 7 DIA=125.000 LENGTH=100.000    )     "), ""},
+      {"LOADTL/7,LENGTH,99.99996", 99.99996, "N1 T7 M6 " + field("( TOOL= 7 DIA=100.000 LENGTH=100.000    )     "), ""},
+      {"LOADTL/7,LENGTH,-2500.5", 12345.678, "N1 T7 M6 " + field("( TOOL= 7 DIA=12345.7 LENGTH=-2500.5    )     "), ""},
+      {"LOADTL/7,LENGTH,1234567", 0.5, "N1 T7 M6 " + field("( TOOL= 7 DIA= 0.5000 LENGTH=1234567    )     "), ""},
+      {"LOADTL/1000", 0.5, "", " ### TOOL NUMBER        1000.0000" + refused},
+      {"LOAD/TOOL,1000,MANUAL", 0.5, "", " ### TOOL NUMBER        1000.0000" + refused},
+      {"LOADTL/7,LENGTH,12345678", 0.5, "", " ### TOOL LENGTH    12345678.0000" + refused},
+      {"LOADTL/7,LENGTH,-1000000", 0.5, "", " ### TOOL LENGTH    -1000000.0000" + refused},
+      {"LOADTL/7", 10000000, "", " ### CUTTER DIAMETER    10000000.0000" + refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stmt);
+    ToolChange t;
+    t.r.rs.TLMAX = 9999;
+    t.r.rs.CUTDIA = c.cutdia;
+    t.run(PPLOAD, c.stmt);
+    EXPECT_EQ(t.nc(), c.nc.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.nc});
+    EXPECT_EQ(t.r.ctl.NERR, c.nc.empty() ? 1 : 0);
+    // No restart is armed for a tool that never came.
+    EXPECT_EQ(t.r.fl.LRESTR, !c.nc.empty());
+    if (!c.nc.empty()) continue;
+    const std::vector<std::string> lst = t.listing();
+    EXPECT_NE(std::find(lst.begin(), lst.end(), c.listing), lst.end());
+  }
 }
 
 TEST(ToolChange, SequenceControlLines) {

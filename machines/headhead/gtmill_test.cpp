@@ -108,7 +108,11 @@ TEST_F(HeadMove, RightAngleHeadTakesTheRestartAngleFromAnUnwrittenRegister) {
   move({0, 0, 0}, {1, 0, 0});
   const Lines blocks = nc();
   ASSERT_FALSE(blocks.empty());
-  for (const std::string& b : blocks) EXPECT_EQ(b.find("-100000"), std::string::npos) << b;
+  // "No value" is no angle: never written as one (digits or, too wide, asterisks).
+  for (const std::string& b : blocks) {
+    EXPECT_EQ(b.find("-100000"), std::string::npos) << b;
+    EXPECT_EQ(b.find('*'), std::string::npos) << b;
+  }
   EXPECT_EQ(r.reg.value(RN_B1), 0.0);
   EXPECT_EQ(r.reg.value(RN_C1), 90.0);
   EXPECT_EQ(r.reg.value(RN_X1), 25.0);

@@ -239,8 +239,11 @@ RapidRules rapidRules(const Run& r) {
   return rules;
 }
 
-void feedMove(Run& r, MoveOut& m, double feed) {
+// False when the move is refused: its feed would be written as F0 (a
+// largest feed of nothing or next to nothing holds every feed there).
+bool feedMove(Run& r, MoveOut& m, double feed) {
   const double scale = r.rs.FEDSCL;
+  if (zeroFeedRefused(r, feed * scale, kFeedPerMinute)) return false;
   if (scale != 1.0) {
     // A plunge along Z alone first gets its scaled feed in a block of its own.
     if (m.chgZ && !m.zUp && !m.chgX && !m.chgY && scale * feed != r.reg.value(RN_F1)) {
@@ -249,7 +252,7 @@ void feedMove(Run& r, MoveOut& m, double feed) {
     }
     m.chgX = m.chgY = m.chgZ = true;
   }
-  if (!m.moves && scale == 1.0) return;
+  if (!m.moves && scale == 1.0) return true;
   if (r.is.ISPDIR == 0 && r.fl.LNOSPW) ERRMSG(r, 35, r.st.ISN);
   // Feed per minute (the feed-mode word goes out when its last word was
   // another; the test reads the positioning register, as the machine's
@@ -270,13 +273,14 @@ void feedMove(Run& r, MoveOut& m, double feed) {
   feedWord(r, feed * scale);
   startCompensation(r, m.chgX || m.chgY, rapidRules(r).compensation);
   NCOUT(r);
+  return true;
 }
 
-// The move of a point that writes no cycle block.
-void plainMove(Run& r, MoveOut& m) {
+// The move of a point that writes no cycle block; false when it is refused.
+bool plainMove(Run& r, MoveOut& m) {
   if (r.cyc.LCYCON) {
     cycleRepeat(r, m);
-    return;
+    return true;
   }
   double feed = cuttingFeed(r);
   if (r.gm.GRAPID == r.gm.GLINR && r.fl.LRAPID) {
@@ -285,10 +289,9 @@ void plainMove(Run& r, MoveOut& m) {
     feed = r.rs.FEDMAX * (1.0 / 60.0) / r.rs.FEDSCL;
     r.fl.LRAPID = false;
   }
-  if (r.fl.LRAPID)
-    rapidBlocks(r, m, rapidRules(r));
-  else
-    feedMove(r, m, feed);
+  if (!r.fl.LRAPID) return feedMove(r, m, feed);
+  rapidBlocks(r, m, rapidRules(r));
+  return true;
 }
 
 // The end of every call: the tool has left home, the restart and the rapid
@@ -372,8 +375,10 @@ void PPGOTO(Run& r) {
       c.LCYCMV = false;
     } else if (c.LCYCMV || r.wd.probe.LPROBE) {
       cyclePoint(r, m);
-    } else {
-      plainMove(r, m);
+    } else if (!plainMove(r, m)) {
+      // The move is not made: the tool stays where it was.
+      leave(r, false);
+      return;
     }
   }
 

@@ -12,9 +12,14 @@
 namespace zem::turning {
 
 Vec3 MAPPT(const Run& r, PointUse use, const Vec3& v) {
-  const bool xSpindle = r.machine<LatheState>().SPAXIS == 'X';
-  // The FROM pre-pass fills the order PPFROM reads: radial first, axial third.
-  if (use == PointUse::FromPass) return xSpindle ? Vec3{v[1], v[2], v[0]} : v;
+  const LatheState& lt = r.machine<LatheState>();
+  // The FROM pre-pass fills the order PPFROM reads: radial first, axial
+  // third, of the spindle axis in force where the FROM stands.
+  if (use == PointUse::FromPass) {
+    const char axis = lt.fromAxis != 0 ? lt.fromAxis : lt.SPAXIS;
+    return axis == 'X' ? Vec3{v[1], v[2], v[0]} : v;
+  }
+  const bool xSpindle = lt.SPAXIS == 'X';
   // Everywhere else axial, radial, and the coordinate across the spindle: a
   // turn of the axes (x, y, z to z, x, y), so an arc keeps its sense.
   return xSpindle ? v : Vec3{v[2], v[0], v[1]};

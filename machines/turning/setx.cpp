@@ -69,4 +69,13 @@ void PPSETX(Run& r) {
   }
 }
 
+void aheadOfFROM(Run& r) {
+  // SET/SPINDL,AXIS,a ahead of the FROM: the start position is a point of
+  // that spindle axis, as the GOTOs after it are. (The main pass takes the
+  // statement, and reports what is wrong with it, when it comes to it.)
+  const Params& st = r.st;
+  if (st.WORD[1].starts("SET") && st.NPARAM >= 4 && st.WORD[2].starts("SPINDL") && st.WORD[3].starts("AXIS"))
+    lathe(r).fromAxis = st.WORD[4].at(1);
+}
+
 }  // namespace zem::turning

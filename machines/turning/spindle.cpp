@@ -10,6 +10,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "machines/turning/state.h"
@@ -266,6 +267,10 @@ void PPFEDR(Run& r) {
     v = st.PARAM[2];
   }
 
+  // What the statement finds, for a refusal below.
+  const double feedBefore = s.FEED, perRevBefore = s.FEEDPR;
+  const int modeBefore = r.is.IFMODE;
+  const bool outBefore = r.fl.LFDOUT;
   if (mode != 0) {
     // A feed that is not above zero cannot move the tool: the statement is
     // refused and the feed in force stays.
@@ -282,8 +287,18 @@ void PPFEDR(Run& r) {
   // revolution) and those of the configuration's F1 and F2 lines (a limit
   // it does not give, 0, leaves that side to the machine). A feed raised or
   // lowered to a limit is a warning.
-  auto limit = [&](double& feed, double lowest, double lo, double hi) {
+  // A largest feed so small that the F word would write the feed as 0
+  // refuses the statement (error 20): the feeds and the mode in force stay.
+  auto limit = [&](double& feed, RegName word, double lowest, double lo, double hi) {
     if (hi > 0.0 && feed > hi) {
+      if (showsZero(r, word, hi)) {
+        s.FEED = feedBefore;
+        s.FEEDPR = perRevBefore;
+        r.is.IFMODE = modeBefore;
+        r.fl.LFDOUT = outBefore;
+        ERRMSG(r, -20, st.ISN, "      ");
+        return;
+      }
       ERRMSG(r, 19, st.ISN, "      ");
       feed = hi;
     } else if (const double least = std::fmax(lowest, lo); feed < least) {
@@ -291,8 +306,8 @@ void PPFEDR(Run& r) {
       feed = least;
     }
   };
-  if (r.is.IFMODE > 0) limit(s.FEED, kMinPerMinute, s.FPMMIN, s.FPMMAX);
-  if (r.is.IFMODE < 0) limit(s.FEEDPR, kMinPerRev, s.FPRMIN, s.FPRMAX);
+  if (r.is.IFMODE > 0) limit(s.FEED, RN_F1, kMinPerMinute, s.FPMMIN, s.FPMMAX);
+  if (r.is.IFMODE < 0) limit(s.FEEDPR, RN_F2, kMinPerRev, s.FPRMIN, s.FPRMAX);
 }
 
 }  // namespace zem::turning

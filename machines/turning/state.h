@@ -13,6 +13,7 @@ struct LatheState : MachineRecord {
   // Axes. X is the radial axis, written as a diameter while LDIAM is on; Z
   // the axial one, along the spindle.
   char SPAXIS = 'Z';    // spindle axis of the part program: 'Z' (axial z, radial x) or 'X' (axial x, radial y)
+  char fromAxis = 0;    // spindle axis a SET ahead of the FROM names, for the start position (0: SPAXIS)
 
   // Tool nose of the tool in the turret: tip quadrant 0-9 and the offsets
   // added to the radial and axial coordinate before X is doubled.

@@ -28,6 +28,8 @@ void noseOffsets(Run& r);
 // After the start position: the home X as a diameter, the last point in the
 // lathe's order.
 void afterFROM(Run& r);
+// A statement ahead of the FROM: the spindle axis a SET names there.
+void aheadOfFROM(Run& r);
 
 // Word handlers.
 void PPGOTO(Run& r);  // GOTO and GODLTA: restart, cycle point, rapid, threading or feed move

@@ -139,6 +139,52 @@ TEST(ArcReadback, ArcsStartAtTheirStartAfterIncrementsAndToolChanges) {
   }
 }
 
+// A circle record whose start or end lies off its radius is reported (error
+// 27, the run fails) and not written: a control refuses an arc whose ends
+// lie at two radii from its centre and stops the program there. The tool
+// stays at the arc's start, and the next GOTO goes from there to its own
+// point with every word it needs (its X equals the dropped arc's end X, and
+// the tool never went there). Records of radius 1 about (0, 0, 0): from
+// (2, 0, 0), twice the radius, to (0, 1, 0); from (1, 0, 0) to (0, 1.5, 0).
+TEST(ArcReadback, AnArcOffItsRadiusIsNotWrittenAndTheProgramReadsOn) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  // Each from a point above the start (the rapid of a restart), down to the
+  // start at feed, the record, the next GOTO.
+  const struct {
+    P3 start;
+    std::string body;
+  } cases[] = {
+      {{2, 0, 0},
+       "GOTO/2,0,1,0,0,1\nGOTO/2,0,0\nCIRCLE/0,0,0,0,0,-1,1,0.006,0.5,0.75,0.12\nGOTO/0,1,0\nGOTO/0,3,0\n"},
+      {{1, 0, 0}, "GOTO/1,0,1,0,0,1\nGOTO/1,0,0\nCIRCLE/0,0,0,0,0,-1,1,0,0,0,0\nGOTO/0,1.5,0\nGOTO/0,3,0\n"},
+  };
+  const P3 next = {0, 3, 0};
+  for (const auto& c : cases) {
+    for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+      SCOPED_TRACE(m->program + std::string(":\n") + c.body);
+      Readback rb;
+      readBack(rs, *m, c.body, rb);
+      EXPECT_EQ(rb.res.exitCode, 1) << rb.res.console;
+      EXPECT_NE(rb.res.console.find("- START POINT OFF CIRCLE RADIUS ---"), std::string::npos) << rb.res.console;
+      EXPECT_TRUE(arcsOf(rb.path).empty()) << rb.in.get("part.VRX");
+      // The last two feed moves, one after the other: down to the start
+      // (where the machine writes the part's points: its shift), then on to
+      // the next point.
+      std::size_t last = rb.path.size();
+      while (last > 0 && rb.path[last - 1].call != "STRAIGHT_FEED") --last;
+      ASSERT_GE(last, 2u) << rb.in.get("part.VRX");
+      const PathMove& down = rb.path[last - 2];
+      const PathMove& on = rb.path[last - 1];
+      ASSERT_EQ(down.call, "STRAIGHT_FEED") << rb.in.get("part.VRX");
+      const P3 shift = {down.to[0] - c.start[0], down.to[1] - c.start[1], down.to[2] - c.start[2]};
+      expectNear(down.from, plus(plus(c.start, {0, 0, 1}), shift), "above the start");
+      expectNear(on.to, plus(next, shift), "the next point");
+    }
+  }
+}
+
 // Helices with a number of turns: the last block ends at the programmed end
 // point and no block goes below its depth. TIMES,2.5 from (10, 0, -3) to
 // (-10, 0, -8) about (0, 0, -3) counter-clockwise: two and a half turns; with

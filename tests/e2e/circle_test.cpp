@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/support/install.h"
+#include "tests/support/text.h"
 
 namespace zem::test {
 namespace {
@@ -169,6 +170,40 @@ TEST(Circles, CircleWithoutEndPointStops) {
   const std::vector<std::string> l = lines(in.get("open.NCList"));
   EXPECT_TRUE(has(l, "*** CIRCLE NOT FOLLOWED BY END POINT GOTO"));
   EXPECT_TRUE(has(l, "!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =         5"));
+}
+
+// A CIRCLE record whose axis lies across the tool (on the lathe: across
+// the plane of its slides, the spindle seen as the tool) fails the axis
+// test when it is read and cannot be cut once its end point is read: one
+// arc refused, one error counted, on every program, and nothing of it
+// written.
+TEST(Circles, ARecordRefusedForItsAxisIsOneError) {
+  struct Case {
+    std::string program, head, circle;
+  } cases[] = {
+      {"Salquin", "TURRET/FACE,1,ADJUST,1\n", "CIRCLE/0.5,0,-0.25,0,0,1,0.25\nGOTO/0.75,0,-0.25\n"},
+      {"Tovrick", "LOADTL/1\n", "CIRCLE/0.5,0,-0.25,1,0,0,0.25\nGOTO/0.5,0,-0.5\n"},
+      {"Halvetor", "LOADTL/1\n", "CIRCLE/0.5,0,-0.25,1,0,0,0.25\nGOTO/0.5,0,-0.5\n"},
+      {"Drunmere", "LOADTL/1\n", "CIRCLE/0.5,0,-0.25,1,0,0,0.25\nGOTO/0.5,0,-0.5\n"},
+  };
+  for (const Case& c : cases) {
+    Install in;
+    in.put("arc.apt", "PARTNO ACROSS\nMACHIN/" + c.program + "\nFROM/5,0,5\n" + c.head +
+                          "SPINDL/RPM,1000,CLW\nFEDRAT/10,IPM\nGOTO/0.5,0,0\n" + c.circle + "FINI\n");
+    const Result res = in.post(c.program, {"arc.apt"});
+    EXPECT_EQ(res.exitCode, 1) << c.program << res.console;
+    const std::vector<std::string> con = lines(res.console);
+    EXPECT_EQ(std::count_if(con.begin(), con.end(),
+                            [](const std::string& l) { return l.find("INVALID CIRCULAR PLANE") != std::string::npos; }),
+              1)
+        << c.program << res.console;
+    EXPECT_TRUE(has(con, "   1 ERRORS FOUND DURING POSTPROCESSING")) << c.program << res.console;
+    const std::string nc = in.get("arc.VRX");
+    EXPECT_EQ(nc.find(" G2 "), std::string::npos) << c.program << nc;
+    EXPECT_EQ(nc.find(" G3 "), std::string::npos) << c.program << nc;
+    EXPECT_EQ(nc.find(" G02 "), std::string::npos) << c.program << nc;
+    EXPECT_EQ(nc.find(" G03 "), std::string::npos) << c.program << nc;
+  }
 }
 
 // "?CIRCLE" and "?CYCLE" show the two screens and close as every

@@ -10,11 +10,10 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
-#include <set>
 
 #include "tests/support/install.h"
 #include "tests/support/lathe_nc.h"
+#include "tests/support/lathe_rs274.h"
 #include "tests/support/posting.h"
 #include "tests/support/rs274.h"
 
@@ -162,34 +161,6 @@ TEST(SalquinExample, MovesAndArcsAsThePartProgramAsks) {
 
 // ---------------------------------------------------------------- rs274
 
-// The NC program as LinuxCNC reads a lathe program: diameter mode (G7) in
-// the ZX plane; its threading move is G33 with the lead in K; the drilling
-// cycle drills along Z in the XY plane; the words it has no meaning for
-// (the tail stock's control variable and M codes, the speed clamp G92 S,
-// the gear ranges M41 and M42) are left out.
-std::string forRs274(const std::vector<std::string>& nc) {
-  std::string out;
-  for (std::string l : nc) {
-    if (l.rfind("#56154", 0) == 0 || l.find(" M841") != std::string::npos ||
-        l.find(" M741") != std::string::npos || l.find(" M32") != std::string::npos ||
-        l.find(" G92 S") != std::string::npos || l.find(" M41 ") != std::string::npos ||
-        l.find(" M42 ") != std::string::npos)
-      continue;
-    l = std::regex_replace(l, std::regex(" G18 "), " G18 G7 ");
-    // The taper mark U0 moves nothing.
-    l = std::regex_replace(l, std::regex(" U0\\. "), " ");
-    if (l.find(" G32 ") != std::string::npos) {
-      l = std::regex_replace(l, std::regex(" G32 "), " G33 ");
-      l = std::regex_replace(l, std::regex(" F([0-9.]+)"), " K$1");
-    }
-    if (l.find(" G81 ") != std::string::npos) l = std::regex_replace(l, std::regex(" G81 "), " G17 G81 ");
-    // The cancel block (G80 alone) brings the ZX plane back.
-    if (std::regex_match(l, std::regex("N[0-9]+ G80 "))) l += "G18 ";
-    out += l + "\n";
-  }
-  return out;
-}
-
 TEST(SalquinExample, Rs274ReadsTheNcProgramInDiameterMode) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
@@ -197,57 +168,12 @@ TEST(SalquinExample, Rs274ReadsTheNcProgramInDiameterMode) {
 
   Example ex;
   ASSERT_EQ(ex.res.exitCode, 0) << ex.res.console;
-  ex.in.put("shaft.ngc", forRs274(ex.nc()));
-  const std::vector<Canon> canon = runRs274(rs, ex.in, "shaft.ngc");
-
+  const LatheRead read = expectRs274Reads(rs, ex.in, ex.nc(), "shaft.ngc", kTol);
   std::vector<int> order;
-  const std::map<int, LatheMove> ours = latheMoves(ex.nc(), order);
-  // Canonical moves in the XZ plane: X is a radius in diameter mode.
-  int moves = 0, arcs = 0;
-  std::set<int> reported;
-  std::map<int, double> deepest;
-  for (const Canon& c : canon) {
-    const std::string l = "N" + std::to_string(c.n) + " " + c.call;
-    if (c.call == "STRAIGHT_TRAVERSE" || c.call == "STRAIGHT_FEED") {
-      auto it = ours.find(c.n);
-      if (it == ours.end()) continue;
-      reported.insert(c.n);
-      ASSERT_GE(c.v.size(), 3u) << l;
-      EXPECT_NEAR(c.v[0], it->second.r, kTol) << l;
-      if (it->second.hole) {
-        // The cycle's moves: on the hole's X, down to its bottom.
-        deepest[c.n] = deepest.count(c.n) ? std::min(deepest[c.n], c.v[2]) : c.v[2];
-        continue;
-      }
-      ++moves;
-      EXPECT_NEAR(c.v[2], it->second.z, kTol) << l;
-    } else if (c.call == "ARC_FEED") {
-      // XZ plane: end Z, end X, centre Z, centre X, turn (1 counter-clockwise).
-      auto it = ours.find(c.n);
-      ASSERT_NE(it, ours.end()) << l;
-      ASSERT_GE(c.v.size(), 5u) << l;
-      reported.insert(c.n);
-      ++arcs;
-      EXPECT_NEAR(c.v[0], it->second.z, kTol) << l;
-      EXPECT_NEAR(c.v[1], it->second.r, kTol) << l;
-      EXPECT_NEAR(c.v[2], it->second.cz, kTol) << l;
-      EXPECT_NEAR(c.v[3], it->second.cr, kTol) << l;
-      EXPECT_EQ(static_cast<int>(c.v[4]) > 0 ? 1 : -1, it->second.sense) << l;
-    }
-  }
-  EXPECT_EQ(arcs, 1);
-  // Every move of ours is one of the interpreter's; the hole goes down to
-  // the bottom our reading gives.
-  int holes = 0;
-  for (int n : order) {
-    EXPECT_TRUE(reported.count(n)) << "N" << n << " moves no axis in rs274";
-    if (!ours.at(n).hole) continue;
-    ++holes;
-    ASSERT_TRUE(deepest.count(n));
-    EXPECT_NEAR(deepest[n], ours.at(n).z, kTol);
-  }
-  EXPECT_EQ(holes, 1);
-  EXPECT_EQ(moves + arcs + holes, static_cast<int>(order.size()));
+  latheMoves(ex.nc(), order);
+  EXPECT_EQ(read.arcs, 1);
+  EXPECT_EQ(read.holes, 1);
+  EXPECT_EQ(read.moves + read.arcs + read.holes, static_cast<int>(order.size()));
 }
 
 }  // namespace

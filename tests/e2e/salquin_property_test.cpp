@@ -12,12 +12,15 @@
 // centre line to its depth, from its R level, at its peck.
 //
 // The programs mix inch and metric input and output, diameter and radius
-// programming, the spindle along Z or along X, RAPID, GODLTA, stretches of
+// programming, the spindle along Z or along X (set ahead of the FROM, whose
+// point is then one of that axis, or after it), the tool change position
+// apart in radius and Z, RAPID, GODLTA, stretches of
 // MODE/INCR, FEDRAT per revolution and per minute (and bare), SPINDL in rpm
 // and surface speed with a speed clamp, the one-line circle forms (CIRCLE or
 // CYLNDR with INDIRV), the 12-word CIRCLE record with its GOTO, THREAD/TURN
 // with PITCH or threads per unit, TAPER/NEXT, turret changes with a nose
-// radius in each quadrant, and drilling and deep-hole cycles on the axis.
+// radius in each quadrant, and drilling and deep-hole cycles on the axis,
+// cancelled or not before what follows them.
 // Only runs that end with status 0 are read: a run that reports errors is
 // not trusted.
 #include <gtest/gtest.h>
@@ -108,17 +111,21 @@ class Generator {
     // FEDRAT per revolution: the default, as it stands.
     feedPR_ = 0.01;
     apt_ = "PARTNO SALQUIN PROPERTY\n" + std::string(u.machin) + "\n";
-    // The load point of the configuration, 5, 0, 5 inches, in output units.
-    const double k = u.in * u.out;
-    p.homeX = 5.0 * k;
+    // The start and tool change position: a radius of 4 to 5.5 inches and
+    // a Z of 3 to 5.5, in output units.
+    r_ = asWritten(d_.grid(4, 5.5, 0.5) * u.in);
+    z_ = asWritten(d_.grid(3, 5.5, 0.5) * u.in);
+    p.homeX = r_ * u.out;
+    p.homeZ = z_ * u.out;
     p.diameter = diameter_;
     p.radiusWord = radiusWord_;
-    p.homeZ = 5.0 * k;
-    r_ = 5 * u.in;
-    z_ = 5 * u.in;
-    // The same point whichever axis the spindle follows.
-    apt_ += "FROM/" + num(r_) + "," + num(r_) + "," + num(z_) + "\n";
-    if (xSpindle_) apt_ += "SET/SPINDL,AXIS,X\n";
+    // The FROM is a point of the spindle axis in force where it stands: a
+    // SET/SPINDL ahead of it, or the configuration's Z when the SET comes
+    // after it.
+    const bool setFirst = xSpindle_ && d_.below(2) == 0;
+    if (setFirst) apt_ += "SET/SPINDL,AXIS,X\n";
+    apt_ += "FROM/" + (setFirst ? pt(r_, z_) : num(r_) + ",0," + num(z_)) + "\n";
+    if (xSpindle_ && !setFirst) apt_ += "SET/SPINDL,AXIS,X\n";
     if (!diameter_) apt_ += "SET/XCOORD,RADIUS\n";
     if (radiusWord_) apt_ += "SET/CIRCLE,FULL,RADIUS\n";
     if (quadrants_) apt_ += "SET/CIRCLE,QUADRT,OFFSET\n";
@@ -377,7 +384,7 @@ class Generator {
     // A plain drill, or a deep hole pecked at a step.
     const double step = d_.below(2) ? asWritten(d_.grid(0.05, 0.2, 0.05) * u_.in) : 0.0;
     apt_ += std::string(step > 0 ? "CYCLE/DEEP,STEP," + num(step) + "," : "CYCLE/DRILL,") + "DEPTH," + num(depth) +
-            ",CLEAR," + num(clear) + ",IPM," + num(feed) + "\nGOTO/" + pt(0, z) + "\nCYCLE/OFF\n";
+            ",CLEAR," + num(clear) + ",IPM," + num(feed) + "\nGOTO/" + pt(0, z) + "\n";
     Want w;
     w.hole = true;
     w.r = rOf(0);
@@ -392,6 +399,19 @@ class Generator {
     // tool change that follows makes the next move a restart.
     z_ = z;
     r_ = 0;
+    // The cycle serves its one point, cancelled or not: what comes next
+    // starts at the R level the control left the tool at. Out of the hole
+    // back to where the drill came from, down from the R level to the
+    // hole's top, or straight on to the tool change.
+    const std::size_t next = d_.below(4);
+    if (next == 0) apt_ += "CYCLE/OFF\n";
+    if (next == 1) moveTo(0, 0.3 * u_.in, "out of the hole", false);
+    if (next == 2) {
+      apt_ += "GOTO/" + pt(0, z) + "\n";
+      Want top = here("to the hole's top");
+      feedOf(top);
+      want_.push_back(top);
+    }
     // Back to a turning tool.
     turret(1 + d_.below(4), 1 + d_.below(8));
     apt_ += "SPINDL/RPM,800,CLW\n";
@@ -570,8 +590,10 @@ std::string compare(const Program& p, const std::vector<std::string>& nc, Tally&
       }
     }
     // The tool change's retract and the program end's return: to the
-    // change position, at rapid.
-    if (!m.arc && !m.hole && m.motion == 0 && (near(m.r, p.homeX) || near(m.z, p.homeZ))) continue;
+    // change position at rapid, X first (from the Z the tool stands at),
+    // then Z.
+    if (!m.arc && !m.hole && m.motion == 0 && near(m.r, p.homeX) && (near(m.z, m.sz) || near(m.z, p.homeZ)))
+      continue;
     out << "N" << n << ": unexpected move to R" << m.r << " Z" << m.z << " (G" << m.motion << ")";
     if (k < p.want.size())
       out << "; the next programmed is R" << p.want[k].r << " Z" << p.want[k].z << " (" << p.want[k].what << ")";

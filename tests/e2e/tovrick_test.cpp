@@ -398,7 +398,7 @@ TEST(TovrickMotion, ExpandedAndHelicalCycles) {
 
 // Arcs in the three planes (the plane word when it changes), a helix of
 // 2.5 turns written as three full turns, an arc whose end lies off its
-// radius written with error 27 and its four lines.
+// radius reported with error 27 and its four lines and not written.
 TEST(TovrickMotion, Circles) {
   Post p(
       "PARTNO CIRCLES\n"
@@ -448,10 +448,9 @@ TEST(TovrickMotion, Circles) {
                         "N15 G3 Z-0.3333 I-1. J0. ",
                         "N16 G3 Z-0.6667 I-1. J0. ",
                         "N17 G3 Z-1. I-1. J0. ",
-                        // Written as the record has it, the run fails.
-                        "N18 G3 X0. Y1.01 I-1. J0. ",
-                        "N19 M5 M9 ",
-                        "N20 M2 ",
+                        // The arc off its radius: nothing, the run fails.
+                        "N18 M5 M9 ",
+                        "N19 M2 ",
                     }));
   const std::vector<std::string> lst = p.listing();
   const std::string err = "!!! ERROR!  - START POINT OFF CIRCLE RADIUS ---  ISN =    19";

@@ -5,7 +5,11 @@
 // configuration: feeds, speeds, moves, arcs, tool changes and canned cycles
 // whose values are drawn from a small set that holds the troublesome ones
 // (zero, a value that rounds to zero in its format, a value so large its
-// reciprocal does, a negative one) beside ordinary ones. Whatever a run
+// reciprocal does, a negative one) beside ordinary ones. The largest feed
+// and spindle speed are drawn the same way, in the part program and in the
+// configuration (one program in five runs on a configuration whose limits
+// are zero or next to it), and a coordinate now and then lies at or past
+// -100000, where a register once counted as holding no value. Whatever a run
 // does with such a value, refusing the statement or using it, a run that
 // ends with status 0 may not have written an F, Q or S word whose value is
 // zero: a control feeds at nothing (or at its own default), pecks without
@@ -39,6 +43,21 @@ constexpr const char* kSteps[] = {"0.05", "0.1", "0.3"};
 // Depths and coordinates.
 constexpr const char* kDepths[] = {"0.25", "0.5", "1"};
 constexpr const char* kCoords[] = {"0", "0.5", "1", "1.5", "2"};
+// Coordinates at and past the value a register once took for "none".
+constexpr const char* kFarCoords[] = {"-100000", "-100000.5", "-250000"};
+// Largest feeds and speeds: none, next to none, a negative one; and
+// ordinary ones.
+constexpr const char* kBadMaxFeeds[] = {"0", "0.001", "0.004", "-5"};
+constexpr const char* kBadMaxSpeeds[] = {"0", "0.3", "-100"};
+constexpr const char* kMaxFeeds[] = {"300", "500"};
+constexpr const char* kMaxSpeeds[] = {"8000", "12000"};
+
+// A line of the shipped configuration and what a configuration with a
+// largest feed or speed of (next to) nothing has in its place.
+struct CfgEdit {
+  const char* line;
+  const char* bad[2];
+};
 
 struct Machine {
   const char* name;
@@ -46,26 +65,36 @@ struct Machine {
   const char* feed;      // a feed statement with "#" for its value
   bool lathe;            // X radial, Z axial; turret, surface speed, threads
   bool fiveAxis;         // tool axes besides the vertical one
+  const char* cfg;       // the configuration file the runs read
+  CfgEdit limits[2];     // its largest feed and speed (the lathe's: per minute and per revolution)
 };
 
 const Machine kMachines[] = {
     {"Halvetor",
      "PARTNO ZERO WORDS\nMACHIN/Halvetor\nFROM/0,0,10\nLOADTL/1,LENGTH,5\nSPINDL/RPM,3000,CLW\n"
      "FEDRAT/20,IPM\nRAPID\nGOTO/0,0,1\n",
-     "FEDRAT/#,IPM", false, true},
+     "FEDRAT/#,IPM", false, true, "Halvetor.CFG",
+     {{"FEDRAT/MAXIPM,400", {"FEDRAT/MAXIPM,0", "FEDRAT/MAXIPM,0.002"}},
+      {"SPINDL/MAXRPM,12000", {"SPINDL/MAXRPM,0", "SPINDL/MAXRPM,0.3"}}}},
     {"Drunmere",
      "PARTNO ZERO WORDS\nMACHIN/Drunmere,UNITS,MM,OUT,MM\nFROM/0,0,300\nLOADTL/1,LENGTH,120\n"
      "SPINDL/RPM,2000,CLW\nFEDRAT/MMPM,300\nRAPID\nGOTO/0,0,5,0,0,1\n",
-     "FEDRAT/MMPM,#", false, true},
+     "FEDRAT/MMPM,#", false, true, "Drunmere.CFG",
+     {{"FEDRAT/MAXIPM,400", {"FEDRAT/MAXIPM,0", "FEDRAT/MAXIPM,0.001"}},
+      {"SPINDL/MAXRPM,12000", {"SPINDL/MAXRPM,-5", "SPINDL/MAXRPM,0.4"}}}},
     {"Tovrick",
      "PARTNO 2001 ZERO WORDS\nMACHIN/Tovrick\nFROM/0,0,4\nLOADTL/1,LENGTH,4\nSPINDL/RPM,3000,CLW\n"
      "FEDRAT/20,IPM\nRAPID\nGOTO/0,0,1\n",
-     "FEDRAT/#,IPM", false, false},
+     "FEDRAT/#,IPM", false, false, "Tovrick.CFG",
+     {{"FEDRAT/MAXIPM,200", {"FEDRAT/MAXIPM,0", "FEDRAT/MAXIPM,0.001"}},
+      {"SPINDL/MAXRPM,10000", {"SPINDL/MAXRPM,0", "SPINDL/MAXRPM,0.3"}}}},
     {"Salquin",
      "PARTNO 1001 ZERO WORDS\nMACHIN/Salquin,UNITS,INCHES,OUT,INCHES\nFROM/5,0,5\n"
      "TURRET/FACE,1,ADJUST,1,QUADRT,3\nCUTTER/0.0625\nSPINDL/RPM,1000,CLW\nFEDRAT/0.01,IPR\nRAPID\n"
      "GOTO/1.5,0,0.1\n",
-     "FEDRAT/#,IPR", true, false},
+     "FEDRAT/#,IPR", true, false, "Salqui.CFG",
+     {{"REGDEF/F1,F,412,510,T,1,400", {"REGDEF/F1,F,412,510,T,1,0.004", "REGDEF/F1,F,412,510,T,0,0.001"}},
+      {"REGDEF/F2,F,216,214,T,0.001,2", {"REGDEF/F2,F,216,214,T,0,0.0000004", "REGDEF/F2,F,216,214,T,0,0.000001"}}}},
 };
 
 void PrintTo(const Machine& m, std::ostream* os) { *os << m.name; }
@@ -102,7 +131,16 @@ void statement(Draw& d, const Machine& m, std::string& apt, Gen& g) {
     f.replace(f.find('#'), 1, v);
     apt += f + "\n";
   };
-  switch (d.below(13)) {
+  // Now and then a coordinate at or past -100000.
+  auto coord = [&](const auto& ordinary) -> double {
+    if (d.below(60) == 0) return std::atof(d.pick(kFarCoords));
+    return std::atof(d.pick(ordinary));
+  };
+  // A largest value: one of the troublesome ones one time in three.
+  auto limit = [&](const auto& bad, const auto& ordinary) -> std::string {
+    return d.below(3) == 0 ? d.pick(bad) : d.pick(ordinary);
+  };
+  switch (d.below(14)) {
     case 0: feed(m.lathe ? val(kLatheFeeds) : val(kFeeds)); break;
     case 1:
       // The lathe's surface speed; on a mill the feed again (twice as
@@ -116,9 +154,9 @@ void statement(Draw& d, const Machine& m, std::string& apt, Gen& g) {
     case 3: apt += "RAPID\n"; [[fallthrough]];
     case 4: {
       // The lathe drills on its centre line.
-      const double nx = m.lathe && g.cycle ? 0 : std::atof(d.pick(kCoords));
-      const double ny = m.lathe ? 0 : std::atof(d.pick(kCoords));
-      moveTo(nx, ny, 1 - std::atof(d.pick(kCoords)));
+      const double nx = m.lathe && g.cycle ? 0 : coord(kCoords);
+      const double ny = m.lathe ? 0 : coord(kCoords);
+      moveTo(nx, ny, 1 - coord(kCoords));
       break;
     }
     case 5:
@@ -186,6 +224,14 @@ void statement(Draw& d, const Machine& m, std::string& apt, Gen& g) {
         apt += "DWELL/" + val(kSteps) + "\n";
       }
       break;
+    case 13:
+      // The largest feed (the lathe's come from its configuration only) or
+      // spindle speed.
+      if (!m.lathe && d.below(2) == 0)
+        apt += "FEDRAT/MAXIPM," + limit(kBadMaxFeeds, kMaxFeeds) + "\n";
+      else
+        apt += "SPINDL/MAXRPM," + limit(kBadMaxSpeeds, kMaxSpeeds) + "\n";
+      break;
   }
 }
 
@@ -227,11 +273,22 @@ class ZeroWordsOnMachine : public ::testing::TestWithParam<Machine> {};
 TEST_P(ZeroWordsOnMachine, NoSuccessfulRunWritesOne) {
   const Machine& m = GetParam();
   Install inst;
+  const std::string shipped = readFile(inst.cfg(m.cfg));
   constexpr int kPrograms = 100;
   constexpr int kStatements = 16;
   int successes = 0, reported = 0;
   for (int p = 0; p < kPrograms; ++p) {
     Draw d(static_cast<std::uint32_t>(p + 1) * 7919u + static_cast<std::uint32_t>(m.name[0]));
+    // One program in five on a configuration whose largest feed or speed
+    // is (next to) nothing.
+    std::string cfg = shipped;
+    if (d.below(5) == 0) {
+      const CfgEdit& e = m.limits[d.below(2)];
+      const std::size_t at = cfg.find(e.line);
+      ASSERT_NE(at, std::string::npos) << m.cfg << " has no line " << e.line;
+      cfg.replace(at, std::string_view(e.line).size(), e.bad[d.below(2)]);
+    }
+    writeFile(inst.cfg(m.cfg), cfg);
     std::string apt = m.preamble;
     Gen g;
     for (int s = 0; s < kStatements; ++s) statement(d, m, apt, g);
@@ -239,7 +296,7 @@ TEST_P(ZeroWordsOnMachine, NoSuccessfulRunWritesOne) {
     inst.put("gen.apt", apt);
     const Result res = inst.post(m.name, {"gen.apt"});
     ASSERT_GE(res.exitCode, 0) << res.console;
-    ASSERT_LE(res.exitCode, 2) << res.console << "\n" << apt;
+    ASSERT_LE(res.exitCode, 2) << res.console << "\n" << apt << "\n" << cfg;
     if (res.exitCode != 0) continue;
     ++successes;
     for (const std::string& block : lines(inst.get("gen.VRX"))) {
@@ -248,7 +305,7 @@ TEST_P(ZeroWordsOnMachine, NoSuccessfulRunWritesOne) {
       ++reported;
       ADD_FAILURE() << m.name << " wrote " << zero.front() << " in \"" << block
                     << "\" and ended with status 0; the part program:\n"
-                    << apt;
+                    << apt << (cfg != shipped ? "\non a configuration with a changed limit" : "");
     }
   }
   // The check means something only when a fair share of the programs run

@@ -77,8 +77,9 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   for (int t : tools) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
   in.put("tools.tbl", table);
 
-  // The interpreter keeps its tool table in a file in the home folder: each
-  // run gets its own, so that runs of other builds cannot change it.
+  // The interpreter keeps the tool table it loaded in a file in its home
+  // folder: one per run here, or interpreters run by other builds at the
+  // same time load their tables over this one.
   const std::string run = "cd '" + in.work() + "' && HOME='" + in.work() + "' flock '" + rs.dir + ".lock' '" +
                           rs.dir + "/rs274' -g -t tools.tbl '" + nc + "' canon.txt </dev/null >rs274.out 2>&1";
   const int st = std::system(run.c_str());

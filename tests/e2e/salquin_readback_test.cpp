@@ -1,0 +1,126 @@
+// Salquin's motion where the control, not a word of ours, last placed the
+// tool, read back as an ISO lathe control reads the NC program
+// (tests/support/lathe_nc.h: X a diameter, after a drilling cycle the tool
+// at the R level) and by LinuxCNC's rs274 in diameter mode: after a
+// drilling cycle the next move goes where the part program sends it,
+// cancelled or not; the home point of RETRCT, the tool changes and the
+// program end lies where the FROM puts it in the spindle's own frame. The
+// shipped configuration (X first, then Z to the home point; cycle depth and
+// R level absolute).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/install.h"
+#include "tests/support/lathe_nc.h"
+#include "tests/support/lathe_rs274.h"
+#include "tests/support/posting.h"
+#include "tests/support/rs274.h"
+#include "tests/support/text.h"
+
+namespace zem::test {
+namespace {
+
+constexpr double kTol = 0.00051;
+
+// Where a move of the NC program ends: radius and Z (the bottom of a hole).
+struct End {
+  double r, z;
+  bool hole = false;
+};
+
+// The moves of the NC program `stem`.VRX as our reading takes them, in
+// order, against `want`; then the same program through rs274, each block of
+// it where our reading has it.
+void expectMoves(const Install& in, const std::string& stem, const std::vector<End>& want, const std::string& what) {
+  const std::vector<std::string> nc = lines(in.get(stem + ".VRX"));
+  const std::vector<LatheMove> have = latheMoves(nc);
+  std::string seen;
+  for (const LatheMove& m : have) seen += " (" + std::to_string(m.r) + ", " + std::to_string(m.z) + ")";
+  ASSERT_EQ(have.size(), want.size()) << what << ":" << seen;
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    EXPECT_NEAR(have[k].r, want[k].r, kTol) << what << ", move " << k << ":" << seen;
+    EXPECT_NEAR(have[k].z, want[k].z, kTol) << what << ", move " << k << ":" << seen;
+    EXPECT_EQ(have[k].hole, want[k].hole) << what << ", move " << k;
+  }
+
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty() || rs.dir.empty()) return;
+  const LatheRead read = expectRs274Reads(rs, in, nc, stem + ".ngc", kTol);
+  EXPECT_EQ(read.moves + read.arcs + read.holes, static_cast<int>(want.size())) << what;
+}
+
+// A hole drilled on the centre line at Z0 from the drill's position at Z0.5
+// (depth 0.5, R level 0.1; the tool change position X10. Z5.): whatever
+// follows the cycle block starts where the control left the tool, at the
+// R level, and goes where the part program sends it: back to Z0.5 and on,
+// down to the hole's top, to the change position of a tool change. With a
+// CYCLE/OFF between or without.
+TEST(SalquinReadback, TheMoveAfterADrillingCycleGoesWhereItIsSent) {
+  const std::string drillAt05 = "GOTO/0,0,0.5\n";
+  struct Case {
+    std::string what, before, cycle, after;
+    std::vector<End> want;
+  } cases[] = {
+      {"drill, back out to Z0.5, on to Z2", drillAt05, "CYCLE/DRILL,DEPTH,0.5,CLEAR,0.1,IPM,4\nGOTO/0,0,0\n",
+       "GOTO/0,0,0.5\nGOTO/0,0,2\n",
+       {{0, 0.5}, {0, -0.5, true}, {0, 0.5}, {0, 2}, {5, 2}, {5, 5}}},
+      {"the same with CYCLE/OFF", drillAt05, "CYCLE/DRILL,DEPTH,0.5,CLEAR,0.1,IPM,4\nGOTO/0,0,0\nCYCLE/OFF\n",
+       "GOTO/0,0,0.5\nGOTO/0,0,2\n",
+       {{0, 0.5}, {0, -0.5, true}, {0, 0.5}, {0, 2}, {5, 2}, {5, 5}}},
+      {"deep hole, down to its top, up to Z0.5", drillAt05,
+       "CYCLE/DEEP,STEP,0.2,DEPTH,0.5,CLEAR,0.1,IPM,4\nGOTO/0,0,0\n", "GOTO/0,0,0\nGOTO/0,0,0.5\n",
+       {{0, 0.5}, {0, -0.5, true}, {0, 0}, {0, 0.5}, {5, 0.5}, {5, 5}}},
+      // The drill comes from the change position's Z: the retract of the
+      // next tool change goes up to it from the R level before the turret
+      // indexes.
+      {"drill from Z5, then a tool change", "GOTO/0,0,5\n", "CYCLE/DRILL,DEPTH,0.5,CLEAR,0.1,IPM,4\nGOTO/0,0,0\n",
+       "TURRET/FACE,1,ADJUST,1\nSPINDL/RPM,1000,CLW\nGOTO/1,0,1\n",
+       {{0, 5}, {0, -0.5, true}, {5, 0.1}, {5, 5}, {1, 1}, {5, 1}, {5, 5}}},
+  };
+  for (const Case& c : cases) {
+    Posting p("Salquin", "PARTNO HOLE\nMACHIN/Salquin\nFROM/5,0,5\nTURRET/FACE,7,ADJUST,7\nSPINDL/RPM,1500,CLW\n" +
+                             c.before + c.cycle + c.after + "FINI\n");
+    ASSERT_EQ(p.res.exitCode, 0) << c.what << p.res.console;
+    expectMoves(p.in, p.stem, c.want, c.what);
+  }
+}
+
+// FROM/3,5,1 with the spindle along X is the home point radius 5 (X10.),
+// Z 3: the tool goes there before each tool change and at the end of the
+// program. The FROM is a point of the spindle axis in force where it
+// stands: a SET/SPINDL ahead of it, the configuration's axis, or, with the
+// SET after it, the axis before the SET (radius 3, Z 1).
+TEST(SalquinReadback, TheHomePointIsInTheSpindlesFrame) {
+  const std::string alongX = "GOTO/0.1,0.6,0\n", alongZ = "GOTO/0.6,0,0.1\n";
+  struct Case {
+    std::string what, machine, before, after, point;
+    double homeR, homeZ;
+  } cases[] = {
+      {"SET/SPINDL,AXIS,X ahead of the FROM", "Salquin", "SET/SPINDL,AXIS,X\n", "", alongX, 5, 3},
+      {"SET/SPINDL,AXIS,X after the FROM", "Salquin", "", "SET/SPINDL,AXIS,X\n", alongX, 3, 1},
+      {"the spindle along Z", "Salquin", "", "", alongZ, 3, 1},
+      {"the configuration's X", "SPINX", "", "", alongX, 5, 3},
+      {"the configuration's X, SET/SPINDL,AXIS,Z ahead of the FROM", "SPINX", "SET/SPINDL,AXIS,Z\n", "", alongZ, 3, 1},
+  };
+  const std::string shipped = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/salquin/Salqui.CFG");
+  for (const Case& c : cases) {
+    const std::string apt = "PARTNO HOME\nMACHIN/" + c.machine + "\n" + c.before + "FROM/3,5,1\n" + c.after +
+                            "TURRET/FACE,1,ADJUST,1\nSPINDL/RPM,1000,CLW\n" + c.point +
+                            "TURRET/FACE,2,ADJUST,2\nSPINDL/RPM,1000,CLW\n" + c.point + "FINI\n";
+    Install in;
+    writeFile(in.cfg("SPINX.CFG"), replacedOnce(shipped, "SET/SPINDL,AXIS,Z", "SET/SPINDL,AXIS,X"));
+    in.put("part.apt", apt);
+    const Result res = in.post("Salquin", {"part.apt"});
+    ASSERT_EQ(res.exitCode, 0) << c.what << res.console;
+    // The point (radius 0.6, Z 0.1) after each tool change, the change
+    // position X first, then Z, before the second and at the end.
+    const double r = c.homeR, z = c.homeZ;
+    expectMoves(in, "part", {{0.6, 0.1}, {r, 0.1}, {r, z}, {0.6, 0.1}, {r, 0.1}, {r, z}}, c.what);
+  }
+}
+
+}  // namespace
+}  // namespace zem::test
