@@ -158,38 +158,30 @@ TEST(MoveWordsReadback, FeedPerRevolutionEqualToTheFeedInForce) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
-  for (const Mill* m : kMills) {
-    SCOPED_TRACE(m->program);
-    {
-      const MillVariant v(*m, "", toolAndSpindle(*m));
-      Readback rb;
-      readBack(rs, v.mill,
-               "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.005\nGOTO/1,0,-0.1\nSPINDL/RPM,2000,CLW\nGOTO/2,0,-0.1\nGOTO/2,1,-0.1\n",
-               rb, false, "", true);
-      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-      const P3 shift = shiftOf(rs, *m);
-      expectFeeds(rb, shift, {1, 0, -0.1}, 10.0, 0);
-    }
-    {
+  struct Case {
+    std::string units, body;
+    P3 from;  // output units
+    double feed;
+  };
+  const Case cases[] = {
+      {"", "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.005\nGOTO/1,0,-0.1\nSPINDL/RPM,2000,CLW\nGOTO/2,0,-0.1\nGOTO/2,1,-0.1\n",
+       {1, 0, -0.1}, 10.0},
       // And the other way round: a feed per minute equal to the one the feed
       // per revolution gives ends that mode; the next speed leaves it.
-      const MillVariant v(*m, "", toolAndSpindle(*m));
+      {"",
+       "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.01\nGOTO/1,0,-0.1\nFEDRAT/10\nSPINDL/RPM,2000,CLW\nGOTO/2,0,-0.1\n"
+       "GOTO/2,1,-0.1\n",
+       {1, 0, -0.1}, 10.0},
+      {",UNITS,INCHES,OUT,MM", "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.005\nGOTO/1,0,-0.1\nGOTO/2,0,-0.1\n", {25.4, 0, 0}, 127.0},
+  };
+  for (const Mill* m : kMills) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(m->program + c.units + "\n" + c.body);
+      const MillVariant v(*m, c.units, toolAndSpindle(*m));
       Readback rb;
-      readBack(rs, v.mill,
-               "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.01\nGOTO/1,0,-0.1\nFEDRAT/10\nSPINDL/RPM,2000,CLW\nGOTO/2,0,-0.1\n"
-               "GOTO/2,1,-0.1\n",
-               rb, false, "", true);
+      readBack(rs, v.mill, c.body, rb, false, "", true);
       EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-      const P3 shift = shiftOf(rs, *m);
-      expectFeeds(rb, shift, {1, 0, -0.1}, 10.0, 0);
-    }
-    {
-      const MillVariant v(*m, ",UNITS,INCHES,OUT,MM", toolAndSpindle(*m));
-      Readback rb;
-      readBack(rs, v.mill, "GOTO/1,0,0,0,0,1\nFEDRAT/IPR,0.005\nGOTO/1,0,-0.1\nGOTO/2,0,-0.1\n", rb, false, "", true);
-      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-      const P3 shift = shiftOf(rs, v.mill, 25.4);
-      expectFeeds(rb, shift, {25.4, 0, 0}, 127.0, 0);
+      expectFeeds(rb, shiftOf(rs, v.mill, unitFactor(c.units)), c.from, c.feed, 0);
     }
   }
 }
