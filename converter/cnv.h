@@ -202,6 +202,11 @@ struct CNVSTA {
   double lastCutcom = 40.0;     // code of the last CUTCOM/ written (40: off)
   bool multax = false;          // "MULTAX" has been written
   Text<6> cycle;                // cycle name of the last drilling record (blank: none yet)
+  double drillFeed = 0.0;       // feed of the last first-hole record (81)
+  double drillStep = 0.0;       // peck step of the last first-hole record (81)
+  bool drillPeck = false;       // ... which wrote the pecking form of CYCLE/
+  Text<160> drillStmt;          // the CYCLE/ statement in force, as written (blank: none,
+                                // or "CYCLE/ OFF" written since)
   std::int32_t tool = 0;        // tool loaded (0: none yet)
   double cutDia = 0.0;          // cutter diameter of the last tool record 1013
   Text<kTextLen> tprint;        // text of the last record 20001

@@ -45,6 +45,32 @@ bool hole(const Vec3& p, const Vec3& q, double retract, double clear, double ref
   return true;
 }
 
+// The CYCLE/ statement of a hole drilled with the cycle, feed and peck step
+// of the last first-hole record: "CYCLE/ name,DEPTH,d,CLEAR,c,IPM,f" and
+// ",RTRCTO,r" (a pecking cycle: ",STEP,s,$" and "RTRCTO,r" on a line of its
+// own). Written unless it is the statement in force.
+void cycleStatement(Run& R, const Hole& h) {
+  CNVSTA& s = R.st;
+  const bool peck = s.drillPeck;
+  AptLine l(R), second(R);
+  l.A("CYCLE/ ").A(s.cycle.view()).A(",DEPTH,").F(h.depth, 8, 4).A(",CLEAR,").F(h.clear, 8, 4);
+  l.A(",IPM,").F(s.drillFeed, 8, 4);
+  if (peck) {
+    l.A(",STEP,").F(s.drillStep, 8, 4).A(",$");
+    second.A("RTRCTO,").F(h.retract, 8, 4);
+  } else {
+    l.A(",RTRCTO,").F(h.retract, 8, 4);
+  }
+  Text<160> stmt;
+  Line both;
+  both.A(l.str()).A(second.str());
+  stmt.set(both.str());
+  if (!s.drillStmt.blank() && stmt.view() == s.drillStmt.view()) return;
+  s.drillStmt = stmt;
+  R.apt->line(l);
+  if (peck) R.apt->line(second);
+}
+
 // The tool plane is the machine's XY plane (its Z axis exactly +Z, the
 // single-precision 5E-6 on the others).
 bool flatPlane(const CNVSTA& s) {
@@ -57,6 +83,7 @@ bool flatPlane(const CNVSTA& s) {
 void REC080(Run& R) {
   if (!READP(R)) return;
   R.apt->line("CYCLE/ OFF");
+  R.st.drillStmt.clear();
 }
 
 void REC082(Run& R) { READP(R); }
@@ -83,19 +110,12 @@ void REC081(Run& R) {
     return;
   }
   R.st.cycle = name;
-
-  AptLine l(R);
-  l.A("CYCLE/ ").A(name.view()).A(",DEPTH,").F(h.depth, 8, 4).A(",CLEAR,").F(h.clear, 8, 4);
-  l.A(",IPM,").F(P[6], 8, 4);
-  if (peck) {
-    l.A(",STEP,").F(P[8], 8, 4).A(",$");
-    R.apt->line(l);
-    l.clear();
-    l.A("RTRCTO,").F(h.retract, 8, 4);
-  } else {
-    l.A(",RTRCTO,").F(h.retract, 8, 4);
-  }
-  R.apt->line(l);
+  R.st.drillFeed = P[6];
+  R.st.drillStep = peck ? P[8] : 0.0;
+  R.st.drillPeck = peck;
+  // The first hole always states its cycle.
+  R.st.drillStmt.clear();
+  cycleStatement(R, h);
   // The hole in output coordinates, as the further holes and the moves of
   // the same plane, drilled along its own axis.
   R.st.axis = PLNVEC(R.st, h.axis);
@@ -112,6 +132,10 @@ void REC100(Run& R) {
     CNVERR(R, Err::kDrillNoAxis);
     return;
   }
+  // A hole of another depth, clearance or retract than the cycle in force
+  // gets its own CYCLE/ statement: drilled with the first hole's, it would
+  // end at the first hole's depth.
+  if (!R.st.drillStmt.blank()) cycleStatement(R, h);
   R.st.axis = PLNVEC(R.st, h.axis);
   R.st.outPt = TRANSF(h.at, R.st.comb);
   // In a tilted plane every further hole states its axis.

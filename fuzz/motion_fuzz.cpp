@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   defineRegister(r, {zem::RN_B1, "B", 433, true, -360, 360});
   defineRegister(r, {zem::RN_C1, "C", 433, true, -9999, 9999});
   defineRegister(r, {zem::RN_M3, "M", 220, false, 0, 99});
-  r.reg.set(zem::kSeqnoReg, r.rs.SEQNO);
+  r.reg.set(zem::RN_N1, r.rs.SEQNO);
   zem::MacroBody& cyc = r.mac.body[zem::MAC_CYCLE];
   cyc.line[1].set("G9() X1() Y1() Z2() R1() F1()");
   cyc.line[2].set("G9() G0() X1() Y1() Z2() R1() Q1() F1()");

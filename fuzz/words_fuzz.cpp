@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   defineRegister(r, {zem::RN_M2, "M", 210, false, 0, 99});
   defineRegister(r, {zem::RN_M0, "M", 414, false, -99999, 99999});
   defineRegister(r, {zem::RN_M5, "M", 210, false, 0, 99});
-  r.reg.set(zem::kSeqnoReg, r.rs.SEQNO);
+  r.reg.set(zem::RN_N1, r.rs.SEQNO);
   zem::MacroBody& ret = r.mac.body[zem::MAC_RETRCT];
   ret.line[1].set("M3(5) M2(9)");
   ret.line[2].set("G1(0) Z1(HOMEZ)");

@@ -146,10 +146,32 @@ const AptCase kDrill[] = {
      {"CYCLE/ DRILL ,DEPTH,  0.9000,CLEAR,  1.0000,IPM, 10.0000,RTRCTO,  0.1000",
       "GOTO/    5.00000,    6.00000,   -0.10000", "CYCLE/ OFF"},
      0},
-    {"pecking cycle on two lines; further hole",
+    {"pecking cycle on two lines; a further hole 3.5 deep, 3 clear, 0.5 retract states its own",
      "81\n1 0 0 -1 0 10 0 0.25 0 0 0.1 1 0 0 0 0 0\n100\n0 2 0 -3 1.5 4 0 0 2 0 1 0 0 1\n",
      {"CYCLE/ DEEP  ,DEPTH,  0.9000,CLEAR,  1.0000,IPM, 10.0000,STEP,  0.2500,$", "RTRCTO,  0.1000",
-      "GOTO/    0.00000,    0.00000,   -0.10000", "GOTO/    2.00000,    0.00000,    0.50000"},
+      "GOTO/    0.00000,    0.00000,   -0.10000",
+      "CYCLE/ DEEP  ,DEPTH,  3.5000,CLEAR,  3.0000,IPM, 10.0000,STEP,  0.2500,$", "RTRCTO,  0.5000",
+      "GOTO/    2.00000,    0.00000,    0.50000"},
+     0},
+    {"further holes: the same levels drill with the cycle in force, another depth, clearance or "
+     "retract states its own, one after CYCLE/ OFF is a point",
+     "81\n0 0 0 -1 0 10 0 0 0 0 0.1 1 0 0 0 0 0\n"
+     "100\n0 2 0 -1 0.1 1 0 0 2 0 0 0 0 0\n"    // as the first: 0.9 deep
+     "100\n0 4 0 -2 0.1 1 0 0 4 0 0 0 0 0\n"    // 1.9 deep
+     "100\n0 6 0 -2 0.1 2 0 0 6 0 0 0 0 0\n"    // clearance 2
+     "100\n0 8 0 -2 0.2 2 0 0 8 0 0 0 0 0\n"    // retract 0.2: 1.8 deep
+     "100\n0 9 0 -2 0.2 2 0 0 9 0 0 0 0 0\n"    // as the one before
+     "80\n0\n"
+     "100\n0 1 1 -3 0.2 2 0 0 1 1 0 0 0 0\n",
+     {"CYCLE/ DRILL ,DEPTH,  0.9000,CLEAR,  1.0000,IPM, 10.0000,RTRCTO,  0.1000",
+      "GOTO/    0.00000,    0.00000,   -0.10000", "GOTO/    2.00000,    0.00000,   -0.10000",
+      "CYCLE/ DRILL ,DEPTH,  1.9000,CLEAR,  1.0000,IPM, 10.0000,RTRCTO,  0.1000",
+      "GOTO/    4.00000,    0.00000,   -0.10000",
+      "CYCLE/ DRILL ,DEPTH,  1.9000,CLEAR,  2.0000,IPM, 10.0000,RTRCTO,  0.1000",
+      "GOTO/    6.00000,    0.00000,   -0.10000",
+      "CYCLE/ DRILL ,DEPTH,  1.8000,CLEAR,  2.0000,IPM, 10.0000,RTRCTO,  0.2000",
+      "GOTO/    8.00000,    0.00000,   -0.20000", "GOTO/    9.00000,    0.00000,   -0.20000", "CYCLE/ OFF",
+      "GOTO/    1.00000,    1.00000,   -0.20000"},
      0},
     {"tap on one line; an unknown type keeps the last cycle",
      "81\n3 0 0 -1 0 10 0 0 0 0 0.1 1 0 0 0 0 0\n81\n4 0 0 -1 0 10 0 0 0 0 0.1 1 0 0 0 0 0\n"
@@ -324,6 +346,7 @@ const AptCase kFrames[] = {
       "GOTO/    0.00000,    0.00000,    0.00000,    0.00000,    0.70711,    0.70711",
       "CYCLE/ DRILL ,DEPTH,  0.9000,CLEAR,  1.0000,IPM, 10.0000,RTRCTO,  0.1000",
       "GOTO/    5.00000,    6.00000,   -0.10000,    0.00000,    0.00000,    1.00000",
+      "CYCLE/ DRILL ,DEPTH,  3.5000,CLEAR,  3.0000,IPM, 10.0000,RTRCTO,  0.5000",
       "GOTO/    2.00000,    0.00000,    0.50000", "CYCLE/ OFF",
       "GOTO/    0.00000,    0.00000,    0.00000,    0.70711,    0.00000,    0.70711", "CUTTER/   0.0000, 0.0",
       "TPRINT/" + std::string(68, ' '), "LOAD/ TOOL,   5.,LENGTH,  0.0000,ADJUST,   5.", "SPINDL/ OFF", "RAPID",

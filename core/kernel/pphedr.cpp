@@ -189,7 +189,7 @@ void signature(Run& r) {
   l.A(open).A(own.empty() ? kSignature : own).A(r.ch.COMCLS.sv());
   const Text<80> line(l.str());
   // The line, or the first block after it, is number 1.
-  r.reg.preset(kSeqnoReg, 1.0);
+  r.reg.preset(RN_N1, 1.0);
   if (r.fl.LSQCOM)
     TXTOUT(r, 1, line.sv());
   else

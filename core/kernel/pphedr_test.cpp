@@ -17,7 +17,7 @@ struct Header : test::TestRun {
   Header() {
     test::defineRegister(r, {RN_N1, "N", 410, false, 0, 9999});
     test::defineRegister(r, {RN_G1, "G", 210, true, 0, 99});
-    r.reg.preset(kSeqnoReg, 7);
+    r.reg.preset(RN_N1, 7);
     r.ch.BANNR1.set("Halvetor     5-axis");
     r.ch.BANNR2.set("prepared");
     r.f.nc.open(dir / "t.VRX");
@@ -35,7 +35,7 @@ TEST(Pphedr, BannersWithoutSignature) {
   Header t;
   PPHEDR(t.r);
   EXPECT_EQ(t.nc(), Lines{});
-  EXPECT_EQ(t.r.reg.value(kSeqnoReg), 7.0);  // N1 left alone
+  EXPECT_EQ(t.r.reg.value(RN_N1), 7.0);  // N1 left alone
   EXPECT_EQ(t.listing(), (Lines{kFrame, pad("Halvetor     5-axis", 80), pad("prepared", 80), kFrame}));
   EXPECT_EQ(test::lines(t.con.out), (Lines{pad("Halvetor     5-axis", 80), pad("prepared", 80)}));
 }
@@ -49,7 +49,7 @@ TEST(Pphedr, SignatureNumberedOne) {
   PPHEDR(t.r);
   // The text line drops the trailing blanks of the closing delimiter.
   EXPECT_EQ(t.nc(), Lines{"N1 " + kSigned});
-  EXPECT_EQ(t.r.reg.value(kSeqnoReg), 1.0 + t.r.rs.SEQINC);
+  EXPECT_EQ(t.r.reg.value(RN_N1), 1.0 + t.r.rs.SEQINC);
 }
 
 TEST(Pphedr, SignatureAsAWholeLine) {
@@ -59,7 +59,7 @@ TEST(Pphedr, SignatureAsAWholeLine) {
   t.r.fl.LSEQNO = true;
   PPHEDR(t.r);
   EXPECT_EQ(t.nc(), Lines{pad(kSigned + "     ", 80)});
-  EXPECT_EQ(t.r.reg.value(kSeqnoReg), 1.0);  // the next block is number 1
+  EXPECT_EQ(t.r.reg.value(RN_N1), 1.0);  // the next block is number 1
 }
 
 TEST(Pphedr, SignatureWithOtherDelimiters) {

@@ -524,15 +524,13 @@ void PPMC(Run& r, int argc, char** argv) {
   r.fl.LHELP = false;
   LAYOUT(r);
 
-  // No register is set; register 1 (the sequence number) is always marked.
+  // No register is set.
   r.reg.reset();
 
   FILOPN(r, argc, argv);
   PPINIT(r);
   // The machine's start state (none when the row names no routine).
   if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
-  // The first block carries the first sequence number.
-  r.reg.preset(kSeqnoReg, r.rs.SEQNO);
   r.f.src = &r.f.apt;
   r.fl.LMIXED = false;
 
@@ -549,8 +547,6 @@ void PPMC(Run& r, int argc, char** argv) {
     r.op.POSOUT[1] = r.reg.value(RN_Y1);
     r.op.POSOUT[2] = r.reg.value(RN_Z1);
     r.op.POSOUT[3] = r.reg.value(RN_A1);
-    r.op.POSOUT[4] = r.reg.value(RN_Z2);
-    r.op.POSOUT[5] = r.reg.value(RN_R1);
 
     int nw = 0, nlines = 0;
     APTRX(r, *r.f.src, nw, nlines);

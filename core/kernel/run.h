@@ -71,6 +71,10 @@ struct LoopState {
   bool echoOff = false;     // second argument "off": no statement echo in the main pass
   int machinLines = 0;      // physical lines of the MACHIN statement the first pre-pass found (0: none)
   MacroCall mcall;          // the macro-file call in progress
+  // While the configuration's first section is read: the factor that takes
+  // its lengths and feeds (inches, as its travel limits) into the output
+  // units. 0 otherwise: the statement is the part program's.
+  double cfgUnits = 0;
 };
 
 // The record of the program's machine module: what its own routines keep
@@ -141,6 +145,18 @@ struct Run {
   std::unique_ptr<MachineRecord> mach_;
   const void* machTag_ = nullptr;
 };
+
+// The statement in hand is a setting line of the configuration's first
+// section (not a statement of the part program).
+inline bool configSetting(const Run& r) { return r.loop.cfgUnits > 0.0; }
+
+// The factor that takes a length or feed of the statement in hand into the
+// output units: the configuration's own on its setting lines, `partFactor`
+// for a statement of the part program (UNITFC for one that follows the
+// part program's units).
+inline double lengthFactor(const Run& r, double partFactor) {
+  return configSetting(r) ? r.loop.cfgUnits : partFactor;
+}
 
 // A statement's point or direction in the machine's own coordinates (the
 // program row's MAPPT; x, y, z as given when it names none).

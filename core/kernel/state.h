@@ -158,7 +158,7 @@ struct Geom {
 
 // Last output position.
 struct OutPos {
-  std::array<double, 6> POSOUT{};  // X1, Y1, Z1, A1, Z2, R1 at the start of each statement
+  std::array<double, 4> POSOUT{};  // X1, Y1, Z1, A1 at the start of each statement
   std::array<double, 6> NCOUTA{};
   std::array<double, 6> NCOUTB{};
   std::array<double, 6> NCOUTV{};

@@ -141,17 +141,14 @@ int planeOfAxis(const Vec3& v) {
   return 0;
 }
 
-// The register of axis k (0 X, 1 Y, 2 Z) in full-arc blocks: the registers
-// after X1, which the configuration defines as Y1 and Z1 on the lines that
-// follow it. Past the end of the register table there is no register for
-// the axis: the configuration cannot write circles.
-int axisRegister(Run& r, std::size_t k) {
-  const int x = r.reg.idx(RN_X1);
-  if (x <= 0) return 0;
-  const int n = x + static_cast<int>(k);
-  if (n > r.reg.nregs) configError(r, " ### REGDEF: Y1 AND Z1 MUST FOLLOW X1 FOR CIRCLES");
-  return n;
-}
+// What a circle the configuration cannot write is reported as.
+constexpr std::string_view kCircle = "CIRCLE";
+
+// The registers of the axes X, Y and Z (0, 1, 2), by their names: wherever
+// the configuration puts their lines, X1, Y1 and Z1 carry X, Y and Z.
+constexpr RegName kAxisRegs[3] = {RN_X1, RN_Y1, RN_Z1};
+// The centre words along X, Y and Z.
+constexpr RegName kCentreRegs[3] = {RN_I1, RN_J1, RN_K1};
 
 // ---------------------------------------------------------------- reading ahead
 
@@ -858,12 +855,12 @@ bool radiusWord(const Run& r, const Plane& pl, const Vec3& from, const Vec3& to,
 void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool planeAxesAlways) {
   const Geom& g = r.geo;
   for (std::size_t k : {pl.a, pl.b}) {
-    const int axis = axisRegister(r, k);
+    const RegName axis = kAxisRegs[k];
     const double v = machine(r, k, to[k]);
     if (planeAxesAlways || v != r.reg.value(axis)) r.reg.set(axis, v);
   }
   r.reg.set(RN_G1, ccw(r) ? 3.0 : 2.0);
-  const int nreg = axisRegister(r, pl.n);
+  const RegName nreg = kAxisRegs[pl.n];
   const double nv = machine(r, pl.n, to[pl.n]);
   if (nv != r.reg.value(nreg)) r.reg.set(nreg, nv);
 
@@ -871,11 +868,10 @@ void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool pl
   if (r.fl.LCRAD && radiusWord(r, pl, from, to, R)) {
     arcWord(r, RN_R1, R);
   } else {
-    constexpr RegName kCentre[3] = {RN_I1, RN_J1, RN_K1};
     for (std::size_t k = 0; k < 3; ++k) {
       if (k == pl.n) continue;
       const double c = machine(r, k, g.CIRPT[k]);
-      arcWord(r, kCentre[k], r.fl.LCINCR ? rounded(r, c - machine(r, k, from[k])) : c);
+      arcWord(r, kCentreRegs[k], r.fl.LCINCR ? rounded(r, c - machine(r, k, from[k])) : c);
     }
   }
   feedWord(r, cuttingFeed(r));
@@ -1011,6 +1007,11 @@ void traceRecord(Run& r, bool entry) {
 
 }  // namespace
 
+bool arcCentreRegisters(Run& r, RegName a, RegName b) {
+  if (r.fl.LCRAD) return hasRegister(r, RN_R1, kCircle);
+  return hasRegister(r, a, kCircle) && hasRegister(r, b, kCircle);
+}
+
 void PPCIRC(Run& r) {
   if (r.fl.LHELP) {
     writeHelp(r, {{ALL, kCircleHelp}});
@@ -1024,16 +1025,19 @@ void PPCIRC(Run& r) {
     ERRMSG(r, -17, r.st.ISN);
     return;
   }
-  // An arc is timed per minute: after an inverse-time move the feed mode
-  // goes back first, and the arc carries its feed (a control takes no feed
-  // over a change of feed mode).
-  if (r.reg.idx(RN_G3) > 0 && r.reg.value(RN_G3) == kInverseTime) {
-    setCode(r, RN_G3, kPerMinute);
-    NCOUT(r);
-    r.reg.forgetLast(RN_F1);
-  }
-
+  // The plane's code outside XY (the plane a control starts in, and the
+  // only one a configuration without G2 writes arcs in), and the centre
+  // words: an arc without them would be cut in another plane or about
+  // another centre.
   const Plane& pl = planeOf(r.is.ICPLAN);
+  if (pl.n != 2 && !hasRegister(r, RN_G2, kCircle)) return;
+  if (!arcCentreRegisters(r, kCentreRegs[pl.a], kCentreRegs[pl.b])) return;
+
+  // An arc is timed per minute: after an inverse-time move the feed mode
+  // goes back first (also where G90 or G91 went out through its register
+  // since), and the arc carries its feed.
+  if (inverseTimeHeld(r)) feedMode(r, kPerMinute);
+
   if (r.reg.value(RN_G2) != pl.code) {
     r.reg.set(RN_G2, pl.code);
     NCOUT(r);
@@ -1063,11 +1067,10 @@ void PPCIRC(Run& r) {
   // SET/FORMAT,CIRXYM), or the two axes of the arc's plane, with their modal
   // flags the configuration's again afterwards; or the motion code and the
   // centre words, modal afterwards whatever the configuration said.
-  constexpr RegName kAxes[3] = {RN_X1, RN_Y1, RN_Z1};
   RegName axes[3] = {RN_X1, RN_Y1, RN_G1};
   if (rules.planeAxesWritten) {
-    axes[0] = kAxes[pl.a];
-    axes[1] = kAxes[pl.b];
+    axes[0] = kAxisRegs[pl.a];
+    axes[1] = kAxisRegs[pl.b];
   }
   const RegName kGij[3] = {RN_G1, RN_I1, RN_J1};
   const RegName* every = rules.modalGIJ ? kGij : axes;

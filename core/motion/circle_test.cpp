@@ -407,16 +407,20 @@ TEST(Circle, HelixOfTooManyTurns) {
   EXPECT_EQ(t.r.ctl.NERR, 1);
 }
 
-// Y1 and Z1 are found as the registers after X1; a configuration that ends
-// with X1 cannot write circles.
-TEST(Circle, AxisRegistersPastTheTableStop) {
-  MotionRun t("CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/0,10,0\n", "", "SEQNO/OFF\n",
-              "REGDEF/N1,N,410,410,F,1,9999\nREGDEF/G1,G,220,220,T,0,1,2,3,4,0,0\nREGDEF/Y1,Y,434,433,T,-99,99\n"
-              "REGDEF/Z1,Z,434,433,T,-99,99\nREGDEF/I1,I,434,433,F,-99,99\nREGDEF/J1,J,434,433,F,-99,99\n"
-              "REGDEF/X1,X,434,433,T,-99,99\n");
+// The axis and centre words are found by their names, wherever their lines
+// stand: with the table's order reversed, an arc in XY and one in ZX write
+// the same words as with the usual order, in the configuration's order.
+TEST(Circle, AxisAndCentreRegistersFoundByName) {
+  MotionRun t("CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/0,10,0\nGOTO/10,0,0\nCIRCLE/0,0,0,0,1,0\nGOTO/0,0,10\n", "",
+              "SEQNO/OFF\n",
+              "REGDEF/N1,N,410,410,F,1,9999\nREGDEF/G1,G,220,220,T,0,1,2,3,4,0,0\nREGDEF/G2,G,220,220,T,17,18,19\n"
+              "REGDEF/Z1,Z,434,433,T,-99,99\nREGDEF/Y1,Y,434,433,T,-99,99\nREGDEF/X1,X,434,433,T,-99,99\n"
+              "REGDEF/K1,K,434,433,F,-99,99\nREGDEF/J1,J,434,433,F,-99,99\nREGDEF/I1,I,434,433,F,-99,99\n");
   t.at(10, 0, 0);
-  EXPECT_EQ(t.stops([&] { t.all(); }), kExitFatal);
-  EXPECT_TRUE(has(t.listing(), " ### REGDEF: Y1 AND Z1 MUST FOLLOW X1 FOR CIRCLES"));
+  t.all();
+  EXPECT_EQ(t.nc(), (std::vector<std::string>{"G17", "G03 Y10. X0. J0. I-10.", "G01 Y0. X10.", "G18",
+                                              "G02 Z10. X0. K0. I-10."}));
+  EXPECT_EQ(t.r.ctl.NERR, 0);
 }
 
 TEST(Circle, SpindleOffIsWarned) {

@@ -35,6 +35,9 @@ constexpr double kHelicalStep = 0.10000000149011612;   // radial step of MILL un
 constexpr double kDegrees = 57.2957763671875;          // degrees per radian of TLANGL
 constexpr double kClockwise = 1.0010000467300415;      // CYHDIR above it: clockwise arcs (1.001)
 
+// Millimetres in an inch: a thread count is per inch whatever the units.
+constexpr double kMmPerInch = 25.4;
+
 constexpr double kMillCode = 999.0;    // helical hole milling
 constexpr double kThreadCode = 998.0;  // helical thread milling
 
@@ -277,7 +280,7 @@ enum class Eff {
   TlAngl,    // CSKANG = v in radians
   Step,      // CYSTEP = v u
   TapPitch,  // CYPTCH = v
-  Tpi,       // CYFEED = 1 / v r
+  Tpi,       // CYFEED = 1 / v inches times r, in the output units
   Lead,      // CYFEED = v u r
   TapRev,    // CYPTCH = v, CYFEED = v u r
   Diam,      // CYDIAM = v u
@@ -418,13 +421,17 @@ bool modifier(Run& r, const Key& key, int& k) {
     case Eff::TlAngl: c.CSKANG = v / kDegrees; break;
     case Eff::Step: c.CYSTEP = v * u; break;
     case Eff::TapPitch: c.CYPTCH = v; break;
-    case Eff::Tpi:
+    case Eff::Tpi: {
       if (v == 0.0) {
         ERRMSG(r, -41, st.ISN);
         return false;
       }
-      c.CYFEED = 1.0 / v * rpm;
+      // The lead is 1/v of an inch: in the part program's units, then in
+      // the output units, as every other tapping feed.
+      const double inch = r.ch.UNITIN == "MM" ? kMmPerInch : 1.0;
+      c.CYFEED = 1.0 / v * inch * u * rpm;
       break;
+    }
     case Eff::Lead: c.CYFEED = v * u * rpm; break;
     case Eff::TapRev:
       c.CYPTCH = v;
@@ -513,6 +520,23 @@ void arm(Run& r, Type t, bool typed) {
   }
   if (!feedWritable(r, c.CYFEED, -20)) return;
   c.LCYCMV = true;
+  if (typed) c.valid = true;
+}
+
+// CYCLE/ON (and the turning centre's CYCLE/EXPAND): the last cycle armed
+// again with the values it had, returning to the R plane as after every
+// statement. Only a cycle whose statement was taken whole: the values a
+// refused statement left would drill a hole nobody programmed.
+void rearm(Run& r, bool quiet) {
+  Cycle& c = r.cyc;
+  if (!c.valid) {
+    if (quiet) return;
+    ERRMSG(r, -41, r.st.ISN);
+    r.lstSta(" ### NO CYCLE TO TURN ON: CYCLE/ON NOT TAKEN");
+    return;
+  }
+  c.CYRETN = r.gm.GRTRPL;
+  arm(r, T_DRILL, false);
 }
 
 // A cancel leaves the control without a motion mode: the next move must
@@ -582,7 +606,7 @@ void statement(Run& r) {
         // Expansion on only with ON; the last cycle, if there is one, is
         // armed for the next point.
         r.fl.LCYEXP = st.NPARAM >= 3 && st.WORD[3].starts("ON");
-        if (!c.CYCTYP.blank()) arm(r, T_DRILL, false);
+        rearm(r, true);
       } else {
         r.fl.LCYEXP = !(st.NPARAM >= 3 && st.WORD[3].starts("OFF"));
       }
@@ -593,7 +617,7 @@ void statement(Run& r) {
       return;
     }
     if (w.starts("ON")) {
-      arm(r, T_DRILL, false);
+      rearm(r, false);
       return;
     }
     const TypeRow* row = nullptr;
@@ -606,8 +630,13 @@ void statement(Run& r) {
       ERRMSG(r, -3, st.ISN, w.sv());
       return;
     }
-
+    // A cycle feeds into its holes with the F word, and a milling or thread
+    // milling cycle cuts its arcs about centres in I and J: without them
+    // the cycle is reported, not written without its feed or centres.
     const Type t = row->type;
+    if (!hasRegister(r, RN_F1)) return;
+    if ((bit(t) & kHelicalTypes) != 0 && !(hasRegister(r, RN_I1) && hasRegister(r, RN_J1))) return;
+
     int scanFrom = 2;  // the scan starts after this word
     if (t == T_TAP && r.is.ISPDIR == 0) {
       ERRMSG(r, -6, st.ISN);
@@ -616,7 +645,9 @@ void statement(Run& r) {
     // The type word names the cycle from here on (ON, OFF, EXPAND, a word
     // that names none and a refused tap leave the last cycle as it was:
     // re-armed, it carries every word of its type), with the return to the
-    // R plane unless the statement asks for another.
+    // R plane unless the statement asks for another. Until the statement is
+    // taken whole the cycle is no cycle to re-arm.
+    c.valid = false;
     c.CYCTYP.set(w.sub(1, 6));
     c.CYRETN = r.gm.GRTRPL;
     c.CYFEED = r.rs.FEED;
@@ -646,14 +677,14 @@ void statement(Run& r) {
         c.ZDPTH = st.PARAM[3] * u;
         c.ZCLR = st.PARAM[4] * u;
         c.CYFEED = r.rs.FEED;
-        c.LCYCMV = feedWritable(r, c.CYFEED, -20);
+        c.valid = c.LCYCMV = feedWritable(r, c.CYFEED, -20);
         return;
       }
       if (st.NPARAM == 6 && st.LNUM[3] && st.LNUM[4] && st.LNUM[5]) {
         c.ZDPTH = st.PARAM[3] * u;
         c.ZCLR = st.PARAM[4] * u;
         c.CYFEED = st.PARAM[5] * u;
-        c.LCYCMV = feedWritable(r, c.CYFEED, -20);
+        c.valid = c.LCYCMV = feedWritable(r, c.CYFEED, -20);
         return;
       }
     }
@@ -707,19 +738,13 @@ void pointEnd(Run& r) {
 void cannedPoint(Run& r) {
   Cycle& c = r.cyc;
   const bool stays = r.prog->cycle.pointState;
-  holeReturn(r, r.reg.value(RN_Z1));
+  // The first canned block since a cancel: the control takes the level the
+  // tool stands at as the cycle's initial level.
+  if (!c.onControl) c.initialZ = standsAt(r, RN_Z1);
+  holeLevels(r, r.reg.value(RN_Z1), false);
   r.reg.unmark(RN_Z1);
   r.reg.preset(RN_G9, c.CYCCOD);
   if (stays) r.reg.preset(RN_G0, c.CYRETN);
-  const double depth = std::fabs(c.ZDPTH);
-  if (r.fl.LCYDIN) {
-    r.reg.preset(RN_Z2, 0.0 - depth);
-    r.reg.preset(RN_R1, c.ZCLR);
-  } else {
-    const double z = r.reg.value(RN_Z1);
-    r.reg.preset(RN_Z2, z - depth);
-    r.reg.preset(RN_R1, z + c.ZCLR);
-  }
   r.reg.preset(RN_F1, c.CYFEED);
   if (c.CYDWEL > 0.0) r.reg.set(RN_P1, c.CYDWEL);
   int line = 1;
@@ -746,20 +771,12 @@ void cannedPoint(Run& r) {
   pointEnd(r);
 }
 
-// The centre of a full circle about the hole centre from the point where the
-// pass starts (the hole centre plus the pass radius in X): centre words
-// whatever SET/CIRCLE says, since a radius cannot tell a whole turn.
-void circleCentre(Run& r, double radius) {
-  r.reg.set(RN_I1, 0.0 - radius);
-  r.reg.set(RN_J1, 0.0);
-}
-
 // What a helical hole needs from the statement and the point; false (error
 // 41, nothing written) when the hole cannot be machined: no pitch or radial
 // step, a hole no larger than the cutter, no level to start from, a turn or
 // pass count that does not fit.
 struct Helix {
-  double xc, zp, rad, arc;
+  double xc, yc, zp, rad, arc;
   double pitch;  // pitch used
   int turns;     // full circles
   int lastPass;  // index of the outermost radial pass (passes 0..lastPass)
@@ -769,6 +786,7 @@ struct Helix {
 bool planHelix(Run& r, bool mill, Helix& h) {
   const Cycle& c = r.cyc;
   h.xc = r.reg.value(RN_X1);
+  h.yc = r.reg.value(RN_Y1);
   h.zp = r.reg.value(RN_Z1);
   h.rad = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
   h.arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
@@ -881,12 +899,12 @@ void millPoint(Run& r) {
     toPass(r, h.xc, radius);
     for (int i = 1; i <= h.turns; ++i) {
       r.reg.set(RN_G1, h.arc);
-      circleCentre(r, radius);
+      holeCircle(r, h.xc, h.yc, radius);
       r.reg.set(RN_Z1, zclear - i * h.pitch);
       NCOUT(r);
     }
     r.reg.set(RN_G1, h.arc);
-    circleCentre(r, radius);
+    holeCircle(r, h.xc, h.yc, radius);
     NCOUT(r);
     leaveHole(r, h.xc, zclear);
   }
@@ -912,7 +930,7 @@ void threadPoint(Run& r) {
   toPass(r, h.xc, h.rad);
   for (int i = h.turns - 1; i >= 0; --i) {
     r.reg.set(RN_G1, h.arc);
-    circleCentre(r, h.rad);
+    holeCircle(r, h.xc, h.yc, h.rad);
     r.reg.set(RN_Z1, bottom + i * h.pitch);
     NCOUT(r);
   }
@@ -940,13 +958,39 @@ void firstPoint(Run& r) {
 
 }  // namespace
 
-void holeReturn(Run& r, double top) {
+void holeLevels(Run& r, double top, bool mark) {
   Cycle& c = r.cyc;
-  // Before the first block the tool stands where the last Z word put it;
-  // G98 brings it back there, unless the R plane is higher.
-  const double from = c.onControl ? c.returnZ : r.reg.last(RN_Z1);
-  const double rplane = top + c.ZCLR;
-  c.returnZ = c.CYRETN == r.gm.GRTINI && from > rplane ? from : rplane;
+  const double depth = std::fabs(c.ZDPTH);
+  double bottom = top - depth;
+  double rplane = top + c.ZCLR;
+  // G98 brings the tool back to the initial level, unless the R plane is
+  // higher (an initial level not known counts as lower).
+  c.returnZ = c.CYRETN == r.gm.GRTINI && c.initialZ > rplane ? c.initialZ : rplane;
+  double z2 = bottom, r1 = rplane;
+  if (r.fl.LCYDIN) {
+    z2 = 0.0 - depth;
+    r1 = c.ZCLR;
+  } else if (r.fl.LINCR) {
+    // The two heights as the words write them, so that the control's sum
+    // of the distances lands on them.
+    ROUND(r, bottom, r.is.MCHTOL);
+    ROUND(r, rplane, r.is.MCHTOL);
+    z2 = bottom - rplane;
+    r1 = rplane - c.initialZ;
+  }
+  c.levelsIncr = r.fl.LINCR;
+  if (mark) {
+    r.reg.set(RN_Z2, z2);
+    r.reg.set(RN_R1, r1);
+  } else {
+    r.reg.preset(RN_Z2, z2);
+    r.reg.preset(RN_R1, r1);
+  }
+}
+
+void holeCircle(Run& r, double xc, double yc, double radius) {
+  r.reg.set(RN_I1, r.fl.LCINCR ? 0.0 - radius : xc);
+  r.reg.set(RN_J1, r.fl.LCINCR ? 0.0 : yc);
 }
 
 void xyPlane(Run& r) {
@@ -960,8 +1004,10 @@ bool cancelOnControl(Run& r) {
   const Registers::Marks held = r.reg.takeMarks();
   cancelBlock(r);
   r.reg.addMarks(held);
-  // Where the cycle left the tool is not known here: the next Z goes out.
+  // The next Z goes out whatever it is; in G91 it is the move from the
+  // level the cycle left the tool at.
   r.reg.forgetLast(RN_Z1);
+  if (r.prog->cycle.pointState) movedTo(r, RN_Z1, r.cyc.returnZ);
   return true;
 }
 

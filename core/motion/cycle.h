@@ -27,8 +27,20 @@ constexpr double kHelicalCycle = 900.0;
 bool cancelOnControl(Run& r);
 
 // A canned-cycle block for the hole whose top is `top` (machine Z) goes
-// out: the level the control returns the tool to after it.
-void holeReturn(Run& r, double top);
+// out: its bottom (Z2) and R level (R1) as the control reads them, and the
+// level the control returns the tool to after it. Under SET/CYCLE,DEPTH,
+// INCR the words are distances from the hole's top; in incremental mode a
+// control in G91 reads the R level from the cycle's initial level and the
+// bottom from the R level; else they are the two heights. `mark`: the
+// block writes them (else the CYCLE macro line names them).
+void holeLevels(Run& r, double top, bool mark);
+
+// The centre words of a whole circle about a hole's centre (xc, yc), cut
+// from the start of a pass `radius` out along +X: the centre from that
+// start (I -radius, J 0), or under SET/CIRCLE,...,ABS the centre itself,
+// as every arc writes it; centre words whatever SET/CIRCLE,...,RADIUS says,
+// since a radius cannot tell a whole turn.
+void holeCircle(Run& r, double xc, double yc, double radius);
 
 // The cycles drill along Z: a plane that an arc in another plane left
 // goes back to XY with the cycle's block, or the control would drill along

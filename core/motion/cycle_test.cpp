@@ -376,12 +376,12 @@ TEST(Cycle, FeedLimits) {
     EXPECT_TRUE(t.r.cyc.LCYCMV);
   }
   {
-    // ON before any cycle: code 0, feed 0, raised to the minimum.
+    // ON before any cycle has no cycle to turn on: refused, nothing armed.
     Stmt t("CYCLE/ON\n");
     t.all();
-    EXPECT_EQ(t.r.cyc.CYFEED, 1.0);
-    EXPECT_EQ(t.r.ctl.NWARN, 1);
-    EXPECT_TRUE(t.r.cyc.LCYCMV);
+    EXPECT_EQ(t.r.ctl.NERR, 1);
+    EXPECT_EQ(t.r.ctl.NWARN, 0);
+    EXPECT_FALSE(t.r.cyc.LCYCMV);
   }
   {
     // The short form keeps the programmed feed as it is.

@@ -29,6 +29,7 @@
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -214,6 +215,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   const double mode = r.reg.value(RN_G3);
   if (rules.perMinuteUnless94 ? mode != kPerMinute : mode >= kPerMinute) {
     code(r, RN_G3, kPerMinute);
+    feedModeWritten(r, kPerMinute);
     h.feedDue = mode != kPerMinute && r.reg.idx(RN_G3) > 0;
   }
   if (r.reg.value(RN_G1) != kRapid) r.reg.set(RN_G1, kRapid);
@@ -245,7 +247,9 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
     if (bore) {
       code(r, RN_M3, kSpindleStop);
     } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
-      // The dwell; the next move must write its motion code again.
+      // The dwell, its code in every dwell block (a P word alone is no
+      // dwell); the next move must write its motion code again.
+      r.reg.forgetLast(RN_G9);
       r.reg.set(RN_G9, kDwell);
       r.reg.preset(RN_G1, kDwell);
       code(r, RN_P1, c.CYDWEL);

@@ -470,13 +470,7 @@ void restart(Run& r, Move& m) {
 }
 
 void feedBlock(Run& r, const Move& m, double fval, double mode) {
-  if (r.reg.value(RN_G3) != mode) {
-    setCode(r, RN_G3, mode);
-    NCOUT(r);
-    // A control takes no feed over a change of feed mode: the first move
-    // after it carries its F word.
-    if (r.reg.idx(RN_G3) > 0) r.reg.forgetLast(RN_F1);
-  }
+  feedMode(r, mode);
   motionCode(r, Motion::Feed);
   setMoving(r, m.out, kAxesXYZBC);
   if (mode == kInverseTime)
@@ -550,15 +544,20 @@ void restore(Run& r, const Undo& u) {
 void millAxes(Run& r) { requireAxes(r, {RN_X1, RN_Y1, RN_Z1}); }
 
 void requireAxes(Run& r, std::initializer_list<RegName> axes) {
-  // Without its axis registers the machine's moves would go nowhere: the
-  // NC program would hold no motion, and the run would claim success.
-  for (RegName n : axes) {
-    if (r.reg.idx(n) > 0) continue;
+  // Without its axis registers the machine's moves would go nowhere, and
+  // without the motion code's register every move would run in whatever
+  // mode the control holds (a rapid as a feed, an arc as a line): the NC
+  // program would not hold the programmed motion, and the run would claim
+  // success.
+  auto need = [&r](RegName n) {
+    if (r.reg.idx(n) > 0) return;
     Line l;
     l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]);
     l.A(": IT CANNOT WRITE A MOVE");
     configError(r, l);
-  }
+  };
+  for (RegName n : axes) need(n);
+  need(RN_G1);
 }
 
 void PPGOTO(Run& r) {

@@ -659,8 +659,10 @@ TEST_F(Goto, TracutMovesPointAndAxisBeforeTheTables) {
 // ---------------------------------------------------------------- listing
 
 TEST_F(Goto, DiagnosticLinesFollowTheDebugLevel) {
-  // Axis registers that are never written ("~"): the moves make no block.
-  registerTable(r, {{RN_X1, "~", 434, true, -9999, 9999},
+  // Axis and motion registers that are never written ("~"): the moves make
+  // no block.
+  registerTable(r, {{RN_G1, "~", 210, true, 0, 99},
+                    {RN_X1, "~", 434, true, -9999, 9999},
                     {RN_Y1, "~", 434, true, -9999, 9999},
                     {RN_Z1, "~", 434, true, -9999, 9999}});
   r.fl.LFEDON = false;

@@ -33,10 +33,11 @@ bool zeroFeedRefused(Run& r, double f, double mode);
 // Motion statement (GOTO, GODLTA): by the machining type of the cutter, the
 // machine's milling GOTO (the program row's GTMILL slot), the turning
 // message, or error 42. In help mode the help screen of the milling GOTO.
-// The milling registers X1, Y1 and Z1: a configuration without one of them
-// cannot write a move, and that is a configuration stop.
+// The milling registers X1, Y1 and Z1 and the motion code's G1: a
+// configuration without one of them cannot write a move, and that is a
+// configuration stop.
 void millAxes(Run& r);
-// The same for the axis registers of another machine.
+// The same for the axis registers of another machine (and G1).
 void requireAxes(Run& r, std::initializer_list<RegName> axes);
 void PPGOTO(Run& r);
 

@@ -20,6 +20,10 @@ struct GotoState {
   float CPREV = 0;      // last C of the single-solution type: its direction letter
   double lastBANG = 0;  // B angle (radians) the last solved point was turned by
   double lastCANG = 0;  // C angle (radians) the last solved point was turned by
+  // The feed-mode code (inverse time 93, per minute 94) the last block that
+  // wrote one left on the control; 0 before any. The register that carries
+  // it may write other codes in between (G90, G91).
+  double feedModeHeld = 0;
 };
 
 // The cycle state: the values of the last CYCLE statement (each carries over
@@ -35,14 +39,24 @@ struct Cycle {
   double CYFEED = 0;    // cycle feed per minute
   double CYDWEL = 0;    // dwell at the bottom, seconds (0: none)
   double CYPTCH = 0;    // tapping pitch as written
-  bool LCYCMV = false;  // armed: the next milling point is the first point of the cycle
+  bool LCYCMV = false;  // armed: the next milling point is the first point of the cycle (of a helical cycle: every point)
   bool LCYCON = false;  // active: the milling GOTO writes the points as cycle points
+  // The values above make a whole cycle: the last statement that named a
+  // cycle type was taken to its end. CYCLE/ON re-arms only such a cycle.
+  bool valid = false;
   // A canned-cycle block went out and no cancel since: the control drills
   // at every position it is sent to until it reads the cancel code.
   bool onControl = false;
+  // The initial level of that cycle: the Z the tool stood at when the
+  // control took its first block. The control returns there under G98, and
+  // in G91 reads each R level from there.
+  double initialZ = kUnset;
   // Where that cycle leaves the tool along Z after its last hole: the R
-  // plane, or the initial level it started from (G98) when that is higher.
+  // plane, or the initial level (G98) when that is higher.
   double returnZ = kUnset;
+  // The bottom and R level last went out as a control in G91 reads them: a
+  // hole after a change of positioning mode states them again.
+  bool levelsIncr = false;
   // Kept by the cycle routine from one statement to the next.
   double CSKDIA = 0;    // countersink diameter
   double CSKANG = 0;    // countersink tool angle, radians

@@ -81,21 +81,21 @@ void cycleFirstPoint(Run& r, const MoveOut& m) {
   xyPlane(r);
   setMoving(r, m, m.axes);
   PPCYCL(r, 2);
-  r.cyc.LCYCMV = false;
+  // A helical cycle leaves nothing on the control to repeat: every further
+  // point of it is milled as the first.
+  if (r.cyc.CYCCOD < kHelicalCycle) r.cyc.LCYCMV = false;
   NCOUT(r);
 }
 
 void cycleRepeat(Run& r, const MoveOut& m) {
   setMoving(r, m, kAxisX | kAxisY);
-  if (m.chgZ) {
-    // The hole's bottom and R level with the meaning the first block gave
-    // them: from the hole's top (SET/CYCLE,DEPTH,INCR), or absolute.
-    const double top = r.fl.LCYDIN ? 0.0 : m.Z;
-    r.reg.set(RN_Z2, top - std::fabs(r.cyc.ZDPTH));
-    r.reg.set(RN_R1, top + r.cyc.ZCLR);
+  // A hole at another top, or after a change between absolute and
+  // incremental mode (the control would read the words it holds in the
+  // other sense), states its bottom and R level again.
+  if (m.chgZ || r.fl.LINCR != r.cyc.levelsIncr) {
+    holeLevels(r, m.Z, true);
     r.reg.preset(RN_Z1, m.Z);
   }
-  holeReturn(r, r.reg.value(RN_Z1));
   setMoving(r, m, kAxisB | kAxisC);
   NCOUT(r);
 }

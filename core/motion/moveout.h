@@ -58,7 +58,8 @@ void setMoving(Run& r, const MoveOut& m, unsigned which);
 void restartRecheck(Run& r, MoveOut& m);
 
 // The first point of an armed cycle: the moving axes, the cycle registers
-// of PPCYCL(2), one block; the cycle is no longer armed.
+// of PPCYCL(2), one block; a canned cycle is no longer armed (a helical one
+// stays armed: each of its points is a hole milled in moves).
 void cycleFirstPoint(Run& r, const MoveOut& m);
 
 // A later point of the active cycle: the new position, and at a new Z the

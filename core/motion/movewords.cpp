@@ -4,6 +4,7 @@
 
 #include "core/kernel/program.h"
 #include "core/kernel/run.h"
+#include "core/motion/motion.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -65,6 +66,24 @@ bool movesWithoutCode(const Run& r) {
   for (RegName n : kAxes)
     if (r.reg.marked(n) && r.reg.value(n) > kUnset) return true;
   return false;
+}
+
+void feedMode(Run& r, double mode) {
+  const double held = r.gt.feedModeHeld;
+  if (r.reg.value(RN_G3) == mode && (held == 0 || held == mode)) return;
+  setCode(r, RN_G3, mode);
+  NCOUT(r);
+  if (r.reg.idx(RN_G3) <= 0) return;
+  r.reg.forgetLast(RN_F1);
+  r.gt.feedModeHeld = mode;
+}
+
+void feedModeWritten(Run& r, double mode) {
+  if (r.reg.idx(RN_G3) > 0) r.gt.feedModeHeld = mode;
+}
+
+bool inverseTimeHeld(const Run& r) {
+  return r.reg.idx(RN_G3) > 0 && (r.reg.value(RN_G3) == kInverseTime || r.gt.feedModeHeld == kInverseTime);
 }
 
 double cuttingFeed(const Run& r) { return r.rs.FEED; }

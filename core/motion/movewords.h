@@ -41,6 +41,20 @@ void motionCode(Run& r, Motion m);
 // line such a block comes from asks for Motion::Straight.
 bool movesWithoutCode(const Run& r);
 
+// The feed mode of a cutting block: per minute (kPerMinute) or inverse time
+// (kInverseTime). Where the blocks hold another in the register that carries
+// it, or the control was last put in another, the code goes out in a block
+// of its own and the F word after it is written again (a control takes no
+// feed over a change of feed mode).
+void feedMode(Run& r, double mode);
+// A block wrote the feed-mode code `mode` with other words (the head's
+// unwinding, an expanded hole): the control is in that mode.
+void feedModeWritten(Run& r, double mode);
+// The control is in inverse-time feed: by the register's value, or by the
+// feed-mode word last written (the register may have written G90 or G91
+// since).
+bool inverseTimeHeld(const Run& r);
+
 // The programmed feed every cutting move runs at, straight or circular: per
 // minute, in output units, held within the feed limits; a feed per
 // revolution is converted at the spindle speed (FEED). The control is run

@@ -293,7 +293,7 @@ void clearPlane(Run& r) {
     return;
   }
   if (r.st.LNUM[2]) {
-    r.rs.CLRPLN = r.st.PARAM[2] * r.rs.UNITFC;
+    r.rs.CLRPLN = r.st.PARAM[2] * lengthFactor(r, r.rs.UNITFC);
     r.fl.LCLRP = true;
   } else if (word(r, 2).starts("ON")) {
     r.fl.LCLRP = true;
@@ -314,8 +314,11 @@ void PPCLEA(Run& r) {
     return;
   }
   if (!hasWord(r, 2)) return;
+  // Heights in the units of the statement: the part program's, or the
+  // configuration's (converted with its travel limits).
+  const double u = lengthFactor(r, r.rs.UNITFC);
   if (r.st.LNUM[2]) {
-    r.rs.CLRPLN = r.st.PARAM[2];
+    r.rs.CLRPLN = r.st.PARAM[2] * u;
     r.fl.LCLRP = true;
     return;
   }
@@ -346,9 +349,9 @@ void PPCLEA(Run& r) {
     }
     double low = 0, high = 0;
     if (!numWord(r, k + 1, low) || !numWord(r, k + 2, high)) return;
-    r.rs.*a->low = low;
-    r.rs.*a->high = high;
-    if (a->plane) r.rs.CLRPLN = high;
+    r.rs.*a->low = low * u;
+    r.rs.*a->high = high * u;
+    if (a->plane) r.rs.CLRPLN = high * u;
     r.fl.LCLRP = true;
   }
 }
@@ -391,8 +394,8 @@ void PPFROM(Run& r) {
   r.reg.preset(RN_Z1, p[2]);
 
   // The moves of the FROM macro start at the point: no length, no time, and
-  // incremental words from there (the cycle depth and level from its Z).
-  r.op.POSOUT = {p[0], p[1], p[2], 0.0, p[2], p[2]};
+  // incremental words from there.
+  r.op.POSOUT = {p[0], p[1], p[2], 0.0};
 
   for (std::size_t i = 0; i < 3; ++i) {
     r.geo.LOADPT[i] = p[i];

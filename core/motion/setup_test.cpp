@@ -79,6 +79,26 @@ TEST(Clearp, PlaneSwitchAndBox) {
 }
 
 // A cut-short triple reads nothing an earlier statement left in the record.
+// The clearance heights of a part program follow its units on every
+// machine: inch input written in millimetres.
+TEST(Clearp, HeightsFollowThePartProgramsUnits) {
+  for (ProgId id : {ProgId::Halvetor, ProgId::Drunmere, ProgId::Tovrick, ProgId::Salquin}) {
+    TestRun t(id);
+    t.r.rs.UNITFC = 25.4;
+    test::statement(t, "CLEARP/1.5");
+    PPCLEA(t.r);
+    EXPECT_DOUBLE_EQ(t.r.rs.CLRPLN, 38.1) << static_cast<int>(id);
+    if (id == ProgId::Tovrick || id == ProgId::Salquin) continue;  // one plane, no box
+    test::statement(t, "CLEARP/XAXIS,-1,1,ZAXIS,0,2");
+    PPCLEA(t.r);
+    EXPECT_DOUBLE_EQ(t.r.rs.CLRYZ1, -25.4);
+    EXPECT_DOUBLE_EQ(t.r.rs.CLRYZ2, 25.4);
+    EXPECT_DOUBLE_EQ(t.r.rs.CLRXY1, 0.0);
+    EXPECT_DOUBLE_EQ(t.r.rs.CLRXY2, 50.8);
+    EXPECT_DOUBLE_EQ(t.r.rs.CLRPLN, 50.8);
+  }
+}
+
 TEST(Clearp, ShortTripleReadsNoOldWords) {
   TestRun t;
   test::statement(t, "CLEARP/XAXIS,1,2,ZAXIS,3,4");
@@ -243,7 +263,7 @@ TEST(From, PresetsTheRegistersAndTakesThePointOnce) {
   for (RegName n : {RN_N1, RN_G6, RN_G3, RN_X1, RN_Y1, RN_Z1}) EXPECT_FALSE(marked(t.r, n)) << kRegNames[n];
   EXPECT_EQ(t.r.geo.LOADPT, (std::array<double, 4>{1, 2, 3, 0}));
   EXPECT_EQ(t.r.geo.FROMPT, (std::array<double, 6>{1, 2, 3, 0, 0, 1}));
-  EXPECT_EQ(t.r.op.POSOUT, (std::array<double, 6>{1, 2, 3, 0, 3, 3}));
+  EXPECT_EQ(t.r.op.POSOUT, (std::array<double, 4>{1, 2, 3, 0}));
   EXPECT_TRUE(t.r.fl.LFROM);
 
   // A later FROM changes nothing.

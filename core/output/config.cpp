@@ -280,6 +280,24 @@ void readSyntax(Run& r) {
   }
 }
 
+// ---------------------------------------------------------------- the sequence number's register
+
+// Sequence numbers go into the register N1, wherever its line stands; the
+// first block carries the number section one left. A configuration without
+// it writes none: its sequence switch must be off at the end of section
+// one, and no sequence macro may switch it on.
+void sequenceRegister(Run& r) {
+  if (r.reg.idx(RN_N1) > 0) {
+    r.reg.preset(RN_N1, r.rs.SEQNO);
+    return;
+  }
+  if (r.fl.LSEQNO) configError(r, " ### SEQUENCE NUMBERS ON WITHOUT REGISTER N1: SEQNO/OFF OR REGDEF/N1 NEEDED");
+  for (const MacroBody& m : r.mac.body) {
+    for (int i = 1; i <= kMacroLines && !m.line[i].starts("END"); ++i)
+      if (m.line[i].starts("SEQNO/ON")) configError(r, " ### SEQNO/ON IN A SEQUENCE MACRO WITHOUT REGISTER N1");
+  }
+}
+
 // ---------------------------------------------------------------- units of MACHIN/
 
 // Word k of the statement; blank past its last word, so no word of an
@@ -295,6 +313,64 @@ int decimals(const Run& r, RegName n, bool metric, int keep) {
   return code % 10;
 }
 
+// The units words of a MACHIN/ statement in the statement record, read as
+// far as they are right: the errors they call for, in order, and the units
+// they give.
+struct MachinUnits {
+  enum Unit { None, Inches, Mm, Factor };
+  struct Fault {
+    int code;
+    Text<16> word;  // appended to the message
+    bool named;     // the message names the word
+  };
+  Fault faults[2]{};
+  int nfaults = 0;
+  Unit in = None, out = None;
+  double factor = 0;  // the factor OUT gives
+};
+
+MachinUnits machinUnits(const Run& r) {
+  MachinUnits u;
+  auto fault = [&u](int code, const Text<16>& w, bool named) { u.faults[u.nfaults++] = {code, w, named}; };
+  if (r.st.NPARAM <= 2) return u;
+  int w = 3;
+  if (!word(r, w).is("UNITS", 6)) {
+    fault(-4, {}, false);
+    if (!word(r, w + 1).is("UNITS", 6)) return u;
+    ++w;
+  }
+  const Text<16> in = word(r, w + 1);
+  if (in.starts("INCHES")) {
+    u.in = MachinUnits::Inches;
+  } else if (in.starts("MM")) {
+    u.in = MachinUnits::Mm;
+  } else {
+    fault(-4, {}, false);
+    return u;
+  }
+  if (!word(r, w + 2).starts("OUT")) {
+    fault(-3, word(r, w + 2), true);
+    return u;
+  }
+  const Text<16> out = word(r, w + 3);
+  if (w + 3 <= r.st.NPARAM && r.st.LNUM[w + 3]) {
+    u.out = MachinUnits::Factor;
+    u.factor = r.st.PARAM[w + 3];
+  } else if (out.starts("INCHES")) {
+    u.out = MachinUnits::Inches;
+  } else if (out.starts("MM")) {
+    u.out = MachinUnits::Mm;
+  } else {
+    fault(-3, out, true);
+  }
+  return u;
+}
+
+// The factor of the configuration's lengths and feeds, which it gives in
+// inches as its travel limits: 25.4 into metric output, 1 otherwise (a plain
+// factor leaves them as they stand, as it leaves the limits).
+double configUnits(const Run& r) { return machinUnits(r).out == MachinUnits::Mm ? kInToMm : 1.0; }
+
 void applyUnits(Run& r) {
   // The MACHIN/ statement is read again, all of its lines. The reader steps
   // back any number of lines; should the file fail it, the units would be
@@ -309,42 +385,21 @@ void applyUnits(Run& r) {
   APTRX(r, r.f.apt, nw, nlines);
   if (nlines < 0) return;
   r.st.NPARAM = nw;
-  if (nw <= 2) return;
 
-  int w = 3;
-  if (!word(r, w).is("UNITS", 6)) {
-    ERRMSG(r, -4, r.st.ISN);
-    if (!word(r, w + 1).is("UNITS", 6)) return;
-    ++w;
+  const MachinUnits u = machinUnits(r);
+  for (int i = 0; i < u.nfaults; ++i) {
+    const MachinUnits::Fault& f = u.faults[i];
+    ERRMSG(r, f.code, r.st.ISN, f.named ? f.word.sv() : std::string_view());
   }
-  Text<16> in = word(r, w + 1);
-  if (in.starts("INCHES")) {
-    r.ch.UNITIN.set("IN");
-  } else if (in.starts("MM")) {
-    r.ch.UNITIN.set("MM");
-  } else {
-    ERRMSG(r, -4, r.st.ISN);
-    return;
-  }
-  if (!word(r, w + 2).starts("OUT")) {
-    ERRMSG(r, -3, r.st.ISN, word(r, w + 2).sv());
-    return;
-  }
-  Text<16> out = word(r, w + 3);
-  if (w + 3 <= r.st.NPARAM && r.st.LNUM[w + 3]) {
+  if (u.in != MachinUnits::None) r.ch.UNITIN.set(u.in == MachinUnits::Mm ? "MM" : "IN");
+  if (u.out == MachinUnits::None) return;
+  if (u.out == MachinUnits::Factor) {
     // A plain factor: formats and rounding stay as they are.
-    r.rs.UNITFC = r.st.PARAM[w + 3];
+    r.rs.UNITFC = u.factor;
     r.ch.UNITOT.set("NA");
     return;
   }
-  if (out.starts("INCHES")) {
-    r.ch.UNITOT.set("IN");
-  } else if (out.starts("MM")) {
-    r.ch.UNITOT.set("MM");
-  } else {
-    ERRMSG(r, -3, r.st.ISN, out.sv());
-    return;
-  }
+  r.ch.UNITOT.set(u.out == MachinUnits::Mm ? "MM" : "IN");
   bool inMm = r.ch.UNITIN == "MM";
   bool outMm = r.ch.UNITOT == "MM";
   r.rs.UNITFC = inMm == outMm ? 1.0 : (outMm ? kInToMm : kMmToIn);
@@ -576,10 +631,16 @@ void PPMACH(Run& r) {
     help(r);
     return;
   }
+  // The MACHIN/ statement in hand says the output units, which the lengths
+  // of the settings are converted into as they are read.
+  const double lengths = configUnits(r);
   openConfig(r);
+  r.loop.cfgUnits = lengths;
   bool regdef = readSettings(r);
+  r.loop.cfgUnits = 0;
   bool eot = readRegisters(r, regdef);
   readMacros(r, eot);
+  sequenceRegister(r);
   readSyntax(r);
   r.f.cfg.close();
   // Feeds are rounded as the F word writes them, whether or not MACHIN/

@@ -190,8 +190,8 @@ TEST(Config, RegisterFields) {
 }
 
 TEST(Config, MoreThan64RegistersStop) {
-  std::string regs;
-  for (int i = 0; i < 64; ++i) regs += "REGDEF/M10,M,210,210,F,0,99\n";
+  std::string regs = "REGDEF/N1,N,410,410,F,1,9999\n";
+  for (int i = 1; i < 64; ++i) regs += "REGDEF/M10,M,210,210,F,0,99\n";
   for (int extra : {0, 1}) {
     CfgRun t;
     t.cfg("M.CFG", config("", regs + (extra ? "REGDEF/T1,T,210,210,F,0,99\n" : "")));
@@ -438,6 +438,53 @@ TEST(Config, UnitsOfMachin) {
     ASSERT_NE(end, lst.end());
     EXPECT_EQ(std::vector<std::string>(end + 1, lst.end()), c.listing) << c.machin;
     EXPECT_EQ(t.r.rs.FEDMAX, c.fmtX == 533 ? 1000 * static_cast<double>(25.4f) : 1000) << c.machin;
+  }
+}
+
+// The lengths and feeds of the settings are in inches, as the travel
+// limits: converted with them into metric output units as they are read,
+// left as they stand for inch output or a plain factor.
+TEST(Config, SettingLengthsAreInchesLikeTheLimits) {
+  const struct {
+    const char* machin;
+    double f;
+  } units[] = {
+      {"MACHIN/M", 1.0},
+      {"MACHIN/M,UNITS,INCHES,OUT,MM", 25.4},
+      {"MACHIN/M,UNITS,MM,OUT,MM", 25.4},
+      {"MACHIN/M,UNITS,MM,OUT,INCHES", 1.0},
+      {"MACHIN/M,UNITS,INCHES,OUT,2.0", 1.0},
+  };
+  for (const auto& u : units) {
+    SCOPED_TRACE(u.machin);
+    CfgRun t;
+    t.cfg("M.CFG", config("FEDRAT/MAXIPM,100\nSET/RAPID,10\nFEDRAT/MINIPM,2\nFEDRAT/20\nCLEARP/1.5\n"
+                          "CLEARP/XAXIS,-4,4\nSET/LOADPT,1,2,3,45\nSET/CUTDP,0.5\nPIVOTZ/1,2,3\n",
+                          kRegs));
+    t.machin(std::string(u.machin) + "\nFINI\n");
+    ASSERT_EQ(t.read(), -1);
+    const zem::Run& r = t.r;
+    EXPECT_DOUBLE_EQ(r.rs.RAPRAT, 10 * u.f);
+    EXPECT_DOUBLE_EQ(r.rs.FEDMIN, 2 * u.f);
+    EXPECT_DOUBLE_EQ(r.rs.FEED, 20 * u.f);
+    EXPECT_DOUBLE_EQ(r.rs.CLRPLN, 1.5 * u.f);
+    EXPECT_DOUBLE_EQ(r.rs.CLRYZ1, -4 * u.f);
+    EXPECT_DOUBLE_EQ(r.rs.CLRYZ2, 4 * u.f);
+    EXPECT_EQ(r.geo.LOADPT, (std::array<double, 4>{1 * u.f, 2 * u.f, 3 * u.f, 45}));  // b is an angle
+    EXPECT_DOUBLE_EQ(r.rs.CUTDP, 0.5 * u.f);
+    EXPECT_EQ(r.geo.PIVOTZ, (Vec3{1 * u.f, 2 * u.f, 3 * u.f}));
+    // The largest feed, with the limits, by the single-precision factor.
+    EXPECT_EQ(r.rs.FEDMAX, 100 * (u.f == 1.0 ? 1.0 : static_cast<double>(25.4f)));
+  }
+  // The small machines' clearance plane and tool-change height alike.
+  for (const auto& u : units) {
+    SCOPED_TRACE(u.machin);
+    CfgRun t({}, ProgId::Tovrick);
+    t.cfg("M.CFG", config("CLEARP/1.5\nSET/CLIPZ,4\n", kRegs));
+    t.machin(std::string(u.machin) + "\nFINI\n");
+    ASSERT_EQ(t.read(), -1);
+    EXPECT_DOUBLE_EQ(t.r.rs.CLRPLN, 1.5 * u.f);
+    EXPECT_DOUBLE_EQ(t.r.rs.CLIPZ, 4 * u.f);
   }
 }
 

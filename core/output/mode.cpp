@@ -142,20 +142,26 @@ void modeMm(Run& r) { outputUnits(r, true); }
 struct ModeWord {
   std::string_view word;  // compared over its own length
   void (*act)(Run&);
+  RegName needs;          // the register its code goes out in; RN_COUNT: none
 };
 
 // In test order; the first match wins. INCHES is compared in full: IN and
-// INCH are no MODE words.
+// INCH are no MODE words. Absolute positions are the control's own at its
+// start, and a configuration without G3 stays in them: incremental
+// positions without G3 would be read as absolute ones. (An arc checks the
+// register of its own plane.)
 constexpr ModeWord kModeWords[] = {
-    {"XYPLAN", modeXy}, {"ZXPLAN", modeZx}, {"YZPLAN", modeYz}, {"ABSOL", modeAbsol},
-    {"INCR", modeIncr}, {"INCHES", modeInches}, {"MM", modeMm},
+    {"XYPLAN", modeXy, RN_COUNT},   {"ZXPLAN", modeZx, RN_COUNT}, {"YZPLAN", modeYz, RN_COUNT},
+    {"ABSOL", modeAbsol, RN_COUNT}, {"INCR", modeIncr, RN_G3},    {"INCHES", modeInches, RN_COUNT},
+    {"MM", modeMm, RN_COUNT},
 };
 
-// Takes the MODE word; false when it is none of this table.
+// Takes the MODE word; false when it is none of this table. A word whose
+// code the configuration has no register for is reported and not taken.
 bool modeWord(Run& r) {
   for (const ModeWord& m : kModeWords) {
     if (r.st.WORD[2].starts(m.word)) {
-      m.act(r);
+      if (m.needs == RN_COUNT || statementRegister(r, m.needs)) m.act(r);
       return true;
     }
   }

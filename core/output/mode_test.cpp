@@ -109,6 +109,7 @@ TEST(Mode, MachineModeWordsGoToTheMachineRoutine) {
   drun.routines.PPMODEX = [](zem::Run&) { ++calls; };
   TestRun t;
   t.r.prog = &drun;
+  defineRegisters(t.r, {RN_G3});  // the positioning code's register
   test::statement(t, "MODE/BAXIS,PLUS");
   doMode(t.r);
   test::statement(t, "MODE/INCR");

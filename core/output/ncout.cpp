@@ -46,28 +46,29 @@ bool machineAxis(const Run& r, const AxisRow& a) {
 
 // The registers that move with the tool: their increment from the start of
 // the statement times the move and, in incremental mode, replaces the
-// value. POSOUT holds X1, Y1, Z1, A1, Z2, R1.
+// value. POSOUT holds X1, Y1, Z1, A1. (A canned cycle's bottom and R level
+// are no positions the tool moves between: a control in G91 reads the R
+// level from the cycle's initial level and the bottom from the R level, and
+// the cycle routine writes them so.)
 struct IncRow {
   RegName reg;
   int posout;  // index into POSOUT
 };
-constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}, {RN_Z2, 4}, {RN_R1, 5}};
+constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}};
 constexpr int kNInc = static_cast<int>(sizeof kIncRegs / sizeof kIncRegs[0]);
+
+// The row of an axis register, or nullptr.
+const IncRow* incRow(RegName n) {
+  for (const IncRow& i : kIncRegs)
+    if (i.reg == n) return &i;
+  return nullptr;
+}
 
 // Registers that get a "+" in front of a positive value with SET/FORMAT,PLUS.
 constexpr std::string_view kPlusRegs[] = {"X1", "Y1", "Z1", "I1", "J1", "K1", "Z2", "R1", "Q1"};
 
 // A register takes part in a walk while its value is set.
 bool valueSet(const Reg& g) { return g.VARNIC > kUnset; }
-
-// In a block that cuts an arc (G2 or G3 marked) R1 holds the arc's radius:
-// a length, never a position, so never an increment. Elsewhere it is the R
-// level of a cycle.
-bool arcRadius(const Registers& R, RegName n) {
-  if (n != RN_R1 || !R.marked(RN_G1)) return false;
-  const double g = R.value(RN_G1);
-  return g == 2.0 || g == 3.0;
-}
 
 void put(Run& r, char c) {
   if (r.is.NCP >= 1 && r.is.NCP <= kBlockCap) r.blk.NCBUF[r.is.NCP] = c;
@@ -283,7 +284,7 @@ void nextSeqno(Run& r) {
   if (!r.fl.LSEQNO) return;
   r.rs.SEQNO += r.rs.SEQINC;
   if (r.rs.SEQNO > r.rs.SEQMAX) r.rs.SEQNO = r.rs.SEQINC;
-  r.reg.set(kSeqnoReg, r.rs.SEQNO);
+  r.reg.set(RN_N1, r.rs.SEQNO);
 }
 
 void NCEDIT(Run& r) {
@@ -293,15 +294,42 @@ void NCEDIT(Run& r) {
 }
 
 void FLUSH(Run& r) {
-  for (int k = 2; k <= 32; ++k) {
+  // Any register but the sequence number, wherever the configuration puts
+  // its line, holds a word of the pending block.
+  const int seq = r.reg.idx(RN_N1);
+  for (int k = 1; k <= kMaxRegs; ++k) {
     const Reg& g = r.reg.r[k];
     if (g.REGLTR.at(1) == ' ') return;
-    if (g.NCFLAG) {
+    if (g.NCFLAG && k != seq) {
       NCOUT(r);
       return;
     }
   }
 }
+
+double standsAt(const Run& r, RegName n) {
+  const IncRow* i = incRow(n);
+  if (i == nullptr || !r.fl.LINCR) return r.reg.last(n);
+  const double start = r.op.POSOUT[static_cast<std::size_t>(i->posout)];
+  return start > kUnset ? start : 0.0;
+}
+
+void movedTo(Run& r, RegName n, double v) {
+  const IncRow* i = incRow(n);
+  if (i != nullptr && r.fl.LINCR) r.op.POSOUT[static_cast<std::size_t>(i->posout)] = v;
+}
+
+bool hasRegister(Run& r, RegName n, std::string_view what) {
+  if (r.reg.idx(n) > 0) return true;
+  ERRMSG(r, -r.prog->msg.critical, r.st.ISN);
+  Line l;
+  l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]).A(": ");
+  l.A(what.empty() ? r.st.WORD[1].trim() : what).A(" IS NOT WRITTEN");
+  r.lstSta(l);
+  return false;
+}
+
+bool statementRegister(Run& r, RegName n) { return configSetting(r) || hasRegister(r, n); }
 
 void setCode(Run& r, RegName n, double code) {
   const int k = r.reg.idx(n);
@@ -358,7 +386,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (k <= 0) continue;
     Reg& g = R.r[k];
     absolute[i] = g.VARNIC;
-    if (!g.NCFLAG || !valueSet(g) || arcRadius(R, kIncRegs[i].reg)) continue;
+    if (!g.NCFLAG || !valueSet(g)) continue;
     const double start = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
     inc[i] = g.VARNIC - (start > kUnset ? start : 0.0);
     if (r.fl.LINCR && !literal) {
@@ -391,6 +419,7 @@ void NCOUT(Run& r, std::string_view text) {
   bool hasLast[kMaxRegs + 2] = {};
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
+  const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
   for (int k = 1; k <= kMaxRegs; ++k) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
@@ -418,12 +447,12 @@ void NCOUT(Run& r, std::string_view text) {
           if (g.REGMOD) ROUND(r, lastWord[k], decimalsOf(g.REGFMT));
         }
         // A silent register ("~") is never written: it alone makes no block.
-        if (k != 1 && c0 != '~') anything = true;
+        if (k != seq && c0 != '~') anything = true;
       }
     }
-    // Register 1 (the sequence number) is marked by the sequence switch
-    // alone; a "~" register never writes a word.
-    if (k == 1) take = r.fl.LSEQNO;
+    // The sequence number is marked by the sequence switch alone; a "~"
+    // register never writes a word.
+    if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
   }
   // 6. Nothing but the sequence number: no block.
@@ -434,7 +463,7 @@ void NCOUT(Run& r, std::string_view text) {
 
   // 7. Assembly. Afterwards no register of the table is marked.
   const bool edit = r.prog->out.editBlock;
-  R.r[1].NCFLAG = r.fl.LSEQNO;
+  if (seq > 0) R.r[seq].NCFLAG = r.fl.LSEQNO;
   r.is.NCP = 1;
   int words[kMaxRegs];  // the registers that write a word
   int nwords = 0;
@@ -470,7 +499,7 @@ void NCOUT(Run& r, std::string_view text) {
     }
     if (r.fl.LBLANK) put(r, ' ');
   }
-  R.r[1].NCFLAG = false;
+  if (seq > 0) R.r[seq].NCFLAG = false;
   for (int i = 0; i < nmarked; ++i) R.r[marked[i]].NCFLAG = false;
 
   // 8. End of block.
@@ -541,11 +570,17 @@ void NCOUT(Run& r, std::string_view text) {
   nextSeqno(r);
 
   // The words are written: they are the control's last words now. In
-  // incremental mode the next block of the statement moves on from here.
+  // incremental mode the next block of the statement moves on from where
+  // the increment as written (PUTNC left it in the register) took the
+  // axis: the next increment makes up what this one's rounding left, so
+  // the roundings of a run of increments never add up.
   for (int i = 0; i < nwords; ++i) {
     const int k = words[i];
     if (hasLast[k]) R.r[k].NCLAST = lastWord[k];
-    if (const int j = incOf[k]; j >= 0) r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)] = absolute[j];
+    if (const int j = incOf[k]; j >= 0) {
+      double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)];
+      at = (at > kUnset ? at : 0.0) + R.r[k].VARNIC;
+    }
   }
 
   // 14. Absolute values back, the block buffer clear for the next block.

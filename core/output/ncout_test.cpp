@@ -186,7 +186,7 @@ TEST(Ncout, MachiningTime) {
 TEST(Ncout, LengthIsMeasuredFromTheStartOfTheStatement) {
   Out o;
   o.r.rs.FEED = 10;
-  o.r.op.POSOUT = {0, 0, 0, 0, 0, 0};
+  o.r.op.POSOUT = {0, 0, 0, 0};
   o.set(RN_G1, 1);
   o.set(RN_X1, 3);
   NCOUT(o.r);
@@ -273,7 +273,7 @@ TEST(Ncout, IncrementalMode) {
   o.r.is.LSTMOD = 2;
   o.r.fl.LINCR = true;
   o.r.rs.FEED = 10;
-  o.r.op.POSOUT = {1, 1, 1, 0, 0, 0};
+  o.r.op.POSOUT = {1, 1, 1, 0};
   o.r.reg.r[o.r.reg.idx(RN_Y1)].VARNIC = 1;
   o.r.reg.r[o.r.reg.idx(RN_Z1)].VARNIC = 1;
   o.set(RN_G1, 1);

@@ -37,6 +37,19 @@ void CVR2C(double a, Text<16>& b);
 // The same, listing A, the work text and B.
 void CVR2C(Run& r, double a, Text<16>& b);
 
+// ---------------------------------------------------------------- registers
+
+// True when the configuration defines register n. Otherwise the statement
+// has no word to put its value in: reported (the error of data the
+// configuration cannot take, and a line naming the register and what is
+// not written: `what`, or the statement's major word), and the caller
+// writes nothing.
+bool hasRegister(Run& r, RegName n, std::string_view what = {});
+// The same for a statement that may also stand among the configuration's
+// settings, which are read before its registers: there it is taken (the
+// configuration's registers are checked once they are read).
+bool statementRegister(Run& r, RegName n);
+
 // ---------------------------------------------------------------- blocks
 
 // Writes the block of the marked registers. `text` (at most 72 characters)
@@ -44,6 +57,15 @@ void CVR2C(Run& r, double a, Text<16>& b);
 void NCOUT(Run& r, std::string_view text = {});
 // Writes the pending block, if any register of it is marked.
 void FLUSH(Run& r);
+// Where the control stands on the axis of register n (X1, Y1 or Z1) as the
+// block writer counts it: in incremental mode the position the axis's next
+// word is a move from (0 before any); else the axis's last word (kUnset
+// when none was written, kStale when the control no longer stands there).
+double standsAt(const Run& r, RegName n);
+// The control stands at v on the axis of register n (X1, Y1 or Z1) without
+// a block of ours having said so (a canned cycle's return): in incremental
+// mode the axis's next word is its move from v.
+void movedTo(Run& r, RegName n, double v);
 // Puts a G or M code into a code register for the next block. One register
 // may carry codes of several kinds (positioning, feed mode, dwell, length
 // offset): when it already waits with another code that has not been

@@ -92,6 +92,15 @@ void putText(Run& r, std::string_view s) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The digits of the work field in front of its point at p, the lone zero of
+// a value below 1 not counted.
+int integerDigits(const char* fld, int p) {
+  int i = p - 1;
+  while (i >= 0 && isDigit(fld[i])) --i;
+  const int n = p - 1 - i;
+  return n == 1 && fld[p - 1] == '0' ? 0 : n;
+}
+
 // Styles that write a point, that write every decimal, that put a 0 in
 // front of a fraction, that end a whole number with ".0".
 constexpr bool kPoint[10] = {false, true, false, true, false, true, false, true, true, true};
@@ -149,6 +158,14 @@ void PUTNC(Run& r, int ip) {
     overflow(r, ip, v);
     return;
   }
+  const int p = kField - 1 - fm.d;  // index of the point
+  // A word with decimals and no point, written from the left with D integer
+  // digits, is read by the control with its point after the D-th digit: a
+  // number with more integer digits would be read as another number.
+  if (kLeadingZeros[fm.T] && fm.d > 0 && integerDigits(fld, p) > fm.D) {
+    overflow(r, ip, v);
+    return;
+  }
   // A value that rounds to zero is zero: no style writes its sign.
   if (back == 0) {
     back = 0.0;
@@ -159,7 +176,6 @@ void PUTNC(Run& r, int ip) {
 
   // Drop the lone zero in front of the point of a value below 1 (a machine
   // that keeps it writes it in every style, once).
-  const int p = kField - 1 - fm.d;  // index of the point
   const bool keepZero = r.prog->out.keepZero;
   if (!keepZero && !(fm.T == 1 && r.fl.LLZERO)) {
     if (fld[p - 2] == '-' && fld[p - 1] == '0') {

@@ -171,6 +171,37 @@ TEST(Putnc, ValueOutsideItsFieldIsAnError) {
   }
 }
 
+// A word with decimals and no point written from the left (styles 2 and 6)
+// is read with its point after the D-th digit: a number with more integer
+// digits would be read as another number, and is an error instead. A
+// whole-number word (no decimals) and a word read from the right (style 4)
+// are read right with any number of digits.
+TEST(Putnc, IntegerDigitsBeyondALeadingFormatAreAnError) {
+  struct Case {
+    int code;
+    double v;
+    const char* text;  // nullptr: the error and asterisks
+  };
+  const Case cases[] = {
+      {124, 9.9999, "99999"}, {124, 0.75, "075"},  {124, 12.5, nullptr},    {124, -12.5, nullptr},
+      {124, 9.99996, nullptr}, {164, 1.5, "15000"}, {164, 12.5, nullptr},   {24, 0.5, "5"},
+      {24, 1.5, nullptr},    {224, 12.5, "125"},  {120, 1234.0, "1234"},   {160, 123.0, "123"},
+      {144, 12.5, "125000"},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Written w = putnc(t, c.code, c.v);
+    EXPECT_EQ(w.text, c.text ? c.text : "**********") << c.code << " " << c.v;
+    EXPECT_EQ(t.r.ctl.NERR, c.text ? 0 : 1) << c.code << " " << c.v;
+    if (!c.text) {
+      std::vector<std::string> st = t.status();
+      ASSERT_EQ(st.size(), 1u);
+      EXPECT_EQ(st[0], c.v > 0 ? "!!! ERROR!  - DATA GREATER THAN REGISTER LIMIT-  ISN =         0"
+                               : "!!! ERROR!  - DATA LESS THAN REGISTER LIMIT ---  ISN =         0");
+    }
+  }
+}
+
 TEST(Putnc, NotANumberNeverReachesTheBlock) {
   TestRun t;
   Written w = putnc(t, 434, std::nan(""));

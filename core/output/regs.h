@@ -26,8 +26,10 @@
 // change, a cancelled cycle) or where the control needs the word again (the
 // start of cutter compensation, a feed after a change of feed mode, the
 // code of every dwell block).
-// Register 1 is the sequence number: the sequence switch alone takes it into
-// a block, and the block writer moves it on after each line.
+// The register named N1 is the sequence number, wherever the configuration
+// puts its line: the sequence switch alone takes it into a block, and the
+// block writer moves it on after each line. A configuration without it
+// writes no sequence numbers.
 //
 // The operations, by name (a name the configuration does not define changes
 // nothing and reads kUnset):
@@ -139,9 +141,6 @@ struct Reg {
   bool NCFLAG = false; // marked for the block being built
 };
 
-// The register that carries the sequence number.
-inline constexpr int kSeqnoReg = 1;
-
 struct Registers {
   Reg r[kMaxRegs + 2];         // 1-based; r[0] is the sink of undefined names
   int REGIDX[RN_COUNT] = {};   // register number of each name, 0 = not defined
@@ -215,8 +214,7 @@ struct Registers {
   // ---------------------------------------------------------------- by register number
 
   // The same by the register's number in the table, for a caller that holds
-  // a number (the axis registers that follow X1, the sequence number); 0
-  // changes nothing and reads kUnset.
+  // a number; 0 changes nothing and reads kUnset.
   void set(int k, double v) {
     if (k <= 0) return;
     r[k].VARNIC = v;
@@ -229,11 +227,11 @@ struct Registers {
 
   // ---------------------------------------------------------------- the whole table
 
-  // The start of the main pass: no register has a value or has been
-  // written; the sequence number is marked.
+  // The start of the run: no register has a value or has been written (the
+  // sequence number takes its first number once the configuration has
+  // named its register).
   void reset() {
-    r[kSeqnoReg].NCFLAG = true;
-    for (int k = 2; k <= kMaxRegs; ++k) {
+    for (int k = 1; k <= kMaxRegs; ++k) {
       r[k].NCFLAG = false;
       r[k].VARNIC = kUnset;
       r[k].NCLAST = kUnset;

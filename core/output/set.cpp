@@ -229,7 +229,7 @@ void setOrigin(Run& r) {
 // system's tool-change point (the three-axis GOTO reads it).
 void setClipz(Run& r) {
   double z = 0;
-  if (numWord(r, 3, z) && r.prog->set.gotoSwitches) r.rs.CLIPZ = z;
+  if (numWord(r, 3, z) && r.prog->set.gotoSwitches) r.rs.CLIPZ = z * lengthFactor(r, 1.0);
 }
 
 // MAXDPM,n: accepted; the three-axis machine has no rotary feed to limit.
@@ -286,9 +286,11 @@ void setLoadpt(Run& r) {
   double v[4] = {};
   for (int k = 3; k <= last; ++k)
     if (!numWord(r, k, v[k - 3])) return;
+  // x, y and z are lengths; the fourth value is an angle.
   for (int i = 0; i < 3; ++i) {
-    r.geo.LOADPT[static_cast<std::size_t>(i)] = v[i];
-    r.geo.CLAST[static_cast<std::size_t>(i)] = v[i];
+    const double at = v[i] * lengthFactor(r, 1.0);
+    r.geo.LOADPT[static_cast<std::size_t>(i)] = at;
+    r.geo.CLAST[static_cast<std::size_t>(i)] = at;
   }
   if (last == 6) r.geo.LOADPT[3] = v[3];
 }
@@ -382,7 +384,7 @@ void setVrxext(Run& r) {
 
 void setCutdp(Run& r) {
   double d = 0;
-  if (numWord(r, 3, d)) r.rs.CUTDP = d;
+  if (numWord(r, 3, d)) r.rs.CUTDP = d * lengthFactor(r, 1.0);
 }
 
 // SEQNO,COMMSG,ON|OFF: sequence numbers on comment lines.
@@ -477,7 +479,7 @@ void setTlaxis(Run& r) {
 
 void setRapid(Run& r) {
   double v = 0;
-  if (numWord(r, 3, v)) r.rs.RAPRAT = v;
+  if (numWord(r, 3, v)) r.rs.RAPRAT = v * lengthFactor(r, 1.0);
 }
 
 // ---------------------------------------------------------------- PPSETX keywords

@@ -30,11 +30,10 @@ void TXTOUT(Run& r, int level, std::string_view text) {
   // The prefix is built in the block buffer like the front of a block.
   r.is.NCP = 1;
   if (r.fl.LOPSKP) put(r, '/');
-  const Reg& n1 = r.reg.r[1];
-  if (r.fl.LSEQNO && n1.REGLTR.at(1) != ' ') {
-    std::string_view a = n1.REGLTR.sv();
+  if (const Reg* n1 = r.reg.slot(RN_N1); r.fl.LSEQNO && n1 && n1->REGLTR.at(1) != ' ') {
+    std::string_view a = n1->REGLTR.sv();
     for (std::size_t i = 0; i < a.size() && a[i] != ' '; ++i) put(r, a[i]);
-    PUTNC(r, 1);
+    PUTNC(r, r.reg.idx(RN_N1));
     if (r.fl.LBLANK) put(r, ' ');
   }
   int np = r.is.NCP - 1;
@@ -62,9 +61,13 @@ void PPSEQN(Run& r) {
     invalid();
     return;
   }
+  // Numbers go into the register N1: without it a SEQNO that asks for them
+  // is reported, not obeyed.
+  const bool numbersOn = st.LNUM[2] || (!st.WORD[2].starts("OFF") && st.WORD[2].starts("ON"));
+  if (numbersOn && !statementRegister(r, RN_N1)) return;
   if (st.LNUM[2]) {
     r.rs.SEQNO = st.PARAM[2];
-    r.reg.preset(kSeqnoReg, st.PARAM[2]);
+    r.reg.preset(RN_N1, st.PARAM[2]);
     r.fl.LSEQNO = true;
   } else if (st.WORD[2].starts("OFF")) {
     r.fl.LSEQNO = false;

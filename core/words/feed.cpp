@@ -91,22 +91,25 @@ constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"INVERS", FKey::Invers, HD},
 }};
 
-// Holds the feed within its limits.
+// Holds the feed within its limits. Among the configuration's settings the
+// largest feed is still the configuration's (converted with the travel
+// limits once the units are known), the feed already the output units'.
 void feedLimits(Run& r) {
   RState& s = r.rs;
-  if (s.FEED > s.FEDMAX) {
+  const double fedmax = s.FEDMAX * lengthFactor(r, 1.0);
+  if (s.FEED > fedmax) {
     ERRMSG(r, 19, r.st.ISN);
-    s.FEED = s.FEDMAX;
+    s.FEED = fedmax;
   } else if (s.FEED < s.FEDMIN) {
     ERRMSG(r, 20, r.st.ISN);
     s.FEED = s.FEDMIN;
   }
 }
 
-// A feed per minute in input units as the feed it sets: converted by the
-// unit factor while the feed scale is 1 (another scale leaves it
-// unconverted).
-double converted(const Run& r, double f) { return r.rs.FEDSCL == 1.0 ? f * r.rs.UNITFC : f; }
+// A feed per minute in input units (the configuration's on its setting
+// lines) as the feed it sets: converted by the unit factor while the feed
+// scale is 1 (another scale leaves it unconverted).
+double converted(const Run& r, double f) { return r.rs.FEDSCL == 1.0 ? f * lengthFactor(r, r.rs.UNITFC) : f; }
 
 // The new feed per minute f, in output units, then limited.
 void perMinute(Run& r, double f) {
@@ -133,7 +136,7 @@ void invers(Run& r) {
 }  // namespace
 
 void perRevolutionFeed(Run& r) {
-  r.rs.FEED = r.rs.FEEDPR * r.rs.UNITFC * r.rs.SPDRPM;
+  r.rs.FEED = r.rs.FEEDPR * lengthFactor(r, r.rs.UNITFC) * r.rs.SPDRPM;
   r.fl.LFDOUT = true;
   feedLimits(r);
 }
@@ -160,6 +163,7 @@ void PPFEDR(Run& r) {
       ERRMSG(r, -2, st.ISN);
       return;
     }
+    if (!words::statementRegister(r, RN_F1)) return;
     // Compared with the feed in force in the same units; the feed is per
     // minute from now on either way.
     const double f = converted(r, param(r, 2));
@@ -191,6 +195,9 @@ void PPFEDR(Run& r) {
     return;
   }
   double v = param(r, 3);
+  // A feed goes out in the F word: without it the feed is reported, not
+  // taken.
+  if ((hit->key == FKey::PerMinute || hit->key == FKey::PerRev) && !words::statementRegister(r, RN_F1)) return;
   switch (hit->key) {
     case FKey::PerMinute: {
       // Rounded once, in output units, as the F word writes it, and
@@ -208,15 +215,18 @@ void PPFEDR(Run& r) {
       // same units.
       s.FEEDPR = v;
       r.is.IFMODE = -1;
-      if (s.FEEDPR * s.UNITFC * s.SPDRPM == s.FEED) return;
+      if (s.FEEDPR * lengthFactor(r, s.UNITFC) * s.SPDRPM == s.FEED) return;
       perRevolutionFeed(r);
       return;
     case FKey::Max:
+      // The largest feed of the configuration is converted with its travel
+      // limits once its units are known; the rapid rate it also sets is a
+      // feed of the statement's units like any other.
       s.FEDMAX = v;
-      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v;
+      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v * lengthFactor(r, 1.0);
       return;
     case FKey::Min:
-      s.FEDMIN = v;
+      s.FEDMIN = v * lengthFactor(r, 1.0);
       return;
     case FKey::Scale:
       s.FEDSCL = v;

@@ -191,11 +191,14 @@ void PPINSE(Run& r) {
   }
   // The sequence word: the letter of N1 and the number in four digits with
   // leading zeros and a blank after them ("N0012 "), whether or not
-  // sequence numbers are on.
+  // sequence numbers are on. A configuration without N1 has no letter for
+  // it: the line is reported, not written without its number.
+  if (!words::hasRegister(r, RN_N1)) return;
+  const Reg* n1 = r.reg.slot(RN_N1);
   Line num;
   num.F(r.rs.SEQNO, 5, 0);
   char word[7];
-  word[0] = r.reg.r[1].REGLTR.at(1);
+  word[0] = n1->REGLTR.at(1);
   const std::string_view digits = num.str();
   for (std::size_t i = 0; i < 5; ++i) {
     const char c = i < digits.size() ? digits[i] : ' ';
@@ -206,7 +209,7 @@ void PPINSE(Run& r) {
   r.f.nc.line(l);
   // The next block carries the next number.
   r.rs.SEQNO += r.rs.SEQINC;
-  r.reg.preset(kSeqnoReg, r.rs.SEQNO);
+  r.reg.preset(RN_N1, r.rs.SEQNO);
 }
 
 void PPPLAB(Run& r) {

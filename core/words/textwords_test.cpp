@@ -190,12 +190,12 @@ TEST(Insert, MachineCodeAsWritten) {
     t.r.fl.LSEQNO = c.seqOn;
     t.r.rs.SEQNO = c.seqno;
     t.r.rs.SEQINC = 1;
-    t.r.reg.preset(kSeqnoReg, c.seqno);
+    t.r.reg.preset(RN_N1, c.seqno);
     t.textStatement(c.line);
     PPINSE(t.r);
     EXPECT_EQ(t.nc(), std::vector<std::string>{c.out}) << c.line;
     EXPECT_EQ(t.r.rs.SEQNO, c.next) << c.line;
-    EXPECT_EQ(t.r.reg.value(kSeqnoReg), c.next) << c.line;
+    EXPECT_EQ(t.r.reg.value(RN_N1), c.next) << c.line;
   }
 }
 
@@ -203,7 +203,7 @@ TEST(Insert, ListingAndTheNextBlock) {
   WordRun t(kRegs);
   t.r.rs.SEQNO = 12;
   t.r.rs.SEQINC = 1;
-  t.r.reg.preset(kSeqnoReg, 12);
+  t.r.reg.preset(RN_N1, 12);
   t.textStatement("INSERT/G80G49");
   PPINSE(t.r);
   t.r.reg.set(RN_M2, 9);

@@ -9,6 +9,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
+#include "core/output/output.h"
 
 namespace zem::words {
 
@@ -26,19 +27,9 @@ inline double param(const Run& r, int k) { return isNum(r, k) ? r.st.PARAM[k] : 
 // never true for a number.
 inline bool isKey(const Run& r, int k, std::string_view key) { return !isNum(r, k) && word(r, k).starts(key); }
 
-// True when the configuration defines the register. Otherwise the statement
-// has no word to put its code in: reported (the error of data the
-// configuration cannot take, and a line naming the register), and the
-// caller writes nothing.
-inline bool hasRegister(Run& r, RegName n) {
-  if (r.reg.idx(n) > 0) return true;
-  ERRMSG(r, -r.prog->msg.critical, r.st.ISN);
-  Line l;
-  l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]).A(": ");
-  l.A(r.st.WORD[1].trim()).A(" IS NOT WRITTEN");
-  r.lstSta(l);
-  return false;
-}
+// The register a statement needs (core/output/output.h).
+using zem::hasRegister;
+using zem::statementRegister;
 
 // The opening comment delimiter as it is written: its characters up to the
 // first blank (at most six).

@@ -177,6 +177,7 @@ double unwind(Run& r, double chosenB, double chosenC, bool up) {
   const Vec3 exit = toMachine(e);
   r.reg.set(RN_G1, r.gm.GLINR);
   setCode(r, RN_G3, kPerMinute);
+  feedModeWritten(r, kPerMinute);
   r.reg.set(RN_X1, exit[0]);
   r.reg.set(RN_Y1, exit[1]);
   r.reg.set(RN_Z1, exit[2]);
@@ -468,12 +469,7 @@ bool feedBlock(Run& r, const MoveOut& m) {
   }
   const double mode = inverse ? kInverseTime : kPerMinute;
   if (zeroFeedRefused(r, f, mode)) return false;
-  if (r.reg.value(RN_G3) != mode) {
-    setCode(r, RN_G3, mode);
-    NCOUT(r);
-    // A control takes no feed over a change of feed mode.
-    if (r.reg.idx(RN_G3) > 0) r.reg.forgetLast(RN_F1);
-  }
+  feedMode(r, mode);
   motionCode(r, Motion::Feed);
   setMoving(r, m, m.axes);
   startCompensation(r, m.chgX || m.chgY, {.warnWithoutXY = true});
@@ -707,9 +703,15 @@ void GTMILL(Run& r) {
   if (!fixed.fixed && r.is.ITLSEQ == 0) ERRMSG(r, -36, r.st.ISN);
 
   // A cycle's first point decides how its holes are drilled: along a
-  // tilted tool axis they are always written as moves. A helical cycle mills
-  // its hole in moves of its own.
-  if (r.cyc.LCYCMV) h.expandCycle = r.cyc.CYCCOD < kHelicalCycle && (r.fl.LCYEXP || a[0] != 0.0 || a[1] != 0.0);
+  // tilted tool axis they are always written as moves. The axis is the one
+  // the heads are solved for, after TRACUT: a canned block would drill
+  // along the machine's Z. A helical cycle mills its hole in moves of its
+  // own.
+  if (r.cyc.LCYCMV) {
+    Vec3 tip = p, axis = a;
+    cutterPath(r, tip, axis);
+    h.expandCycle = r.cyc.CYCCOD < kHelicalCycle && (r.fl.LCYEXP || axis[0] != 0.0 || axis[1] != 0.0);
+  }
 
   const Vec3 p0{g.CLAST[0], g.CLAST[1], g.CLAST[2]};
   const Vec3 a0{g.CLAST[3], g.CLAST[4], g.CLAST[5]};

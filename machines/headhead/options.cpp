@@ -40,22 +40,23 @@ void setStroke(Run& r) {
   HeadState& h = head(r);
   double* stroke = is(r, 3, "ZAXIS") ? &h.zStroke : is(r, 3, "WAXIS") ? &h.wStroke : nullptr;
   double v = 0;
-  if (stroke != nullptr && numWord(r, 4, v)) *stroke = v;
+  if (stroke != nullptr && numWord(r, 4, v)) *stroke = v * lengthFactor(r, 1.0);
 }
 
 // WZHOME,v: the W home position (held, no effect).
 void setWzhome(Run& r) {
   double v = 0;
-  if (numWord(r, 3, v)) head(r).wHome = v;
+  if (numWord(r, 3, v)) head(r).wHome = v * lengthFactor(r, 1.0);
 }
 
-// PIVOTZ,p[,ON|OFF]: the pivot length in input units, compensation on
-// unless OFF follows. Without a number nothing changes.
+// PIVOTZ,p[,ON|OFF]: the pivot length in the statement's units (the part
+// program's, or the configuration's), compensation on unless OFF follows.
+// Without a number nothing changes.
 void setPivotz(Run& r) {
   const Params& st = r.st;
   if (st.NPARAM < 3 || !st.LNUM[3]) return;
   HeadState& h = head(r);
-  r.geo.PIVLEN = st.PARAM[3] * r.rs.UNITFC;
+  r.geo.PIVLEN = st.PARAM[3] * lengthFactor(r, r.rs.UNITFC);
   h.pivotComp = true;
   if (st.NPARAM != 4) return;
   if (is(r, 4, "ON")) {
@@ -73,7 +74,7 @@ void setZshift(Run& r) {
   HeadState& h = head(r);
   double z = 0;
   if (!numWord(r, 3, z)) return;
-  h.zShift = z;
+  h.zShift = z * lengthFactor(r, 1.0);
   if (is(r, 4, "GAGEZ") && is(r, 5, "ON")) {
     h.gagez = true;
   } else if (is(r, 4, "GAGEZ") && is(r, 5, "OFF")) {

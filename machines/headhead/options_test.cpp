@@ -7,6 +7,8 @@
 #include "core/output/mode.h"
 #include "core/output/set.h"
 #include "machines/headhead/state.h"
+#include "tests/support/cfg_run.h"
+#include "tests/support/registers.h"
 #include "tests/support/statement.h"
 
 namespace zem::test {
@@ -64,6 +66,29 @@ TEST(HeadOptions, PivotLengthIsScaledAndSwitched) {
   doSet(t.r);
   EXPECT_FALSE(head(t.r).pivotComp);
   EXPECT_EQ(t.messages(), Lines{});
+}
+
+// The lengths the configuration's settings give are inches, as its travel
+// limits, whatever the part program's units: millimetres for metric output.
+TEST(HeadOptions, SettingLengthsOfTheConfigurationAreInches) {
+  const struct {
+    const char* machin;
+    double f;
+  } units[] = {{"MACHIN/M,UNITS,MM,OUT,MM", 25.4}, {"MACHIN/M,UNITS,MM,OUT,INCHES", 1.0}};
+  for (const auto& u : units) {
+    SCOPED_TRACE(u.machin);
+    CfgRun t({}, ProgId::Drunmere);
+    t.cfg("M.CFG", config("SET/PIVOTZ,6,ON\nSET/STROKE,ZAXIS,20\nSET/STROKE,WAXIS,10\nSET/ZSHIFT,1,GAGEZ,ON\n"
+                          "SET/WZHOME,3\n",
+                          kRegs));
+    t.machin(std::string(u.machin) + "\nFINI\n");
+    ASSERT_EQ(t.read(), -1);
+    EXPECT_DOUBLE_EQ(t.r.geo.PIVLEN, 6 * u.f);
+    EXPECT_DOUBLE_EQ(head(t.r).zStroke, 20 * u.f);
+    EXPECT_DOUBLE_EQ(head(t.r).wStroke, 10 * u.f);
+    EXPECT_DOUBLE_EQ(head(t.r).zShift, 1 * u.f);
+    EXPECT_DOUBLE_EQ(head(t.r).wHome, 3 * u.f);
+  }
 }
 
 TEST(HeadOptions, SetKeywordsAndTheirErrors) {
@@ -132,6 +157,7 @@ TEST(HeadOptions, ModeWords) {
   }
   // The core's words stay the core's.
   Drun t;
+  test::defineRegister(t.r, {RN_G3, "G", 211, true, 0, 99});  // the positioning code's register
   t.stmt("MODE/INCR");
   doMode(t.r);
   EXPECT_TRUE(t.r.fl.LINCR);

@@ -38,13 +38,11 @@ void modal(Run& r, bool on) {
     if (int k = r.reg.idx(n); k > 0) r.reg.r[k].REGMOD = on;
 }
 
-// A full circle about the hole's centre from the pass's start, radius o:
-// centre words whatever SET/CIRCLE says, since a radius cannot tell a whole
-// turn.
-void circle(Run& r, double arc, double o) {
+// A full circle about the hole's centre (x, y) from the pass's start,
+// radius o.
+void circle(Run& r, double arc, double x, double y, double o) {
   r.reg.set(RN_G1, arc);
-  r.reg.set(RN_I1, 0.0 - o);
-  r.reg.set(RN_J1, 0.0);
+  holeCircle(r, x, y, o);
 }
 
 // The codes of a move out of the cut (or down the hole's centre) at a feed
@@ -73,7 +71,7 @@ void refuse(Run& r) {
 
 void millPoint(Run& r) {
   Cycle& c = r.cyc;
-  const double x = r.reg.value(RN_X1), z = r.reg.value(RN_Z1);
+  const double x = r.reg.value(RN_X1), y = r.reg.value(RN_Y1), z = r.reg.value(RN_Z1);
   const double o0 = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
   const double arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
   // The helix starts where the positioning block leaves the tool, at the
@@ -117,11 +115,11 @@ void millPoint(Run& r) {
     cycleFeed(r);
     NCOUT(r, "  (FEED MILL TO RADIAL DEPTH)");
     for (int i = 1; i <= m; ++i) {
-      circle(r, arc, o);
+      circle(r, arc, x, y, o);
       r.reg.set(RN_Z1, zclear - i * h);
       NCOUT(r);
     }
-    circle(r, arc, o);
+    circle(r, arc, x, y, o);
     NCOUT(r);
     leg(r, r.rs.FEDMAX * 0.5);
     r.reg.set(RN_X1, x);
@@ -134,7 +132,7 @@ void millPoint(Run& r) {
 
 void threadPoint(Run& r) {
   Cycle& c = r.cyc;
-  const double x = r.reg.value(RN_X1), z = r.reg.value(RN_Z1);
+  const double x = r.reg.value(RN_X1), y = r.reg.value(RN_Y1), z = r.reg.value(RN_Z1);
   const double o0 = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
   const double arc = c.CYHDIR > kClockwise ? r.gm.GCIRCC : r.gm.GCIRCW;
   const double bottom = z - c.ZDPTH;
@@ -162,7 +160,7 @@ void threadPoint(Run& r) {
     cycleFeed(r);
     NCOUT(r, "  (FEED THREAD MILL INT0 THREAD)");
     for (int i = 1; i <= m; ++i) {
-      circle(r, arc, o);
+      circle(r, arc, x, y, o);
       r.reg.set(RN_Z1, bottom + i * c.CYHPIT);
       NCOUT(r);
     }

@@ -145,6 +145,7 @@ void PPCIRC(Run& r) {
     return;
   }
   requireAxes(r, {RN_X1, RN_Z1});
+  if (!arcCentreRegisters(r, RN_I1, RN_K1)) return;
   if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN, " ");
   toStart(r);
   feedWords(r);

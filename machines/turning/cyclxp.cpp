@@ -97,6 +97,8 @@ void CYCLXP(Run& r, const double& x, const double& z) {
       r.reg.set(RN_M3, kSpindleStop);
       block(r);
     } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
+      // The dwell code goes out with every dwell: a P word alone is no dwell.
+      r.reg.forgetLast(RN_G9);
       r.reg.set(RN_G9, kDwell);
       r.reg.asWritten(RN_G1, kDwell);  // the next move writes its motion code again
       r.reg.set(RN_P1, c.CYDWEL);

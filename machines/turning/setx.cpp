@@ -63,7 +63,7 @@ void PPSETX(Run& r) {
     }
     // The stroke comes off the length of TLSTCK/IN.
     double v = 0;
-    if (numWord(r, 4, v)) lt.tailStroke = v;
+    if (numWord(r, 4, v)) lt.tailStroke = v * lengthFactor(r, 1.0);
   } else {
     ERRMSG(r, -3, st.ISN, w.sv());
   }

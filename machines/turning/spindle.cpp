@@ -13,6 +13,7 @@
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
+#include "core/words/wordutil.h"
 #include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
@@ -278,7 +279,10 @@ void PPFEDR(Run& r) {
       ERRMSG(r, -20, st.ISN, "      ");
       return;
     }
-    (mode > 0 ? s.FEED : s.FEEDPR) = v * s.UNITFC;
+    // A feed per minute goes out in F1, one per revolution in F2: without
+    // its register the feed is reported, not taken.
+    if (!words::statementRegister(r, mode > 0 ? RN_F1 : RN_F2)) return;
+    (mode > 0 ? s.FEED : s.FEEDPR) = v * lengthFactor(r, s.UNITFC);
     if (st.NPARAM >= 3) r.is.IFMODE = mode;
     r.fl.LFDOUT = true;
   }

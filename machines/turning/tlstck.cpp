@@ -37,9 +37,10 @@ void PPTLST(Run& r) {
       ERRMSG(r, -7, st.ISN, " ");
       return;
     }
-    // The length less the stroke SET/TLSTCK,STROKE gave.
+    // The length (in the part program's units) less the stroke
+    // SET/TLSTCK,STROKE gave, both in the output units.
     Line l;
-    l.A("#56154 = ").F(st.PARAM[3] - lathe(r).tailStroke, 8, 4);
+    l.A("#56154 = ").F(st.PARAM[3] * r.rs.UNITFC - lathe(r).tailStroke, 8, 4);
     // A length the field cannot hold reaches the control as asterisks: the
     // run must not end as a success.
     if (std::string_view(l).find('*') != std::string_view::npos) ERRMSG(r, -41, st.ISN);

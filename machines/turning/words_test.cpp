@@ -3,6 +3,8 @@
 // keywords, MODE and OPSKIP, and the drilling cycle statements.
 #include <gtest/gtest.h>
 
+#include "machines/turning/turning.h"
+#include "tests/support/cfg_run.h"
 #include "tests/support/lathe_run.h"
 
 namespace zem::test {
@@ -214,6 +216,28 @@ TEST(LatheFeed, AnUnknownWordIsAnErrorAndCancelsTheRapid) {
 }
 
 // ---------------------------------------------------------------- TLSTCK
+
+// The stroke and the load point of the configuration's settings are inches,
+// as its travel limits; the length of TLSTCK/IN is the part program's:
+// with inch input and metric output, 3.25 inches less a stroke of 0.25
+// inch is 76.2 mm.
+TEST(LatheTailStock, LengthAndStrokeInTheirUnits) {
+  CfgRun t({}, ProgId::Salquin);
+  t.cfg("M.CFG", config("SEQNO/OFF\nSET/TLSTCK,STROKE,0.25\nSET/LOADPT,5,0,5\n",
+                        "REGDEF/N1,N,410,410,F,1,9999\nREGDEF/G1,G,220,220,T,0,1,2,3,4,0,0\n"
+                        "REGDEF/X1,X,414,513,T,-999,999\nREGDEF/Z1,Z,414,513,T,-999,999\n"
+                        "REGDEF/M0,M,220,220,F,0,999\n"));
+  t.machin("MACHIN/M,UNITS,INCHES,OUT,MM\nTLSTCK/IN,3.25\nFINI\n");
+  ASSERT_EQ(t.read(), -1);
+  EXPECT_DOUBLE_EQ(turning::lathe(t.r).tailStroke, 6.35);
+  EXPECT_EQ(t.r.geo.LOADPT, (std::array<double, 4>{127.0, 0.0, 127.0, 0.0}));
+  int nw = 0, nlines = 0;
+  APTRX(t.r, t.r.f.apt, nw, nlines);
+  t.r.st.NPARAM = nw;
+  t.openNc();
+  turning::PPTLST(t.r);
+  EXPECT_EQ(t.nc(), (std::vector<std::string>{"#56154 =  76.2000", "M841 ", "M741 "}));
+}
 
 TEST(LatheTailStock, InAndOut) {
   struct Case {

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/draw.h"
+#include "tests/support/head_kinematics.h"
 #include "tests/support/readback.h"
 #include "tests/support/text.h"
 
@@ -66,8 +69,9 @@ TEST(CycleReadback, NoHoleAfterTheCancel) {
 
 // A peck cycle with the return to the initial level, cancelled and resumed
 // with CYCLE/ON: the resumed hole still pecks by its step (G83 with its Q,
-// four pecks to depth 1 by 0.3) and still returns to the initial level (Z1),
-// not to the R plane.
+// four pecks to depth 1 by 0.3); the first hole returns to the initial
+// level (Z1), the resumed one to the R plane (Z0.1), as after every CYCLE
+// statement that does not ask for the initial level.
 TEST(CycleReadback, ResumedCycleKeepsItsWords) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
@@ -100,8 +104,10 @@ TEST(CycleReadback, ResumedCycleKeepsItsWords) {
       }
       EXPECT_EQ(pecks.size(), 4u) << "hole at X" << x << "\n" << rb.in.get("part.VRX");
       for (std::size_t i = 1; i < pecks.size(); ++i) EXPECT_LE(pecks[i - 1] - pecks[i], 0.3 + 1e-6) << "X" << x;
-      if (!pecks.empty()) EXPECT_NEAR(pecks.back(), -1.0, 0.0011) << "X" << x;
-      EXPECT_NEAR(top, 1.0, 0.0011) << "X" << x << ": the return level";
+      if (!pecks.empty()) {
+        EXPECT_NEAR(pecks.back(), -1.0, 0.0011) << "X" << x;
+      }
+      EXPECT_NEAR(top, x == 1.0 ? 1.0 : 0.1, 0.0011) << "X" << x << ": the return level";
     }
   }
 }
@@ -275,45 +281,83 @@ TEST(CycleReadback, NoZeroLeadFeedOrPeck) {
   }
 }
 
-// The helical cycles under SET/CIRCLE,FULL,RADIUS and, on Halvetor, without
-// a rapid rate: every turn is a whole circle about the hole's centre at the
+// The helical cycles under SET/CIRCLE,FULL,RADIUS and under
+// SET/CIRCLE,FULL,OFFSET,ABS (the control set up for absolute centres,
+// G90.1), each over two holes and, on Halvetor, without a rapid rate: at
+// every hole each turn is a whole circle about that hole's centre at the
 // pass radius 0.25 (cutter 0.5 in a hole of 1), written so that the control
-// can cut it (centre words, not a radius), and the moves back to the centre
-// and out of the hole carry a feed the control can run, or go at rapid.
+// can cut it (centre words, not a radius; the centre itself under ABS), the
+// helix reaches the hole's depth and goes no deeper, nothing cuts the part
+// away from the holes (a further hole is milled as the first, never drilled
+// at a feed through the part from the one before), and the moves back to
+// the centre and out of the hole carry a feed the control can run, or go at
+// rapid.
 TEST(CycleReadback, HelicalCyclesCutWholeTurnsAndNoZeroFeed) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
-  const std::string body =
-      "CUTTER/.5,0\n"
-      "SPINDL/RPM,1000,CLW\n"
-      "SET/CIRCLE,FULL,RADIUS\n"
-      "GOTO/3,3,1,0,0,1\n"
-      "GOTO/3,3,0\n"
-      "CYCLE/MILL,DIAMTR,1,DEPTH,.2,PITCH,.1,IPM,10,CLEAR,.1\n"
-      "GOTO/3,3,0\n"
-      "CYCLE/OFF\n"
-      "GOTO/5,3,0\n"
-      "CYCLE/THREAD,DIAMTR,1,DEPTH,.3,PITCH,.1,IPM,10\n"
-      "GOTO/5,3,0\n"
-      "CYCLE/OFF\n"
-      "GOTO/5,3,1\n";
-  for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
-    SCOPED_TRACE(m->program);
-    Readback rb;
-    readBack(rs, *m, body, rb);
-    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-    std::string which;
-    EXPECT_FALSE(zeroWord(lines(rb.in.get("part.VRX")), which)) << which;
-    const P3 shift = shiftAt(rb.path, {3, 3, 1});
-    const std::vector<PathMove> arcs = arcsOf(rb.path);
-    EXPECT_GE(arcs.size(), 5u) << rb.in.get("part.VRX");
-    for (const PathMove& a : arcs) {
-      const double x = a.centre[0] - shift[0] < 4 ? 3 : 5;
-      EXPECT_NEAR(a.centre[0], x + shift[0], 0.0011);
-      EXPECT_NEAR(a.centre[1], 3 + shift[1], 0.0011);
-      EXPECT_NEAR(a.radiusAt(a.to), 0.25, 0.0011);
-      EXPECT_NEAR(std::fabs(a.turned), 360.0, 0.01);
+  struct Form {
+    const char* circle;
+    const char* setup;
+  };
+  const Form forms[] = {{"FULL,RADIUS", ""}, {"FULL,OFFSET,ABS", "G90.1\n"}};
+  struct Hole {
+    double x, y, bottom;
+  };
+  const Hole holes[] = {{3, 3, -0.2}, {3, 6, -0.2}, {6, 3, -0.3}, {6, 6, -0.3}};
+  for (const Form& f : forms) {
+    const std::string body = std::string("CUTTER/.5,0\nSPINDL/RPM,1000,CLW\nSET/CIRCLE,") + f.circle +
+                             "\n"
+                             "GOTO/0,0,1,0,0,1\n"
+                             "GOTO/3,3,1\n"
+                             "GOTO/3,3,0\n"
+                             "CYCLE/MILL,DIAMTR,1,DEPTH,.2,PITCH,.1,IPM,10,CLEAR,.1\n"
+                             "GOTO/3,3,0\n"
+                             "GOTO/3,6,0\n"
+                             "CYCLE/OFF\n"
+                             "GOTO/6,3,0\n"
+                             "CYCLE/THREAD,DIAMTR,1,DEPTH,.3,PITCH,.1,IPM,10\n"
+                             "GOTO/6,3,0\n"
+                             "GOTO/6,6,0\n"
+                             "CYCLE/OFF\n"
+                             "GOTO/6,6,1\n";
+    for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+      SCOPED_TRACE(m->program + std::string(", SET/CIRCLE,") + f.circle);
+      Readback rb;
+      readBack(rs, *m, body, rb, false, f.setup);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const std::string program = rb.in.get("part.VRX");
+      std::string which;
+      EXPECT_FALSE(zeroWord(lines(program), which)) << which;
+      const P3 shift = shiftAt(rb.path, {0, 0, 1});
+      // The hole a place belongs to: the nearest one.
+      auto holeOf = [&](const P3& p) {
+        const Hole* best = &holes[0];
+        for (const Hole& h : holes)
+          if (std::hypot(p[0] - shift[0] - h.x, p[1] - shift[1] - h.y) <
+              std::hypot(p[0] - shift[0] - best->x, p[1] - shift[1] - best->y))
+            best = &h;
+        return best;
+      };
+      std::vector<double> deepest(std::size(holes), 1e9);
+      for (const PathMove& a : rb.path) {
+        const Hole* h = holeOf(a.to);
+        const double offCentre = std::hypot(a.to[0] - shift[0] - h->x, a.to[1] - shift[1] - h->y);
+        // Below the part's top: within the hole, never below its bottom.
+        if (a.to[2] - shift[2] < -1e-4) {
+          EXPECT_LE(offCentre, 0.25 + 0.0011) << "a cut away from the holes, N" << a.n << "\n" << program;
+          EXPECT_GE(a.to[2] - shift[2], h->bottom - 1e-4) << "below the hole's bottom, N" << a.n;
+          deepest[static_cast<std::size_t>(h - holes)] = std::fmin(deepest[static_cast<std::size_t>(h - holes)],
+                                                                    a.to[2] - shift[2]);
+        }
+        if (!a.arc()) continue;
+        EXPECT_NEAR(a.centre[0], h->x + shift[0], 0.0011) << "N" << a.n << "\n" << program;
+        EXPECT_NEAR(a.centre[1], h->y + shift[1], 0.0011) << "N" << a.n;
+        EXPECT_NEAR(a.radiusAt(a.to), 0.25, 0.0011) << "N" << a.n;
+        EXPECT_NEAR(std::fabs(a.turned), 360.0, 0.01) << "N" << a.n;
+      }
+      for (std::size_t k = 0; k < std::size(holes); ++k)
+        EXPECT_NEAR(deepest[k], holes[k].bottom, 1e-4) << "the hole at X" << holes[k].x << " Y" << holes[k].y;
     }
   }
 }
@@ -458,6 +502,535 @@ TEST(CycleReadback, TheMovesAfterACycleStartFromWhereTheCycleLeftTheTool) {
       expectNear(first.to, plus(c.ends[0], shift), "the point after the cycle");
       expectNear(second.to, plus(c.ends[1], shift), "the point after it");
     }
+  }
+}
+
+}  // namespace
+}  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// What the interpreter does at the place (x, y): the moves that stay there
+// from the first that arrives over it until the tool leaves it.
+struct HoleSeen {
+  bool found = false;
+  double rplane = 0;     // where the first feed down starts
+  double bottom = 1e9;   // the lowest point
+  bool fed = false;      // a feed takes the tool to the lowest point
+  double leave = 0;      // the height the tool leaves the place at
+  double dwell = 0;      // seconds dwelt at the lowest point
+};
+
+HoleSeen holeAt(const std::vector<PathMove>& path, double x, double y) {
+  auto at = [&](const P3& p) { return std::fabs(p[0] - x) <= 1e-4 && std::fabs(p[1] - y) <= 1e-4; };
+  HoleSeen h;
+  std::size_t i = 0;
+  while (i < path.size() && !at(path[i].to)) ++i;
+  if (i == path.size()) return h;
+  h.found = true;
+  h.leave = path[i].to[2];
+  bool firstFeed = true;
+  for (++i; i < path.size() && at(path[i].from) && at(path[i].to); ++i) {
+    const PathMove& m = path[i];
+    if (m.call == "STRAIGHT_FEED" && m.to[2] < m.from[2] && firstFeed) {
+      h.rplane = m.from[2];
+      firstFeed = false;
+    }
+    if (m.to[2] < h.bottom - 1e-9) {
+      h.bottom = m.to[2];
+      h.fed = m.call == "STRAIGHT_FEED";
+      h.dwell = 0;
+    }
+    if (std::fabs(m.to[2] - h.bottom) <= 1e-9) h.dwell += m.dwell;
+    h.leave = m.to[2];
+  }
+  return h;
+}
+
+// A canned cycle under MODE/INCR, read back as a control in G91 reads it:
+// each hole drilled at its place from the R plane to its bottom and left at
+// its return level, the first hole and each repeat alike, at a new top Z,
+// after a radius-form arc (whose R word the cycle's must not count from),
+// and with a second cycle statement (G83, G98) while the first is still in
+// force (the control keeps the initial level Z2 it started from). After the
+// cancel the moves go on from the last return level, in G91 and in G90.
+TEST(CycleReadback, IncrementalModeDrillsEveryHoleWhereProgrammed) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body =
+      "SET/CYCLE,DEPTH,ABS\n"
+      "GOTO/0,0,2,0,0,1\n"
+      "GOTO/1,0,2\n"
+      "SET/CIRCLE,FULL,RADIUS\n"
+      "CIRCLE/0,0,2,0,0,-1,1,0,0,0,0\n"
+      "GOTO/0,1,2\n"
+      "MODE/INCR\n"
+      "CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8\n"
+      "GOTO/1,1,0\n"
+      "GOTO/2,1,0\n"
+      "GOTO/2,3,-.5\n"
+      "CYCLE/DEEP,STEP,.2,DEPTH,.4,CLEAR,.2,IPM,6,RTRCTO,1\n"
+      "GOTO/3,3,.5\n"
+      "GOTO/4,3,0\n"
+      "CYCLE/OFF\n"
+      "GOTO/4,4,1\n"
+      "MODE/ABSOL\n"
+      "GOTO/5,4,1\n";
+  struct Hole {
+    double x, y, rplane, bottom, leave;
+  };
+  const Hole holes[] = {
+      {1, 1, 0.1, -0.5, 0.1}, {2, 1, 0.1, -0.5, 0.1}, {2, 3, -0.4, -1.0, -0.4},
+      {3, 3, 0.7, 0.1, 2.0},  {4, 3, 0.2, -0.4, 2.0},
+  };
+  for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill, &kTovrickMill}) {
+    SCOPED_TRACE(m->program);
+    Readback rb;
+    readBack(rs, *m, body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const std::string program = rb.in.get("part.VRX");
+    const P3 shift = shiftAt(rb.path, {0, 0, 2});
+    for (const Hole& h : holes) {
+      const HoleSeen s = holeAt(rb.path, h.x + shift[0], h.y + shift[1]);
+      ASSERT_TRUE(s.found) << "no hole at X" << h.x << " Y" << h.y << "\n" << program;
+      EXPECT_NEAR(s.rplane - shift[2], h.rplane, 1e-4) << "R plane at X" << h.x << " Y" << h.y << "\n" << program;
+      EXPECT_NEAR(s.bottom - shift[2], h.bottom, 1e-4) << "bottom at X" << h.x << " Y" << h.y;
+      EXPECT_TRUE(s.fed) << "X" << h.x << " Y" << h.y;
+      EXPECT_NEAR(s.leave - shift[2], h.leave, 1e-4) << "return level at X" << h.x << " Y" << h.y;
+    }
+    ASSERT_GE(rb.path.size(), 2u);
+    expectNear(rb.path[rb.path.size() - 2].to, plus({4, 4, 1}, shift), "the move after the cancel");
+    expectNear(rb.path.back().to, plus({5, 4, 1}, shift), "the move in absolute mode");
+  }
+}
+
+// CYCLE/ON after a cycle statement that was refused (error 3 on a word the
+// cycle does not take) has no cycle to turn on: it is refused too (error
+// 41), nothing drills, and the point after it is a plain move, on all four
+// programs.
+TEST(CycleReadback, NoRefusedCycleIsTurnedOn) {
+  struct Prog {
+    const char* program;
+    std::string cfg, head, point;
+  };
+  const Prog progs[] = {
+      {"Halvetor", "CYC1.CFG", kHalvetorMill.preamble + std::string("GOTO/0,0,1,0,0,1\n"), "GOTO/1,1,0\n"},
+      {"Drunmere", "head/HH5.CFG", kDrunmereMill.preamble + std::string("GOTO/0,0,1,0,0,1\n"), "GOTO/1,1,0\n"},
+      {"Tovrick", "tovrick/T3M.CFG", kTovrickMill.preamble + std::string("GOTO/0,0,1,0,0,1\n"), "GOTO/1,1,0\n"},
+      {"Salquin", "",
+       "PARTNO 1001 SHAFT\nMACHIN/Salquin,UNITS,INCHES,OUT,INCHES\nFROM/5,0,5\n"
+       "TURRET/FACE,5,ADJUST,5,QUADRT,0\nSPINDL/RPM,1200,CLW\nGOTO/0,0,0.3\n",
+       "GOTO/0,0,0\n"},
+  };
+  const std::regex cycleCode("G(7[346]|8[1-9])\\b");
+  for (const Prog& p : progs) {
+    for (const char* refused : {"CYCLE/DRILL,G98,DEPTH,.5,CLEAR,.1,IPM,5", "CYCLE/DEEP,DEPTH,.5,STEP"}) {
+      SCOPED_TRACE(std::string(p.program) + ": " + refused);
+      Install in;
+      if (!p.cfg.empty()) installCfg(in, p.cfg);
+      in.put("part.apt", p.head + refused + "\nCYCLE/ON\n" + p.point + "CYCLE/OFF\nFINI\n");
+      const Result res = in.post(p.program, {"part.apt"});
+      EXPECT_EQ(res.exitCode, 1) << res.console;
+      const std::vector<std::string> listing = lines(in.get("part.NCList"));
+      EXPECT_EQ(std::count_if(listing.begin(), listing.end(),
+                              [](const std::string& l) { return l.rfind("!!! ERROR!  - PARAMETER VALUE INVALID", 0) == 0; }),
+                1)
+          << in.get("part.NCList");
+      for (const std::string& l : lines(in.get("part.VRX"))) EXPECT_FALSE(std::regex_search(l, cycleCode)) << l;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- holes along a tilted tool
+
+// Where the head-head machine's tool tip goes as the interpreter drives the
+// heads: each straight move's X, Y, Z less `comp` (the pivot length) along
+// the spindle axis of its B and C (tests/support/head_kinematics.h).
+struct Tip {
+  P3 at{}, axis{};
+  std::string call;
+};
+std::vector<Tip> tipsOf(const std::vector<Canon>& canon, double comp) {
+  std::vector<Tip> out;
+  for (const Canon& c : canon) {
+    if (c.call != "STRAIGHT_TRAVERSE" && c.call != "STRAIGHT_FEED") continue;
+    const head::V3 a = head::spindle(c.v.at(4), c.v.at(5));
+    out.push_back({{c.v[0] - comp * a[0], c.v[1] - comp * a[1], c.v[2] - comp * a[2]}, {a[0], a[1], a[2]}, c.call});
+  }
+  return out;
+}
+
+double dot3(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+P3 minus(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+P3 times(const P3& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+
+// A hole along a tilted axis: its top, its unit axis (away from the part)
+// and its depth.
+struct TiltedHole {
+  P3 top, axis;
+  double depth;
+};
+
+// Whether the tips drill `h`: a feed takes the tip to the bottom with the
+// spindle along the axis, and every move that ends inside the part near the
+// hole's line starts and ends on that line, no deeper than the bottom. The
+// first fault, or empty.
+std::string drills(const std::vector<Tip>& tips, const TiltedHole& h) {
+  const double tol = 2e-3;
+  // The interpreter starts with its axes at 0: the moves of the restart
+  // before the tool stands at the program's first point are left out (the
+  // first tip is the start).
+  const P3 bottom = plus(h.top, times(h.axis, -h.depth));
+  auto along = [&](const P3& p) { return dot3(minus(p, h.top), h.axis); };
+  auto off = [&](const P3& p) {
+    const P3 d = minus(p, h.top);
+    return std::sqrt(std::fmax(dot3(d, d) - along(p) * along(p), 0.0));
+  };
+  bool reached = false;
+  for (std::size_t i = 0; i < tips.size(); ++i) {
+    const Tip& t = tips[i];
+    if (off(t.at) > 0.2 || along(t.at) > -tol) continue;
+    // Inside the part at the hole.
+    std::ostringstream at;
+    at << "(" << t.at[0] << ", " << t.at[1] << ", " << t.at[2] << ")";
+    if (off(t.at) > tol) return "a tip inside the part off the hole's axis at " + at.str();
+    if (i > 0 && off(tips[i - 1].at) > tol) return "a move into the hole from off its axis, to " + at.str();
+    if (along(t.at) < -h.depth - tol) return "a tip below the hole's bottom at " + at.str();
+    if (t.call == "STRAIGHT_FEED" && std::fabs(along(t.at) + h.depth) <= tol &&
+        std::fabs(dot3(t.axis, h.axis) - 1.0) <= 1e-5)
+      reached = true;
+  }
+  if (!reached) {
+    std::ostringstream os;
+    os << "the bottom (" << bottom[0] << ", " << bottom[1] << ", " << bottom[2] << ") is not reached along the axis";
+    return os.str();
+  }
+  return "";
+}
+
+// The head-head machine with a pivot length, so that the tip lies off the
+// point the axes address, as on a real head; the holes' levels as heights.
+constexpr double kPivot = 5.0;
+const std::string kPivotOn = "SET/PIVOTZ,5,ON\nSET/CYCLE,DEPTH,ABS\n";
+
+// The tips from where the tool first stands at `start`.
+std::vector<Tip> tipsFrom(const std::vector<Tip>& tips, const P3& start) {
+  for (std::size_t i = 0; i < tips.size(); ++i) {
+    const P3 d = minus(tips[i].at, start);
+    if (dot3(d, d) < 1e-6) return std::vector<Tip>(tips.begin() + static_cast<std::ptrdiff_t>(i), tips.end());
+  }
+  ADD_FAILURE() << "the tool never stands at the first point";
+  return {};
+}
+
+// A turn by TRACUT of a part point or direction: about Y by `zx` degrees,
+// as TRACUT/ZXROT turns the cutter path (Z towards X).
+P3 zxTurn(const P3& p, double deg) {
+  const double a = deg * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+  return {c * p[0] + s * p[2], p[1], -s * p[0] + c * p[2]};
+}
+
+// The holes of a cycle on an upright programmed axis under TRACUT/ZXROT,-20
+// on Drunmere: the heads lean 20 degrees, and each hole is drilled along the
+// leaning tool to its depth (the turned bottom), not straight down the
+// machine's Z.
+TEST(CycleReadback, UnderTracutTheTiltedHeadDrillsAlongItsAxis) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body = kPivotOn +
+                           "TRACUT/ZXROT,-20\n"
+                           "GOTO/0,0,1,0,0,1\n"
+                           "CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8\n"
+                           "GOTO/0,0,0\n"
+                           "GOTO/1,0,0\n"
+                           "CYCLE/OFF\n"
+                           "GOTO/1,0,1\n";
+  Readback rb;
+  readBack(rs, kDrunmereMill, body, rb);
+  EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+  const std::vector<Tip> tips = tipsFrom(tipsOf(rb.canon, kPivot), zxTurn({0, 0, 1}, -20));
+  const P3 axis = zxTurn({0, 0, 1}, -20);
+  for (const P3 top : {P3{0, 0, 0}, P3{1, 0, 0}}) {
+    const std::string fault = drills(tips, {zxTurn(top, -20), axis, 0.5});
+    EXPECT_EQ(fault, "") << "the hole at X" << top[0] << "\n" << rb.in.get("part.VRX");
+  }
+}
+
+// Generated programs on Drunmere: TRACUT turns about X, Y or Z, then a cycle
+// of a random type (drill, peck, chip break, counterbore with a dwell, ream,
+// tap, bore), clearance, depth and return level over one to three holes on
+// the upright programmed axis, cancelled, sometimes turned on again for a
+// further hole. Read back through the heads' forward kinematics: every hole
+// is drilled along the turned tool axis to its turned bottom.
+TEST(CycleReadback, GeneratedCyclesUnderTracutOnTheHeadHeadMachine) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  constexpr const char* kTypes[] = {"DRILL", "DEEP,STEP,.15", "BRKCHP,STEP,.2", "CBORE,DWELL,.5", "REAM",
+                                    "TAP,LEAD,.02", "BORE"};
+  constexpr const char* kDepths[] = {".25", ".4", ".6"};
+  constexpr const char* kClears[] = {".1", ".2"};
+  constexpr double kPlaces[] = {-1, -0.5, 0, 0.5, 1, 1.5};
+  const int count = programCount(12);
+  int reported = 0;
+  for (int n = 0; n < count && reported < 3; ++n) {
+    Draw d(static_cast<std::uint32_t>(n + 1) * 48271u + seedShift());
+    // The turn: about Y (ZXROT), X (YZROT) or Z (XYROT, no tilt).
+    constexpr const char* kTurns[] = {"ZXROT", "YZROT", "XYROT"};
+    const std::string turn = d.pick(kTurns);
+    const double deg = (d.below(2) ? 1.0 : -1.0) * static_cast<double>(10 + 5 * d.below(6));
+    auto turned = [&](const P3& p) -> P3 {
+      const double a = deg * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+      if (turn == "ZXROT") return {c * p[0] + s * p[2], p[1], -s * p[0] + c * p[2]};
+      if (turn == "YZROT") return {p[0], c * p[1] - s * p[2], s * p[1] + c * p[2]};
+      return {c * p[0] - s * p[1], s * p[0] + c * p[1], p[2]};
+    };
+    std::ostringstream apt;
+    apt << kPivotOn << "TRACUT/" << turn << "," << deg << "\nGOTO/0,0,2,0,0,1\n";
+    const std::string type = d.pick(kTypes), depth = d.pick(kDepths), clear = d.pick(kClears);
+    apt << "CYCLE/" << type << ",DEPTH," << depth << ",CLEAR," << clear << (type.rfind("TAP", 0) == 0 ? "" : ",IPM,6")
+        << (d.below(3) == 0 ? ",RTRCTO,1" : "") << "\n";
+    std::vector<TiltedHole> holes;
+    auto hole = [&]() {
+      P3 at{d.pick(kPlaces), d.pick(kPlaces), static_cast<double>(d.below(3)) * 0.25 - 0.25};
+      for (const TiltedHole& h : holes)
+        if (std::fabs(dot3(minus(turned(at), h.top), turned({1, 0, 0}))) < 1e-9 &&
+            std::fabs(dot3(minus(turned(at), h.top), turned({0, 1, 0}))) < 1e-9)
+          at[0] += 2.5;  // one place, one hole
+      apt << "GOTO/" << at[0] << "," << at[1] << "," << at[2] << "\n";
+      holes.push_back({turned(at), turned({0, 0, 1}), std::stod(depth)});
+    };
+    const int first = 1 + static_cast<int>(d.below(3));
+    for (int h = 0; h < first; ++h) hole();
+    apt << "CYCLE/OFF\n";
+    if (d.below(2)) {
+      apt << "GOTO/3,3,2\nCYCLE/ON\n";
+      hole();
+      apt << "CYCLE/OFF\n";
+    }
+    apt << "GOTO/3,3,2\n";
+    SCOPED_TRACE("program " + std::to_string(n) + ":\n" + apt.str());
+    Readback rb;
+    readBack(rs, kDrunmereMill, apt.str(), rb);
+    ASSERT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const std::vector<Tip> tips = tipsFrom(tipsOf(rb.canon, kPivot), turned({0, 0, 2}));
+    for (const TiltedHole& h : holes) {
+      const std::string fault = drills(tips, h);
+      if (fault.empty()) continue;
+      ++reported;
+      ADD_FAILURE() << fault << "\n" << rb.in.get("part.VRX");
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- dwells and taps
+
+// Expanded counterbores and countersinks (CYCLE/EXPAND), two holes of each:
+// the interpreter dwells the programmed time at the bottom of every hole,
+// the second of a cycle as the first (a P word without its G4 is no dwell:
+// the interpreter refuses it).
+TEST(CycleReadback, ExpandedHolesDwellAtEveryBottom) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body =
+      "SET/CYCLE,DEPTH,ABS\n"
+      "GOTO/0,0,1,0,0,1\n"
+      "CYCLE/EXPAND,ON\n"
+      "CYCLE/CBORE,DEPTH,.3,CLEAR,.1,IPM,8,DWELL,.5\n"
+      "GOTO/1,0,0\n"
+      "GOTO/2,0,0\n"
+      "CYCLE/OFF\n"
+      "CYCLE/CSINK,DIAMTR,.4,CLEAR,.1,IPM,8,DWELL,.25\n"
+      "GOTO/3,0,0\n"
+      "GOTO/4,0,0\n"
+      "CYCLE/OFF\n"
+      "GOTO/4,1,1\n";
+  struct Hole {
+    double x, bottom, dwell;
+  };
+  const Hole holes[] = {{1, -0.3, 0.5}, {2, -0.3, 0.5}, {3, -0.2, 0.25}, {4, -0.2, 0.25}};
+  for (const Mill* m : {&kDrunmereMill, &kTovrickMill}) {
+    SCOPED_TRACE(m->program);
+    Readback rb;
+    readBack(rs, *m, body, rb, false, "", false, true);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    for (const Hole& h : holes) {
+      const HoleSeen s = holeAt(rb.path, h.x + shift[0], shift[1]);
+      ASSERT_TRUE(s.found) << "X" << h.x << "\n" << rb.in.get("part.VRX");
+      EXPECT_NEAR(s.bottom - shift[2], h.bottom, 1e-4) << "X" << h.x;
+      EXPECT_NEAR(s.dwell, h.dwell, 1e-6) << "the dwell at the bottom of X" << h.x << "\n" << rb.in.get("part.VRX");
+    }
+  }
+}
+
+// The turning centre's expanded counterbore, at two holes, with the
+// shipped configuration and with one whose cycle code register is modal
+// (LATHG9): every dwell block carries its dwell code (G4 with its P).
+TEST(CycleReadback, TheLathesExpandedDwellsCarryTheirCode) {
+  for (const char* machine : {"Salquin", "LATHG9"}) {
+    SCOPED_TRACE(machine);
+    Install in;
+    std::string cfg = readFile(in.cfg("Salqui.CFG"));
+    const std::string g9 = "REGDEF/G9,G,220,220,F,";
+    ASSERT_NE(cfg.find(g9), std::string::npos);
+    cfg.replace(cfg.find(g9), g9.size(), "REGDEF/G9,G,220,220,T,");
+    writeFile(in.cfg("LATHG9.CFG"), cfg);
+    in.put("part.apt", std::string("PARTNO DWELLS\nMACHIN/") + machine +
+                           ",UNITS,INCHES,OUT,INCHES\nFROM/5,0,5\nTURRET/FACE,5,ADJUST,5,QUADRT,0\n"
+                           "SPINDL/RPM,1200,CLW\nGOTO/0,0,0.5\nCYCLE/EXPAND,ON\n"
+                           "CYCLE/CBORE,DEPTH,.3,CLEAR,.1,IPM,8,DWELL,.5\nGOTO/0,0,0\n"
+                           "CYCLE/CBORE,DEPTH,.2,CLEAR,.1,IPM,8,DWELL,.5\nGOTO/0,0,-0.3\nCYCLE/OFF\n"
+                           "GOTO/0,0,0.5\nFINI\n");
+    const Result res = in.post("Salquin", {"part.apt"});
+    ASSERT_EQ(res.exitCode, 0) << res.console;
+    int dwells = 0;
+    for (const std::string& l : lines(in.get("part.VRX"))) {
+      double p = 0;
+      if (!head::word(l, 'P', p)) continue;
+      ++dwells;
+      EXPECT_TRUE(head::hasG(l, 4)) << "a dwell without G4: " << l;
+      EXPECT_EQ(p, 0.5) << l;
+    }
+    EXPECT_EQ(dwells, 2) << in.get("part.VRX");
+  }
+}
+
+// A tap given in threads per inch (TPI,20 at 600 rpm, a lead of 1/20 inch)
+// feeds at its lead in the output units whatever the input units: 762 mm a
+// minute in millimetre output, from an inch or a millimetre part program,
+// and 30 inches a minute in inch output. The mills read back: the tap goes
+// down its hole at that feed; the turning centre's tapping block carries it
+// (at 300 rpm, half the feed: its configuration holds F below 400).
+TEST(CycleReadback, ATapsFeedIsItsLeadInTheOutputUnits) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Units {
+    const char* units;
+    double feed;
+    double scale;  // of the part program's lengths in the output
+  };
+  const Units units[] = {{"INCHES,OUT,MM", 762.0, 25.4}, {"MM,OUT,MM", 762.0, 1.0}, {"INCHES,OUT,INCHES", 30.0, 1.0}};
+  struct Prog {
+    const Mill* mill;
+    const char* machine;
+  };
+  const Prog mills[] = {{&kHalvetorMill, "CYC1"}, {&kDrunmereMill, "HH5"}, {&kTovrickMill, "T3M"}};
+  for (const Units& u : units) {
+    for (const Prog& p : mills) {
+      SCOPED_TRACE(std::string(p.mill->program) + ", UNITS," + u.units);
+      // The mill's preamble with the units on its MACHIN statement.
+      std::string pre = p.mill->preamble;
+      pre.replace(0, pre.find('\n'), std::string("MACHIN/") + p.machine + ",UNITS," + u.units);
+      Readback rb;
+      const std::string body = pre +
+                               "SPINDL/RPM,600,CLW\nSET/CYCLE,DEPTH,ABS\nGOTO/0,0,1,0,0,1\n"
+                               "CYCLE/TAP,DEPTH,.5,CLEAR,.1,TPI,20\nGOTO/1,1,0\nCYCLE/OFF\nGOTO/1,1,1\n";
+      installCfg(rb.in, p.mill->cfg);
+      rb.in.put("part.apt", body + "FINI\n");
+      rb.res = rb.in.post(p.mill->program, {"part.apt"});
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const std::string ngc = withoutWords(rb.in, "part.VRX", 'W');
+      rb.in.put(ngc, rb.in.get(ngc) + "M2\n");
+      rb.path = pathOf(runRs274(rs, rb.in, ngc, false, true));
+      const P3 shift = shiftAt(rb.path, {0, 0, u.scale});
+      bool down = false;
+      for (const PathMove& mv : rb.path) {
+        if (std::fabs(mv.to[0] - shift[0] - u.scale) > 1e-3 || mv.call != "STRAIGHT_FEED" || mv.to[2] >= mv.from[2])
+          continue;
+        down = true;
+        EXPECT_NEAR(mv.feed, u.feed, 1e-6) << rb.in.get("part.VRX");
+      }
+      EXPECT_TRUE(down) << rb.in.get("part.VRX");
+    }
+    SCOPED_TRACE(std::string("Salquin, UNITS,") + u.units);
+    Install in;
+    in.put("part.apt", std::string("PARTNO TAP\nMACHIN/Salquin,UNITS,") + u.units +
+                           "\nFROM/5,0,5\nTURRET/FACE,5,ADJUST,5,QUADRT,0\nSPINDL/RPM,300,CLW\nGOTO/0,0,0.5\n"
+                           "CYCLE/TAP,DEPTH,.5,CLEAR,.1,TPI,20\nGOTO/0,0,0\nCYCLE/OFF\nFINI\n");
+    const Result res = in.post("Salquin", {"part.apt"});
+    EXPECT_EQ(res.exitCode, 0) << res.console;
+    int taps = 0;
+    for (const std::string& l : lines(in.get("part.VRX"))) {
+      double f = 0;
+      if (!head::hasG(l, 84) || !head::word(l, 'F', f)) continue;
+      ++taps;
+      EXPECT_NEAR(f, u.feed / 2, 1e-6) << l;
+    }
+    EXPECT_EQ(taps, 1) << in.get("part.VRX");
+  }
+}
+
+// A milled bore right after an arc, and right after a cancelled drilling
+// cycle: the move to the hole's centre is a straight move (the control
+// holds an arc's code, or no motion code at all after the cancel), then the
+// bore is milled there, on all three mills.
+TEST(CycleReadback, AMilledHoleIsApproachedStraightAfterAnArcOrACancel) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string mill = "CYCLE/MILL,DIAMTR,.75,DEPTH,.2,PITCH,.1,IPM,10,CLEAR,.1\n";
+  const std::string body = "CUTTER/.25,0\nSET/CYCLE,DEPTH,ABS\nGOTO/0,0,1,0,0,1\nGOTO/1,0,1\n"
+                           "CIRCLE/0,0,1,0,0,-1,1,0,0,0,0\nGOTO/0,1,1\n" +
+                           mill + "GOTO/2,2,0\nCYCLE/OFF\n"
+                           "CYCLE/DRILL,DEPTH,.2,CLEAR,.1,IPM,8\nGOTO/4,2,0\nCYCLE/OFF\n" +
+                           mill + "GOTO/6,2,0\nCYCLE/OFF\nGOTO/6,4,1\n";
+  for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+    SCOPED_TRACE(m->program);
+    Readback rb;
+    readBack(rs, *m, body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    for (double x : {2.0, 6.0}) {
+      // The first move that ends over the hole's centre, and the turns there.
+      bool approached = false;
+      int turns = 0;
+      for (const PathMove& mv : rb.path) {
+        const bool centre = std::fabs(mv.to[0] - shift[0] - x) < 1e-4 && std::fabs(mv.to[1] - shift[1] - 2) < 1e-4;
+        if (centre && !approached) {
+          approached = true;
+          EXPECT_FALSE(mv.arc()) << "the approach to X" << x << " is an arc, N" << mv.n << "\n" << rb.in.get("part.VRX");
+          EXPECT_NEAR(mv.to[2] - shift[2], 0.1, 1e-4) << "X" << x;
+        }
+        if (mv.arc() && std::fabs(mv.centre[0] - shift[0] - x) < 1e-3) ++turns;
+      }
+      EXPECT_TRUE(approached) << "X" << x << "\n" << rb.in.get("part.VRX");
+      EXPECT_GE(turns, 3) << "X" << x << "\n" << rb.in.get("part.VRX");
+    }
+  }
+}
+
+// A bore milled under MODE/INCR whose turns descend by a pitch that no
+// word can write exactly (1.1 over 12 turns): each turn's increment makes up
+// the rounding of the one before, so the helix ends at the depth, not a few
+// rounding units below it, on all three mills.
+TEST(CycleReadback, AnIncrementalHelixEndsAtItsDepth) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body = "CUTTER/.25,0\nGOTO/0,0,1,0,0,1\nGOTO/1,1,1\nMODE/INCR\n"
+                           "CYCLE/MILL,DIAMTR,.75,DEPTH,1,PITCH,.1,IPM,10,CLEAR,.1\nGOTO/1,1,0\nGOTO/3,1,0\n"
+                           "CYCLE/OFF\nGOTO/3,3,1\n";
+  for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill, &kTovrickMill}) {
+    SCOPED_TRACE(m->program);
+    Readback rb;
+    readBack(rs, *m, body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    for (double x : {1.0, 3.0}) {
+      double deepest = 1e9;
+      for (const PathMove& mv : rb.path)
+        if (std::hypot(mv.to[0] - shift[0] - x, mv.to[1] - shift[1] - 1) <= 0.25 + 1e-3)
+          deepest = std::fmin(deepest, mv.to[2] - shift[2]);
+      EXPECT_NEAR(deepest, -1.0, 1e-6) << "the bore at X" << x << "\n" << rb.in.get("part.VRX");
+    }
+    expectNear(rb.path.back().to, plus({3, 3, 1}, shift), "the move after the bores");
   }
 }
 

@@ -10,9 +10,10 @@
 // written along its tool axis, so every block of it stays on the line
 // through the point along that axis.
 //
-// The shipped Drunmere.CFG: the pivot 150 up the spindle (SET/PIVOTZ,150,ON)
-// and the tool length under SET/TLCOMP,ON; the samples name no machine, so
-// their numbers are taken as written.
+// The shipped Drunmere.CFG: the pivot 150 mm up the spindle, given in the
+// configuration's inches (SET/PIVOTZ,5.90551181,ON), and the tool length
+// under SET/TLCOMP,ON; the samples name no machine, so their numbers are
+// taken as written, in inches.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPivot = 150.0;
-constexpr double kTipTol = 0.003;   // lengths to 3 decimals, angles to 3 over the 150 pivot
+constexpr double kPivot = 5.90551181;
+constexpr double kTipTol = 0.003;   // lengths to 4 decimals, angles to 3 over the pivot
 constexpr double kAxisTol = 0.00004;
 
 const char* const kFiveAxisSamples[] = {

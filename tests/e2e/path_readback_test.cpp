@@ -2,27 +2,39 @@
 // control reads them (LinuxCNC's rs274, tests/support/readback.h): the path
 // the interpreter drives must be the part program's own. Each program is in
 // inches or millimetres, written in inches or millimetres, and mixes
-// straight moves (absolute, and incremental stretches on the machines whose
-// configuration writes G90/G91), rapid moves, feeds per minute and per
-// revolution with spindle speed changes, arcs in the XY, ZX and YZ planes
-// (under, at and over half a turn, whole circles, helices of whole turns),
-// the circle output switches (whole arcs or quadrants, centres or radius,
-// incremental or absolute centres), ORIGIN and TRANS shifts, drilling cycles,
-// and a retract, a speed or a feed right after an arc. For every run that
-// ends with status 0:
+// straight moves (absolute, and incremental stretches: every test machine
+// writes G90/G91), rapid moves, feeds per minute and per revolution with
+// spindle speed changes, arcs in the XY, ZX and YZ planes (under, at and
+// over half a turn, whole circles, helices of whole turns), the circle
+// output switches (whole arcs or quadrants, centres or radius; the centres
+// incremental, or absolute for the whole program, the control set up with
+// G90.1), ORIGIN and TRANS shifts of four decimals, a retract, a speed or a
+// feed right after an arc, and cycles in either mode: drilling, peck, chip-break,
+// counterbore and countersink with a dwell, tapping, reaming and boring
+// cycles (written as moves after CYCLE/EXPAND where the machine does that),
+// helical bores and threads over one to three holes, sometimes turned on
+// again with CYCLE/ON for further holes. For every run that ends with
+// status 0:
 // - every GOTO point is reached, in order, and nothing else is cut between
 //   them: a feed point by one feed move at the programmed feed, a RAPID
 //   point by rapid moves only;
 // - every arc turns about the programmed centre, the programmed way and by
 //   the programmed angle, at the programmed feed, and ends at its end point;
-// - every cycle point is drilled there, to its depth and no deeper, at the
-//   cycle's feed, and nothing is drilled after CYCLE/OFF;
+// - every drilled hole is approached at rapid and cut there from its R
+//   plane to its depth and no deeper, new material only at the cycle's feed
+//   and never at rapid, with its dwell at the bottom, and left at its
+//   return level (the R plane, or for the initial level no lower); every
+//   milled hole is cut in whole turns about its centre at its pass radius,
+//   at the cycle's feed, down to its depth and no deeper, within its
+//   circle; nothing is drilled after CYCLE/OFF;
 // - a RETRCT/z moves straight along Z to that machine height.
-// The machine writes a point of the part at a fixed other place (the head's
-// pivot on Drunmere): that shift is measured once per machine and units.
-// ZEM_PATH_PROGRAMS=<n> runs n programs a mill instead of the few of a
-// test run; ZEM_PATH_DEBUG=1 lists the interpreter's path of a program that
-// fails.
+// Positions are compared to a few units of the last decimal written, feeds
+// to the F word's decimal. The machine writes a point of the part at a
+// fixed other place (the head's pivot on Drunmere): that shift is measured
+// once per machine and units.
+// ZEM_READBACK_PROGRAMS sets how many programs a machine posts (24 by
+// default), ZEM_READBACK_SEED draws other ones (tests/support/draw.h);
+// ZEM_PATH_DEBUG=1 lists the interpreter's path of a program that fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,11 +66,12 @@ struct Machine {
   bool planes;       // G17/G18/G19 are written (arcs outside XY)
   bool pitch;        // the PITCH statement exists
   bool times;        // the circle record with TIMES exists
+  bool threadClear;  // CYCLE/THREAD takes a clearance of its own
 };
 const Machine kMachines[] = {
-    {&kHalvetorMill, false, true, true, true},
-    {&kDrunmereMill, true, false, false, true},
-    {&kTovrickMill, true, true, false, false},
+    {&kHalvetorG91Mill, true, true, true, true, false},
+    {&kDrunmereMill, true, false, false, true, false},
+    {&kTovrickMill, true, true, false, false, true},
 };
 void PrintTo(const Machine& m, std::ostream* os) { *os << m.mill->program; }
 
@@ -81,15 +94,18 @@ const Units kUnits[] = {
 // together), in the part's frame shifted by ORIGIN and TRANS, in output
 // units.
 struct Want {
-  enum Kind { Point, Arc, Hole, Retract } kind = Point;
+  enum Kind { Point, Arc, Hole, Bore, Retract } kind = Point;
   P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top
   bool rapid = false;
-  double feed = 0;   // the feed of every feed move
+  double feed = 0;   // the feed of every feed move (a hole's: its cutting feed)
   P3 centre{};       // arcs
   int normal = 2;
   double turned = 0;  // signed degrees, counter-clockwise as G17/G18/G19 read the plane
-  double radius = 0;
+  double radius = 0;  // arcs; a milled hole's pass radius
   double bottom = 0;  // holes
+  double clear = 0;   // drilled holes: the R plane above the top
+  bool initial = false;  // drilled holes: the return to the initial level (RTRCTO)
+  double dwell = 0;   // drilled holes: seconds at the bottom
   double z = 0;       // retracts: the machine height
   std::string apt;    // the statements, for the report
 };
@@ -114,13 +130,12 @@ bool near(const P3& a, const P3& b, double tol) {
   return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
 }
 
-// A generated program: its units, whether its centres are absolute, its
-// statements and what each must cut.
+// A generated program: its units, its statements and what each must cut.
 struct Program {
   const Units* units = &kUnits[0];
-  bool absolute = false;  // SET/CIRCLE,...,ABS: the interpreter reads I, J, K as absolute (G90.1)
   std::string apt;
   std::vector<Want> wants;
+  std::string setup;  // the control's setting up before the program (G90.1 for absolute centres)
 };
 
 // The generator's view of the part program as it stands. Points are drawn
@@ -129,18 +144,22 @@ struct Gen {
   const Units* units = &kUnits[0];
   P3 at{0, 0, 1};  // the part point, drawn units
   P3 origin{}, trans{};
-  double feed = 0;        // the feed per minute in force, output units
-  double perRev = 0;      // the feed per revolution in force (part program units), 0 per minute
-  double rpm = 1000;      // the spindle speed
+  double feed = 0;    // the feed per minute in force, output units
+  double perRev = 0;  // the feed per revolution in force (part program units), 0 per minute
+  double rpm = 1000;  // the spindle speed
   bool incr = false;
+  bool absCentres = false;  // SET/CIRCLE,...,ABS for the whole program
+  double clear = 0;         // the clearance of the last cycle statement (THREAD takes it on the core)
   bool fresh = true;      // the frame changed: the next statement must be a GOTO
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
+  // Output units to a drawn unit.
+  double k() const { return units->in * units->out; }
   // A drawn point in output units, in the part's frame shifted by ORIGIN
   // and TRANS.
   P3 frame(const P3& p) const {
-    const double k = units->in * units->out;
-    return {(p[0] - origin[0] + trans[0]) * k, (p[1] - origin[1] + trans[1]) * k, (p[2] - origin[2] + trans[2]) * k};
+    return {(p[0] - origin[0] + trans[0]) * k(), (p[1] - origin[1] + trans[1]) * k(),
+            (p[2] - origin[2] + trans[2]) * k()};
   }
   // A drawn length as the part program writes it.
   double len(double v) const { return v * units->in; }
@@ -153,8 +172,6 @@ struct Gen {
 constexpr double kFeeds[] = {5, 12.5, 20, 35};  // inches a minute; 25 times that in millimetres
 constexpr double kPerRev[] = {0.003, 0.004, 0.005, 0.008};  // inches a revolution; 25 times that in millimetres
 constexpr int kSpeeds[] = {800, 1000, 1250, 1600, 2000};
-// Points on a grid, and ORIGIN and TRANS shifts with four decimals, so that
-// the shifted points round in millimetres.
 constexpr double kGrid[] = {-3, -2, -1.5, -1, 0, 0.5, 1, 2, 2.5, 3};
 constexpr double kHeights[] = {-1, -0.5, 0, 0.5, 1};
 
@@ -201,7 +218,7 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
   w.at = g.frame(end);
   w.normal = normal;
   w.turned = sense * sweep;
-  w.radius = r * g.units->in * g.units->out;
+  w.radius = r * g.k();
   w.feed = g.feed;
   const P3 cw = scaled(g, c), ew = scaled(g, end);
   if (!drive) {
@@ -244,7 +261,7 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   w.centre = g.frame(c);
   w.at = g.frame(end);
   w.turned = sense * 360.0 * turns;
-  w.radius = r * g.units->in * g.units->out;
+  w.radius = r * g.k();
   w.feed = g.feed;
   const P3 cw = scaled(g, c), ew = scaled(g, end);
   // (PITCH takes its value as the blocks write lengths: drawn in programs
@@ -263,35 +280,100 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   g.afterRapid = false;
 }
 
-// A drilling cycle over one to three holes, then CYCLE/OFF.
-void cycle(Draw& d, Program& p, Gen& g) {
+// The types a generated cycle is drawn from: the word after the type word
+// that it needs with its value (a length or not), its dwell, whether it
+// taps (its feed the lead at the spindle speed) or mills a helix.
+struct CycleType {
+  const char* type;
+  const char* key;  // a word of the type's own, or empty
+  double value;
+  bool length;      // the value is a length (in the part program's units)
+  double dwell;
+  bool tap;
+  bool helical;
+};
+constexpr CycleType kCycleTypes[] = {
+    {"DRILL", "", 0, false, 0, false, false},         {"DEEP", "STEP", 0.2, true, 0, false, false},
+    {"BRKCHP", "STEP", 0.15, true, 0, false, false},  {"CBORE", "DWELL", 0.5, false, 0.5, false, false},
+    {"CSINK", "", 0, false, 0.25, false, false},      {"TAP", "LEAD", 0.005, true, 0, true, false},
+    {"REAM", "", 0, false, 0, false, false},          {"BORE", "", 0, false, 0, false, false},
+    {"MILL", "", 0, false, 0, false, true},           {"THREAD", "", 0, false, 0, false, true},
+};
+
+// A cycle over one to three holes, then CYCLE/OFF; sometimes CYCLE/ON and
+// one or two holes more (returning to the R plane). A drilled cycle may be
+// written as moves (CYCLE/EXPAND) and may return to the initial level
+// (RTRCTO); a helical one mills a bore of 0.75 or 1 (a pass radius of 0.25
+// or 0.375 with the 0.25 cutter) or a thread. Lengths and feeds in the part
+// program's units.
+void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
   constexpr double kDepths[] = {0.25, 0.5, 1};
   constexpr double kClears[] = {0.1, 0.2};
   constexpr double kCycleFeeds[] = {4, 6, 8};
-  const double depth = d.pick(kDepths), feed = d.pick(kCycleFeeds);
+  const CycleType& type = d.pick(kCycleTypes);
+  const double depth = d.pick(kDepths), feed = d.pick(kCycleFeeds), clear = d.pick(kClears);
+  const bool initial = !type.helical && d.below(3) == 0;
+  const bool expand = !type.helical && d.below(3) == 0;
+  const double diam = d.below(2) ? 0.75 : 1.0;
   // Above every R plane first, as a part program goes to its holes.
   gotoPoint(p, g, {g.at[0], g.at[1], 2}, false);
-  const std::string dw = num(g.len(depth));
-  std::string stmt = d.below(2) ? "CYCLE/DRILL,DEPTH," + dw : "CYCLE/DEEP,STEP," + num(g.len(0.2)) + ",DEPTH," + dw;
-  stmt += ",CLEAR," + num(g.len(d.pick(kClears))) + ",IPM," + num(g.len(feed)) +
-          (d.below(3) == 0 ? ",RTRCTO," + num(g.len(1)) + "\n" : "\n");
-  p.apt += stmt;
-  const int holes = 1 + static_cast<int>(d.below(3));
-  for (int h = 0; h < holes; ++h) {
-    P3 at;
-    do at = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
-    while (at[0] == g.at[0] && at[1] == g.at[1]);
-    Want w;
-    w.kind = Want::Hole;
-    w.at = g.frame(at);
-    w.bottom = w.at[2] - depth * g.units->in * g.units->out;
-    w.feed = feed * g.units->in * g.units->out;
-    w.apt = (h == 0 ? stmt : "") + "GOTO/" + nums(scaled(g, at)) + "\n";
-    p.apt += "GOTO/" + nums(scaled(g, at)) + "\n";
-    p.wants.push_back(w);
-    g.at = at;
+  std::string stmt = expand ? "CYCLE/EXPAND,ON\n" : "";
+  const std::string word = type.type;
+  const std::string ipm = ",IPM," + num(g.len(feed)), cl = ",CLEAR," + num(g.len(clear));
+  // (A thread of at least two pitches.)
+  const double holeDepth = word == "THREAD" && depth == 0.25 ? 0.3 : depth;
+  if (word == "CSINK") {
+    // Its depth from its diameter: half the diameter.
+    stmt += "CYCLE/CSINK,DIAMTR," + num(g.len(2 * depth)) + cl + ipm + ",DWELL,0.25";
+  } else if (word == "MILL") {
+    stmt += "CYCLE/MILL,DIAMTR," + num(g.len(diam)) + ",DEPTH," + num(g.len(depth)) + ",PITCH," + num(g.len(0.1)) + ipm + cl;
+  } else if (word == "THREAD") {
+    // Its clearance, on the core, the last cycle's.
+    stmt += "CYCLE/THREAD,DIAMTR," + num(g.len(diam)) + ",DEPTH," + num(g.len(holeDepth)) + ",PITCH," +
+            num(g.len(0.1)) + ipm + (m.threadClear ? cl : "");
+  } else {
+    stmt += "CYCLE/" + word;
+    if (*type.key) stmt += std::string(",") + type.key + "," + num(type.length ? g.len(type.value) : type.value);
+    stmt += ",DEPTH," + num(g.len(depth)) + cl + (type.tap ? "" : ipm);
   }
+  stmt += (initial ? ",RTRCTO," + num(g.len(1)) : "") + "\n";
+  if (word != "THREAD" || m.threadClear) g.clear = clear;
+  p.apt += stmt;
+  // A tap's feed is its lead at the spindle speed.
+  const double cutFeed = type.tap ? type.value * g.rpm * g.k() : feed * g.k();
+  auto holes = [&](int n, const std::string& first, bool toInitial) {
+    for (int h = 0; h < n; ++h) {
+      P3 at;
+      do at = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
+      while (at[0] == g.at[0] && at[1] == g.at[1]);
+      Want w;
+      w.kind = type.helical ? Want::Bore : Want::Hole;
+      w.at = g.frame(at);
+      w.bottom = w.at[2] - holeDepth * g.k();
+      w.feed = cutFeed;
+      w.clear = g.clear * g.k();
+      w.initial = toInitial;
+      w.dwell = type.dwell;
+      w.radius = (diam / 2 - 0.125) * g.k();
+      w.apt = (h == 0 ? first : "") + "GOTO/" + nums(scaled(g, at)) + "\n";
+      p.apt += "GOTO/" + nums(scaled(g, at)) + "\n";
+      p.wants.push_back(w);
+      g.at = at;
+    }
+  };
+  holes(1 + static_cast<int>(d.below(3)), stmt, initial);
   p.apt += "CYCLE/OFF\n";
+  if (d.below(3) == 0) {
+    // Back above every R plane, away from the last hole, and on again.
+    P3 above;
+    do above = {d.pick(kGrid), d.pick(kGrid), 2};
+    while (above[0] == g.at[0] && above[1] == g.at[1]);
+    gotoPoint(p, g, above, false);
+    p.apt += "CYCLE/ON\n";
+    holes(1 + static_cast<int>(d.below(2)), "CYCLE/ON\n", false);
+    p.apt += "CYCLE/OFF\n";
+  }
+  if (expand) p.apt += "CYCLE/EXPAND,OFF\n";
   // The tool stands at the R plane or the initial level: the part program
   // goes on with a move from there, away from the hole (a move at the
   // hole's place would read as part of the hole).
@@ -335,11 +417,16 @@ Program generate(std::uint32_t seed, const Machine& m) {
   Program p;
   Gen g;
   p.units = g.units = &kUnits[d.below(std::size(kUnits))];
-  p.absolute = d.below(3) == 0;
   const double start = g.len(preambleFeed(*m.mill));
   g.feed = start * g.units->out;
-  p.apt = "SET/CYCLE,DEPTH,ABS\nFEDRAT/" + num(start) + "\n";
-  if (p.absolute) p.apt += "SET/CIRCLE,FULL,OFFSET,ABS\n";
+  // (The cutter may load a tool, which stops the spindle: it is turned on
+  // again.)
+  p.apt = "SET/CYCLE,DEPTH,ABS\nCUTTER/" + num(g.len(0.25)) + ",0\nSPINDL/RPM,1000,CLW\nFEDRAT/" + num(start) + "\n";
+  g.absCentres = d.below(3) == 0;
+  if (g.absCentres) {
+    p.apt += "SET/CIRCLE,FULL,OFFSET,ABS\n";
+    p.setup = "G90.1\n";
+  }
   gotoPoint(p, g, {0, 0, 1}, false);
   constexpr int kStatements = 14;
   for (int s = 0; s < kStatements; ++s) {
@@ -375,11 +462,12 @@ Program generate(std::uint32_t seed, const Machine& m) {
       case 6: {
         constexpr const char* kForms[] = {"FULL,OFFSET", "FULL,RADIUS", "QUADRT,OFFSET", "QUADRT,RADIUS"};
         const std::string form = d.pick(kForms);
-        p.apt += "SET/CIRCLE," + form + (p.absolute ? ",ABS" : ",INCR") + "\n";
+        p.apt += "SET/CIRCLE," + form + (g.absCentres ? ",ABS" : ",INCR") + "\n";
         break;
       }
       case 7:
       case 8: {
+        // Shifts with four decimals: the shifted points round in millimetres.
         constexpr double kShifts[] = {0, 0.5, -1, 2, 0.3937, -1.1171};
         const P3 v = {d.pick(kShifts), d.pick(kShifts), d.pick(kShifts)};
         p.apt += std::string(what == 7 ? "ORIGIN/" : "TRANS/") + nums(scaled(g, v)) + "\n";
@@ -394,10 +482,9 @@ Program generate(std::uint32_t seed, const Machine& m) {
         break;
       case 10:
       case 11:
-        // Canned cycles in absolute output only; a rapid point just before
-        // a cycle is the three-axis machine's retract point, left out by
-        // design.
-        if (!g.incr && !g.afterRapid) cycle(d, p, g);
+        // A rapid point just before a cycle is the three-axis machine's
+        // retract point, left out by design.
+        if (!g.afterRapid) cycle(d, p, g, m);
         break;
       case 12:
       case 13: {
@@ -501,33 +588,107 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           std::fabs(mv.to[2] - want.z) > tol)
         return where + "the retract goes to " + show(mv.to) + " by " + mv.call;
       cur = path[i++].to;
-    } else {
-      // A hole: rapid moves over to it, then only moves straight up and down
-      // at it, down to its bottom by feed and no deeper.
-      bool over = false, drilled = false;
+    } else if (want.kind == Want::Hole) {
+      // A drilled hole: rapid moves over to it, then only moves straight up
+      // and down at it: the first feed down from the R plane (or from higher
+      // on the way back from the initial level), new material (below the
+      // top, below what was cut before) only by a feed at the cycle's feed,
+      // down to the bottom and no deeper; the dwell at the bottom; the tool
+      // leaves at the return level.
+      bool over = false, drilled = false, firstFeed = true;
       const auto atHole = [&](const P3& p) {
         return std::fabs(p[0] - at[0]) <= tol && std::fabs(p[1] - at[1]) <= tol;
       };
       const double bottom = want.bottom + shift[2];
+      const double rplane = at[2] + want.clear;
+      double cut = at[2];  // the deepest the hole is cut so far (its top before)
+      double dwell = 0;
+      // The return level: where the first move up after the tool was last
+      // at the bottom takes it (a move after that at the hole's place may
+      // be the next cycle's: the control takes the tool to the next R
+      // plane first).
+      double leave = 0;
+      bool leaving = false;
       while (i < path.size()) {
         const PathMove& mv = path[i];
         if (!over) {
           if (mv.call != "STRAIGHT_TRAVERSE") return where + "the hole approached by " + mv.call + " to " + show(mv.to);
           over = atHole(mv.to);
+          cur = mv.to;
         } else {
           if (mv.arc() || !atHole(mv.to) || !atHole(mv.from)) break;
-          if (mv.to[2] < bottom - tol) return where + "drilled to Z" + std::to_string(mv.to[2] - shift[2]) +
-                                                       " below the depth " + std::to_string(want.bottom);
-          if (mv.call == "STRAIGHT_FEED" && mv.to[2] < mv.from[2]) {
+          const double depthNow = mv.to[2] - shift[2];
+          if (mv.to[2] < bottom - tol)
+            return where + "drilled to Z" + std::to_string(depthNow) + " below the depth " + std::to_string(want.bottom);
+          if (mv.call == "STRAIGHT_FEED" && mv.to[2] < mv.from[2] && firstFeed) {
+            if (mv.from[2] < rplane - tol || (!want.initial && mv.from[2] > rplane + tol))
+              return where + "the first feed down starts at Z" + std::to_string(mv.from[2] - shift[2]) +
+                     ", not at the R plane " + std::to_string(rplane - shift[2]);
+            firstFeed = false;
+          }
+          if (mv.to[2] < cut - tol) {
+            if (mv.call != "STRAIGHT_FEED") return where + "into the material at rapid, to Z" + std::to_string(depthNow);
             if (std::fabs(mv.feed - want.feed) > kFeedTol)
               return where + "drilled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
-            drilled = drilled || std::fabs(mv.to[2] - bottom) <= tol;
+            cut = mv.to[2];
           }
+          if (std::fabs(mv.to[2] - bottom) <= tol) {
+            drilled = drilled || mv.call == "STRAIGHT_FEED";
+            dwell += mv.dwell;
+            leaving = true;
+          } else if (leaving && mv.to[2] > mv.from[2] + tol) {
+            leave = mv.to[2];
+            leaving = false;
+          }
+          cur = mv.to;
         }
         ++i;
       }
       if (!over) return where + "the hole at " + show(at) + " is never reached";
       if (!drilled) return where + "the hole at " + show(at) + " is not drilled to Z" + std::to_string(want.bottom);
+      // (A hole without a dwell of its own may dwell as the control holds
+      // it: the interpreter keeps the P of an earlier cycle for a tap.)
+      if (want.dwell > 0 && std::fabs(dwell - want.dwell) > 1e-6)
+        return where + "a dwell of " + std::to_string(dwell) + " s at the bottom instead of " + std::to_string(want.dwell);
+      if (leaving) return where + "the tool stays at the bottom of the hole at " + show(at);
+      if (leave < rplane - tol || (!want.initial && leave > rplane + tol))
+        return where + "the tool leaves the hole at Z" + std::to_string(leave - shift[2]) + ", not at its return level";
+    } else {
+      // A milled hole: over to its centre (straight moves that cut nothing),
+      // then moves within its circle: whole turns about the centre at the
+      // pass radius and the cycle's feed, down to the bottom and no deeper;
+      // below the top a rapid only along the centre line.
+      const double top = at[2], bottom = want.bottom + shift[2];
+      const auto within = [&](const P3& p, double r) { return std::hypot(p[0] - at[0], p[1] - at[1]) <= r + tol; };
+      const std::size_t first = i;
+      while (i < path.size() && !within(path[i].to, 0)) {
+        const PathMove& mv = path[i];
+        if (mv.arc() || i - first > 2) return where + "the hole approached by " + mv.call + " to " + show(mv.to);
+        if (mv.to[2] < top - tol) return where + "the approach cuts below the top, to " + show(mv.to);
+        ++i;
+      }
+      if (i == path.size()) return where + "the hole at " + show(at) + " is never reached";
+      double deepest = path[i].to[2];
+      int turns = 0;
+      for (++i; i < path.size() && within(path[i].to, want.radius) && within(path[i].from, want.radius); ++i) {
+        const PathMove& mv = path[i];
+        if (mv.to[2] < bottom - tol) return where + "milled below the depth, to " + show(mv.to);
+        deepest = std::fmin(deepest, mv.to[2]);
+        if (mv.call == "STRAIGHT_TRAVERSE" && mv.to[2] < top - tol && mv.to[2] < mv.from[2] - tol &&
+            !(within(mv.to, 0) && within(mv.from, 0)))
+          return where + "a rapid down into the hole off its centre line, to " + show(mv.to);
+        if (!mv.arc()) continue;
+        ++turns;
+        if (std::fabs(mv.centre[0] - at[0]) > tol || std::fabs(mv.centre[1] - at[1]) > tol)
+          return where + "a turn about " + show(mv.centre) + " instead of the hole's centre " + show(at);
+        if (std::fabs(mv.radiusAt(mv.to) - want.radius) > tol) return where + "a turn off the pass radius at " + show(mv.to);
+        if (std::fabs(std::fabs(mv.turned) - 360.0) > 0.01) return where + "a turn of " + std::to_string(mv.turned);
+        if (std::fabs(mv.feed - want.feed) > kFeedTol)
+          return where + "milled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
+      }
+      if (turns == 0) return where + "the hole at " + show(at) + " is not milled";
+      if (std::fabs(deepest - bottom) > tol)
+        return where + "milled down to Z" + std::to_string(deepest - shift[2]) + ", not " + std::to_string(want.bottom);
       cur = path[i - 1].to;
     }
   }
@@ -536,13 +697,6 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
 }
 
 class PathReadback : public ::testing::TestWithParam<Machine> {};
-
-// Programs a mill: ZEM_PATH_PROGRAMS, or the few of a test run.
-int programCount() {
-  const char* n = std::getenv("ZEM_PATH_PROGRAMS");
-  const int count = n ? std::atoi(n) : 0;
-  return count > 0 ? count : 24;
-}
 
 TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   const Machine& m = GetParam();
@@ -553,14 +707,14 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   installCfg(in, m.mill->cfg);
   // The mill in the program's units, its start without a feed (the program
   // sets it).
-  auto run = [&](const Units& u, const std::string& body, Result& res) {
+  auto run = [&](const Units& u, const std::string& body, Result& res, const std::string& setup = "") {
     const MillVariant v(*m.mill, u.machin, toolAndSpindle(*m.mill));
     in.put("part.apt", v.preamble + body + "FINI\n");
     res = in.post(m.mill->program, {"part.apt"});
     if (res.exitCode != 0) return std::vector<PathMove>{};
     const std::string ngc = withoutWords(in, "part.VRX", 'W');
-    in.put(ngc, in.get(ngc) + "M2\n");
-    return pathOf(runRs274(rs, in, ngc, false, true));
+    in.put(ngc, setup + in.get(ngc) + "M2\n");
+    return pathOf(runRs274(rs, in, ngc, false, true, true));
   };
   // Where the machine writes a point of the part, in each of the units.
   std::map<const Units*, P3> shifts;
@@ -573,13 +727,12 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
     shifts[&u] = {to[0] - u.out, to[1] - 2 * u.out, to[2] + u.out};
   }
 
-  const int programs = programCount();
+  const int programs = programCount(24);
   int successes = 0, reported = 0;
   for (int n = 0; n < programs && reported < 3; ++n) {
-    const Program p = generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0], m);
+    const Program p = generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m);
     Result res;
-    // Absolute centres: the control is set up to read them so.
-    const std::vector<PathMove> path = run(*p.units, (p.absolute ? "INSERT/G90.1\n" : "") + p.apt, res);
+    const std::vector<PathMove> path = run(*p.units, p.apt, res, p.setup);
     ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;
     if (res.exitCode != 0) continue;
     ++successes;
@@ -593,7 +746,8 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
                   << p.apt << "\nthe NC program:\n"
                   << in.get("part.VRX");
     if (std::getenv("ZEM_PATH_DEBUG"))
-      for (const PathMove& mv : path) std::printf("%d %s %s n%d t%g\n", mv.n, mv.call.c_str(), show(mv.to).c_str(), mv.normal, mv.turned);
+      for (const PathMove& mv : path)
+        std::printf("%d %s %s n%d t%g\n", mv.n, mv.call.c_str(), show(mv.to).c_str(), mv.normal, mv.turned);
   }
   // Nearly every generated program is sound and must run through.
   EXPECT_GE(successes, programs * 3 / 4) << m.mill->program;

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "tests/support/install.h"
+#include "tests/support/rs274.h"
 #include "tests/support/table_table.h"
 
 namespace zem::test {
@@ -253,6 +254,43 @@ TEST(PelvatoPost, ToolPlanesAndFiveAxisMovesReachTheNciPositions) {
                        << ") is not reached after block " << blocks[k].line << "\n"
                        << in.get("planes.VRX");
   }
+}
+
+// Further holes whose depth, clearance or retract differ from their cycle's
+// first hole (records 100 after 81, tests/e2e/fixtures/pelvato/holes.nci:
+// a drill cycle and a peck cycle) converted and posted through Halvetor,
+// read back by rs274: every hole is drilled at its place down to its own
+// bottom, the NCI hole point, and no deeper.
+TEST(PelvatoPost, EveryFurtherHoleIsDrilledToItsOwnBottom) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  Install in;
+  const std::string nci = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/pelvato/holes.nci");
+  in.put("holes.nci", nci);
+  const Result conv = in.post("Pelvato", {"holes.nci"});
+  ASSERT_EQ(conv.exitCode, 0) << conv.console;
+  const Result post = in.post("Halvetor", {"holes.apt"});
+  ASSERT_EQ(post.exitCode, 0) << post.console << in.get("holes.apt");
+  const std::vector<PathMove> path = pathOf(runRs274(rs, in, "holes.VRX"));
+  const std::string program = in.get("holes.apt") + in.get("holes.VRX");
+  int holes = 0;
+  for (const Want& w : nciPositions(nci)) {
+    if (w.kind != Want::kHole) continue;
+    ++holes;
+    // The lowest the tool goes at the hole's place, and whether a feed
+    // takes it there.
+    double lowest = 1e9;
+    bool fed = false;
+    for (const PathMove& m : path) {
+      if (std::fabs(m.to[0] - w.p[0]) > 1e-3 || std::fabs(m.to[1] - w.p[1]) > 1e-3) continue;
+      if (m.to[2] < lowest - 1e-6) fed = m.call == "STRAIGHT_FEED";
+      lowest = std::fmin(lowest, m.to[2]);
+    }
+    EXPECT_NEAR(lowest, w.p[2], 1e-3) << "the hole at X" << w.p[0] << " Y" << w.p[1] << "\n" << program;
+    EXPECT_TRUE(fed) << "the hole at X" << w.p[0] << " Y" << w.p[1] << " is not drilled by a feed";
+  }
+  EXPECT_EQ(holes, 8);
 }
 
 }  // namespace

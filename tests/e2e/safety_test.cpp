@@ -535,18 +535,21 @@ TEST(Safety, UserSyntaxForFiniEndsTheRun) {
 TEST(Safety, ACircleBeforeAnyToolAxisTurnsTheWayItsAxisSays) {
   // The stored tool axis starts along Z: a circle about -Z runs counter-
   // clockwise seen from the tool, G3.
+  // (The first move, from the load point 254 mm up, at a feed that gives it
+  // an inverse-time number the F word can hold.)
   Install in;
-  in.put("d.apt", kHead + "GOTO/10,0,0\nCIRCLE/0,0,0,0,0,-1,10,0.06,0.5,10,1\nGOTO/0,10,0\nFINI\n");
+  in.put("d.apt",
+         kHead + "FEDRAT/MMPM,500\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,-1,10,0.06,0.5,10,1\nGOTO/0,10,0\nFINI\n");
   Result res = in.post("Halvetor", {"d.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_TRUE(has(in.get("d.VRX"), " G3 X0. Y10. I-10. J0. F5.\n")) << in.get("d.VRX");
+  EXPECT_TRUE(has(in.get("d.VRX"), " G3 X0. Y10. I-10. J0. F500.\n")) << in.get("d.VRX");
 
   // A circle whose axis lies across the tool axis turns neither way: it is
   // reported and not written.
-  in.put("z.apt", kHead + "GOTO/0,10,0\nCIRCLE/0,0,0,1,0,0,10,0.06,0.5,10,1\nGOTO/0,0,10\nFINI\n");
+  in.put("z.apt", kHead + "FEDRAT/MMPM,500\nGOTO/0,10,0\nCIRCLE/0,0,0,1,0,0,10,0.06,0.5,10,1\nGOTO/0,0,10\nFINI\n");
   res = in.post("Halvetor", {"z.apt"});
   EXPECT_EQ(res.exitCode, 1) << res.console;
-  EXPECT_TRUE(has(res.console, "!!! ERROR!  - INVALID CIRCULAR PLANE ----------  ISN =         6")) << res.console;
+  EXPECT_TRUE(has(res.console, "!!! ERROR!  - INVALID CIRCULAR PLANE ----------  ISN =         7")) << res.console;
   EXPECT_TRUE(has(in.get("z.NCList"),
                   " ### CIRCLE DIRECTION UNDEFINED: ITS AXIS IS ZERO OR ACROSS THE TOOL AXIS, CIRCLE NOT WRITTEN"));
   EXPECT_FALSE(has(in.get("z.VRX"), " G2 ")) << in.get("z.VRX");
@@ -589,15 +592,16 @@ TEST(Safety, AFeedThatRoundsToZeroIsNeverWritten) {
   // Inverse time: the move of 400 mm at 10 mm/min takes 40 minutes, the
   // number 0.025 rounds to 0 in F's one decimal. On the table-table
   // machine the first move (the tables turning from unset) is timed the
-  // same way: 201 mm at the default feed 5. The head-head machine turns
-  // its heads for the same move after its first tool (the restart).
+  // same way: from the load point (Z 10 inches, 254 mm) to Y-200 Z7, 317.8
+  // mm at the default feed 5. The head-head machine turns its heads for
+  // the same move after its first tool (the restart).
   const struct {
     const char* prog;
     std::string head;
     const char* error;
     const char* number;
   } cases[] = {
-      {"Halvetor", kHead, "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         6", "0.024997"},
+      {"Halvetor", kHead, "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         6", "0.015732"},
       {"Drunmere", "PARTNO/T\nMACHIN/Drunmere,UNITS,MM,OUT,MM\nFROM/0,0,100\nLOADTL/1\n",
        "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         7", "0.025000"},
   };

@@ -103,13 +103,21 @@ TEST(Xform, TracutMovesGotosAndArcsAlike) {
     SCOPED_TRACE(m.program);
     const std::string name = m.cfg.substr(m.cfg.find('/') + 1);
     const std::string machin = "MACHIN/" + name.substr(0, name.find('.')) + "\n";
+    // The arc in ZX needs the plane's register, which the head-head
+    // fixture leaves out.
+    std::string cfg = fixture(m.cfg);
+    if (cfg.find("REGDEF/G2,") == std::string::npos) {
+      const std::string g1 = "REGDEF/G1,G,220,220,T,0,1,2,3,4,0,0\n";
+      ASSERT_NE(cfg.find(g1), std::string::npos);
+      cfg.insert(cfg.find(g1) + g1.size(), "REGDEF/G2,G,220,220,T,17,18,19\n");
+    }
     Install by;
-    writeFile(by.cfg(name), fixture(m.cfg));
+    writeFile(by.cfg(name), cfg);
     by.put("part.apt", machin + head + programmed);
     Result res = by.post(m.program, {"part.apt"});
     ASSERT_EQ(res.exitCode, 0) << res.console;
     Install hand;
-    writeFile(hand.cfg(name), fixture(m.cfg));
+    writeFile(hand.cfg(name), cfg);
     hand.put("part.apt", machin + head + moved);
     res = hand.post(m.program, {"part.apt"});
     ASSERT_EQ(res.exitCode, 0) << res.console;

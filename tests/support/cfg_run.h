@@ -14,7 +14,7 @@
 namespace zem::test {
 
 struct CfgRun : TestRun {
-  explicit CfgRun(std::vector<std::string> answers = {}) {
+  explicit CfgRun(std::vector<std::string> answers = {}, ProgId id = ProgId::Halvetor) : TestRun(id) {
     con = ScriptConsole(std::move(answers));
     std::filesystem::create_directories(dir / "Zemlot/cfg");
     r.ch.INSDIR.set(dir.path() + "/");

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace zem::test {
 
@@ -31,5 +32,17 @@ class Draw {
  private:
   std::uint32_t s_;
 };
+
+// How many programs a generating test posts: its own count, or for a long
+// run by hand the count in ZEM_READBACK_PROGRAMS; ZEM_READBACK_SEED (a
+// number) moves every test's seeds to other programs.
+inline int programCount(int own) {
+  const char* n = std::getenv("ZEM_READBACK_PROGRAMS");
+  return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : own;
+}
+inline std::uint32_t seedShift() {
+  const char* s = std::getenv("ZEM_READBACK_SEED");
+  return s != nullptr ? static_cast<std::uint32_t>(std::strtoul(s, nullptr, 10)) * 1000003u : 0u;
+}
 
 }  // namespace zem::test

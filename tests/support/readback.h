@@ -26,6 +26,8 @@ struct Mill {
   const char* preamble;  // machine, tool, spindle, feed
 };
 inline const Mill kHalvetorMill = {"Halvetor", "CYC1.CFG", "MACHIN/CYC1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+// The same machine writing G90 and G91 (MODE/INCR can be read back).
+inline const Mill kHalvetorG91Mill = {"Halvetor", "CYC2.CFG", "MACHIN/CYC2\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
 inline const Mill kDrunmereMill = {"Drunmere", "head/HH5.CFG",
                                    "MACHIN/HH5\nLOADTL/1\nSPINDL/RPM,1000\nFEDRAT/20\n"};
 inline const Mill kTovrickMill = {"Tovrick", "tovrick/T3M.CFG",
@@ -64,14 +66,16 @@ inline void postOn(const Mill& m, const std::string& body, Readback& out) {
 // The same, read back; `spindle`: the spindle calls stay among the
 // canonical calls; `setup`: blocks that set the interpreter up as the
 // control is set up before the program runs (G90.1 for absolute arc
-// centres); `feeds`: the feed rate in force is read with each move.
+// centres); `feeds`: the feed rate in force is read with each move;
+// `dwells`: the dwells, with the move they follow.
 inline void readBack(const Rs274& rs, const Mill& m, const std::string& body, Readback& out,
-                     bool spindle = false, const std::string& setup = "", bool feeds = false) {
+                     bool spindle = false, const std::string& setup = "", bool feeds = false,
+                     bool dwells = false) {
   postOn(m, body, out);
   // The small test machines write no program end: the interpreter wants one.
   const std::string ngc = withoutWords(out.in, "part.VRX", 'W');
   out.in.put(ngc, setup + out.in.get(ngc) + "M2\n");
-  out.canon = runRs274(rs, out.in, ngc, spindle, feeds);
+  out.canon = runRs274(rs, out.in, ngc, spindle, feeds, dwells);
   out.path = pathOf(out.canon);
 }
 

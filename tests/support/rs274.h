@@ -66,9 +66,10 @@ struct Canon {
 // blank); with `spindle` also the spindle's turning calls
 // (START_SPINDLE_CLOCKWISE, START_SPINDLE_COUNTERCLOCKWISE,
 // STOP_SPINDLE_TURNING, with no numbers); with `feeds` also the feed rate
-// settings (SET_FEED_RATE with the rate).
+// settings (SET_FEED_RATE with the rate); with `dwells` also the dwells
+// (DWELL with the seconds).
 inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std::string& nc,
-                                   bool spindle = false, bool feeds = false) {
+                                   bool spindle = false, bool feeds = false, bool dwells = false) {
   std::set<int> tools;
   const std::regex tword(" T([0-9]+)");
   const std::string text = in.get(nc);
@@ -77,9 +78,9 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   for (int t : tools) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
   in.put("tools.tbl", table);
 
-  // The interpreter keeps the tool table it loaded in a file in its home
-  // folder: one per run here, or interpreters run by other builds at the
-  // same time load their tables over this one.
+  // The interpreter keeps its tool table in a file in its home folder: each
+  // run gets its own, so that interpreters of other builds on the machine
+  // cannot change it under this one.
   const std::string run = "cd '" + in.work() + "' && HOME='" + in.work() + "' flock '" + rs.dir + ".lock' '" +
                           rs.dir + "/rs274' -g -t tools.tbl '" + nc + "' canon.txt </dev/null >rs274.out 2>&1";
   const int st = std::system(run.c_str());
@@ -92,6 +93,7 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   const std::regex plane("N([0-9]+|[.]+) +SELECT_PLANE\\(CANON_PLANE_([A-Z]+)\\)");
   const std::regex turning("N([0-9]+|[.]+) +(START_SPINDLE_CLOCKWISE|START_SPINDLE_COUNTERCLOCKWISE|STOP_SPINDLE_TURNING)");
   const std::regex feed("N([0-9]+|[.]+) +SET_FEED_RATE\\(([^)]*)\\)");
+  const std::regex dwell("N([0-9]+|[.]+) +DWELL\\(([^)]*)\\)");
   for (const std::string& l : lines(in.get("canon.txt"))) {
     std::smatch m;
     Canon c;
@@ -110,6 +112,10 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
     } else if (feeds && std::regex_search(l, m, feed)) {
       c.n = blockNumber(m[1]);
       c.call = "SET_FEED_RATE";
+      c.v.push_back(std::stod(m[2]));
+    } else if (dwells && std::regex_search(l, m, dwell)) {
+      c.n = blockNumber(m[1]);
+      c.call = "DWELL";
       c.v.push_back(std::stod(m[2]));
     } else {
       continue;
@@ -143,6 +149,7 @@ struct PathMove {
   int normal = 2;      // 0 X (YZ plane), 1 Y (ZX), 2 Z (XY)
   double turned = 0;   // arcs: signed degrees about the centre
   double feed = 0;     // the feed rate in force (read with `feeds`)
+  double dwell = 0;    // seconds the tool dwells at its end (read with `dwells`)
 
   bool arc() const { return call == "ARC_FEED"; }
   // In-plane distance of p from the centre.
@@ -165,6 +172,10 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
   for (const Canon& c : canon) {
     if (c.call == "SET_FEED_RATE") {
       feed = c.v.at(0);
+      continue;
+    }
+    if (c.call == "DWELL") {
+      if (!out.empty()) out.back().dwell += c.v.at(0);
       continue;
     }
     if (c.call.rfind("SELECT_PLANE", 0) == 0) {

@@ -31,7 +31,7 @@ struct WordRun : TestRun {
     // marked for the next block.
     r.reg.reset();
     for (const RegDef& d : regs) defineRegister(r, d);
-    r.reg.preset(kSeqnoReg, 1);
+    r.reg.preset(RN_N1, 1);
     r.f.nc.open(dir / "t.VRX");
     r.fl.LMIXED = false;
   }
