@@ -305,3 +305,41 @@ TEST(MoveWordsReadback, RetractSequenceAfterAnArcMovesStraight) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// An arc after an inverse-time move goes back to feed per minute first, also
+// where MODE/INCR has written G91 since through the register that carries
+// the feed mode: the control is still in G93 and would cut the arc in a
+// tenth of a minute. On the machines whose configuration writes G93/G94 and
+// G90/G91 (the table-table machine's G91 test configuration, the head-head
+// one).
+TEST(MoveWordsReadback, ArcAfterInverseTimeAndIncrements) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  // A feed move that tilts the tool (inverse time), a rapid back to the
+  // upright tool, then the arc in incremental mode.
+  const std::string body =
+      "GOTO/1,0,0,0,0,1\nGOTO/1,0,-0.1,0,0.0998,0.995\nRAPID\nGOTO/1,0,-0.1,0,0,1\nMODE/INCR\n"
+      "CIRCLE/0,0,-0.1,0,0,-1,1,0,0,0,0\nGOTO/0,1,-0.1\nMODE/ABSOL\n";
+  auto check = [&](const Mill* m) {
+    SCOPED_TRACE(m->program);
+    Readback rb;
+    readBack(rs, *m, body, rb, false, "", true);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_EQ(arcs.size(), 1u) << rb.in.get("part.VRX");
+    EXPECT_EQ(arcs[0].feed, preambleFeed(*m)) << rb.in.get("part.VRX");
+    const std::string nc = rb.in.get("part.VRX");
+    // G94 between the inverse-time move and the arc.
+    const std::size_t g93 = nc.rfind("G93"), g94 = nc.rfind("G94"), arc = nc.find("G03");
+    ASSERT_NE(arc, std::string::npos) << nc;
+    EXPECT_TRUE(g93 != std::string::npos && g94 != std::string::npos && g93 < g94 && g94 < arc) << nc;
+  };
+  for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill}) check(m);
+}
+
+}  // namespace
+}  // namespace zem::test
