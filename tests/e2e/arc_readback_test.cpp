@@ -8,6 +8,7 @@
 // tool at the arcs' start point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -602,6 +603,37 @@ TEST(ArcReadback, HalfTurnsByRadiusKeepTheirCentre) {
   };
   for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill})
     for (const Case& c : cases) check(*m, c);
+}
+
+}  // namespace
+}  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// A flat arc stays flat on the head-head machine whose pivot length has
+// more decimals than the output: with the shipped configuration (pivot
+// 5.90551181) an arc at Z-1.26116 rounded before the pivot shift came out a
+// unit of the last decimal below the GOTO before it, a helix of its own, and
+// the next move climbed back. Arc and GOTOs now end at one Z.
+TEST(ArcReadback, AFlatArcStaysFlatAfterThePivotShift) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const Mill shipped = {"Drunmere", kDrunmereMill.cfg, "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
+  Readback rb;
+  readBack(rs, shipped,
+           "GOTO/10,0,-1.26116,0,0,1\nCIRCLE/0,0,-1.26116,0,0,-1,10,0,0,0,0\nGOTO/0,10,-1.26116\nGOTO/0,11,-1.26116\n",
+           rb);
+  EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+  const std::vector<PathMove> arcs = arcsOf(rb.path);
+  ASSERT_EQ(arcs.size(), 1u) << rb.in.get("part.VRX");
+  EXPECT_EQ(arcs[0].to[2], arcs[0].from[2]) << rb.in.get("part.VRX");
+  // The move to (0, 11) stays at the arc's Z.
+  const auto next = std::find_if(rb.path.begin(), rb.path.end(),
+                                 [](const PathMove& m) { return std::fabs(m.to[1] - 11.0) < 1e-9; });
+  ASSERT_NE(next, rb.path.end()) << rb.in.get("part.VRX");
+  EXPECT_EQ(next->to[2], arcs[0].to[2]) << rb.in.get("part.VRX");
 }
 
 }  // namespace
