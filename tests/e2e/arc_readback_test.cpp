@@ -187,44 +187,56 @@ TEST(ArcReadback, AnArcOffItsRadiusIsNotWrittenAndTheProgramReadsOn) {
 }
 
 // Helices with a number of turns: the last block ends at the programmed end
-// point and no block goes below its depth. TIMES,2.5 from (10, 0, -3) to
-// (-10, 0, -8) about (0, 0, -3) counter-clockwise: two and a half turns; with
+// point and no block goes below its depth, and the first turn goes down by
+// the pitch. TIMES,2.5 from (10, 0, -3) to (-10, 0, -8) about (0, 0, -3)
+// counter-clockwise: two and a half turns, the depth shared by the two
+// whole ones (the first down to Z-5.5, the half turn flat); with
 // PITCH/1.5 three turns from Z-8 to Z-11 (the pitch would take them to
-// -12.5), and with PITCH/.5 three turns that must still reach Z-11.
+// -12.5), and with PITCH/.5 three turns (the first to Z-8.5) that must still
+// reach Z-11. The pitch is a length of the part program: in millimetres
+// written in inches the first turn goes down by .5 mm.
 TEST(ArcReadback, HelicesEndAtTheEndPointAndNoDeeper) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
   struct Case {
     const Mill* mill;
-    std::string body;
+    std::string units, body;
     P3 start, end;
-    double turned;
+    double firstZ, turned;
   };
   const std::string times = "CIRCLE/0,0,-3,0,0,-1,10,0,0,0,0,TIMES,2.5\nGOTO/-10,0,-8\n";
   const std::string pitch = "CIRCLE/0,0,-8,0,0,-1,10,0,0,0,0,TIMES,3\nGOTO/-10,0,-11\n";
   const Case cases[] = {
-      {&kHalvetorMill, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
-      {&kDrunmereMill, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
-      {&kHalvetorMill, "GOTO/-10,0,-8,0,0,1\nPITCH/1.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
-      {&kHalvetorMill, "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
+      {&kHalvetorMill, "", "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, -5.5, 900},
+      {&kDrunmereMill, "", "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, -5.5, 900},
+      {&kHalvetorMill, "", "GOTO/-10,0,-8,0,0,1\nPITCH/1.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, -9.5, 1080},
+      {&kHalvetorMill, "", "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, -8.5, 1080},
+      {&kHalvetorMill, ",UNITS,MM,OUT,INCHES", "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8},
+       {-10, 0, -11}, -8.5, 1080},
+      {&kHalvetorMill, ",UNITS,INCHES,OUT,MM", "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8},
+       {-10, 0, -11}, -8.5, 1080},
   };
   auto check = [&](const Case& c) {
-    SCOPED_TRACE(c.mill->program + std::string(": ") + c.body);
+    SCOPED_TRACE(c.mill->program + c.units + std::string(": ") + c.body);
+    const MillVariant v(*c.mill, c.units, toolAndSpindle(*c.mill) + "FEDRAT/10\n");
+    const double f = unitFactor(c.units);
+    const auto scaled = [f](const P3& p) { return P3{p[0] * f, p[1] * f, p[2] * f}; };
     Readback rb;
-    readBack(rs, *c.mill, c.body, rb);
+    readBack(rs, v.mill, c.body, rb);
     EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-    const P3 shift = shiftOf(rb.path, c.start);
+    const P3 shift = shiftOf(rb.path, scaled(c.start));
     const std::vector<PathMove> arcs = arcsOf(rb.path);
     ASSERT_FALSE(arcs.empty());
     double turned = 0;
     for (const PathMove& a : arcs) {
       expectCentre(a, shift, "helix");
-      EXPECT_NEAR(a.radiusAt(a.to), 10.0, 0.0011);
-      EXPECT_GE(a.to[2], c.end[2] + shift[2] - 1e-9) << "below the end";
+      EXPECT_NEAR(a.radiusAt(a.to), 10.0 * f, 0.0011);
+      EXPECT_GE(a.to[2], c.end[2] * f + shift[2] - 1e-9) << "below the end";
       turned += a.turned;
     }
-    expectNear(arcs.back().to, plus(c.end, shift), "end");
+    EXPECT_NEAR(arcs.front().to[2], c.firstZ * f + shift[2], 0.0011) << rb.in.get("part.VRX");
+    expectNear(arcs.back().to, plus(scaled(c.end), shift), "end");
     EXPECT_NEAR(turned, c.turned, 0.01);
   };
   for (const Case& c : cases) check(c);

@@ -107,6 +107,7 @@ struct Want {
   bool initial = false;  // drilled holes: the return to the initial level (RTRCTO)
   double dwell = 0;   // drilled holes: seconds at the bottom
   double z = 0;       // retracts: the machine height
+  double pitch = 0;   // helices with a PITCH: the depth of the first turn (0: not checked)
   std::string apt;    // the statements, for the report
 };
 
@@ -264,10 +265,13 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   w.radius = r * g.k();
   w.feed = g.feed;
   const P3 cw = scaled(g, c), ew = scaled(g, end);
-  // (PITCH takes its value as the blocks write lengths: drawn in programs
-  // whose units are the NC program's.)
-  if (m.pitch && g.units->out == 1.0 && d.below(2))
-    w.apt = "PITCH/" + num(g.len(g.at[2] - end[2]) / turns * (d.below(2) ? 1.5 : 0.5)) + "\n";
+  // (PITCH is a length of the part program, and the first turn goes down
+  // by it, or to the end when that is nearer.)
+  if (m.pitch && d.below(2)) {
+    const double pitch = six(g.len(g.at[2] - end[2]) / turns * (d.below(2) ? 1.5 : 0.5));
+    w.apt = "PITCH/" + num(pitch) + "\n";
+    w.pitch = pitch * g.units->out;
+  }
   if (m.times && d.below(2))
     w.apt += "CIRCLE/" + nums(cw) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(g.len(r)) + ",0,0,0,0,TIMES," +
              std::to_string(turns) + "\nGOTO/" + nums(ew) + "\n";
@@ -572,6 +576,10 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
         const double lowest = std::fmin(cur[want.normal], at[want.normal]);
         if (a.to[want.normal] < lowest - tol) return where + "a turn below the end, to " + show(a.to);
         turned += a.turned;
+        const double firstDrop = std::fmin(want.pitch, cur[want.normal] - at[want.normal]);
+        if (want.pitch > 0 && std::fabs(std::fabs(turned) - 360.0) <= angleTol &&
+            std::fabs(cur[want.normal] - a.to[want.normal] - firstDrop) > tol)
+          return where + "the first turn goes down to " + show(a.to) + ", not by the pitch " + std::to_string(firstDrop);
         ++i;
       }
       if (i == first) return where + "no arc: the path goes by " + (i < path.size() ? path[i].call : "nothing");
