@@ -617,12 +617,6 @@ TEST(ArcReadback, HalfTurnsByRadiusKeepTheirCentre) {
     for (const Case& c : cases) check(*m, c);
 }
 
-}  // namespace
-}  // namespace zem::test
-
-namespace zem::test {
-namespace {
-
 // A flat arc stays flat on the head-head machine whose pivot length has
 // more decimals than the output: with the shipped configuration (pivot
 // 5.90551181) an arc at Z-1.26116 rounded before the pivot shift came out a

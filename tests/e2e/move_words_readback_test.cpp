@@ -303,12 +303,6 @@ TEST(MoveWordsReadback, RetractSequenceAfterAnArcMovesStraight) {
   for (const Mill* m : kMills) check(m);
 }
 
-}  // namespace
-}  // namespace zem::test
-
-namespace zem::test {
-namespace {
-
 // An arc after an inverse-time move goes back to feed per minute first, also
 // where MODE/INCR has written G91 since through the register that carries
 // the feed mode: the control is still in G93 and would cut the arc in a
