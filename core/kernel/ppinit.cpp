@@ -108,6 +108,9 @@ void PPINIT(Run& r) {
   g.TLAXIS = {0, 0, 1};
   r.op.NCOUTV = {0, 0, 0, 0, 0, 1};
   r.op.NCOUTA = {};
+  r.op.heldPositioning = kUnset;
+  r.op.spindleStopped = false;
+  r.op.restartAfterRetract = false;
   g.TRANS = {};
   g.ORIGIN = {};
   r.tl.TRMAT = kIdentity34;

@@ -162,6 +162,15 @@ struct OutPos {
   std::array<double, 6> NCOUTA{};
   std::array<double, 6> NCOUTB{};
   std::array<double, 6> NCOUTV{};
+  // The positioning code (absolute or incremental) the control holds: the
+  // last one a written block carried; unset before the first.
+  double heldPositioning = kUnset;
+  // A machine sequence (a retract, a return home) stopped the spindle the
+  // program has turning, and no spindle word has started it again.
+  bool spindleStopped = false;
+  // The restart due follows a retract or home sequence (not a tool change):
+  // a move that cuts comes down at its feed from where the tool stands.
+  bool restartAfterRetract = false;
 };
 
 // Rotary state (5-axis programs).

@@ -465,7 +465,8 @@ void clampBlocks(Run& r, const Move& m) {
 // machine to is moved by the block that follows.
 void restart(Run& r, Move& m) {
   const GotoState& g = r.gt;
-  RESTAR(r, m.out.X, m.out.Y, m.out.Z, g.BOUT, g.COUT);
+  const bool cuts = !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON;
+  RESTAR(r, m.out.X, m.out.Y, restartHeight(r, m.out, cuts), g.BOUT, g.COUT);
   restartRecheck(r, m.out);
 }
 

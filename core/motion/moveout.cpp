@@ -59,8 +59,14 @@ void setMoving(Run& r, const MoveOut& m, unsigned which) {
   if ((which & kAxisC) && m.chgC) r.reg.set(RN_C1, m.C);
 }
 
+double restartHeight(const Run& r, const MoveOut& m, bool cuts) {
+  const double standing = r.reg.value(RN_Z1);
+  return cuts && r.op.restartAfterRetract && standing > kUnset ? standing : m.Z;
+}
+
 void restartRecheck(Run& r, MoveOut& m) {
   r.fl.LRESTR = false;
+  r.op.restartAfterRetract = false;
   r.fl.LFDOUT = true;
   r.reg.forgetLast(RN_F1);
   m.moves = false;

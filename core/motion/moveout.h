@@ -50,6 +50,13 @@ bool axisMoves(const Run& r, RegName n, double v);
 // Sets the registers of the moving axes among `which` for the next block.
 void setMoving(Run& r, const MoveOut& m, unsigned which);
 
+// The height the restart sequence brings the tool to before the move `m`:
+// the point's own, unless the restart follows a retract or home sequence
+// and the move cuts (`cuts`: neither a rapid nor a cycle point); then the
+// height the sequence left the tool at, so that the cut comes down at its
+// feed, as the part program has it, never at rapid.
+double restartHeight(const Run& r, const MoveOut& m, bool cuts);
+
 // After the restart sequence (written by the machine's RESTAR at the
 // point): the restart is done and the next feed move writes its feed; an
 // axis that the sequence left short of the point (its macro does not write

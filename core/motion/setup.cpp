@@ -13,6 +13,7 @@
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
+#include "core/output/restar.h"
 
 namespace zem {
 
@@ -413,7 +414,7 @@ void PPGOHO(Run& r) {
     return;
   }
   if (r.st.NPARAM <= 1) {
-    MACALL(r, r.mac.body[MAC_GOHOME]);
+    retractMacro(r, r.mac.body[MAC_GOHOME]);
     r.fl.LHOME = true;
     return;
   }

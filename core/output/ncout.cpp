@@ -243,8 +243,10 @@ void columnListing(Run& r, int len) {
 struct OneShot {
   double GmCode::*code;
   bool outside;
+  bool absoluteOnly;  // the control reads the block's positions in absolute mode only
 };
-constexpr OneShot kOneShots[] = {{&GmCode::GMACHC, true}, {&GmCode::GHOME, true}, {&GmCode::GSETPO, false}};
+constexpr OneShot kOneShots[] = {
+    {&GmCode::GMACHC, true, true}, {&GmCode::GHOME, true, false}, {&GmCode::GSETPO, false, false}};
 
 const OneShot* oneShot(const Run& r, const Reg& g) {
   if (g.REGLTR.at(1) != 'G') return nullptr;
@@ -266,16 +268,47 @@ bool wrote(const int* words, int n, int k) {
 // A block in machine coordinates or a reference return moved the machine
 // outside the program's frame: no linear axis (nor a rotary axis the block
 // named) stands where its last word put it, and the next move writes every
-// axis. A Z the block moved stands up at home: as far as the moves that
-// follow are concerned, at the load point's height, so that they come down
-// last (as after a retract).
+// axis. A linear axis the block moved stands at home: as far as the moves
+// that follow are concerned, at the load point (a Z up at its height, so
+// that they come down last, as after a retract; in incremental mode their
+// increments count from there).
 void outsideFrame(Run& r, const int* words, int n) {
-  const int z = r.reg.idx(RN_Z1);
-  for (const LoadPreset& p : r.prog->loop.loadPreset)
-    if (p.reg == RN_Z1 && wrote(words, n, z)) r.reg.preset(z, r.geo.LOADPT[static_cast<std::size_t>(p.index)]);
+  for (const LoadPreset& p : r.prog->loop.loadPreset) {
+    const bool linear = p.reg == RN_X1 || p.reg == RN_Y1 || p.reg == RN_Z1;
+    if (linear && wrote(words, n, r.reg.idx(p.reg)))
+      r.reg.preset(p.reg, r.geo.LOADPT[static_cast<std::size_t>(p.index)]);
+  }
   for (const AxisRow& a : kAxes) r.reg.forgetLast(a.reg);
   for (RegName axis : kRotaryAxes)
     if (wrote(words, n, r.reg.idx(axis))) r.reg.forgetLast(axis);
+}
+
+// The positioning code `code` (absolute or incremental) goes out with the
+// block being built, unless the control holds it already or the block
+// carries it. A positioning register that waits with another kind of code
+// is left as it is.
+void positioningWith(Run& r, double code) {
+  const int k = r.reg.idx(RN_G3);
+  if (k <= 0) return;
+  const Reg& g = r.reg.r[k];
+  if (g.NCFLAG && g.VARNIC == code) return;
+  if (g.NCFLAG && g.VARNIC != r.gm.GABSOL && g.VARNIC != r.gm.GINCRM) return;
+  if (!g.NCFLAG && r.op.heldPositioning == code) return;
+  r.reg.set(RN_G3, code);
+  if (r.op.heldPositioning != code) r.reg.forgetLast(RN_G3);
+}
+
+// The block cuts: it writes a linear position while the motion in force is
+// a feed (straight or circular) or a canned cycle drills at the position.
+bool cuts(const Run& r, const int* words, int n) {
+  const Registers& R = r.reg;
+  bool position = false;
+  for (RegName a : {RN_X1, RN_Y1, RN_Z1}) position = position || wrote(words, n, R.idx(a));
+  if (!position) return false;
+  const double g1 = R.value(RN_G1);
+  if (g1 == r.gm.GLINR || g1 == r.gm.GCIRCW || g1 == r.gm.GCIRCC) return true;
+  const double g9 = R.value(RN_G9);
+  return g9 > kUnset && g9 != r.gm.GCYOFF;
 }
 
 }  // namespace
@@ -361,7 +394,7 @@ void NCOUT(Run& r, std::string_view text) {
 
   // A machine-coordinate, reference-return or set-position code in the
   // block: its positions are written as they stand, never as increments.
-  bool literal = false, outside = false;
+  bool literal = false, outside = false, absoluteOnly = false;
   for (int k = 1; k <= kMaxRegs; ++k) {
     const Reg& g = R.r[k];
     if (g.REGLTR.at(1) == ' ') break;
@@ -369,8 +402,16 @@ void NCOUT(Run& r, std::string_view text) {
     if (const OneShot* o = oneShot(r, g)) {
       literal = true;
       outside = outside || o->outside;
+      absoluteOnly = absoluteOnly || o->absoluteOnly;
     }
   }
+  // A control reads a block in machine coordinates in absolute mode only:
+  // in incremental mode (or with the incremental code waiting) the block
+  // carries the absolute code. The next incremental move states the
+  // incremental code again (below).
+  if (absoluteOnly && (r.op.heldPositioning == r.gm.GINCRM ||
+                       (R.marked(RN_G3) && R.value(RN_G3) == r.gm.GINCRM)))
+    positioningWith(r, r.gm.GABSOL);
 
   // 3. Increments from the position at the start of the statement (in
   // incremental mode, from where an earlier block of the statement left the
@@ -401,6 +442,19 @@ void NCOUT(Run& r, std::string_view text) {
       R.r[R.idx(kIncRegs[i].reg)].VARNIC = absolute[i];
     }
   };
+  // An increment is a move only for a control in incremental mode: a block
+  // that moves by one states the incremental code when the control holds
+  // the absolute one (a block in machine coordinates, a return home, or a
+  // machine sequence put it there).
+  bool movesBy = false;
+  for (int i = 0; i < kNInc && !movesBy; ++i) {
+    if (!replaced[i]) continue;
+    const Reg& g = R.r[R.idx(kIncRegs[i].reg)];
+    double v = g.VARNIC;
+    if (g.REGMOD) ROUND(r, v, decimalsOf(g.REGFMT));
+    movesBy = g.REGLTR.at(1) != '~' && (!g.REGMOD || v != 0.0);
+  }
+  if (movesBy && r.op.heldPositioning != r.gm.GINCRM) positioningWith(r, r.gm.GINCRM);
 
   // 5. Modal pass: an unchanged modal word is not repeated. In incremental
   // mode a position word is its move: it is left out only when it does not
@@ -528,6 +582,16 @@ void NCOUT(Run& r, std::string_view text) {
     return;
   }
 
+  // A cut while the spindle stands still where a machine sequence stopped
+  // it: an error, reported at the first such cut. A spindle word that
+  // starts it (this block's too) ends that.
+  if (const int m3 = R.idx(RN_M3); m3 > 0 && wrote(words, nwords, m3) && R.r[m3].VARNIC != r.gm.MSPOFF)
+    r.op.spindleStopped = false;
+  if (r.op.spindleStopped && r.is.ISPDIR != 0 && !literal && cuts(r, words, nwords)) {
+    r.op.spindleStopped = false;
+    ERRMSG(r, -35, r.st.ISN);
+  }
+
   // 11. Program size and time. The move is measured from the position at
   // the start of the statement; a rapid move runs at 200 units a minute.
   r.ctl.NBYTES += len;
@@ -581,6 +645,10 @@ void NCOUT(Run& r, std::string_view text) {
       double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)];
       at = (at > kUnset ? at : 0.0) + R.r[k].VARNIC;
     }
+    // The positioning code the control now holds.
+    const Reg& g = R.r[k];
+    if (g.REGLTR.at(1) == 'G' && (g.VARNIC == r.gm.GABSOL || g.VARNIC == r.gm.GINCRM))
+      r.op.heldPositioning = g.VARNIC;
   }
 
   // 14. Absolute values back, the block buffer clear for the next block.

@@ -288,6 +288,56 @@ TEST(Ncout, IncrementalMode) {
                                       " ABSOLUTE =     4.0000    5.0000    1.0000        TIME =          0.500         0.500"}));
 }
 
+// A block in machine coordinates is read in absolute mode only: in
+// incremental mode it carries the absolute code, and the next block that
+// moves by an increment states the incremental code again. The axes it
+// moved count from the load point.
+TEST(Ncout, MachineCoordinatesInAbsoluteMode) {
+  Out o;
+  test::registerTable(o.r, {{RN_N1, "N", 410, false, 0, 9999},
+                            {RN_G1, "G", 210, true, 0, 99},
+                            {RN_G10, "G", 210, true, 0, 99},
+                            {RN_G3, "G", 210, true, 0, 99},
+                            {RN_X1, "X", 434, true, -9999, 9999},
+                            {RN_Z1, "Z", 434, true, -9999, 9999}});
+  zem::Run& r = o.r;
+  r.geo.LOADPT = {0, 0, 10, 0};
+  r.fl.LINCR = true;
+  // MODE/INCR: the incremental code with the next move.
+  r.op.POSOUT = {0, 0, 1, 0};
+  o.set(RN_G3, 91);
+  o.set(RN_X1, 1);
+  NCOUT(r);
+  // The retract to the machine's Z zero.
+  o.set(RN_G1, 0);
+  o.set(RN_G10, 53);
+  o.set(RN_Z1, 0);
+  NCOUT(r);
+  EXPECT_EQ(r.reg.value(RN_Z1), 10);
+  // The next moves, each a statement of its own: from the load point.
+  r.op.POSOUT = {1, 0, 10, 0};
+  o.set(RN_X1, 2);
+  o.set(RN_Z1, 0.5);
+  NCOUT(r);
+  r.op.POSOUT = {2, 0, 0.5, 0};
+  o.set(RN_X1, 3);
+  NCOUT(r);
+  // Nothing moves: no block, and no positioning code alone.
+  r.op.POSOUT = {3, 0, 0.5, 0};
+  o.set(RN_X1, 3);
+  NCOUT(r);
+  // In absolute mode a block in machine coordinates needs no code.
+  r.fl.LINCR = false;
+  o.set(RN_G3, 90);
+  o.set(RN_X1, 4);
+  NCOUT(r);
+  o.set(RN_G10, 53);
+  o.set(RN_Z1, 0);
+  NCOUT(r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 G91 X1.", "N2 G0 G53 G90 Z0.", "N3 G91 X1. Z-9.5", "N4 X1.",
+                                              "N5 G90 X4.", "N6 G53 Z0."}));
+}
+
 TEST(Ncout, SequenceNumbersWrap) {
   Out o;
   o.r.rs.SEQNO = 9990;

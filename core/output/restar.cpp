@@ -3,6 +3,8 @@
 
 #include "core/output/restar.h"
 
+#include <iterator>
+
 #include "core/kernel/run.h"
 #include "core/output/output.h"
 
@@ -18,6 +20,15 @@ constexpr double kFirstCoolant = 7.0;  // codes from here on are coolant-on code
 
 // A letter address that block output never writes.
 const Text<8> kSilent("~");
+
+// The codes of the control's state that a restart brings back, with the
+// code that turns each off. ORDER: HeldCodes::last.
+struct Stop {
+  RegName reg;
+  double GmCode::*off;
+};
+constexpr Stop kStops[] = {{RN_M3, &GmCode::MSPOFF}, {RN_M2, &GmCode::MCLOFF}, {RN_G8, &GmCode::GTLCOF}};
+static_assert(std::size(kStops) == std::size(HeldCodes{}.last));
 
 }  // namespace
 
@@ -91,6 +102,32 @@ void RESTAR(Run& r, const double& x, const double& y, const double& z, const dou
   if (s1) s1->REGLTR = s1Ltr;
   if (m3) m3->REGLTR = m3Ltr;
   if (m2) m2->REGLTR = m2Ltr;
+}
+
+HeldCodes heldCodes(const Run& r) {
+  HeldCodes h{};
+  for (std::size_t i = 0; i < std::size(kStops); ++i) h.last[i] = r.reg.last(kStops[i].reg);
+  return h;
+}
+
+void restartIfStopped(Run& r, const HeldCodes& before) {
+  for (std::size_t i = 0; i < std::size(kStops); ++i) {
+    const double off = r.gm.*kStops[i].off;
+    // On before (a code was written and it was not the one that turns it
+    // off), off now.
+    if (before.last[i] > kUnset && before.last[i] != off && r.reg.last(kStops[i].reg) == off) {
+      r.fl.LRESTR = true;
+      r.op.restartAfterRetract = true;
+      // Until a spindle word starts it again, a cut is one with the spindle stopped.
+      if (kStops[i].reg == RN_M3) r.op.spindleStopped = true;
+    }
+  }
+}
+
+void retractMacro(Run& r, const MacroBody& m) {
+  const HeldCodes before = heldCodes(r);
+  MACALL(r, m);
+  restartIfStopped(r, before);
 }
 
 }  // namespace zem

@@ -10,6 +10,7 @@
 #include "core/kernel/help.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
+#include "core/output/restar.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -89,7 +90,9 @@ void PPRETR(Run& r) {
       retractBlock(r, r.rs.CLRPLN);
       return;
     }
-    MACALL(r, r.mac.body[MAC_RETRCT]);
+    // The sequence may stop the spindle, the coolant or the length
+    // compensation: the next move brings them back.
+    retractMacro(r, r.mac.body[MAC_RETRCT]);
     r.fl.LHOME = true;
     r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
     r.reg.forgetLast(RN_Z1);
@@ -127,7 +130,9 @@ void PPZHOM(Run& r) {
   // where the tool stands, not a position: it goes out even when the last Z
   // written was 0, also in incremental mode. The block writes its code every
   // time, and afterwards Z stands at home: the next move is measured from
-  // the load point's height and writes every axis (NCOUT).
+  // the load point's height and writes every axis (NCOUT). The spindle and
+  // the coolant it stops come back with the restart of the next move.
+  const HeldCodes before = heldCodes(r);
   r.reg.forgetLast(RN_Z1);
   r.reg.set(RN_G1, r.gm.GRAPID);
   r.reg.set(RN_G2, r.gm.GHOME);
@@ -144,6 +149,7 @@ void PPZHOM(Run& r) {
   r.reg.set(RN_G3, r.gm.GABSOL);
   r.reg.set(RN_G7, r.gm.GCCOFF);
   NCOUT(r);
+  restartIfStopped(r, before);
 }
 
 }  // namespace zem

@@ -13,8 +13,8 @@ using test::WordRun;
 // coolant, as a configuration lays them out.
 const std::vector<test::RegDef> kRegs = {
     {RN_N1, "N", 410, false, 0, 9999}, {RN_G1, "G", 210, true, 0, 99},     {RN_G2, "G", 210, true, 0, 99},
-    {RN_G3, "G", 210, true, 0, 99},    {RN_G7, "G", 210, true, 0, 99},     {RN_Z1, "Z", 434, true, -9999, 9999},
-    {RN_M3, "M", 210, false, 0, 99},   {RN_M2, "M", 210, false, 0, 99},
+    {RN_G3, "G", 210, true, 0, 99},    {RN_G7, "G", 210, true, 0, 99},     {RN_G8, "G", 210, true, 0, 99},
+    {RN_Z1, "Z", 434, true, -9999, 9999}, {RN_M3, "M", 210, false, 0, 99}, {RN_M2, "M", 210, false, 0, 99},
 };
 
 // A run past its first move: the tool away from home, linear motion in
@@ -72,6 +72,42 @@ TEST(Retract, PlainRetractLeavesTheToolHome) {
   // Z stands at the load point's height; nothing waits for the next block.
   EXPECT_EQ(t.value(RN_Z1), 10);
   EXPECT_FALSE(t.marked(RN_Z1));
+}
+
+// A retract sequence that stops what the control had turning or on (the
+// spindle, the coolant, the length compensation) arms the restart of the
+// next move, which brings it back; one that stops nothing that was on does
+// not. A height (RETRCT/z) moves Z alone.
+TEST(Retract, SequenceThatStopsArmsTheRestart) {
+  struct Case {
+    std::vector<std::string> lines;  // the RETRCT sequence
+    RegName held;                    // what the control holds before it
+    double code;
+    bool restart;
+    const char* stmt = "RETRCT";
+  };
+  const Case cases[] = {
+      {{"M3(5)", "G1(0) Z1(0)"}, RN_M3, 3, true},
+      {{"M3(5)", "G1(0) Z1(0)"}, RN_M3, 4, true},
+      {{"M3(5)", "G1(0) Z1(0)"}, RN_M3, 5, false},       // stopped already
+      {{"M3(5)", "G1(0) Z1(0)"}, RN_M3, kUnset, false},  // never started
+      {{"M2(9)", "G1(0) Z1(0)"}, RN_M2, 8, true},
+      {{"G8(49) Z1(0)"}, RN_G8, 43, true},
+      {{"G8(49) Z1(0)"}, RN_G8, 49, false},
+      {{"G1(0) Z1(0)"}, RN_M3, 3, false},                // the spindle keeps turning
+      {{"M3(5) M2(9)", "G1(0) Z1(0)"}, RN_M3, 3, false, "RETRCT/5"},
+  };
+  for (const Case& c : cases) {
+    RetractRun t;
+    MacroBody& m = t.r.mac.body[MAC_RETRCT];
+    int n = 0;
+    for (const std::string& l : c.lines) m.line[++n].set(l);
+    m.line[++n].set("END");
+    t.r.reg.asWritten(c.held, c.code);
+    t.run(PPRETR, c.stmt);
+    EXPECT_EQ(t.r.fl.LRESTR, c.restart) << c.lines.front() << " after " << c.code;
+    EXPECT_EQ(t.r.op.spindleStopped, c.restart && c.held == RN_M3) << c.lines.front() << " after " << c.code;
+  }
 }
 
 TEST(Retract, HeightLeavesTheHomeFlag) {
@@ -165,6 +201,22 @@ TEST(Zhome, NextMoveWritesItsZ) {
   t.r.reg.set(RN_Z1, 0.0);
   NCOUT(t.r);
   EXPECT_EQ(t.nc().back(), "N4 Z0.");
+}
+
+// ZHOME stops the spindle and the coolant: when they were on, the next
+// move restarts them.
+TEST(Zhome, StoppingTheSpindleOrCoolantArmsTheRestart) {
+  struct Case {
+    double spindle, coolant;  // the codes the control holds before
+    bool restart;
+  };
+  for (const Case& c : {Case{3, 8, true}, Case{3, 9, true}, Case{5, 8, true}, Case{5, 9, false}}) {
+    RetractRun t;
+    t.r.reg.asWritten(RN_M3, c.spindle);
+    t.r.reg.asWritten(RN_M2, c.coolant);
+    t.run(PPZHOM, "ZHOME");
+    EXPECT_EQ(t.r.fl.LRESTR, c.restart) << c.spindle << " " << c.coolant;
+  }
 }
 
 TEST(Zhome, IncrementalModeKeepsTheZeroWord) {

@@ -462,6 +462,7 @@ void PPLOAD(Run& r) {
   }
 
   r.fl.LRESTR = true;
+  r.op.restartAfterRetract = false;  // the new tool comes in at its first point
   r.fl.LRAPID = true;
   r.reg.preset(RN_G1, kG1Rearm);
 }

@@ -428,7 +428,8 @@ void restart(Run& r, MoveOut& m) {
     cTravelError(r, m.C);
   }
   h.CTOTAL = m.C;
-  RESTAR(r, m.X, m.Y, m.Z, m.B, m.C);
+  const bool cuts = !rapid(r) && !r.cyc.LCYCMV && !r.cyc.LCYCON;
+  RESTAR(r, m.X, m.Y, restartHeight(r, m, cuts), m.B, m.C);
   restartRecheck(r, m);
   // The next feed move writes its feed: the last F word counts as -1 (the
   // value F1 holds stays).

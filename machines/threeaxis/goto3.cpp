@@ -157,7 +157,8 @@ void restart(Run& r, MoveOut& m) {
     t[10] = t[11] = m.Y;
     t[12] = t[13] = m.Z;
   }
-  RESTAR(r, m.X, m.Y, m.Z, 0.0, 0.0);
+  const bool cuts = !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON && !r.wd.probe.LPROBE;
+  RESTAR(r, m.X, m.Y, restartHeight(r, m, cuts), 0.0, 0.0);
   restartRecheck(r, m);
   // The next feed move sets its feed and writes it: F1 holds a number no
   // feed is given as, and its last word counts as another one.
@@ -330,7 +331,7 @@ void PPGOTO(Run& r) {
       if (r.is.DBGLVL > 1) r.lst("  EXIT PPGOTO");
       return;
     }
-    MACALL(r, r.mac.body[MAC_RETRCT]);
+    retractMacro(r, r.mac.body[MAC_RETRCT]);
     r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
     const bool restart = r.fl.LRESTR;
     leave(r, true);

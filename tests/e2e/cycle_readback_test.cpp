@@ -938,7 +938,7 @@ TEST(CycleReadback, ATapsFeedIsItsLeadInTheOutputUnits) {
       EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
       const std::string ngc = withoutWords(rb.in, "part.VRX", 'W');
       rb.in.put(ngc, rb.in.get(ngc) + "M2\n");
-      rb.path = pathOf(runRs274(rs, rb.in, ngc, false, true));
+      rb.path = pathOf(runRs274(rs, rb.in, ngc, {.feeds = true}));
       const P3 shift = shiftAt(rb.path, {0, 0, u.scale});
       bool down = false;
       for (const PathMove& mv : rb.path) {

@@ -58,9 +58,13 @@ TEST(Modal, ReturnsRetractsAndSharedCodesKeepEveryWord) {
   // After a block in machine coordinates or a reference return the next
   // move writes every linear axis: none stands where its last word put it.
   const std::vector<std::string> want = {
-      "G0 G49 G53 Z0.",          // the retract
+      "G0 G49 G53 Z0.",          // the retract: spindle, coolant and length offset off
+      "G54 T1",                  // the restart brings them back, above the point
+      "S1000 M3",
+      "G0 X0. Y0. B0. C0.",
+      "G43 Z100. H1 M9",         // at the load point's height, where the retract left the tool
       "G94",
-      "G1 X0. Y0. Z0. F500.",    // Z written although its last word was 0
+      "G1 Z0. F500.",            // Z written although its last word was 0, at the feed
       "X10.",
       "G28 G91 X0.",
       "G90",                     // back to absolute before anything else

@@ -8,16 +8,22 @@
 // over half a turn, whole circles, helices of whole turns), the circle
 // output switches (whole arcs or quadrants, centres or radius; the centres
 // incremental, or absolute for the whole program, the control set up with
-// G90.1), ORIGIN and TRANS shifts of four decimals, a retract, a speed or a
-// feed right after an arc, and cycles in either mode: drilling, peck, chip-break,
+// G90.1), ORIGIN and TRANS shifts of four decimals, a speed or a feed
+// right after an arc, cycles in either mode (drilling, peck, chip-break,
 // counterbore and countersink with a dwell, tapping, reaming and boring
-// cycles (written as moves after CYCLE/EXPAND where the machine does that),
-// helical bores and threads over one to three holes, sometimes turned on
-// again with CYCLE/ON for further holes. For every run that ends with
+// cycles, written as moves after CYCLE/EXPAND where the machine does that;
+// helical bores and threads; over one to three holes, sometimes turned on
+// again with CYCLE/ON for further holes), and retracts (to a height, also
+// right after an arc; plain ones on the machines whose retract takes the
+// tool up). The 5-axis mills run twice: on the small test machines and on
+// their shipped configurations, whose sequences retract as a real
+// control's do (spindle and coolant off, length offset off, Z to the
+// machine's zero in machine coordinates). For every run that ends with
 // status 0:
 // - every GOTO point is reached, in order, and nothing else is cut between
 //   them: a feed point by one feed move at the programmed feed, a RAPID
-//   point by rapid moves only;
+//   point by rapid moves only; after a retract a feed point may first be
+//   approached at rapid from above, never down to it;
 // - every arc turns about the programmed centre, the programmed way and by
 //   the programmed angle, at the programmed feed, and ends at its end point;
 // - every drilled hole is approached at rapid and cut there from its R
@@ -27,7 +33,9 @@
 //   milled hole is cut in whole turns about its centre at its pass radius,
 //   at the cycle's feed, down to its depth and no deeper, within its
 //   circle; nothing is drilled after CYCLE/OFF;
-// - a RETRCT/z moves straight along Z to that machine height.
+// - a retract takes the tool straight up, to the height it names;
+// - every cut is made with the spindle turning and the coolant as at the
+//   first cut.
 // Positions are compared to a few units of the last decimal written, feeds
 // to the F word's decimal. The machine writes a point of the part at a
 // fixed other place (the head's pivot on Drunmere): that shift is measured
@@ -59,21 +67,41 @@ constexpr double kPi = 3.14159265358979323846;
 // Feeds as the F words write them: one decimal.
 constexpr double kFeedTol = 0.0501;
 
-// A mill and what its test configuration can show the interpreter.
+constexpr double kNoRetract = -1e9;
+
+// The 5-axis mills with their shipped configurations (installed with the
+// programs), coolant on.
+const Mill kHalvetorShipped = {"Halvetor", nullptr,
+                               "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nCOOLNT/FLOOD\nFEDRAT/10\n"};
+const Mill kDrunmereShipped = {"Drunmere", nullptr,
+                               "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nCOOLNT/FLOOD\nFEDRAT/20\n"};
+
+// A mill and what its configuration can show the interpreter.
 struct Machine {
+  const char* name;
   const Mill* mill;
   bool incremental;  // G90/G91 are written (MODE/INCR can be read back)
   bool planes;       // G17/G18/G19 are written (arcs outside XY)
   bool pitch;        // the PITCH statement exists
   bool times;        // the circle record with TIMES exists
   bool threadClear;  // CYCLE/THREAD takes a clearance of its own
+  // The machine Z in inches a plain RETRCT takes the tool to (kNoRetract:
+  // the configuration's retract takes it nowhere in particular; not drawn).
+  double retractZ;
+  // Blocks that set the interpreter up as the machine is set up: the
+  // machine's zero at its load point, where the program has the tool after
+  // a block in machine coordinates (the shipped machines work in inches).
+  const char* setup;
 };
 const Machine kMachines[] = {
-    {&kHalvetorG91Mill, true, true, true, true, false},
-    {&kDrunmereMill, true, false, false, true, false},
-    {&kTovrickMill, true, true, false, false, true},
+    {"Halvetor", &kHalvetorG91Mill, true, true, true, true, false, kNoRetract, ""},
+    {"Drunmere", &kDrunmereMill, true, false, false, true, false, kNoRetract, ""},
+    {"Tovrick", &kTovrickMill, true, true, false, false, true, 2, ""},  // its own retract: to CLEARP/2
+    {"HalvetorShipped", &kHalvetorShipped, true, true, true, true, false, 10, "G20 G10 L2 P1 Z-10\n"},
+    {"DrunmereShipped", &kDrunmereShipped, true, false, false, true, false, 15.7480315,
+     "G20 G10 L2 P1 Z-15.7480315\n"},
 };
-void PrintTo(const Machine& m, std::ostream* os) { *os << m.mill->program; }
+void PrintTo(const Machine& m, std::ostream* os) { *os << m.name; }
 
 // The units of a generated program: the part program's and the NC
 // program's.
@@ -82,12 +110,13 @@ struct Units {
   double in;           // length of a drawn unit in the part program's units
   double out;          // output units to a part program unit (the unit factor)
   int decimals;        // decimals of the written coordinates
+  double inch;         // output units an inch
 };
 const Units kUnits[] = {
-    {"", 1.0, 1.0, 4},
-    {",UNITS,MM,OUT,INCHES", 25.0, 1 / 25.4, 4},
-    {",UNITS,INCHES,OUT,MM", 1.0, 25.4, 3},
-    {",UNITS,MM,OUT,MM", 25.0, 1.0, 3},
+    {"", 1.0, 1.0, 4, 1.0},
+    {",UNITS,MM,OUT,INCHES", 25.0, 1 / 25.4, 4, 1.0},
+    {",UNITS,INCHES,OUT,MM", 1.0, 25.4, 3, 25.4},
+    {",UNITS,MM,OUT,MM", 25.0, 1.0, 3, 25.4},
 };
 
 // What the interpreter must show for one statement (or the few that belong
@@ -95,8 +124,9 @@ const Units kUnits[] = {
 // units.
 struct Want {
   enum Kind { Point, Arc, Hole, Bore, Retract } kind = Point;
-  P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top
+  P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top; a retract's height (Z)
   bool rapid = false;
+  bool afterRetract = false;  // points: the statement before was a retract
   double feed = 0;   // the feed of every feed move (a hole's: its cutting feed)
   P3 centre{};       // arcs
   int normal = 2;
@@ -106,7 +136,6 @@ struct Want {
   double clear = 0;   // drilled holes: the R plane above the top
   bool initial = false;  // drilled holes: the return to the initial level (RTRCTO)
   double dwell = 0;   // drilled holes: seconds at the bottom
-  double z = 0;       // retracts: the machine height
   double pitch = 0;   // helices with a PITCH: the depth of the first turn (0: not checked)
   std::string apt;    // the statements, for the report
 };
@@ -154,6 +183,7 @@ struct Gen {
   bool fresh = true;      // the frame changed: the next statement must be a GOTO
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
+  bool afterRetract = false;  // the last statement was a retract
   // Output units to a drawn unit.
   double k() const { return units->in * units->out; }
   // A drawn point in output units, in the part's frame shifted by ORIGIN
@@ -185,6 +215,7 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   w.at = g.frame(to);
   w.rapid = rapid;
   w.feed = g.feed;
+  w.afterRetract = g.afterRetract;
   w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(scaled(g, to)) + "\n";
   p.apt += w.apt;
   p.wants.push_back(w);
@@ -192,6 +223,31 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   g.fresh = false;
   g.afterRapid = rapid;
   g.afterCycle = false;
+  g.afterRetract = false;
+}
+
+// A retract from where the tool stands (`standZ`, the machine's Z, output
+// units): plain, to the machine's retract height, where the machine has
+// one; or to a height above the tool (RETRCT/z names a machine Z in the
+// output units). A part program goes on with a GOTO.
+void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
+  constexpr double kRises[] = {0.5, 1, 2.5};  // inches
+  const double inch = g.units->inch;
+  Want w;
+  w.kind = Want::Retract;
+  if (m.retractZ != kNoRetract && d.below(2) && standZ < (m.retractZ - 0.5) * inch) {
+    w.at = {0, 0, m.retractZ * inch};
+    w.apt = "RETRCT\n";
+  } else {
+    const double z = six(standZ + d.pick(kRises) * inch);
+    w.at = {0, 0, z};
+    w.apt = "RETRCT/" + num(z) + "\n";
+  }
+  p.apt += w.apt;
+  p.wants.push_back(w);
+  g.fresh = true;
+  g.afterRapid = false;
+  g.afterRetract = true;
 }
 
 // An arc from the current point about an axis of the machine (normal 0 X,
@@ -386,21 +442,13 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
   g.afterRapid = false;
 }
 
-// A retract, a spindle speed or a feed right after an arc: a retract moves
-// straight along Z to a machine height (written as RETRCT/z has it, with no
-// unit factor); the next statement is a GOTO.
-void afterArc(Draw& d, Program& p, Gen& g) {
+// A retract, a spindle speed or a feed right after an arc (`standZ`: the
+// machine's Z at the arc's end).
+void afterArc(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
   switch (d.below(3)) {
-    case 0: {
-      Want w;
-      w.kind = Want::Retract;
-      w.z = g.units->decimals == 3 ? 100 : 4;
-      w.apt = "RETRCT/" + num(w.z) + "\n";
-      p.apt += w.apt;
-      p.wants.push_back(w);
-      g.fresh = true;
+    case 0:
+      retract(d, p, g, m, standZ);
       break;
-    }
     case 1:
       g.rpm = d.pick(kSpeeds);
       p.apt += "SPINDL/RPM," + std::to_string(static_cast<int>(g.rpm)) + ",CLW\n";
@@ -416,11 +464,14 @@ void afterArc(Draw& d, Program& p, Gen& g) {
   }
 }
 
-Program generate(std::uint32_t seed, const Machine& m) {
+// `shifts`: where the machine writes a point of the part, in each of the
+// units.
+Program generate(std::uint32_t seed, const Machine& m, const std::map<const Units*, P3>& shifts) {
   Draw d(seed);
   Program p;
   Gen g;
   p.units = g.units = &kUnits[d.below(std::size(kUnits))];
+  const double shiftZ = shifts.at(g.units)[2];
   const double start = g.len(preambleFeed(*m.mill));
   g.feed = start * g.units->out;
   // (The cutter may load a tool, which stops the spindle: it is turned on
@@ -434,13 +485,16 @@ Program generate(std::uint32_t seed, const Machine& m) {
   gotoPoint(p, g, {0, 0, 1}, false);
   constexpr int kStatements = 14;
   for (int s = 0; s < kStatements; ++s) {
-    const std::size_t what = g.fresh ? 0 : d.below(16);
+    const std::size_t what = g.fresh ? 0 : d.below(18);
     switch (what) {
       case 0:
       case 1: {
+        // After a cycle or a retract the tool stands over the last point:
+        // the next one lies elsewhere, or its move would read as theirs.
+        const bool away = g.afterCycle || g.afterRetract;
         P3 to;
         do to = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
-        while (to == g.at || (g.afterCycle && to[0] == g.at[0] && to[1] == g.at[1]));
+        while (to == g.at || (away && to[0] == g.at[0] && to[1] == g.at[1]));
         gotoPoint(p, g, to, what == 1);
         break;
       }
@@ -456,12 +510,12 @@ Program generate(std::uint32_t seed, const Machine& m) {
         constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
         const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
         arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
-        if (d.below(3) == 0) afterArc(d, p, g);
+        if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ);
         break;
       }
       case 5:
         helix(d, p, g, m);
-        if (d.below(3) == 0) afterArc(d, p, g);
+        if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ);
         break;
       case 6: {
         constexpr const char* kForms[] = {"FULL,OFFSET", "FULL,RADIUS", "QUADRT,OFFSET", "QUADRT,RADIUS"};
@@ -498,10 +552,14 @@ Program generate(std::uint32_t seed, const Machine& m) {
         g.perRevolution();
         break;
       }
-      default:
+      case 14:
+      case 15:
         g.rpm = d.pick(kSpeeds);
         p.apt += "SPINDL/RPM," + std::to_string(static_cast<int>(g.rpm)) + ",CLW\n";
         g.perRevolution();
+        break;
+      default:
+        retract(d, p, g, m, g.frame(g.at)[2] + shiftZ);
         break;
     }
   }
@@ -531,10 +589,33 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       cur = path[i++].to;
       continue;
     }
+    if (want.kind == Want::Retract) {
+      // Straight up from where the tool stands, to the height named.
+      const std::size_t first = i;
+      while (i < path.size() && !path[i].arc() && std::fabs(path[i].to[0] - cur[0]) <= tol &&
+             std::fabs(path[i].to[1] - cur[1]) <= tol && path[i].to[2] >= path[i].from[2] - tol)
+        ++i;
+      if (i == first)
+        return where + "the tool does not go up; the path goes " +
+               (i < path.size() ? "by " + path[i].call + " to " + show(path[i].to) : "nowhere");
+      if (std::fabs(path[i - 1].to[2] - want.at[2]) > tol)
+        return where + "the tool goes up to Z" + std::to_string(path[i - 1].to[2]) + ", not Z" +
+               std::to_string(want.at[2]);
+      cur = path[i - 1].to;
+      continue;
+    }
     if (want.kind == Want::Point) {
       if (near(at, cur, tol)) {
         while (i < path.size() && near(path[i].to, at, tol) && !path[i].arc()) ++i;
         continue;
+      }
+      if (want.afterRetract && !want.rapid) {
+        // The machine may bring the tool over the point at rapid first
+        // (the restart after a retract), never down to it: the cut comes
+        // down at its feed.
+        while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] > at[2] + tol &&
+               !near(path[i].to, at, tol))
+          cur = path[i++].to;
       }
       const std::size_t first = i;
       while (i < path.size() && i - first < 3 && !near(path[i].to, at, tol)) ++i;
@@ -588,14 +669,6 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
                std::to_string(want.turned);
       if (!near(path[i - 1].to, at, tol)) return where + "the arc ends at " + show(path[i - 1].to) + ", not " + show(at);
       cur = path[i - 1].to;
-    } else if (want.kind == Want::Retract) {
-      // One straight move along Z to the machine height.
-      if (i == path.size() || path[i].arc()) return where + "no straight retract";
-      const PathMove& mv = path[i];
-      if (std::fabs(mv.to[0] - cur[0]) > tol || std::fabs(mv.to[1] - cur[1]) > tol ||
-          std::fabs(mv.to[2] - want.z) > tol)
-        return where + "the retract goes to " + show(mv.to) + " by " + mv.call;
-      cur = path[i++].to;
     } else if (want.kind == Want::Hole) {
       // A drilled hole: rapid moves over to it, then only moves straight up
       // and down at it: the first feed down from the R plane (or from higher
@@ -700,7 +773,28 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       cur = path[i - 1].to;
     }
   }
+  // The program end may withdraw the tool at rapid, never down.
+  while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] >= path[i].from[2] - tol) ++i;
   if (i < path.size()) return "after the last point the path goes on: " + path[i].call + " to " + show(path[i].to);
+  return "";
+}
+
+// Every cut (a feed move or an arc) is made with the spindle turning and
+// the coolant as at the first cut; empty, or the first that is not.
+// A bore's tool leaves its hole straight up with the spindle stopped: a
+// feed move that only rises cuts nothing new.
+std::string cutState(const std::vector<PathMove>& path, double tol) {
+  const PathMove* first = nullptr;
+  for (const PathMove& mv : path) {
+    if (mv.call == "STRAIGHT_TRAVERSE") continue;
+    const bool withdraws = !mv.arc() && std::fabs(mv.to[0] - mv.from[0]) <= tol &&
+                           std::fabs(mv.to[1] - mv.from[1]) <= tol && mv.to[2] > mv.from[2];
+    if (withdraws) continue;
+    if (!first) first = &mv;
+    if (!mv.turning) return "a cut with the spindle stopped, to " + show(mv.to);
+    if (mv.coolant != first->coolant) return "a cut with the coolant " + std::string(mv.coolant ? "on" : "off") +
+                                             " (off at the first), to " + show(mv.to);
+  }
   return "";
 }
 
@@ -712,7 +806,7 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
   Install in;
-  installCfg(in, m.mill->cfg);
+  if (m.mill->cfg) installCfg(in, m.mill->cfg);
   // The mill in the program's units, its start without a feed (the program
   // sets it).
   auto run = [&](const Units& u, const std::string& body, Result& res, const std::string& setup = "") {
@@ -721,8 +815,8 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
     res = in.post(m.mill->program, {"part.apt"});
     if (res.exitCode != 0) return std::vector<PathMove>{};
     const std::string ngc = withoutWords(in, "part.VRX", 'W');
-    in.put(ngc, setup + in.get(ngc) + "M2\n");
-    return pathOf(runRs274(rs, in, ngc, false, true, true));
+    in.put(ngc, std::string(m.setup) + setup + in.get(ngc) + "M2\n");
+    return pathOf(runRs274(rs, in, ngc, {.feeds = true, .dwells = true, .state = true}));
   };
   // Where the machine writes a point of the part, in each of the units.
   std::map<const Units*, P3> shifts;
@@ -730,15 +824,20 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
     Result res;
     const std::vector<PathMove> probe = run(u, "GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", res);
     ASSERT_EQ(res.exitCode, 0) << res.console;
-    ASSERT_FALSE(probe.empty());
-    const P3& to = probe.back().to;
+    // The last cut ends at the point (the program end may withdraw the
+    // tool after it).
+    std::size_t last = probe.size();
+    while (last > 0 && probe[last - 1].call != "STRAIGHT_FEED") --last;
+    ASSERT_GT(last, 0u);
+    const P3& to = probe[last - 1].to;
     shifts[&u] = {to[0] - u.out, to[1] - 2 * u.out, to[2] + u.out};
   }
 
   const int programs = programCount(24);
   int successes = 0, reported = 0;
   for (int n = 0; n < programs && reported < 3; ++n) {
-    const Program p = generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m);
+    const Program p =
+        generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m, shifts);
     Result res;
     const std::vector<PathMove> path = run(*p.units, p.apt, res, p.setup);
     ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;
@@ -746,10 +845,11 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
     ++successes;
     // Four decimals written, or three: a few units of the last one.
     const double tol = p.units->decimals == 4 ? 0.0011 : 0.011;
-    const std::string fault = follow(path, p.wants, shifts[p.units], tol);
+    std::string fault = follow(path, p.wants, shifts[p.units], tol);
+    if (fault.empty()) fault = cutState(path, tol);
     if (fault.empty()) continue;
     ++reported;
-    ADD_FAILURE() << m.mill->program << p.units->machin << ", program " << n << ": " << fault
+    ADD_FAILURE() << m.name << p.units->machin << ", program " << n << ": " << fault
                   << "\nthe part program:\n"
                   << p.apt << "\nthe NC program:\n"
                   << in.get("part.VRX");
@@ -758,14 +858,12 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
         std::printf("%d %s %s n%d t%g\n", mv.n, mv.call.c_str(), show(mv.to).c_str(), mv.normal, mv.turned);
   }
   // Nearly every generated program is sound and must run through.
-  EXPECT_GE(successes, programs * 3 / 4) << m.mill->program;
+  EXPECT_GE(successes, programs * 3 / 4) << m.name;
   RecordProperty("successes", successes);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeMills, PathReadback, ::testing::ValuesIn(kMachines),
-                         [](const ::testing::TestParamInfo<Machine>& info) {
-                           return std::string(info.param.mill->program);
-                         });
+                         [](const ::testing::TestParamInfo<Machine>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zem::test

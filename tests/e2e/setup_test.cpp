@@ -127,7 +127,9 @@ TEST(Setup, IncrementalAndAbsolute) {
                         }));
   // The reference return is written as it stands: no increments.
   EXPECT_EQ(p.after(7), (std::vector<std::string>{"N4 G28 X0. ", timeLine("    0.900", " 1.60    ")}));
-  EXPECT_EQ(p.after(9), (std::vector<std::string>{"N5 G90 X2. ", timeLine("    0.400", " 2.00    ")}));
+  // X stood at home after the return, at the load point's X as far as the
+  // moves know: the move to X2 is timed from X1.
+  EXPECT_EQ(p.after(9), (std::vector<std::string>{"N5 G90 X2. ", timeLine("    0.200", " 1.80    ")}));
 }
 
 // MODE/MM and MODE/INCHES switch the formats of the linear and feed

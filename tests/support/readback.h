@@ -75,7 +75,7 @@ inline void readBack(const Rs274& rs, const Mill& m, const std::string& body, Re
   // The small test machines write no program end: the interpreter wants one.
   const std::string ngc = withoutWords(out.in, "part.VRX", 'W');
   out.in.put(ngc, setup + out.in.get(ngc) + "M2\n");
-  out.canon = runRs274(rs, out.in, ngc, spindle, feeds, dwells);
+  out.canon = runRs274(rs, out.in, ngc, {.spindle = spindle, .feeds = feeds, .dwells = dwells});
   out.path = pathOf(out.canon);
 }
 

@@ -59,23 +59,38 @@ struct Canon {
   std::vector<double> v;
 };
 
+// What the interpreter's report is read for besides the motion calls
+// (STRAIGHT_TRAVERSE, STRAIGHT_FEED, ARC_FEED) and the plane selections
+// (SELECT_PLANE, with no numbers: its plane in `call` after a blank).
+struct Rs274Reads {
+  // The spindle's turning calls (START_SPINDLE_CLOCKWISE,
+  // START_SPINDLE_COUNTERCLOCKWISE, STOP_SPINDLE_TURNING, with no numbers).
+  bool spindle = false;
+  bool feeds = false;   // the feed rate settings (SET_FEED_RATE with the rate)
+  bool dwells = false;  // the dwells (DWELL with the seconds)
+  // The spindle's calls and the coolant's (FLOOD_ON, FLOOD_OFF, MIST_ON,
+  // MIST_OFF, with no numbers) and the tool length offset taken up
+  // (USE_TOOL_LENGTH_OFFSET with its Z).
+  bool state = false;
+  // The length every tool measures: the positions of the calls stay the
+  // programmed ones, and a length offset in force shows when it is not 0.
+  double toolLength = 0;
+};
+
 // Runs the interpreter on `nc` in the install's work folder. Expects it to
-// end well and to say nothing but its progress word; returns the motion
-// calls (STRAIGHT_TRAVERSE, STRAIGHT_FEED, ARC_FEED) and the plane
-// selections (SELECT_PLANE, with no numbers: its plane in `call` after a
-// blank); with `spindle` also the spindle's turning calls
-// (START_SPINDLE_CLOCKWISE, START_SPINDLE_COUNTERCLOCKWISE,
-// STOP_SPINDLE_TURNING, with no numbers); with `feeds` also the feed rate
-// settings (SET_FEED_RATE with the rate); with `dwells` also the dwells
-// (DWELL with the seconds).
+// end well and to say nothing but its progress word; returns the calls
+// `reads` asks for.
 inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std::string& nc,
-                                   bool spindle = false, bool feeds = false, bool dwells = false) {
+                                   const Rs274Reads& reads = {}) {
+  const bool spindle = reads.spindle || reads.state, feeds = reads.feeds, dwells = reads.dwells, state = reads.state;
+  const double toolLength = reads.toolLength;
   std::set<int> tools;
   const std::regex tword(" T([0-9]+)");
   const std::string text = in.get(nc);
   for (std::sregex_iterator i(text.begin(), text.end(), tword), e; i != e; ++i) tools.insert(std::stoi((*i)[1]));
   std::string table;
-  for (int t : tools) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z0 D0 ;\n";
+  for (int t : tools)
+    table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z" + std::to_string(toolLength) + " D0 ;\n";
   in.put("tools.tbl", table);
 
   // The interpreter keeps its tool table in a file in its home folder: each
@@ -93,7 +108,9 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   const std::regex plane("N([0-9]+|[.]+) +SELECT_PLANE\\(CANON_PLANE_([A-Z]+)\\)");
   const std::regex turning("N([0-9]+|[.]+) +(START_SPINDLE_CLOCKWISE|START_SPINDLE_COUNTERCLOCKWISE|STOP_SPINDLE_TURNING)");
   const std::regex feed("N([0-9]+|[.]+) +SET_FEED_RATE\\(([^)]*)\\)");
+  const std::regex coolant("N([0-9]+|[.]+) +(FLOOD_ON|FLOOD_OFF|MIST_ON|MIST_OFF)");
   const std::regex dwell("N([0-9]+|[.]+) +DWELL\\(([^)]*)\\)");
+  const std::regex offset("N([0-9]+|[.]+) +USE_TOOL_LENGTH_OFFSET\\([-0-9.]+ [-0-9.]+ ([-0-9.]+),");
   for (const std::string& l : lines(in.get("canon.txt"))) {
     std::smatch m;
     Canon c;
@@ -116,6 +133,13 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
     } else if (dwells && std::regex_search(l, m, dwell)) {
       c.n = blockNumber(m[1]);
       c.call = "DWELL";
+      c.v.push_back(std::stod(m[2]));
+    } else if (state && std::regex_search(l, m, coolant)) {
+      c.n = blockNumber(m[1]);
+      c.call = m[2];
+    } else if (state && std::regex_search(l, m, offset)) {
+      c.n = blockNumber(m[1]);
+      c.call = "USE_TOOL_LENGTH_OFFSET";
       c.v.push_back(std::stod(m[2]));
     } else {
       continue;
@@ -141,7 +165,8 @@ inline std::string withoutWords(const Install& in, const std::string& nc, char l
 // for an arc its centre (the normal coordinate that of its start), the
 // axis normal to its plane and the degrees it turns about it (positive
 // counter-clockwise as the plane's G17/G18/G19 reads it: XY from X to Y,
-// ZX from Z to X, YZ from Y to Z). The interpreter starts at 0, 0, 0.
+// ZX from Z to X, YZ from Y to Z), and the machine's state during the move
+// as far as the calls read show it. The interpreter starts at 0, 0, 0.
 struct PathMove {
   int n = 0;
   std::string call;  // STRAIGHT_TRAVERSE, STRAIGHT_FEED or ARC_FEED
@@ -150,6 +175,9 @@ struct PathMove {
   double turned = 0;   // arcs: signed degrees about the centre
   double feed = 0;     // the feed rate in force (read with `feeds`)
   double dwell = 0;    // seconds the tool dwells at its end (read with `dwells`)
+  bool turning = false;       // the spindle turns (read with `spindle` or `state`)
+  bool coolant = false;       // flood or mist is on (read with `state`)
+  double lengthOffset = 0;    // the tool length offset in force (read with `state`)
 
   bool arc() const { return call == "ARC_FEED"; }
   // In-plane distance of p from the centre.
@@ -169,6 +197,8 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
   std::array<double, 3> at{};
   int normal = 2;
   double feed = 0;
+  bool turning = false, flood = false, mist = false;
+  double offset = 0;
   for (const Canon& c : canon) {
     if (c.call == "SET_FEED_RATE") {
       feed = c.v.at(0);
@@ -182,13 +212,21 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
       normal = c.call == "SELECT_PLANE XY" ? 2 : c.call == "SELECT_PLANE XZ" ? 1 : 0;
       continue;
     }
-    if (c.call.find("SPINDLE") != std::string::npos) continue;
+    if (c.call.rfind("START_SPINDLE", 0) == 0) turning = true;
+    if (c.call == "STOP_SPINDLE_TURNING") turning = false;
+    if (c.call.rfind("FLOOD", 0) == 0) flood = c.call == "FLOOD_ON";
+    if (c.call.rfind("MIST", 0) == 0) mist = c.call == "MIST_ON";
+    if (c.call == "USE_TOOL_LENGTH_OFFSET") offset = c.v.at(0);
+    if (c.call != "STRAIGHT_TRAVERSE" && c.call != "STRAIGHT_FEED" && c.call != "ARC_FEED") continue;
     PathMove m;
     m.n = c.n;
     m.call = c.call;
     m.from = at;
     m.normal = normal;
     m.feed = feed;
+    m.turning = turning;
+    m.coolant = flood || mist;
+    m.lengthOffset = offset;
     if (!m.arc()) {
       m.to = {c.v.at(0), c.v.at(1), c.v.at(2)};
     } else {
