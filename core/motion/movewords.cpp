@@ -42,6 +42,18 @@ bool notStraight(const Run& r, double held) {
   return false;
 }
 
+// A straight block that moves at the feed without one of its own: in
+// inverse time a control refuses it (the number belongs to the block that
+// gave it), so the block goes back to feed per minute and carries the
+// cutting feed.
+void feedOfItsOwn(Run& r) {
+  if (!inverseTimeHeld(r)) return;
+  setCode(r, RN_G3, kPerMinute);
+  r.gt.feedModeHeld = kPerMinute;
+  r.reg.forgetLast(RN_F1);
+  feedWord(r, cuttingFeed(r));
+}
+
 }  // namespace
 
 void motionCode(Run& r, Motion m) {
@@ -51,6 +63,7 @@ void motionCode(Run& r, Motion m) {
   } else if (m == Motion::Straight && !notStraight(r, r.reg.last(RN_G1))) {
     // The control moves straight in the mode the last motion word put it in
     // (or in its own start mode, before any).
+    if (r.reg.last(RN_G1) == r.gm.GLINR) feedOfItsOwn(r);
     return;
   }
   // The code goes out where the blocks work in another mode (a cycle, a
@@ -58,6 +71,7 @@ void motionCode(Run& r, Motion m) {
   // that was not written, under PCUT/OFF, leaves the register's value
   // behind but not the control's mode).
   if (r.reg.value(RN_G1) != code || r.reg.last(RN_G1) != code) r.reg.set(RN_G1, code);
+  if (m == Motion::Straight) feedOfItsOwn(r);
 }
 
 bool movesWithoutCode(const Run& r) {

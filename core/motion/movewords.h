@@ -32,7 +32,10 @@ enum class Motion {
 // The motion code of the block being built for a straight move of kind
 // `m`: set (and marked) where the control does not hold it already. Before
 // any motion code was written (the control's own start mode) Straight
-// leaves the block as it is.
+// leaves the block as it is. A Straight block that moves at the feed with
+// the control in inverse time goes back to feed per minute in the block
+// and carries the cutting feed (the inverse-time number was the last
+// block's own).
 void motionCode(Run& r, Motion m);
 
 // Whether the block, its registers marked as they stand, moves an axis of

@@ -303,6 +303,40 @@ TEST(MoveWordsReadback, RetractSequenceAfterAnArcMovesStraight) {
   for (const Mill* m : kMills) check(m);
 }
 
+// A straight block the part program gives no feed for, right after a move
+// that tilts the tool (written in inverse time): RETRCT/z, and the
+// configuration's retract sequence as one bare Z line. In inverse time a
+// control refuses a linear block without its own number; the block goes
+// back to feed per minute and moves straight up at the programmed feed.
+TEST(MoveWordsReadback, StraightBlockAfterInverseTimeCarriesAFeed) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string tilt = "GOTO/1,0,0,0,0,1\nGOTO/1,0,-0.1,0,0.0998,0.995\n";
+  auto check = [&](const Mill* m, bool sequence) {
+    SCOPED_TRACE(m->program + std::string(sequence ? ": RETRCT sequence" : ": RETRCT/2"));
+    Readback rb;
+    if (sequence) {
+      std::string cfg = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + m->cfg);
+      const std::size_t at = cfg.find("MACRO/RETRCT\n");
+      if (at != std::string::npos) cfg.erase(at, cfg.find("END\n", at) + 4 - at);
+      cfg.insert(cfg.find("MACRO/"), "MACRO/RETRCT\nZ1(2)\nEND\n");
+      writeFile(rb.in.cfg(std::filesystem::path(m->cfg).filename().string()), cfg);
+    }
+    readBack(rs, *m, tilt + (sequence ? "RETRCT\n" : "RETRCT/2\n"), rb, false, "", true);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    ASSERT_FALSE(rb.path.empty()) << rb.in.get("part.VRX");
+    const PathMove& up = rb.path.back();
+    EXPECT_EQ(up.call, "STRAIGHT_FEED") << rb.in.get("part.VRX");
+    EXPECT_NEAR(up.to[0], up.from[0], 1e-9) << rb.in.get("part.VRX");
+    EXPECT_NEAR(up.to[1], up.from[1], 1e-9) << rb.in.get("part.VRX");
+    EXPECT_NEAR(up.to[2], 2.0, 1e-9) << rb.in.get("part.VRX");
+    EXPECT_EQ(up.feed, preambleFeed(*m)) << rb.in.get("part.VRX");
+  };
+  for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill})
+    for (bool sequence : {false, true}) check(m, sequence);
+}
+
 // An arc after an inverse-time move goes back to feed per minute first, also
 // where MODE/INCR has written G91 since through the register that carries
 // the feed mode: the control is still in G93 and would cut the arc in a
