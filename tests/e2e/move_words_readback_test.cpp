@@ -273,6 +273,26 @@ TEST(MoveWordsReadback, BlocksAfterAnArcStateTheirMotion) {
       if (!c.tovrickOnly || m == &kTovrickMill) check(m, c);
 }
 
+// Installs the mill's configuration with its RETRCT sequence made one bare
+// Z line (Z1(2): Z2 with no code of its own).
+void bareRetract(const Mill& m, Readback& rb) {
+  std::string cfg = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + m.cfg);
+  const std::size_t at = cfg.find("MACRO/RETRCT\n");
+  if (at != std::string::npos) cfg.erase(at, cfg.find("END\n", at) + 4 - at);
+  cfg.insert(cfg.find("MACRO/"), "MACRO/RETRCT\nZ1(2)\nEND\n");
+  writeFile(rb.in.cfg(std::filesystem::path(m.cfg).filename().string()), cfg);
+}
+
+// The last move of the path goes straight up to Z2.
+void expectStraightUpToZ2(const Readback& rb) {
+  ASSERT_FALSE(rb.path.empty()) << rb.in.get("part.VRX");
+  const PathMove& up = rb.path.back();
+  EXPECT_FALSE(up.arc()) << rb.in.get("part.VRX");
+  EXPECT_NEAR(up.to[0], up.from[0], 1e-9) << rb.in.get("part.VRX");
+  EXPECT_NEAR(up.to[1], up.from[1], 1e-9) << rb.in.get("part.VRX");
+  EXPECT_NEAR(up.to[2], 2.0, 1e-9) << rb.in.get("part.VRX");
+}
+
 // A retract sequence of the configuration whose line moves Z with no code
 // of its own (Z1(2) alone), run by RETRCT after an arc on the 5-axis
 // machines and by a tool change after an arc on the three-axis mill: the
@@ -284,21 +304,11 @@ TEST(MoveWordsReadback, RetractSequenceAfterAnArcMovesStraight) {
   auto check = [&](const Mill* m) {
     SCOPED_TRACE(m->program);
     Readback rb;
-    // The configuration's RETRCT sequence becomes one bare Z line.
-    std::string cfg = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + m->cfg);
-    const std::size_t at = cfg.find("MACRO/RETRCT\n");
-    if (at != std::string::npos) cfg.erase(at, cfg.find("END\n", at) + 4 - at);
-    cfg.insert(cfg.find("MACRO/"), "MACRO/RETRCT\nZ1(2)\nEND\n");
-    writeFile(rb.in.cfg(std::filesystem::path(m->cfg).filename().string()), cfg);
+    bareRetract(*m, rb);
     const bool tovrick = m == &kTovrickMill;
     readBack(rs, *m, std::string("GOTO/1,0,0,0,0,1\nCIRCLE/0,0,0,0,0,1,1\nGOTO/0,-1,0\n") + (tovrick ? "LOADTL/2\n" : "RETRCT\n"), rb);
     EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-    ASSERT_FALSE(rb.path.empty()) << rb.in.get("part.VRX");
-    const PathMove& up = rb.path.back();
-    EXPECT_FALSE(up.arc()) << rb.in.get("part.VRX");
-    EXPECT_NEAR(up.to[0], up.from[0], 1e-9) << rb.in.get("part.VRX");
-    EXPECT_NEAR(up.to[1], up.from[1], 1e-9) << rb.in.get("part.VRX");
-    EXPECT_NEAR(up.to[2], 2.0, 1e-9) << rb.in.get("part.VRX");
+    expectStraightUpToZ2(rb);
   };
   for (const Mill* m : kMills) check(m);
 }
@@ -316,22 +326,13 @@ TEST(MoveWordsReadback, StraightBlockAfterInverseTimeCarriesAFeed) {
   auto check = [&](const Mill* m, bool sequence) {
     SCOPED_TRACE(m->program + std::string(sequence ? ": RETRCT sequence" : ": RETRCT/2"));
     Readback rb;
-    if (sequence) {
-      std::string cfg = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + m->cfg);
-      const std::size_t at = cfg.find("MACRO/RETRCT\n");
-      if (at != std::string::npos) cfg.erase(at, cfg.find("END\n", at) + 4 - at);
-      cfg.insert(cfg.find("MACRO/"), "MACRO/RETRCT\nZ1(2)\nEND\n");
-      writeFile(rb.in.cfg(std::filesystem::path(m->cfg).filename().string()), cfg);
-    }
+    if (sequence) bareRetract(*m, rb);
     readBack(rs, *m, tilt + (sequence ? "RETRCT\n" : "RETRCT/2\n"), rb, false, "", true);
     EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-    ASSERT_FALSE(rb.path.empty()) << rb.in.get("part.VRX");
-    const PathMove& up = rb.path.back();
-    EXPECT_EQ(up.call, "STRAIGHT_FEED") << rb.in.get("part.VRX");
-    EXPECT_NEAR(up.to[0], up.from[0], 1e-9) << rb.in.get("part.VRX");
-    EXPECT_NEAR(up.to[1], up.from[1], 1e-9) << rb.in.get("part.VRX");
-    EXPECT_NEAR(up.to[2], 2.0, 1e-9) << rb.in.get("part.VRX");
-    EXPECT_EQ(up.feed, preambleFeed(*m)) << rb.in.get("part.VRX");
+    expectStraightUpToZ2(rb);
+    ASSERT_FALSE(rb.path.empty());
+    EXPECT_EQ(rb.path.back().call, "STRAIGHT_FEED") << rb.in.get("part.VRX");
+    EXPECT_EQ(rb.path.back().feed, preambleFeed(*m)) << rb.in.get("part.VRX");
   };
   for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill})
     for (bool sequence : {false, true}) check(m, sequence);
