@@ -139,10 +139,10 @@ bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1
 
 // Takes the statement in CARD (len characters read) apart, starting after
 // column `after`. Every word is stored as it ends, a number with its value.
-// With `fullOnly` given, a statement whose major word does not begin with
-// it keeps its major word alone: the rest is passed over up to its end
-// (continuation lines included) without being taken apart.
-void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly, int& nw, int& nlines) {
+// A statement whose major word is none of `fullOnly` keeps its major word
+// alone: the rest is passed over up to its end (continuation lines
+// included) without being taken apart.
+void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnly, int& nw, int& nlines) {
   Params& st = r.st;
   constexpr int kField = Text<16>::size();
   char word[kCardRead + 2 + kField];  // room for the word, its point and the blanks of its field
@@ -212,7 +212,7 @@ void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly
         continue;
       }
       endWord();
-      if (nw == 1 && !fullOnly.empty() && !st.WORD[1].starts(fullOnly)) {
+      if (nw == 1 && !fullOnly.whole(st.WORD[1].sv())) {
         // Only the major word is wanted: on to the statement's end.
         for (;;) {
           const void* d = p < len ? std::memchr(st.CARD.c + p, '$', static_cast<std::size_t>(len - p)) : nullptr;
@@ -235,7 +235,7 @@ void takeApart(Run& r, TextIn& in, int after, int len, std::string_view fullOnly
 
 }  // namespace
 
-void APTRX(Run& r, TextIn& in, int& nw, int& nlines, std::string_view fullOnly) {
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
   Params& st = r.st;
   nw = 0;
   nlines = 0;

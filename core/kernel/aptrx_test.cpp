@@ -125,42 +125,56 @@ TEST(Reader, AWordThatIsNoUsableNumberIsReported) {
   }
 }
 
-// A pass that looks for one kind of statement reads every statement over
-// the same lines as a whole read, with the same major word; the statements
-// it looks for come whole, the others with their major word alone. The
-// file holds every case of the table (continuations, comments, coordinate
-// systems, texts) between tool loads, one continued over three lines.
+// A pass that looks for a few kinds of statement reads every statement
+// over the same lines as a whole read, with the same major word; the
+// statements it looks for come whole, the others with their major word
+// alone. The file holds every case of the table (continuations, comments,
+// coordinate systems, texts) between tool loads, one continued over three
+// lines, and a GOTO continued over comment lines.
 TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
   std::string file = "LOADTL/1\n";
   for (const ReaderCase& c : kCases) file += c.input + "LOADTL/2,$ $ tool\n3\n";
   file += "GOTO/1,$\n$$ not yet\n2,$\n3 $$ end\nLOAD/TOOL,$\n7\nFINI\n";
-  TestRun whole, pass;
-  TextIn& a = whole.input(file);
-  TextIn& b = pass.input(file);
-  int statements = 0, loads = 0;
-  for (;;) {
-    int nwA, linesA, nwB, linesB;
-    APTRX(whole.r, a, nwA, linesA);
-    APTRX(pass.r, b, nwB, linesB, "LOAD");
-    ASSERT_EQ(linesB, linesA) << "statement " << statements;
-    if (linesA < 0) break;
-    ++statements;
-    const Params &x = whole.r.st, &y = pass.r.st;
-    ASSERT_EQ(y.WORD[1].sv(), x.WORD[1].sv()) << "statement " << statements;
-    if (!x.WORD[1].starts("LOAD")) {
-      EXPECT_EQ(nwB, x.WORD[1].starts("PPRINT") || nwA == 1 ? nwA : 1) << x.WORD[1].sv();
-      continue;
+  for (const MajorWords& wanted : {MajorWords("LOAD"), MajorWords{"GOTO", "LOAD"}}) {
+    const bool gotos = wanted.whole("GOTO            ");
+    SCOPED_TRACE(gotos ? "LOAD and GOTO" : "LOAD");
+    TestRun whole, pass;
+    TextIn& a = whole.input(file);
+    TextIn& b = pass.input(file);
+    int statements = 0, loads = 0, wholeGotos = 0;
+    for (;;) {
+      int nwA, linesA, nwB, linesB;
+      APTRX(whole.r, a, nwA, linesA);
+      APTRX(pass.r, b, nwB, linesB, wanted);
+      ASSERT_EQ(linesB, linesA) << "statement " << statements;
+      if (linesA < 0) break;
+      ++statements;
+      const Params &x = whole.r.st, &y = pass.r.st;
+      ASSERT_EQ(y.WORD[1].sv(), x.WORD[1].sv()) << "statement " << statements;
+      const bool isGoto = x.WORD[1].starts("GOTO");
+      if (!x.WORD[1].starts("LOAD") && !(gotos && isGoto)) {
+        EXPECT_EQ(nwB, x.WORD[1].starts("PPRINT") || nwA == 1 ? nwA : 1) << x.WORD[1].sv();
+        continue;
+      }
+      if (isGoto)
+        ++wholeGotos;
+      else
+        ++loads;
+      ASSERT_EQ(nwB, nwA);
+      for (int k = 1; k <= nwA; ++k) {
+        EXPECT_EQ(y.WORD[k].sv(), x.WORD[k].sv());
+        EXPECT_EQ(y.LNUM[k], x.LNUM[k]);
+        if (x.LNUM[k]) {
+          EXPECT_EQ(y.PARAM[k], x.PARAM[k]);
+        }
+      }
     }
-    ++loads;
-    ASSERT_EQ(nwB, nwA);
-    for (int k = 1; k <= nwA; ++k) {
-      EXPECT_EQ(y.WORD[k].sv(), x.WORD[k].sv());
-      EXPECT_EQ(y.LNUM[k], x.LNUM[k]);
-      if (x.LNUM[k]) EXPECT_EQ(y.PARAM[k], x.PARAM[k]);
+    EXPECT_GE(loads, 2 + static_cast<int>(sizeof kCases / sizeof kCases[0]));  // one case loads a tool too
+    EXPECT_GT(statements, loads);
+    if (gotos) {
+      EXPECT_GE(wholeGotos, 1);
     }
   }
-  EXPECT_GE(loads, 2 + static_cast<int>(sizeof kCases / sizeof kCases[0]));  // one case loads a tool too
-  EXPECT_GT(statements, loads);
 }
 
 TEST(Reader, OperationNameIsKept) {

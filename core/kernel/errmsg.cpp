@@ -131,4 +131,19 @@ void errorLine(Run& r, std::string_view line, unsigned to) {
   ++r.ctl.NERR;
 }
 
+bool fieldFits(Run& r, double v, int w, std::string_view what, std::string_view refused) {
+  if (fitsField(v, w)) return true;
+  ERRMSG(r, -41, r.st.ISN);
+  Line e;
+  e.A(" ### ").A(what).A(" ").F(v, 16, 4).A(" DOES NOT FIT ").A(refused);
+  r.lstSta(e);
+  return false;
+}
+
+bool fitField(Run& r, Line& l, double v, int w, int d, std::string_view what, std::string_view refused) {
+  if (!fieldFits(r, v, w, what, refused)) return false;
+  l.Fit(v, w, d);
+  return true;
+}
+
 }  // namespace zem

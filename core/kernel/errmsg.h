@@ -8,6 +8,7 @@
 namespace zem {
 
 struct Run;
+class Line;
 
 // Message texts: index 1..N holds the 36-character text of message N.
 extern const std::string_view kMessageTexts[];
@@ -44,6 +45,16 @@ enum ErrorTo : unsigned {
 // error for the end-of-run banner and the exit status. Every error of a
 // run is counted here.
 void errorLine(Run& r, std::string_view line, unsigned to = kErrEverywhere);
+
+// A number for a field of w columns of a line that a control, an operator
+// or the next program reads: true when Line::Fit writes it there as a number
+// (with at least its whole part). Otherwise the line would show no number:
+// error 41 is reported with a listing and status line " ### <what> <the
+// number> DOES NOT FIT <refused>", and the caller writes nothing of the line.
+bool fieldFits(Run& r, double v, int w, std::string_view what, std::string_view refused);
+// The same, and the number written into l with as many of its d decimals
+// as fit (Line::Fit) when it fits.
+bool fitField(Run& r, Line& l, double v, int w, int d, std::string_view what, std::string_view refused);
 
 // The 36-character text of message n for the run's program; a number with no
 // text gets a text of its own that names the number.

@@ -2,6 +2,7 @@
 // and the end of run.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -45,13 +46,41 @@ void PPINIT(Run& r);
 // Halvetor's PPINITX slot.
 void PPINITX(Run& r);
 
+// The major words a pass over the part program looks for: a statement whose
+// major word begins with one of them (at most four) is taken apart whole.
+// None: every statement.
+class MajorWords {
+ public:
+  constexpr MajorWords() = default;
+  constexpr MajorWords(std::string_view w) { add(w); }
+  constexpr MajorWords(const char* w) { add(w); }
+  constexpr MajorWords(std::initializer_list<std::string_view> ws) {
+    for (std::string_view w : ws) add(w);
+  }
+  // True when a statement with this major word (its 16-character field) is
+  // taken apart whole.
+  constexpr bool whole(std::string_view major) const {
+    for (int i = 0; i < n_; ++i)
+      if (major.substr(0, w_[i].size()) == w_[i]) return true;
+    return n_ == 0;
+  }
+
+ private:
+  static constexpr int kMax = 4;
+  constexpr void add(std::string_view w) {
+    if (!w.empty() && n_ < kMax) w_[n_++] = w;
+  }
+  std::string_view w_[kMax] = {};
+  int n_ = 0;
+};
+
 // Reads the next statement from `in` into the statement record. nw: the
 // words of the statement; nlines: physical lines read, -1 at end of file.
-// With `fullOnly` given (a pass over the part program that looks for one
-// kind of statement), a statement whose major word does not begin with it
-// comes back with its major word alone (nw 1); a text statement comes back
-// whole.
-void APTRX(Run& r, TextIn& in, int& nw, int& nlines, std::string_view fullOnly = {});
+// With `fullOnly` given (a pass over the part program that looks for a few
+// kinds of statement), a statement whose major word begins with none of
+// them comes back with its major word alone (nw 1); a text statement comes
+// back whole.
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly = {});
 
 // The run header: the banner lines framed in the listing and on the console.
 void PPHEDR(Run& r);

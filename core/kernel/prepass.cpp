@@ -15,6 +15,8 @@
 #include "core/kernel/stages.h"
 #include "core/motion/setup.h"
 #include "core/output/config.h"
+#include "core/output/mode.h"
+#include "core/output/set.h"
 #include "core/words/words.h"
 
 namespace zem {
@@ -39,10 +41,10 @@ void hand(Run& r, const PassHandler& h) {
 }
 
 // Reads the next statement of the part program (NPARAM set). False at the
-// end of the file. A pass looks for one kind of statement: only those whose
-// major word begins with `wanted` are taken apart whole, the others come
-// with their major word alone (texts always come whole).
-bool next(Run& r, std::string_view wanted, int* lines = nullptr) {
+// end of the file. A pass looks for a few kinds of statement: only those
+// whose major word begins with one of `wanted` are taken apart whole, the
+// others come with their major word alone (texts always come whole).
+bool next(Run& r, MajorWords wanted, int* lines = nullptr) {
   checkRun(r);
   int nw = 0, nlines = 0;
   APTRX(r, r.f.apt, nw, nlines, wanted);
@@ -187,19 +189,74 @@ void partPass(Run& r) {
 
 // ---------------------------------------------------------------- pass 4
 
+// Statements ahead of the FROM that set the units its point and the codes
+// of its sequence are in, with what the pass takes of them (their units,
+// nothing reported: the main pass takes each whole, in its place). The
+// main loop compares SET on three characters and MODE on four.
+struct UnitsAhead {
+  std::string_view word;
+  Handler take;
+};
+constexpr UnitsAhead kUnitsAhead[] = {
+    {"SET", setUnitsAhead},
+    {"MODE", modeUnitsAhead},
+};
+// The statements the pass takes apart whole: the FROM and those above.
+constexpr MajorWords kFromPassWords = {"FROM", "SET", "MODE"};
+static_assert([] {
+  for (const UnitsAhead& u : kUnitsAhead)
+    if (!kFromPassWords.whole(u.word)) return false;
+  return true;
+}());
+
+// What the statements of kUnitsAhead change: the units of the run.
+struct Units {
+  Text<2> in, out;          // UNITIN, UNITOT
+  double factor = 1;        // UNITFC
+  int mchtol = 0, fedtol = 0;
+  int fmt[kMaxRegs + 1] = {};  // the active format of each register
+};
+
+Units unitsOf(const Run& r) {
+  Units u;
+  u.in = r.ch.UNITIN;
+  u.out = r.ch.UNITOT;
+  u.factor = r.rs.UNITFC;
+  u.mchtol = r.is.MCHTOL;
+  u.fedtol = r.is.FEDTOL;
+  for (int k = 1; k <= kMaxRegs; ++k) u.fmt[k] = r.reg.r[k].REGFMT;
+  return u;
+}
+
+void restoreUnits(Run& r, const Units& u) {
+  r.ch.UNITIN = u.in;
+  r.ch.UNITOT = u.out;
+  r.rs.UNITFC = u.factor;
+  r.is.MCHTOL = u.mchtol;
+  r.is.FEDTOL = u.fedtol;
+  for (int k = 1; k <= kMaxRegs; ++k) r.reg.r[k].REGFMT = u.fmt[k];
+}
+
 void fromPass(Run& r) {
   bool found = false;
-  // A statement ahead of the FROM can set the frame of the machine's
+  // The FROM stands in the units the statements ahead of it set: its point
+  // is scaled and written, and its sequence codes the units, as the main
+  // pass would there. The main pass starts from the configuration's units
+  // again and meets those statements in their places.
+  const Units start = unitsOf(r);
+  // A statement ahead of the FROM can also set the frame of the machine's
   // points (the lathe's spindle axis): the machine reads such statements.
   const Handler ahead = r.prog->routines.aheadOfFROM;
   // Statements after FINI are not part of the program.
-  while (next(r, ahead ? "" : "FROM") && !major(r, "FINI") && !toolWord(r)) {
+  while (next(r, kFromPassWords) && !major(r, "FINI") && !toolWord(r)) {
     if (major(r, "FROM")) {
       // A FROM without a whole point is no start position: the run starts
       // at the load point, and the main pass reports the statement.
       found = fromFault(r) == 0;
       break;
     }
+    for (const UnitsAhead& u : kUnitsAhead)
+      if (major(r, u.word)) u.take(r);
     if (ahead) ahead(r);
   }
   Params& st = r.st;
@@ -233,6 +290,7 @@ void fromPass(Run& r) {
     hand(r, kFrom);
     r.fl.LFROM = true;
   }
+  restoreUnits(r, start);
   r.f.apt.rewind();
 }
 

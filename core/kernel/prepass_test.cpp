@@ -204,5 +204,42 @@ TEST(Prepass, FromWithoutAWholePointIsNoStart) {
   }
 }
 
+// The FROM is taken in the units the statements ahead of it set: its point
+// scaled by their factor. The main pass then starts from the
+// configuration's units again (it meets those statements in their places),
+// and the pass reports nothing of a faulty units statement: the main pass
+// does.
+TEST(Prepass, TheFromIsTakenInTheUnitsSetAheadOfIt) {
+  struct Case {
+    const char* ahead;
+    Vec3 point;
+  };
+  const Case cases[] = {
+      {"SET/UNITS,INCHES,OUT,MM\n", {25.4, 50.8, 76.2}},
+      {"SET/UNITS,INCHES,OUT,2\n", {2, 4, 6}},
+      {"SET/UNITS,INCHES,OUT,MM\nSET/UNITS,MM,OUT,MM\n", {1, 2, 3}},
+      {"SET/UNITS,INCHES,OUT,MM\nMODE/INCHES\n", {25.4, 50.8, 76.2}},  // formats only
+      {"SET/UNITS,CM,OUT,MM\nSET/UNITS,INCHES,OUT\nSET/UNITS\n", {1, 2, 3}},
+      {"SET/UNITS,INCHES,OUT,0\n", {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    Prepass t(std::string("MACHIN/M\nPARTNO/A\n") + c.ahead + "FROM/1,2,3\nLOADTL/1\nFINI\n");
+    ASSERT_EQ(t.run(), -1) << c.ahead;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(t.r.geo.CUTPT[i], c.point[i], 1e-12) << c.ahead;
+      EXPECT_NEAR(t.r.geo.LOADPT[i], c.point[i], 1e-12) << c.ahead;
+    }
+    EXPECT_EQ(t.r.ctl.NERR, 0) << c.ahead;
+    EXPECT_EQ(t.r.ctl.NWARN, 0) << c.ahead;
+    // The configuration's units (inches) for the main pass.
+    EXPECT_EQ(t.r.rs.UNITFC, 1.0) << c.ahead;
+    EXPECT_EQ(t.r.ch.UNITOT.sv(), "IN") << c.ahead;
+    EXPECT_EQ(t.r.ch.UNITIN.sv(), "  ") << c.ahead;
+    EXPECT_EQ(t.r.is.MCHTOL, 4) << c.ahead;
+    EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_X1)].REGFMT, 434) << c.ahead;
+    EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_F1)].REGFMT, 532) << c.ahead;
+  }
+}
+
 }  // namespace
 }  // namespace zem

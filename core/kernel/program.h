@@ -196,10 +196,11 @@ struct Routines {
   // Hooks after a core handler. Empty: nothing.
   Handler afterLIMITS = nullptr;  // after a LIMITS statement that reported no error
   Handler afterFROM = nullptr;    // after PPFROM
-  // Each statement the FROM pre-pass reads ahead of the FROM (read whole):
-  // the machine takes from it what sets the frame its points are mapped in,
-  // so that the start position is mapped as the main pass maps the GOTOs
-  // after it. Empty: nothing (the pass reads only FROM statements whole).
+  // Each statement the FROM pre-pass reads ahead of the FROM (SET and MODE
+  // statements whole, the others by their major word alone): the machine
+  // takes from it what sets the frame its points are mapped in, so that the
+  // start position is mapped as the main pass maps the GOTOs after it.
+  // Empty: nothing.
   Handler aheadOfFROM = nullptr;
   Handler afterCUTTER = nullptr;  // after the CUTTER record (PPCUTT), before the implicit tool load
   // Before PPCIRC writes a circle record: the machine's own shift of its

@@ -170,11 +170,13 @@ bool cWithin(const Run& r, double cdeg) {
 }
 
 // A B angle that no solution can bring within the B travel: the machine
-// cannot position the part. The run ends here.
+// cannot position the part. The run ends here, with the angle in the NC
+// program for the operator (a B of at most half a turn either way always
+// has its whole part in the field).
 [[noreturn]] void bLimitStop(Run& r, double bdeg) {
   const bool below = bdeg < r.rot.BMIN;
   Line l;
-  l.A("(ERROR:").F(bdeg, 9, 3).A(below ? " B-AXIS BELOW MINIMUM)" : " B-AXIS ABOVE MAXIMUM)");
+  l.A("(ERROR:").Fit(bdeg, 9, 3).A(below ? " B-AXIS BELOW MINIMUM)" : " B-AXIS ABOVE MAXIMUM)");
   r.con_(l);
   r.f.nc.line(l);
   ERRMSG(r, below ? -32 : -31, r.st.ISN, " ");

@@ -143,6 +143,7 @@ struct ModeWord {
   std::string_view word;  // compared over its own length
   void (*act)(Run&);
   RegName needs;          // the register its code goes out in; RN_COUNT: none
+  bool units;             // sets the output units: taken ahead of the FROM too
 };
 
 // In test order; the first match wins. INCHES is compared in full: IN and
@@ -150,25 +151,40 @@ struct ModeWord {
 // start, and a configuration without G3 stays in them: incremental
 // positions without G3 would be read as absolute ones. (An arc checks the
 // register of its own plane.)
+// clang-format off
 constexpr ModeWord kModeWords[] = {
-    {"XYPLAN", modeXy, RN_COUNT},   {"ZXPLAN", modeZx, RN_COUNT}, {"YZPLAN", modeYz, RN_COUNT},
-    {"ABSOL", modeAbsol, RN_COUNT}, {"INCR", modeIncr, RN_G3},    {"INCHES", modeInches, RN_COUNT},
-    {"MM", modeMm, RN_COUNT},
+    // word     action      needs     units
+    {"XYPLAN", modeXy,     RN_COUNT, false},
+    {"ZXPLAN", modeZx,     RN_COUNT, false},
+    {"YZPLAN", modeYz,     RN_COUNT, false},
+    {"ABSOL",  modeAbsol,  RN_COUNT, false},
+    {"INCR",   modeIncr,   RN_G3,    false},
+    {"INCHES", modeInches, RN_COUNT, true},
+    {"MM",     modeMm,     RN_COUNT, true},
 };
+// clang-format on
+
+// The row of the MODE word, or nullptr.
+const ModeWord* modeRow(const Run& r) {
+  for (const ModeWord& m : kModeWords)
+    if (r.st.WORD[2].starts(m.word)) return &m;
+  return nullptr;
+}
 
 // Takes the MODE word; false when it is none of this table. A word whose
 // code the configuration has no register for is reported and not taken.
 bool modeWord(Run& r) {
-  for (const ModeWord& m : kModeWords) {
-    if (r.st.WORD[2].starts(m.word)) {
-      if (m.needs == RN_COUNT || statementRegister(r, m.needs)) m.act(r);
-      return true;
-    }
-  }
-  return false;
+  const ModeWord* m = modeRow(r);
+  if (m && (m->needs == RN_COUNT || statementRegister(r, m->needs))) m->act(r);
+  return m != nullptr;
 }
 
 }  // namespace
+
+void modeUnitsAhead(Run& r) {
+  if (r.st.NPARAM < 2) return;
+  if (const ModeWord* m = modeRow(r); m && m->units) m->act(r);
+}
 
 void PPMODE(Run& r) {
   if (r.fl.LHELP) {

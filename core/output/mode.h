@@ -19,6 +19,11 @@ void PPMODEX(Run& r);
 // PPMODE(result) and that routine for the words PPMODE does not hold.
 void doMode(Run& r);
 
+// The output units of a MODE statement (INCHES or MM) that stands ahead of
+// the FROM, for the start position's pass; nothing else of the statement,
+// and nothing reported (the main pass takes the whole statement).
+void modeUnitsAhead(Run& r);
+
 // UNITS: checks the stated units against the input units of the run.
 void PPUNIT(Run& r);
 // PITCH: the pitch of helical circular interpolation.

@@ -32,10 +32,13 @@ void ROUND(double& v, int n);
 // the word writes them; unchanged without an F register.
 void feedRounding(Run& r);
 // A number as a 16-character text: four decimals, trailing zeros dropped,
-// the point kept ("12.5", "10.", "-0.25").
-void CVR2C(double a, Text<16>& b);
+// the point kept ("12.5", "10.", "-0.25"); in ten characters, with fewer
+// decimals where four do not fit ("123456.7"). False, and the text ten
+// asterisks, when not even its whole part fits (kCvr2cField).
+bool CVR2C(double a, Text<16>& b);
 // The same, listing A, the work text and B.
-void CVR2C(Run& r, double a, Text<16>& b);
+bool CVR2C(Run& r, double a, Text<16>& b);
+inline constexpr int kCvr2cField = 10;
 
 // ---------------------------------------------------------------- registers
 

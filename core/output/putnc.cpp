@@ -234,25 +234,30 @@ void PUTNC(Run& r, int ip) {
   if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
 }
 
-void CVR2C(double a, Text<16>& b) {
+bool CVR2C(double a, Text<16>& b) {
   Line work;
-  work.F(a, 10, 4);
+  work.Fit(a, kCvr2cField, 4);
   Text<16> t(work.str());
   std::string_view s = t.sv();
   std::size_t from = 0;
   while (from < s.size() && s[from] == ' ') ++from;
   b.set(s.substr(from));
-  for (int k = 16; k >= 1; --k) {
-    char& c = b.at(k);
-    if (c != '0' && c != ' ') break;
-    c = ' ';
+  // Zeros after the point go; a whole number that gave up its point to fit
+  // keeps every digit.
+  if (b.sv().find('.') != std::string_view::npos) {
+    for (int k = 16; k >= 1; --k) {
+      char& c = b.at(k);
+      if (c != '0' && c != ' ') break;
+      c = ' ';
+    }
   }
+  return fitsField(a, kCvr2cField);
 }
 
-void CVR2C(Run& r, double a, Text<16>& b) {
-  CVR2C(a, b);
+bool CVR2C(Run& r, double a, Text<16>& b) {
+  const bool fits = CVR2C(a, b);
   Line work;
-  work.F(a, 10, 4);
+  work.Fit(a, kCvr2cField, 4);
   Text<16> t(work.str());
   Line l;
   l.A(" A = ").F(a, 10, 5);
@@ -263,6 +268,7 @@ void CVR2C(Run& r, double a, Text<16>& b) {
   l.clear();
   l.A(" B = ").A(b.sv());
   r.lst(l);
+  return fits;
 }
 
 }  // namespace zem

@@ -296,6 +296,29 @@ TEST(Cvr2c, ShortTexts) {
   }
 }
 
+// A value too wide for four decimals in ten characters gives up decimals,
+// then its point, and keeps every digit of its whole part (zeros after the
+// point still go); a value whose whole part does not fit is no text.
+TEST(Cvr2c, WideValuesKeepTheirDigits) {
+  struct Case {
+    double a;
+    const char* b;
+    bool fits;
+  };
+  const Case cases[] = {
+      {100000.0, "100000.", true},          {123456.7, "123456.7", true},
+      {-12345.6789, "-12345.679", true},    {-10000.0, "-10000.", true},
+      {999999999.0, "999999999.", true},    {1234567890.0, "1234567890", true},
+      {1000000000.0, "1000000000", true},   {-999999999.0, "-999999999", true},
+      {10000000000.0, "**********", false}, {-1000000000.0, "**********", false},
+  };
+  for (const Case& c : cases) {
+    Text<16> b;
+    EXPECT_EQ(CVR2C(c.a, b), c.fits) << c.a;
+    EXPECT_EQ(b.sv(), Text<16>(c.b).sv()) << c.a;
+  }
+}
+
 TEST(Cvr2c, ListsItsWork) {
   TestRun t;
   Text<16> b;

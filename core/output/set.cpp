@@ -94,29 +94,38 @@ void useFormats(Run& r, bool metric) {
 
 // ---------------------------------------------------------------- PPSET keywords
 
-// UNITS,u,OUT,v: input units u, output units or factor v.
-void setUnits(Run& r) {
-  if (!hasWord(r, 3)) return;
+// UNITS,u,OUT,v: input units u, output units or factor v. A faulty word
+// ends the statement there, reported when `report` is on.
+void takeUnits(Run& r, bool report) {
+  auto present = [&](int k) {
+    if (k <= r.st.NPARAM) return true;
+    if (report) ERRMSG(r, -5, r.st.ISN);
+    return false;
+  };
+  auto bad = [&](const Text<16>& w) {
+    if (report) badWord(r, w);
+  };
+  if (!present(3)) return;
   const Text<16>& u = word(r, 3);
   if (u.starts("INCHES")) {
     r.ch.UNITIN.set("IN");
   } else if (u.starts("MM")) {
     r.ch.UNITIN.set("MM");
   } else {
-    badWord(r, u);
+    bad(u);
     return;
   }
-  if (!hasWord(r, 4)) return;
+  if (!present(4)) return;
   if (!word(r, 4).starts("OUT")) {
-    badWord(r, word(r, 4));
+    bad(word(r, 4));
     return;
   }
-  if (!hasWord(r, 5)) return;
+  if (!present(5)) return;
   const Text<16>& v = word(r, 5);
   if (r.st.LNUM[5]) {
     // A factor of zero or below would put every position on zero or mirror it.
     if (!(r.st.PARAM[5] > 0.0)) {
-      ERRMSG(r, -41, r.st.ISN);
+      if (report) ERRMSG(r, -41, r.st.ISN);
       return;
     }
     r.ch.UNITOT.set("NA");
@@ -127,7 +136,7 @@ void setUnits(Run& r) {
     } else if (v.starts("MM")) {
       r.ch.UNITOT.set("MM");
     } else {
-      badWord(r, v);
+      bad(v);
       return;
     }
     if (r.ch.UNITIN == r.ch.UNITOT.sv()) {
@@ -140,6 +149,8 @@ void setUnits(Run& r) {
   }
   useFormats(r, r.ch.UNITOT == "MM");
 }
+
+void setUnits(Run& r) { takeUnits(r, true); }
 
 // TOOLPT,x,y,z: accepted, no effect.
 void setToolpt(Run& r) {
@@ -627,6 +638,10 @@ void notBuiltKey(Run& r) {
 }
 
 }  // namespace
+
+void setUnitsAhead(Run& r) {
+  if (r.st.NPARAM >= 2 && !r.st.LNUM[2] && r.st.WORD[2].starts("UNITS")) takeUnits(r, false);
+}
 
 void PPSET(Run& r, int& result) {
   result = 1;

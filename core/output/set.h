@@ -24,6 +24,12 @@ void PPSETX(Run& r);
 // program whose row names no PPSETX reports the keyword (error 3).
 void doSet(Run& r);
 
+// The units of a SET/UNITS statement that stands ahead of the FROM, for the
+// start position's pass: taken as far as its words go, nothing reported
+// (the main pass takes the statement again and reports what is wrong with
+// it). Any other SET statement changes nothing here.
+void setUnitsAhead(Run& r);
+
 // The SET keywords in the order they are tested, with the programs that
 // hold each; setKeyIsMachines(i): row i belongs to the table-table PPSETX,
 // asked after PPSET's rows (the effective-table tests read them).

@@ -25,18 +25,17 @@ void PPLOOP(Run& r) {
   }
   if (r.st.NPARAM != 3 || !isNum(r, 3)) return;
 
-  // The count as a whole number in three characters with its point, then
-  // without the blanks and the point. A count that does not fit is written
-  // as asterisks, never as a cut number, and the run fails: the control
-  // cannot read that jump.
+  // The count as a whole number in three characters with its point (the
+  // point given up where it leaves no room), then without the blanks and
+  // the point. A count of more than three digits is refused, never cut:
+  // the control would jump on a count never given.
   Line n;
-  n.F(words::param(r, 3), 3, 0);
+  if (!fitField(r, n, words::param(r, 3), 3, 0, "PART COUNT", "THE LOOP LINE: THE LOOP IS NOT WRITTEN")) return;
   char count[3];
   std::size_t len = 0;
   for (char c : n.str())
     if (c != ' ' && c != '.') count[len++] = c;
   const std::string_view digits(count, len);
-  if (digits.find('*') != std::string_view::npos) ERRMSG(r, -41, r.st.ISN);
 
   r.f.nc.line("G10=[T2]V[T2]+1");
   Line l;

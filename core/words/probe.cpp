@@ -28,6 +28,7 @@ constexpr double kNotGiven = static_cast<double>(-9999.9f);
 
 constexpr double kProbeOnOff = 43.0;  // M code of the probe on and off
 constexpr double kMacroCall = 65.0;   // G code of a measuring program call
+constexpr int kBoreField = 7;         // columns of the diameter in the bore's comment
 
 // The keyword of each measuring parameter, compared on its own length.
 struct ParamRow {
@@ -111,10 +112,18 @@ void statement(Run& r) {
 // The measuring sequence at one point.
 void point(Run& r) {
   ProbeState& p = r.wd.probe;
+  p.refused = false;
   if (p.type != kProbeBore && p.type != kProbeSurface) {
     // No measuring program: the point is not probed, which the run counts.
     errorLine(r, " %%% ERROR, UNRECOGNIZED PROBE COMMAND", kErrListing);
     p.pointDone = true;
+    return;
+  }
+  // The bore's comment shows its diameter to the operator: a diameter no
+  // field of it holds is refused before anything of the point is written.
+  if (p.type == kProbeBore &&
+      !fieldFits(r, p.DIAMTR, kBoreField, "PROBE DIAMETER", "THE PROBE COMMENT: THE POINT IS NOT PROBED")) {
+    p.refused = true;
     return;
   }
   const double x = r.reg.value(RN_X1), y = r.reg.value(RN_Y1), z = r.reg.value(RN_Z1);
@@ -164,7 +173,7 @@ void point(Run& r) {
     r.reg.set(RN_D2, p.DIAMTR);
     r.reg.set(RN_H2, p.TOLER);
     Line c;
-    c.A("(PROBE ").F(p.DIAMTR, 7, 4).A(" DIA BORE)");
+    c.A("(PROBE ").Fit(p.DIAMTR, kBoreField, 4).A(" DIA BORE)");
     NCOUT(r, c);
   } else {
     r.reg.set(RN_X1, x);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/words/words.h"
 #include "tests/support/word_run.h"
 
@@ -143,8 +146,46 @@ TEST(Probe, ParametersNotGivenAndWideDiameters) {
   t.run(probeStatement, "PROBE/BOSS,DIAMTR,100,RAPTO,1,CLEAR,1,IPM,50,RTRCTO,1,TRUEP,.05");
   t.at(0, 0, 0);
   // Without TOLER the measuring block carries the "not given" value, and a
-  // diameter of 100 does not fit the comment's field.
-  EXPECT_EQ(t.nc()[3], "N4 G65 P9814 D100. H-9999.9004 M0.05 W2(PROBE ******* DIA BORE)");
+  // diameter of 100 gives up a decimal to fit the comment's field.
+  EXPECT_EQ(t.nc()[3], "N4 G65 P9814 D100. H-9999.9004 M0.05 W2(PROBE 100.000 DIA BORE)");
+}
+
+// The operator reads the bore's diameter in the comment: a diameter too wide
+// for four decimals keeps every digit of its whole part; one whose whole
+// part does not fit refuses the point (error 41 and a line naming it) before
+// any block of it is written.
+TEST(Probe, TheBoreCommentShowsEveryDigitOrThePointIsRefused) {
+  struct Case {
+    const char* diameter;
+    const char* comment;  // nullptr: refused
+    const char* line;
+  };
+  const Case cases[] = {
+      {"125", "(PROBE 125.000 DIA BORE)", nullptr},
+      {"1234.56789", "(PROBE 1234.57 DIA BORE)", nullptr},
+      {"9999.99", "(PROBE 9999.99 DIA BORE)", nullptr},
+      {"10000000", nullptr, " ### PROBE DIAMETER    10000000.0000 DOES NOT FIT THE PROBE COMMENT: THE POINT IS NOT PROBED"},
+      {"123456789", nullptr, " ### PROBE DIAMETER   123456789.0000 DOES NOT FIT THE PROBE COMMENT: THE POINT IS NOT PROBED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.diameter);
+    ProbeRun t;
+    t.run(probeStatement, std::string("PROBE/BORE,DIAMTR,") + c.diameter + ",RAPTO,1,CLEAR,.2,IPM,50,RTRCTO,1");
+    t.at(1, 2, 0);
+    const std::vector<std::string> nc = t.nc();
+    if (c.comment) {
+      ASSERT_EQ(nc.size(), 5u);
+      EXPECT_NE(nc[3].find(c.comment), std::string::npos) << nc[3];
+      EXPECT_EQ(t.r.ctl.NERR, 0);
+      EXPECT_FALSE(t.r.wd.probe.refused);
+      continue;
+    }
+    EXPECT_EQ(nc, std::vector<std::string>{});
+    EXPECT_EQ(t.r.ctl.NERR, 1);
+    EXPECT_TRUE(t.r.wd.probe.refused);
+    const std::vector<std::string> lst = t.listing();
+    EXPECT_NE(std::find(lst.begin(), lst.end(), c.line), lst.end());
+  }
 }
 
 TEST(Probe, RetractAtTheStatementsFeedWhereTheProgramSaysSo) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/stages.h"
@@ -71,16 +72,20 @@ void programEnd(Run& r, double endCode) {
   r.fl.LEND = true;
 }
 
-// The two footer comments of SET/FOOTER,ON, written as they stand.
+// The two footer comments of SET/FOOTER,ON, written as they stand. A time
+// too wide for its fixed field gives up decimals; a number whose whole
+// part does not fit leaves its comment out, reported.
 void footer(Run& r) {
+  constexpr std::string_view kRefused = "ITS FOOTER COMMENT: THE COMMENT IS NOT WRITTEN";
   Line l;
   l.A(words::commentOpen(r)).A("TOTAL MACHINING TIME = ");
+  bool fits = true;
   if (r.prog->words.timeFixed)
-    l.F(r.rs.TOTTIM, 10, 2);
+    fits = fitField(r, l, r.rs.TOTTIM, 10, 2, "TOTAL MACHINING TIME", kRefused);
   else
-    l.G(r.rs.TOTTIM, 9, 3);
-  l.A(r.ch.COMCLS.sv());
-  r.f.nc.line(l);
+    l.G(r.rs.TOTTIM, 9, 3);  // exponent form where fixed point does not fit
+  if (fits) r.f.nc.line(l.A(r.ch.COMCLS.sv()));
+  if (!fieldFits(r, r.ctl.NBYTES, 8, "PROGRAM SIZE IN BYTES", kRefused)) return;
   l.clear();
   l.A(words::commentOpen(r)).A("PROGRAM SIZE IN BYTES = ").I(r.ctl.NBYTES, 8).A(r.ch.COMCLS.sv());
   r.f.nc.line(l);

@@ -1,5 +1,7 @@
 // Program end and run summaries: END, REWIND and FINI write the program end
 // once, FINI's footer, and the travel and cutting tool summaries.
+#include <algorithm>
+
 #include "core/words/words.h"
 #include "tests/support/summary.h"
 #include "tests/support/word_run.h"
@@ -8,7 +10,7 @@ namespace zem::test {
 namespace {
 
 struct End : WordRun {
-  End() {
+  explicit End(ProgId id = ProgId::Halvetor) : WordRun(kIsoRegs, id) {
     macro(MAC_PRGEND, {"M2(9)", "T2(),M1()", "M5()"});
     macro(MAC_PRGEND4, {"G1(0),B1(0),C1(0)", "T2(),M1()", "M5()"});
   }
@@ -50,8 +52,8 @@ TEST(ProgramEnd, Footer) {
                              "(PROGRAM SIZE IN BYTES =     1234)     "},
                         Case{1234, 7, "(TOTAL MACHINING TIME = 0.123E+04)     ",
                              "(PROGRAM SIZE IN BYTES =        7)     "},
-                        Case{0.25, 123456789, "(TOTAL MACHINING TIME = 0.250    )     ",
-                             "(PROGRAM SIZE IN BYTES = ********)     "}}) {
+                        Case{0.25, 99999999, "(TOTAL MACHINING TIME = 0.250    )     ",
+                             "(PROGRAM SIZE IN BYTES = 99999999)     "}}) {
     End t;
     t.macro(MAC_PRGEND, {});
     t.r.fl.LFOOTR = true;
@@ -60,6 +62,56 @@ TEST(ProgramEnd, Footer) {
     PPFINI(t.r);
     EXPECT_EQ(t.nc(), (std::vector<std::string>{c.timeLine, c.sizeLine}));
     EXPECT_EQ(t.r.ctl.NBYTES, c.bytes);  // the footer is not counted
+  }
+}
+
+// The footer's numbers in their fields: a machining time too wide for two
+// decimals (the fixed field of Tovrick and Salquin) gives up decimals, then
+// its point; a number whose whole part does not fit leaves its comment out,
+// with error 41 and a line that names it. Never asterisks.
+TEST(ProgramEnd, FooterNumbersKeepTheirDigitsOrTheirCommentIsLeftOut) {
+  const std::string kTime = "(TOTAL MACHINING TIME = ";
+  const std::string kSize = "(PROGRAM SIZE IN BYTES = ";
+  struct Case {
+    ProgId prog;
+    double time;
+    int bytes;
+    std::vector<std::string> nc;
+    const char* refused;  // the listing line of a comment left out
+  };
+  const Case cases[] = {
+      {ProgId::Tovrick, 12345678.9, 7, {kTime + "12345678.9)     ", kSize + "       7)     "}, nullptr},
+      {ProgId::Salquin, 12345678.9, 7, {kTime + "12345678.9)     ", kSize + "       7)     "}, nullptr},
+      {ProgId::Tovrick, 123456789.25, 7, {kTime + "123456789.)     ", kSize + "       7)     "}, nullptr},
+      {ProgId::Salquin, 9999999999.4, 7, {kTime + "9999999999)     ", kSize + "       7)     "}, nullptr},
+      {ProgId::Tovrick, 10000000000.0, 7, {kSize + "       7)     "},
+       " ### TOTAL MACHINING TIME 10000000000.0000 DOES NOT FIT ITS FOOTER COMMENT: THE COMMENT IS NOT WRITTEN"},
+      {ProgId::Salquin, 10000000000.0, 7, {kSize + "       7)     "},
+       " ### TOTAL MACHINING TIME 10000000000.0000 DOES NOT FIT ITS FOOTER COMMENT: THE COMMENT IS NOT WRITTEN"},
+      {ProgId::Halvetor, 12.5, 100000000, {kTime + " 12.5    )     "},
+       " ### PROGRAM SIZE IN BYTES   100000000.0000 DOES NOT FIT ITS FOOTER COMMENT: THE COMMENT IS NOT WRITTEN"},
+      {ProgId::Drunmere, 12.5, 123456789, {kTime + " 12.5    )     "},
+       " ### PROGRAM SIZE IN BYTES   123456789.0000 DOES NOT FIT ITS FOOTER COMMENT: THE COMMENT IS NOT WRITTEN"},
+      {ProgId::Tovrick, 1.5, 123456789, {kTime + "      1.50)     "},
+       " ### PROGRAM SIZE IN BYTES   123456789.0000 DOES NOT FIT ITS FOOTER COMMENT: THE COMMENT IS NOT WRITTEN"},
+      {ProgId::Salquin, 1.5, 123456789, {kTime + "      1.50)     "},
+       " ### PROGRAM SIZE IN BYTES   123456789.0000 DOES NOT FIT ITS FOOTER COMMENT: THE COMMENT IS NOT WRITTEN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.prog)) + " " + std::to_string(c.time) + " " +
+                 std::to_string(c.bytes));
+    End t(c.prog);
+    t.macro(MAC_PRGEND, {});
+    t.r.fl.LFOOTR = true;
+    t.r.rs.TOTTIM = c.time;
+    t.r.ctl.NBYTES = c.bytes;
+    PPFINI(t.r);
+    EXPECT_EQ(t.nc(), c.nc);
+    EXPECT_EQ(t.r.ctl.NERR, c.refused ? 1 : 0);
+    const std::vector<std::string> lst = t.listing();
+    if (c.refused) {
+      EXPECT_NE(std::find(lst.begin(), lst.end(), c.refused), lst.end());
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/output/output.h"
@@ -191,12 +192,14 @@ void PPINSE(Run& r) {
   }
   // The sequence word: the letter of N1 and the number in four digits with
   // leading zeros and a blank after them ("N0012 "), whether or not
-  // sequence numbers are on. A configuration without N1 has no letter for
-  // it: the line is reported, not written without its number.
+  // sequence numbers are on; a number of five digits takes the blank's
+  // place ("N10000"). A longer one is refused: the line is not written. A
+  // configuration without N1 has no letter for it: the line is reported,
+  // not written without its number.
   if (!words::hasRegister(r, RN_N1)) return;
   const Reg* n1 = r.reg.slot(RN_N1);
   Line num;
-  num.F(r.rs.SEQNO, 5, 0);
+  if (!fitField(r, num, r.rs.SEQNO, 5, 0, "SEQUENCE NUMBER", "THE INSERTED LINE: THE LINE IS NOT WRITTEN")) return;
   char word[7];
   word[0] = n1->REGLTR.at(1);
   const std::string_view digits = num.str();

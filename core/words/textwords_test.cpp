@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "tests/support/word_run.h"
@@ -180,7 +182,9 @@ TEST(Insert, MachineCodeAsWritten) {
       {"INSERT/G80G49", true, 12, "N0012 G80G49", 13},
       {"INSERT/G80G49", false, 12, "N0012 G80G49", 13},  // numbered whether or not
       {"INSERT/G80G49", true, 9999, "N9999 G80G49", 10000},  // no wrap-around here
-      {"INSERT/G80G49", true, 10000, "N*****G80G49", 10001},  // a number that does not fit its field
+      // Five digits take the place of the blank.
+      {"INSERT/G80G49", true, 10000, "N10000G80G49", 10001},
+      {"INSERT/G80G49", true, 99999, "N99999G80G49", 100000},
       {"INSERTG80G49", true, 12, "G80G49", 12},
       {"INSERT G80", true, 12, " G80", 12},
       {"INSERT/" + longText(80), true, 12, "N0012 " + longText(65), 13},
@@ -196,6 +200,32 @@ TEST(Insert, MachineCodeAsWritten) {
     EXPECT_EQ(t.nc(), std::vector<std::string>{c.out}) << c.line;
     EXPECT_EQ(t.r.rs.SEQNO, c.next) << c.line;
     EXPECT_EQ(t.r.reg.value(RN_N1), c.next) << c.line;
+  }
+}
+
+// A sequence number of six digits has no field in the sequence word: the
+// line is refused with error 41 and a line that names the number, nothing
+// is written, and the number does not advance.
+TEST(Insert, ASequenceNumberNoFieldHoldsRefusesTheLine) {
+  struct Case {
+    double seqno;
+    const char* line;
+  };
+  const Case cases[] = {
+      {100000, " ### SEQUENCE NUMBER      100000.0000 DOES NOT FIT THE INSERTED LINE: THE LINE IS NOT WRITTEN"},
+      {99999.5, " ### SEQUENCE NUMBER       99999.5000 DOES NOT FIT THE INSERTED LINE: THE LINE IS NOT WRITTEN"},
+  };
+  for (const Case& c : cases) {
+    WordRun t(kRegs);
+    t.r.rs.SEQNO = c.seqno;
+    t.r.rs.SEQINC = 1;
+    t.textStatement("INSERT/G80G49");
+    PPINSE(t.r);
+    EXPECT_EQ(t.nc(), std::vector<std::string>{}) << c.seqno;
+    EXPECT_EQ(t.r.rs.SEQNO, c.seqno);
+    EXPECT_EQ(t.r.ctl.NERR, 1);
+    const std::vector<std::string> lst = t.listing();
+    EXPECT_NE(std::find(lst.begin(), lst.end(), c.line), lst.end()) << c.seqno;
   }
 }
 

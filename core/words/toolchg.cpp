@@ -111,15 +111,7 @@ void setColumn(Run& r, int col, double v) {
 // listing line naming it): the comment would show no number, and the tool
 // change that writes it is refused.
 bool commentNumber(Run& r, Line& l, std::string_view what, double v, int w, int d) {
-  if (fitsField(v, w)) {
-    l.Fit(v, w, d);
-    return true;
-  }
-  ERRMSG(r, -41, r.st.ISN);
-  Line e;
-  e.A(" ### ").A(what).A(" ").F(v, 16, 4).A(" DOES NOT FIT THE TOOL COMMENT: THE TOOL CHANGE IS NOT CARRIED OUT");
-  r.lstSta(e);
-  return false;
+  return fitField(r, l, v, w, d, what, "THE TOOL COMMENT: THE TOOL CHANGE IS NOT CARRIED OUT");
 }
 
 // The tool number: a whole number with its decimal point in a 3-character

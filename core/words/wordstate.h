@@ -28,6 +28,7 @@ struct ProbeState {
   double RAPTO = 0;      // rapid distance above the point
   double APROCH = 0;     // approach offset along the tool vector; kept for the run
   bool pointDone = false;  // a point was probed since the last PROBE statement
+  bool refused = false;    // the last point was refused: nothing of it went out
   double feed = 0;       // feed in force at the PROBE statement
 };
 

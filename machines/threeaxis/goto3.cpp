@@ -168,21 +168,35 @@ void restart(Run& r, MoveOut& m) {
 
 // ---------------------------------------------------------------- cycle points
 
-// A number as the per-point call writes it: value and text.
-void callValue(Run& r, int k, std::string_view name, double v) {
-  Params& st = r.st;
-  st.WORD[k].set(name);
-  st.LNUM[k] = false;
-  st.PARAM[k + 1] = v;
-  st.LNUM[k + 1] = true;
-  CVR2C(v, st.WORD[k + 1]);
-}
+// One value of the per-point call: its name word and the number after it.
+struct CallValue {
+  std::string_view name;
+  double v;
+};
 
 // With SET/CYCMAC,ON a drilling point becomes CALL/type,RTP,...,UPM,f (and
 // UPR or DCR), which the main loop runs as a macro-file call at once. The
-// hole's X and Y stay marked for the blocks of the macro file.
-void macroCall(Run& r, const MoveOut& m) {
+// hole's X and Y stay marked for the blocks of the macro file. Each value
+// goes into the call as a word's text, which a PLABEL of the macro file
+// writes as it stands: a value whose whole part no word holds refuses the
+// hole (false), before anything of it is set.
+bool macroCall(Run& r, const MoveOut& m) {
   Cycle& c = r.cyc;
+  CallValue values[8] = {{"RTP", c.RETRAC}, {"RFP", m.Z},         {"CLR", c.ZCLR},   {"DPH", c.ZDPTH},
+                         {"DWL", c.CYDWEL}, {"RPM", r.rs.SPDRPM}, {"UPM", c.CYFEED}, {}};
+  int n = 7;
+  if (c.CYCTYP == "TAP") {
+    // The tap's feed per revolution: its lead (the cycle feed at this speed).
+    values[n++] = {"UPR", r.rs.SPDRPM > 0.0 ? c.CYFEED / r.rs.SPDRPM : 0.0};
+  } else if (c.CYCTYP == "DEEP") {
+    values[n++] = {"DCR", c.CYSTEP};
+  }
+  for (int i = 0; i < n; ++i) {
+    Line what;
+    what.A("CYCLE CALL VALUE ").A(values[i].name);
+    if (!fieldFits(r, values[i].v, kCvr2cField, what, "ITS WORD: THE HOLE IS NOT DRILLED")) return false;
+  }
+
   r.reg.preset(RN_F1, c.CYFEED);
   r.reg.unmark(RN_Z1);
   Params& st = r.st;
@@ -190,42 +204,43 @@ void macroCall(Run& r, const MoveOut& m) {
   st.LNUM[1] = false;
   st.WORD[2].set(c.CYCTYP.sv().substr(0, 3) == "OFF" ? std::string_view("NOMORE") : c.CYCTYP.sv());
   st.LNUM[2] = false;
-  callValue(r, 3, "RTP", c.RETRAC);
-  callValue(r, 5, "RFP", m.Z);
-  callValue(r, 7, "CLR", c.ZCLR);
-  callValue(r, 9, "DPH", c.ZDPTH);
-  callValue(r, 11, "DWL", c.CYDWEL);
-  callValue(r, 13, "RPM", r.rs.SPDRPM);
-  callValue(r, 15, "UPM", c.CYFEED);
-  st.NPARAM = 16;
-  if (c.CYCTYP == "TAP") {
-    // The tap's feed per revolution: its lead (the cycle feed at this speed).
-    callValue(r, 17, "UPR", r.rs.SPDRPM > 0.0 ? c.CYFEED / r.rs.SPDRPM : 0.0);
-    st.NPARAM = 18;
-  } else if (c.CYCTYP == "DEEP") {
-    callValue(r, 17, "DCR", c.CYSTEP);
-    st.NPARAM = 18;
+  for (int i = 0; i < n; ++i) {
+    const int k = 3 + 2 * i;
+    st.WORD[k].set(values[i].name);
+    st.LNUM[k] = false;
+    st.PARAM[k + 1] = values[i].v;
+    st.LNUM[k + 1] = true;
+    CVR2C(values[i].v, st.WORD[k + 1]);
   }
+  st.NPARAM = 2 + 2 * n;
   r.fl.LMCALL = true;
   c.LCYCMV = !r.fl.LCYMOD;
   c.LCYCON = true;
+  return true;
 }
 
-// A point while a cycle block is due or probing is on.
-void cyclePoint(Run& r, const MoveOut& m) {
+// A point while a cycle block is due or probing is on. False when the point
+// is refused (a value of its call or of its probe comment that no field
+// holds): nothing of it goes out.
+bool cyclePoint(Run& r, const MoveOut& m) {
   Cycle& c = r.cyc;
   xyPlane(r);
   setMoving(r, m, kAxesXYZ);
+  bool refused = false;
   if (c.CYCCOD < kHelicalCycle && r.fl.LCYMAC) {
-    macroCall(r, m);
+    refused = !macroCall(r, m);
   } else if (r.wd.probe.LPROBE) {
     PPPROB(r, 2);
+    refused = r.wd.probe.refused;
   } else {
     PPCYCL(r, 2);
     // A milling cycle stays due: every point is milled.
     if (c.CYCCOD < kHelicalCycle) c.LCYCMV = false;
     NCOUT(r);
   }
+  if (refused)
+    for (RegName n : {RN_X1, RN_Y1, RN_Z1}) r.reg.withdraw(n);
+  return !refused;
 }
 
 // ---------------------------------------------------------------- plain moves
@@ -375,7 +390,10 @@ void PPGOTO(Run& r) {
       c.LCYCON = true;
       c.LCYCMV = false;
     } else if (c.LCYCMV || r.wd.probe.LPROBE) {
-      cyclePoint(r, m);
+      if (!cyclePoint(r, m)) {
+        leave(r, false);
+        return;
+      }
     } else if (!plainMove(r, m)) {
       // The move is not made: the tool stays where it was.
       leave(r, false);

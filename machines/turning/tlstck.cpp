@@ -2,8 +2,6 @@
 // control variable and brings the tail stock in (M841, M741); TLSTCK/OUT
 // takes it out (M32). The codes go out through the M0 register.
 
-#include <string_view>
-
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/output/output.h"
@@ -38,12 +36,15 @@ void PPTLST(Run& r) {
       return;
     }
     // The length (in the part program's units) less the stroke
-    // SET/TLSTCK,STROKE gave, both in the output units.
+    // SET/TLSTCK,STROKE gave, both in the output units, with as many of its
+    // decimals as the control variable's field holds. A length whose whole
+    // part does not fit is refused: the tail stock does not come in against
+    // a length the control never got.
     Line l;
-    l.A("#56154 = ").F(st.PARAM[3] * r.rs.UNITFC - lathe(r).tailStroke, 8, 4);
-    // A length the field cannot hold reaches the control as asterisks: the
-    // run must not end as a success.
-    if (std::string_view(l).find('*') != std::string_view::npos) ERRMSG(r, -41, st.ISN);
+    l.A("#56154 = ");
+    if (!fitField(r, l, st.PARAM[3] * r.rs.UNITFC - lathe(r).tailStroke, 8, 4, "TAIL-STOCK LENGTH",
+                  "THE CONTROL VARIABLE #56154: THE TAIL STOCK IS NOT BROUGHT IN"))
+      return;
     if (r.f.nc.isOpen() && !r.fl.LPCOFF) r.f.nc.line(l);
     r.lst(l);
     code(r, kQuillIn);

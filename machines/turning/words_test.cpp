@@ -3,6 +3,8 @@
 // keywords, MODE and OPSKIP, and the drilling cycle statements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "machines/turning/turning.h"
 #include "tests/support/cfg_run.h"
 #include "tests/support/lathe_run.h"
@@ -250,7 +252,12 @@ TEST(LatheTailStock, InAndOut) {
       {"TLSTCK/INSIDE,2", {"#56154 =   2.0000", "M841 ", "M741 "}, 0},
       {"TLSTCK/OUT", {"M32 "}, 0},
       {"TLSTCK/OUTER", {"M32 "}, 0},
-      {"TLSTCK/IN,1000", {"#56154 = ********", "M841 ", "M741 "}, 1},
+      // A length too wide for four decimals gives them up, the last first.
+      {"TLSTCK/IN,1000", {"#56154 = 1000.000", "M841 ", "M741 "}, 0},
+      {"TLSTCK/IN,12345.678", {"#56154 = 12345.68", "M841 ", "M741 "}, 0},
+      {"TLSTCK/IN,-250.25", {"#56154 = -250.250", "M841 ", "M741 "}, 0},
+      {"TLSTCK/IN,99999999", {"#56154 = 99999999", "M841 ", "M741 "}, 0},
+      {"TLSTCK/IN,-1234567", {"#56154 = -1234567", "M841 ", "M741 "}, 0},
       {"TLSTCK/UP", {}, 1},
       {"TLSTCK/IN", {}, 1},
   };
@@ -259,6 +266,29 @@ TEST(LatheTailStock, InAndOut) {
     t.line(c.stmt);
     EXPECT_EQ(t.nc(), c.nc) << c.stmt;
     EXPECT_EQ(t.r.ctl.NERR, c.errors) << c.stmt;
+  }
+}
+
+// A length whose whole part does not fit the control variable's field is
+// refused: error 41 and a line that names it, and neither the line nor the
+// codes that bring the tail stock in are written.
+TEST(LatheTailStock, ALengthNoFieldHoldsIsRefused) {
+  struct Case {
+    std::string_view stmt;
+    std::string line;
+  } cases[] = {
+      {"TLSTCK/IN,100000000",
+       " ### TAIL-STOCK LENGTH   100000000.0000 DOES NOT FIT THE CONTROL VARIABLE #56154: THE TAIL STOCK IS NOT BROUGHT IN"},
+      {"TLSTCK/IN,-10000000",
+       " ### TAIL-STOCK LENGTH   -10000000.0000 DOES NOT FIT THE CONTROL VARIABLE #56154: THE TAIL STOCK IS NOT BROUGHT IN"},
+  };
+  for (const Case& c : cases) {
+    Lathe t;
+    t.line(c.stmt);
+    EXPECT_EQ(t.nc(), std::vector<std::string>{}) << c.stmt;
+    EXPECT_EQ(t.r.ctl.NERR, 1) << c.stmt;
+    const std::vector<std::string> lst = t.listing();
+    EXPECT_NE(std::find(lst.begin(), lst.end(), c.line), lst.end()) << c.stmt;
   }
 }
 
