@@ -1,10 +1,13 @@
 #include "core/kernel/platform.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -19,21 +22,56 @@ namespace zem {
 
 void StdConsole::write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
+namespace {
+
+bool awaitInput(int fd);
+
+// Standard input, read here and nowhere else: what came with the last read
+// and has not been taken as an answer yet.
+struct StdIn {
+  char buf[4096];
+  std::size_t pos = 0, len = 0;
+  bool end = false;  // the input has ended (or failed): no read again
+} gStdIn;
+
+}  // namespace
+
 bool StdConsole::readLine(std::string& answer) {
   std::fflush(stdout);
   answer.clear();
-  int c;
+  StdIn& in = gStdIn;
   bool any = false;
-  while ((c = std::fgetc(stdin)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    // An answer that runs on past the longest line, or a stop signal, ends
-    // the console: no prompt waits on it.
-    if (answer.size() >= static_cast<std::size_t>(kLongestLine) || stopSignal()) {
+  for (;;) {
+    // A stop signal ends the console: no prompt waits on it, and none takes
+    // an answer that was typed ahead.
+    if (stopSignal()) {
       answer.clear();
       return false;
     }
-    answer.push_back(static_cast<char>(c));
+    if (in.pos >= in.len) {
+      if (in.end || !awaitInput(STDIN_FILENO)) break;
+      const ssize_t n = ::read(STDIN_FILENO, in.buf, sizeof in.buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        in.end = true;
+        break;
+      }
+      in.pos = 0;
+      in.len = static_cast<std::size_t>(n);
+    }
+    const char c = in.buf[in.pos++];
+    any = true;
+    if (c == '\n') break;
+    // An answer that runs on past the longest line ends the console.
+    if (answer.size() >= static_cast<std::size_t>(kLongestLine)) {
+      answer.clear();
+      return false;
+    }
+    answer.push_back(c);
+  }
+  if (stopSignal()) {
+    answer.clear();
+    return false;
   }
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   return any;
@@ -80,9 +118,36 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 namespace {
 
-volatile std::sig_atomic_t gStopSignal = 0;
+// Set by the handler, read by the program (and, in tests, by a reader on
+// another thread): a lock-free atomic is safe in both.
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void onStopSignal(int sig) { gStopSignal = sig; }
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void onStopSignal(int sig) { gStopSignal.store(sig, std::memory_order_relaxed); }
+
+// Waits until fd has something to read (or has ended). The stop signals are
+// held back while the flag is looked at and let in only by the wait itself,
+// so a signal that comes between the look and the wait ends the wait
+// instead of being noticed only after the next input. False: a stop signal
+// is waiting, and nothing should be read.
+bool awaitInput(int fd) {
+  sigset_t stops, old;
+  sigemptyset(&stops);
+  for (int sig : kStopSignals) sigaddset(&stops, sig);
+  ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+  bool ready = false;
+  while (!ready && stopSignal() == 0) {
+    pollfd p{};
+    p.fd = fd;
+    p.events = POLLIN;
+    // Any outcome but a signal lets the read go ahead (and report a fault).
+    ready = ::ppoll(&p, 1, nullptr, &old) >= 0 || errno != EINTR;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return ready;
+}
 
 }  // namespace
 
@@ -97,6 +162,10 @@ void processStart() {
       ::close(got);
     }
   }
+  // Every console line goes out as it is written, also into a pipe: a run
+  // that waits on its input, or that a second signal ends at once, has
+  // shown all it said.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   // No SA_RESTART: a console read that the signal interrupts returns as the
@@ -107,16 +176,16 @@ void processStart() {
   sa.sa_handler = onStopSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : kStopSignals) {
     struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
     ::sigaction(sig, &sa, nullptr);
   }
 }
 
-int stopSignal() { return gStopSignal; }
+int stopSignal() { return gStopSignal.load(std::memory_order_relaxed); }
 
-void setStopSignal(int sig) { gStopSignal = sig; }
+void setStopSignal(int sig) { gStopSignal.store(sig, std::memory_order_relaxed); }
 
 std::string signalName(int sig) {
   switch (sig) {
@@ -157,9 +226,16 @@ constexpr std::size_t kOutBuf = 1 << 16;
 
 bool TextIn::open(const std::string& path) {
   close();
-  if (dirExists(path)) return false;
-  fp_ = std::fopen(path.c_str(), "rb");
-  if (!fp_) return false;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close();
+    return false;
+  }
+  // A file on disk always has its next bytes (or its end) at hand; a pipe,
+  // a terminal or a device may keep a read waiting.
+  waits_ = !S_ISREG(st.st_mode);
   path_ = path;
   buf_.resize(kInBuf);
   bufStart_ = 0;
@@ -172,24 +248,34 @@ bool TextIn::open(const std::string& path) {
 }
 
 void TextIn::close() {
-  if (fp_) std::fclose(fp_);
-  fp_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
+// One read per fill, taking what the file has at hand: a pipe that brings
+// its text a little at a time hands each piece over at once, and the reader
+// looks at the stop flag before it asks again. An input that may keep a read
+// waiting is read only when no stop signal is waiting.
 bool TextIn::fill() {
-  if (eof_ || !fp_) return false;
+  if (eof_ || fd_ < 0) return false;
   bufStart_ += static_cast<std::int64_t>(len_);
-  pos_ = 0;
-  errno = 0;
-  len_ = std::fread(buf_.data(), 1, buf_.size(), fp_);
-  if (len_ == 0) {
-    // A read that a stop signal interrupted is no fault of the file.
-    const bool stopped = errno == EINTR && stopSignal() != 0;
-    if (std::ferror(fp_) && err_ == 0 && !stopped) err_ = errno != 0 ? errno : EIO;
+  pos_ = len_ = 0;
+  for (;;) {
+    if (waits_ && !awaitInput(fd_)) return false;
+    const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+    if (n > 0) {
+      len_ = static_cast<std::size_t>(n);
+      return true;
+    }
+    // A read that a stop signal interrupted is no fault of the file, nor its end.
+    if (n < 0 && errno == EINTR) {
+      if (stopSignal() != 0) return false;
+      continue;
+    }
+    if (n < 0 && err_ == 0) err_ = errno;
     eof_ = true;
     return false;
   }
-  return true;
 }
 
 void TextIn::seek(std::int64_t offset) {
@@ -197,7 +283,7 @@ void TextIn::seek(std::int64_t offset) {
     pos_ = static_cast<std::size_t>(offset - bufStart_);
     return;
   }
-  std::fseek(fp_, static_cast<long>(offset), SEEK_SET);
+  ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
   bufStart_ = offset;
   pos_ = len_ = 0;
   eof_ = false;
@@ -205,7 +291,7 @@ void TextIn::seek(std::int64_t offset) {
 
 template <class Put>
 bool TextIn::nextLine(Put put) {
-  if (!fp_) return false;
+  if (fd_ < 0) return false;
   if (pos_ >= len_ && !fill()) return false;
   ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
   ++lineNo_;
@@ -234,7 +320,7 @@ bool TextIn::nextLine(Put put) {
 // that runs past the end of the buffer takes a second round.
 int TextIn::readLine(char* dst, int cap) {
   cut_ = false;
-  if (!fp_) return -1;
+  if (fd_ < 0) return -1;
   if (pos_ >= len_ && !fill()) return -1;
   ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
   ++lineNo_;
@@ -277,13 +363,13 @@ bool TextIn::readLine(std::string& line) {
 }
 
 void TextIn::rewind() {
-  if (!fp_) return;
+  if (fd_ < 0) return;
   seek(0);
   lineNo_ = 0;
 }
 
 bool TextIn::backspace(int n) {
-  if (!fp_ || n < 0 || n > lineNo_) return false;
+  if (fd_ < 0 || n < 0 || n > lineNo_) return false;
   if (n == 0) return true;
   const std::int64_t target = lineNo_ - n;
   if (n <= kBackLines) {

@@ -111,7 +111,7 @@ class TextIn {
   ~TextIn() { close(); }
 
   bool open(const std::string& path);  // false when it cannot be opened
-  bool isOpen() const { return fp_ != nullptr; }
+  bool isOpen() const { return fd_ >= 0; }
   void close();
 
   // Reads the next line into dst (at most cap characters; the rest of a
@@ -144,7 +144,8 @@ class TextIn {
   // the end of the file.
   template <class Put>
   bool nextLine(Put put);
-  std::FILE* fp_ = nullptr;
+  int fd_ = -1;
+  bool waits_ = false;  // a read may wait for its input (a pipe, a terminal)
   std::vector<char> buf_;
   std::int64_t bufStart_ = 0;  // file offset of buf_[0]
   std::size_t pos_ = 0, len_ = 0;

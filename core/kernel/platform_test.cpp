@@ -1,9 +1,20 @@
 // The file layer: line ends, lines longer than their field, stepping back
-// further than the ring remembers, and writes that fail.
+// further than the ring remembers, stop signals while a pipe or the console
+// keeps a read waiting, and writes that fail.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+#include <utility>
 
 #include "tests/support/test_run.h"
 
@@ -114,6 +125,183 @@ TEST(TextIn, StepsBackFurtherThanItsRing) {
   n = in.readLine(buf, 16);
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), "491");
   EXPECT_FALSE(in.backspace(493));  // more lines than were read
+}
+
+// ---------------------------------------------------------------- slow inputs
+
+// A named pipe in d whose writing end the test holds: the reader's open and
+// the test's meet (each waits for the other).
+class Fifo {
+ public:
+  explicit Fifo(const TempDir& d) : path_(d / "fifo") { made_ = ::mkfifo(path_.c_str(), 0600) == 0; }
+  ~Fifo() { closeWriter(); }
+  bool made() const { return made_; }
+  const std::string& path() const { return path_; }
+  bool openWriter() {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    return fd_ >= 0;
+  }
+  void write(std::string_view text) const {
+    const ssize_t n = ::write(fd_, text.data(), text.size());
+    EXPECT_EQ(n, static_cast<ssize_t>(text.size()));
+  }
+  void closeWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool made_ = false;
+};
+
+using namespace std::chrono_literals;
+
+TEST(TextIn, AStopSignalEndsALineThatAPipeBringsACharacterAtATime) {
+  // The stop signal was handled between two reads, not inside one: no read
+  // returns early with EINTR. The reader takes what the pipe has at hand,
+  // sees the stop before it waits for more, and does not wait on for a full
+  // buffer while the characters keep coming.
+  TempDir d;
+  Fifo fifo(d);
+  ASSERT_TRUE(fifo.made());
+  TextIn in;  // lives as long as the test: the pipe keeps its reader
+  std::promise<int> first;
+  std::promise<void> go;
+  auto reader = std::async(std::launch::async, [&] {
+    char buf[8];
+    first.set_value(in.open(fifo.path()) ? in.readLine(buf, 8) : -2);
+    go.get_future().wait();
+    return in.readLine(buf, 8);
+  });
+  ASSERT_TRUE(fifo.openWriter());
+  fifo.write("ONE\nTW");  // a whole line and the start of the next
+  std::future<int> firstLine = first.get_future();
+  if (firstLine.wait_for(10s) != std::future_status::ready) {
+    fifo.closeWriter();  // the end of the input frees the reader
+    go.set_value();
+    FAIL() << "the reader waited for a full buffer before handing over a line";
+  }
+  // The first read took both pieces; the stop comes before the reader
+  // looks for the rest of the second line.
+  setStopSignal(SIGTERM);
+  go.set_value();
+  bool ended = false;
+  for (int i = 0; i < 500 && !ended; ++i) {  // the rest of the line, slowly
+    fifo.write("O");
+    ended = reader.wait_for(20ms) == std::future_status::ready;
+  }
+  fifo.closeWriter();
+  const int second = reader.get();
+  setStopSignal(0);
+  EXPECT_TRUE(ended) << "the reader went on waiting for its input through a stop signal";
+  EXPECT_EQ(firstLine.get(), 3);  // the whole line that came is read
+  EXPECT_EQ(second, -1);          // no part of the next comes back as a line
+  EXPECT_FALSE(in.failed());
+}
+
+TEST(TextIn, AStopSignalWaitingStartsNoReadOfAPipe) {
+  // The pipe brings nothing and stays open: with a stop signal waiting, the
+  // reader does not wait for it.
+  TempDir d;
+  Fifo fifo(d);
+  ASSERT_TRUE(fifo.made());
+  TextIn in;
+  setStopSignal(SIGTERM);
+  auto reader = std::async(std::launch::async, [&] {
+    char buf[8];
+    return in.open(fifo.path()) ? in.readLine(buf, 8) : -2;
+  });
+  ASSERT_TRUE(fifo.openWriter());
+  const bool ended = reader.wait_for(10s) == std::future_status::ready;
+  fifo.closeWriter();
+  const int got = reader.get();
+  setStopSignal(0);
+  EXPECT_TRUE(ended) << "the reader waited on an empty pipe through a stop signal";
+  EXPECT_EQ(got, -1);
+  EXPECT_FALSE(in.failed());
+}
+
+// The state of a thread of this process ('S': asleep), or 0.
+char threadState(pid_t tid) {
+  std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
+TEST(TextIn, AStopSignalEndsTheWaitOnAnEmptyPipe) {
+  // A real SIGTERM, sent to the reader while it waits on a pipe that brings
+  // nothing, ends the wait: the wait lets the stop signals in.
+  struct sigaction sa {}, old {};
+  sa.sa_handler = [](int sig) { setStopSignal(sig); };
+  sigemptyset(&sa.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &sa, &old), 0);
+  TempDir d;
+  Fifo fifo(d);
+  ASSERT_TRUE(fifo.made());
+  TextIn in;
+  std::atomic<pid_t> tid{0};
+  std::promise<int> result;
+  std::thread reader([&] {
+    tid = ::gettid();
+    char buf[8];
+    result.set_value(in.open(fifo.path()) ? in.readLine(buf, 8) : -2);
+  });
+  std::future<int> got = result.get_future();
+  ASSERT_TRUE(fifo.openWriter());
+  fifo.write("ONE");  // no line end: the reader waits for the rest
+  // Once the reader sleeps (it cannot sleep anywhere but in its wait for the
+  // pipe), or after 5 s: a signal that comes earlier must stop it as well.
+  for (int i = 0; i < 500 && threadState(tid) != 'S'; ++i) std::this_thread::sleep_for(10ms);
+  ::pthread_kill(reader.native_handle(), SIGTERM);
+  const bool ended = got.wait_for(10s) == std::future_status::ready;
+  fifo.closeWriter();
+  reader.join();
+  setStopSignal(0);
+  ::sigaction(SIGTERM, &old, nullptr);
+  EXPECT_TRUE(ended) << "a stop signal did not end the wait on the pipe";
+  EXPECT_EQ(got.get(), -1);
+}
+
+TEST(StdConsole, AStopSignalEndsTheConsoleWithoutWaitingForAnAnswer) {
+  // Standard input is a pipe with no answer in it yet.
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  ::dup2(p[0], STDIN_FILENO);
+  ::close(p[0]);
+  StdConsole con;
+  setStopSignal(SIGTERM);
+  auto ask = std::async(std::launch::async, [&] {
+    std::string answer = "none";
+    const bool got = con.readLine(answer);
+    return std::make_pair(got, answer);
+  });
+  const bool ended = ask.wait_for(10s) == std::future_status::ready;
+  if (!ended) {  // the end of the input frees it
+    ::close(p[1]);
+    p[1] = -1;
+  }
+  const std::pair<bool, std::string> stopped = ask.get();
+  setStopSignal(0);
+  EXPECT_TRUE(ended) << "the console waited for an answer through a stop signal";
+  EXPECT_FALSE(stopped.first);
+  EXPECT_EQ(stopped.second, "");
+  // Without a stop the answers are read, each to its line end.
+  std::string answer;
+  if (p[1] >= 0) {
+    ASSERT_EQ(::write(p[1], "YES\r\nNO\n", 8), 8);
+    EXPECT_TRUE(con.readLine(answer));
+    EXPECT_EQ(answer, "YES");
+    EXPECT_TRUE(con.readLine(answer));
+    EXPECT_EQ(answer, "NO");
+    ::close(p[1]);
+  }
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
 }
 
 TEST(TextOut, AFullDeviceFailsTheFile) {

@@ -17,6 +17,7 @@
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
+#include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
@@ -418,18 +419,17 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
 // The record's values in the listing (below, with the blocks).
 void traceRecord(Run& r, bool entry);
 
-// Step 14: the record rounded to the linear decimals, then written. A
-// machine that shifts the record (along its tool, by its head's offset)
-// does so first: the radius test judges the arc the blocks will cut.
-void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) {
-  Geom& g = r.geo;
-  if (round && r.prog->circle.roundRecord) {
-    const int n = r.prog->circle.roundFixed4 ? 4 : r.is.MCHTOL;
-    for (double& v : g.CSTPT) ROUND(r, v, n);
-    for (double& v : g.CIRPT) ROUND(r, v, n);
-    for (double& v : g.CIREND) ROUND(r, v, n);
-    ROUND(r, r.rs.CIRAD, n);
-  }
+// The record written. Its points are not rounded here: they go through
+// the frames a GOTO of the same points goes through and are rounded once,
+// after them, as the GOTO rounds (rounded before, an arc could end a digit
+// away from where a GOTO of its end puts the tool, and a whole turn become a
+// sliver). A machine that shifts the record (along its tool, by its head's
+// offset) does so first: the radius test judges the arc the blocks will
+// cut. The core's arcs are cut at the feed per minute: a feed its F word
+// would write as zero (a largest feed of next to nothing holds the feed
+// there) cannot cut them, and the arc is refused as a GOTO is; the tool
+// stays at its start.
+void writeRecord(Run& r, const std::array<double, 6>& startClast) {
   // The record as it comes, and after the machine's shift, in the listing
   // of a machine that traces its circles.
   const bool trace = r.prog->circle.traceAtOddDebug && r.is.DBGLVL % 2 != 0;
@@ -438,7 +438,12 @@ void roundAndWrite(Run& r, const std::array<double, 6>& startClast, bool round) 
     r.prog->routines.beforeCIRC(r);
     if (trace) traceRecord(r, false);
   }
-  if (writable(r, startClast)) rowHandler(*r.prog, PPCIRC, &Routines::PPCIRC)(r);
+  if (!writable(r, startClast)) return;
+  if (!r.prog->routines.PPCIRC && zeroFeedRefused(r, cuttingFeed(r), kPerMinute)) {
+    r.geo.CLAST = startClast;
+    return;
+  }
+  rowHandler(*r.prog, PPCIRC, &Routines::PPCIRC)(r);
 }
 
 // Without a plane of its own a record goes on in the XY plane, or, where
@@ -552,7 +557,7 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
     ln.A(" NTURNS = ").F(s.NTURNS, 12, 4);
     r.lst(ln);
   }
-  if (planeOrXY(r, startClast)) roundAndWrite(r, startClast, true);
+  if (planeOrXY(r, startClast)) writeRecord(r, startClast);
 }
 
 // Ends a circle record at e, transformed like every other layout, in the
@@ -561,7 +566,7 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
 void endInAxisPlane(Run& r, const Vec3& e, const std::array<double, 6>& startClast) {
   setEnd(r, e);
   transform(r);
-  if (planeOrXY(r, startClast)) roundAndWrite(r, startClast, true);
+  if (planeOrXY(r, startClast)) writeRecord(r, startClast);
 }
 
 // Layout 2: CIRCLE with radius, an end-point GOTO and continuation points.
@@ -686,7 +691,7 @@ void movarc(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
     return;
   }
   s.CIRDIR = AVDOT(g.CYLVEC, g.TLAXIS);
-  roundAndWrite(r, startClast, false);
+  writeRecord(r, startClast);
 }
 
 // Layouts 4-7 and 9-14: drive statements that carry everything.
@@ -707,7 +712,7 @@ void drive(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
     return;
   }
   s.CIRDIR = driveDirection(r);
-  roundAndWrite(r, startClast, true);
+  writeRecord(r, startClast);
 }
 
 }  // namespace
@@ -738,6 +743,27 @@ void circleStage(Run& r) {
   }
 }
 
+// ---------------------------------------------------------------- arc words
+
+void arcWord(Run& r, RegName n, double v) {
+  r.reg.forgetLast(n);
+  r.reg.set(n, v);
+}
+
+bool radiusFixesCentre(const double s[2], const double e[2], double R, bool ccw, const double c[2], double tol) {
+  const double dx = e[0] - s[0], dy = e[1] - s[1];
+  const double chord = std::sqrt(dx * dx + dy * dy);
+  const double half = chord / 2.0;
+  if (!(chord > 0.0) || !(std::fabs(R) >= half)) return false;
+  const double h = std::sqrt(R * R - half * half);
+  // Up to half a turn a counter-clockwise arc has its centre to the left of
+  // the chord, past it to the right; clockwise the other way.
+  const double side = (ccw ? 1.0 : -1.0) * (R < 0.0 ? -1.0 : 1.0);
+  const double cx = s[0] + dx / 2.0 - side * h * dy / chord;
+  const double cy = s[1] + dy / 2.0 + side * h * dx / chord;
+  return std::hypot(cx - c[0], cy - c[1]) <= tol;
+}
+
 // ---------------------------------------------------------------- GETQ, LLANG
 
 int GETQ(const Vec3& p1, const Vec3& p2) {
@@ -764,10 +790,6 @@ double LLANG(const Vec3& c, const Vec3& p1, const Vec3& p2, int idir) {
 
 namespace {
 
-// The feed an arc block writes: per minute, or per revolution when that is
-// the feed mode in force.
-double arcFeed(const Run& r) { return r.is.IFMODE > 0 ? r.rs.FEED : r.rs.FEEDPR; }
-
 // Coordinate k of a point of the record as the blocks write it: the frame
 // of a GOTO of the same point (ORIGIN off, TRANS on, the tool length on Z
 // under SET/TLCOMP), rounded.
@@ -793,15 +815,43 @@ double sweep(const Run& r, const Plane& pl, const Vec3& p, const Vec3& q) {
 // p and q are one place in the arc's plane as the blocks write them: an arc
 // from one to the other is a whole turn.
 bool samePlace(const Run& r, const Plane& pl, const Vec3& p, const Vec3& q) {
-  return rounded(r, p[pl.a]) == rounded(r, q[pl.a]) && rounded(r, p[pl.b]) == rounded(r, q[pl.b]);
+  return machine(r, pl.a, p[pl.a]) == machine(r, pl.a, q[pl.a]) &&
+         machine(r, pl.b, p[pl.b]) == machine(r, pl.b, q[pl.b]);
+}
+
+// v as register n writes it: rounded to the decimals of its format.
+double asWritten(const Run& r, RegName n, double v) {
+  const Reg* g = r.reg.slot(n);
+  if (g != nullptr) ROUND(v, g->REGFMT < 0 ? 0 : g->REGFMT % 10);
+  return v;
+}
+
+// The radius word R of the arc from `from` to `to`, when a control can cut
+// the programmed arc from it: positive up to half a turn, negative past it;
+// false for a whole turn (its end is its start) and for an arc whose centre
+// the control, working from the words as written, would put farther than one
+// unit of the last decimal from the programmed centre (an arc within
+// rounding of half a turn: there the rounding of the words moves that centre
+// far).
+bool radiusWord(const Run& r, const Plane& pl, const Vec3& from, const Vec3& to, double& R) {
+  if (samePlace(r, pl, from, to)) return false;
+  R = asWritten(r, RN_R1, sweep(r, pl, from, to) > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
+  const double s[2] = {machine(r, pl.a, from[pl.a]), machine(r, pl.b, from[pl.b])};
+  const double e[2] = {machine(r, pl.a, to[pl.a]), machine(r, pl.b, to[pl.b])};
+  const Geom& g = r.geo;
+  const double c[2] = {g.CIRPT[pl.a] - g.ORIGIN[pl.a] + g.TRANS[pl.a], g.CIRPT[pl.b] - g.ORIGIN[pl.b] + g.TRANS[pl.b]};
+  double unit = 1.0;
+  for (int i = 0; i < r.is.MCHTOL; ++i) unit /= 10.0;
+  return radiusFixesCentre(s, e, R, ccw(r), c, unit);
 }
 
 // One arc block from `from` to `to` (the normal axis at to's value): the
 // axes of the plane (every time, or only when they change), the direction,
 // the normal axis when it changes, the centre or radius, the feed. A radius
-// word only where a control can tell the arc from it: positive up to half a
-// turn, negative past it; a whole turn goes out with its centre words
-// whatever SET/CIRCLE says, since its end is its start.
+// word only where a control can cut the arc from it (radiusWord); else,
+// whatever SET/CIRCLE says, the centre words. An incremental centre is
+// measured from the start as the last block wrote it, so that the control
+// finds the centre a GOTO of it would reach.
 void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool planeAxesAlways) {
   const Geom& g = r.geo;
   for (std::size_t k : {pl.a, pl.b}) {
@@ -814,20 +864,17 @@ void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool pl
   const double nv = machine(r, pl.n, to[pl.n]);
   if (nv != r.reg.value(nreg)) r.reg.set(nreg, nv);
 
-  if (r.fl.LCRAD && !samePlace(r, pl, from, to)) {
-    r.reg.set(RN_R1, sweep(r, pl, from, to) > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
+  double R = 0.0;
+  if (r.fl.LCRAD && radiusWord(r, pl, from, to, R)) {
+    arcWord(r, RN_R1, R);
   } else {
     for (std::size_t k = 0; k < 3; ++k) {
       if (k == pl.n) continue;
-      const double v = r.fl.LCINCR ? rounded(r, g.CIRPT[k] - from[k]) : machine(r, k, g.CIRPT[k]);
-      r.reg.set(kCentreRegs[k], v);
+      const double c = machine(r, k, g.CIRPT[k]);
+      arcWord(r, kCentreRegs[k], r.fl.LCINCR ? rounded(r, c - machine(r, k, from[k])) : c);
     }
   }
-  // The feed goes out when it is due, or when the control holds another
-  // (a cycle's feed, a rapid written as a feed move, none yet).
-  if (r.fl.LFDOUT || (r.reg.last(RN_F1) != arcFeed(r) && !feedShowsZero(r, arcFeed(r))))
-    r.reg.set(RN_F1, arcFeed(r));
-  r.fl.LFDOUT = false;
+  feedWord(r, cuttingFeed(r));
   r.fl.LRAPID = false;
   NCOUT(r);
 }
@@ -925,7 +972,7 @@ void pitchArcs(Run& r, const Plane& pl, bool helix, double pitch) {
       at = to;
     }
   }
-  if (!helix || !samePlace(r, pl, at, g.CIREND) || rounded(r, at[pl.n]) != rounded(r, g.CIREND[pl.n]))
+  if (!helix || !samePlace(r, pl, at, g.CIREND) || machine(r, pl.n, at[pl.n]) != machine(r, pl.n, g.CIREND[pl.n]))
     arcPiece(r, pl, at, g.CIREND);
   g.CSTPT = g.CIREND;
   r.rs.NTURNS = 1.0;
@@ -986,18 +1033,10 @@ void PPCIRC(Run& r) {
   if (pl.n != 2 && !hasRegister(r, RN_G2, kCircle)) return;
   if (!arcCentreRegisters(r, kCentreRegs[pl.a], kCentreRegs[pl.b])) return;
 
-  // An arc that is to write a feed the F word shows as 0 (a largest feed of
-  // next to nothing holds the feed there) is reported and not written, as a
-  // GOTO at that feed is.
-  if (r.fl.LFDOUT && zeroFeedRefused(r, arcFeed(r), kPerMinute)) return;
   // An arc is timed per minute: after an inverse-time move the feed mode
-  // goes back first, and the arc carries its feed (a program that never set
-  // one has none to give: the control keeps what it has).
-  if (r.reg.idx(RN_G3) > 0 && r.reg.value(RN_G3) == kInverseTime) {
-    setCode(r, RN_G3, kPerMinute);
-    NCOUT(r);
-    if (!feedShowsZero(r, arcFeed(r))) r.fl.LFDOUT = true;
-  }
+  // goes back first (also where G90 or G91 went out through its register
+  // since), and the arc carries its feed.
+  if (inverseTimeHeld(r)) feedMode(r, kPerMinute);
 
   if (r.reg.value(RN_G2) != pl.code) {
     r.reg.set(RN_G2, pl.code);
@@ -1007,8 +1046,9 @@ void PPCIRC(Run& r) {
   bool helix = false;
   double pitch = 0.0;
   if ((pl.n == 2 || rules.helixAnyPlane) && rules.turns == CircleTurns::Pitch) {
+    // The depth as the blocks write the start and the end.
     const Geom& g = r.geo;
-    const double depth = g.CSTPT[pl.n] - g.CIREND[pl.n];
+    const double depth = rounded(r, machine(r, pl.n, g.CSTPT[pl.n]) - machine(r, pl.n, g.CIREND[pl.n]));
     Line ln;
     ln.A("**** HELICAL DEPTH = ").F(depth, 12, 6);
     r.lst(ln);

@@ -48,6 +48,20 @@ bool arcCentreRegisters(Run& r, RegName a, RegName b);
 // writes nothing.
 void PPLINC(Run& r);
 
+// A centre word (I1, J1, K1) or the radius word R1 of an arc block: set,
+// and written whatever the last block wrote (a control takes an arc's
+// centre from its own block only, never from the block before it).
+void arcWord(Run& r, RegName n, double v);
+
+// Whether a control that reads an arc from its radius word finds the
+// programmed centre: working from the start s and end e as the blocks wrote
+// them (the two axes of the arc's plane, in the order the plane's G code
+// reads them), the radius word R as written (negative past half a turn) and
+// the way round (ccw: G3), the centre it derives lies within `tol` of the
+// programmed centre c. Near half a turn the rounding of the words moves that
+// centre far, and an end farther from the start than R reaches gives none.
+bool radiusFixesCentre(const double s[2], const double e[2], double R, bool ccw, const double c[2], double tol);
+
 // Direction code of p2 seen from p1 (x and y only): 1 +X, 2 +X+Y, 3 +Y,
 // 4 -X+Y, 5 -X, 6 -X-Y, 7 -Y, 8 +X-Y; a point equal to p1 gets 7.
 int GETQ(const Vec3& p1, const Vec3& p2);

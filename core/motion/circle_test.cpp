@@ -132,6 +132,7 @@ TEST_P(CircleBlocks, Written) {
   const Case& c = GetParam();
   MotionRun t(c.program);
   t.at(c.start[0], c.start[1], c.start[2]);
+  t.feeding();
   if (c.setup) c.setup(t.r);
   t.all();
   EXPECT_EQ(t.nc(), c.nc);
@@ -155,6 +156,7 @@ TEST(Circle, HeadHeadPlaneAxesAndTrace) {
     t.r.is.DBGLVL = 1;
     t.at(0, 5, 0);
     t.r.reg.asWritten(RN_Z1, 5.0);  // Z stands at the arc's end already
+    t.feeding();
     t.all();
     // (The head-head machine keeps the blank after a block's last word.)
     const std::vector<std::string> want =
@@ -172,6 +174,7 @@ TEST(Circle, HeadHeadPlaneAxesAndTrace) {
 TEST(Circle, NextArcStartsAtTheEnd) {
   MotionRun t("CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/0,10,0\nCIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/-10,0,0\n");
   t.at(10, 0, 0);
+  t.feeding();
   t.all();
   EXPECT_EQ(t.nc(), (std::vector<std::string>{"G17", "G03 X0. Y10. I-10. J0.", "X-10. Y0. I0. J-10."}));
   EXPECT_EQ(t.r.geo.CLAST[0], -10.0);
@@ -183,6 +186,7 @@ TEST(Circle, NextArcStartsAtTheEnd) {
 TEST(Circle, SweepGivesTurns) {
   MotionRun t("CIRCLE/1,2,0,0,0,1,3,0,0,0,0\nGOTO/4,2,0\n");
   t.at(-2, 2, 0);
+  t.feeding();
   t.all();
   EXPECT_TRUE(has(t.listing(), " NTURNS =       0.5000"));
   EXPECT_EQ(t.nc(), (std::vector<std::string>{"G17", "G02 X4. Y2. I3. J0."}));
@@ -215,6 +219,7 @@ TEST(Circle, FeedWithTheArc) {
 TEST(Circle, ContinuationPoints) {
   MotionRun t("CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n-10,0,0\n0,-10,0\nGOTO/5,5,5\n");
   t.at(10, 0, 0);
+  t.feeding();
   ASSERT_TRUE(t.next());
   EXPECT_EQ(t.r.st.ISN, 4);
   // The loop reads GOTO/5,5,5 again, with its own number.
@@ -288,6 +293,7 @@ TEST(Circle, PutBackDeepInALongProgram) {
 TEST(Circle, BlankLineBeforeTheEndPoint) {
   MotionRun t("CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\n\nGOTO/0,10,0\n");
   t.at(10, 0, 0);
+  t.feeding();
   t.all();
   EXPECT_EQ(t.nc(), (std::vector<std::string>{"G17", "G03 X0. Y10. I-10. J0."}));
   EXPECT_EQ(t.r.st.ISN, 4);
@@ -424,6 +430,34 @@ TEST(Circle, SpindleOffIsWarned) {
   t.all();
   EXPECT_EQ(t.r.ctl.NWARN, 1);
   EXPECT_EQ(t.nc().size(), 2u);
+}
+
+// ---------------------------------------------------------------- radius words
+
+// The centre a control derives from the written start, end and radius word,
+// against the programmed one: up to half a turn the centre lies to the left
+// of the chord of a counter-clockwise arc, past it (R negative) to the
+// right; near half a turn rounded words move it far; a chord longer than
+// twice the radius gives none.
+TEST(Circle, RadiusFixesCentre) {
+  struct Case {
+    double s[2], e[2], R;
+    bool ccw;
+    double c[2], tol;
+    bool fixes;
+  };
+  const Case cases[] = {
+      {{10, 0}, {0, 10}, 10, true, {0, 0}, 1e-4, true},
+      {{10, 0}, {0, 10}, 10, false, {0, 0}, 1e-4, false},  // clockwise: the centre at (10, 10)
+      {{10, 0}, {0, 10}, 10, false, {10, 10}, 1e-4, true},
+      {{10, 0}, {0, -10}, -10, true, {0, 0}, 1e-4, true},  // three quarters counter-clockwise
+      {{7.071, 7.071}, {-7.071, -7.071}, 10.0, true, {0, 0}, 1e-3, false},  // 10.0003 rounded: 0.044 off
+      {{10, 0}, {-10, 0}, 10, true, {0, 0}, 1e-4, true},   // an exact half turn
+      {{10, 0}, {-10, 0}, 9.999, true, {0, 0}, 1e-3, false},  // the radius does not reach
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(radiusFixesCentre(c.s, c.e, c.R, c.ccw, c.c, c.tol), c.fixes)
+        << c.s[0] << "," << c.s[1] << " -> " << c.e[0] << "," << c.e[1] << " R" << c.R;
 }
 
 // ---------------------------------------------------------------- GETQ, LLANG

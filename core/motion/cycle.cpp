@@ -16,6 +16,7 @@
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -827,7 +828,7 @@ bool planHelix(Run& r, bool mill, Helix& h) {
 // Rapid to the clearance level above the hole centre.
 void rapidAbove(Run& r, double zclear) {
   r.reg.unmark(RN_Z1);
-  if (r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+  motionCode(r, Motion::Rapid);
   r.reg.mark(RN_X1);
   r.reg.mark(RN_Y1);
   r.reg.set(RN_Z1, zclear);
@@ -838,9 +839,9 @@ void rapidAbove(Run& r, double zclear) {
 // would be written as zero (no rapid rate set).
 void leg(Run& r, RegName axis, double v, double feed) {
   if (feedShowsZero(r, feed)) {
-    r.reg.set(RN_G1, r.gm.GRAPID);
+    motionCode(r, Motion::Rapid);
   } else {
-    r.reg.set(RN_G1, r.gm.GLINR);
+    motionCode(r, Motion::Feed);
     r.reg.set(RN_F1, feed);
   }
   r.reg.set(axis, v);
@@ -855,7 +856,7 @@ void leaveHole(Run& r, double xc, double zclear) {
 
 // Feed out to the start of a pass at radius `radius` from the centre.
 void toPass(Run& r, double xc, double radius) {
-  r.reg.set(RN_G1, r.gm.GLINR);
+  motionCode(r, Motion::Feed);
   r.reg.set(RN_X1, xc + radius);
   // Marked always: the modal rule leaves it out when the control has it
   // already; the value the register holds may never have been written.

@@ -29,6 +29,7 @@
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -214,6 +215,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   const double mode = r.reg.value(RN_G3);
   if (rules.perMinuteUnless94 ? mode != kPerMinute : mode >= kPerMinute) {
     code(r, RN_G3, kPerMinute);
+    feedModeWritten(r, kPerMinute);
     h.feedDue = mode != kPerMinute && r.reg.idx(RN_G3) > 0;
   }
   if (r.reg.value(RN_G1) != kRapid) r.reg.set(RN_G1, kRapid);

@@ -34,6 +34,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
+#include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
@@ -489,29 +490,15 @@ void restart(Run& r, Move& m) {
 }
 
 void feedBlock(Run& r, const Move& m, double fval, double mode) {
-  if (r.reg.value(RN_G3) != mode) {
-    setCode(r, RN_G3, mode);
-    NCOUT(r);
-    // A control takes no feed over a change of feed mode: the first move
-    // after it carries its F word.
-    if (r.reg.idx(RN_G3) > 0) r.fl.LFDOUT = true;
-  }
-  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
+  feedMode(r, mode);
+  motionCode(r, Motion::Feed);
   setMoving(r, m.out, kAxesXYZBC);
-
-  const int kf = r.reg.idx(RN_F1);
-  const bool modal = kf > 0 && r.reg.r[kf].REGMOD;
-  if (r.fl.LFDOUT) {
-    // The feed is written with this block even when unchanged.
-    r.reg.set(RN_F1, fval);
-    if (kf > 0) r.reg.r[kf].REGMOD = false;
-  } else if (r.reg.value(RN_F1) != fval) {
-    r.reg.set(RN_F1, fval);
-  }
-  r.fl.LFDOUT = false;
+  if (mode == kInverseTime)
+    feedNumber(r, fval);
+  else
+    feedWord(r, fval);
   startCompensation(r, m.out.chgX || m.out.chgY);
   NCOUT(r);
-  if (kf > 0) r.reg.r[kf].REGMOD = modal;
 }
 
 }  // namespace
@@ -732,7 +719,7 @@ void GTMILL(Run& r) {
   } else if (r.fl.LRAPID) {
     rapidBlocks(r, m.out);
   } else if (m.out.moves) {
-    double fval = r.rs.FEED;
+    double fval = cuttingFeed(r);
     double mode = kPerMinute;
     bool timed = true;
     if (r.fl.LFEDON && (m.out.chgB || m.out.chgC || r.fl.LFLOCK)) {

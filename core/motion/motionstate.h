@@ -20,6 +20,10 @@ struct GotoState {
   float CPREV = 0;      // last C of the single-solution type: its direction letter
   double lastBANG = 0;  // B angle (radians) the last solved point was turned by
   double lastCANG = 0;  // C angle (radians) the last solved point was turned by
+  // The feed-mode code (inverse time 93, per minute 94) the last block that
+  // wrote one left on the control; 0 before any. The register that carries
+  // it may write other codes in between (G90, G91).
+  double feedModeHeld = 0;
 };
 
 // The cycle state: the values of the last CYCLE statement (each carries over
@@ -88,12 +92,6 @@ struct CircleRules {
   bool radiusLimit = true;      // a canonical radius of 9999.9 or more is a straight move: yes / yes / no / no
   bool sweepTurns = true;       // a canonical record's sweep adds to its turns: yes / yes / no / no
   bool planeErrorLines = true;  // error 17 lists the circle's and the tool's axes: yes / yes / no / no
-  bool roundFixed4 = false;     // the record rounded to 4 decimals, not to MCHTOL: no / no / yes / no
-  // The record rounded to the linear decimals before it is written: yes /
-  // yes / yes / no (the lathe rounds each word itself, an X word after it
-  // is doubled, as its GOTO does: a rounded radius doubled would end the
-  // arc one digit away from a GOTO to the same point).
-  bool roundRecord = true;
   OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / DropWithLines / DropWithLines
   CircleTurns turns = CircleTurns::Pitch;       // Pitch / Pitch / Turns / -
   // During the blocks of one record X1 and Y1 are written in every block

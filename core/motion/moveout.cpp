@@ -10,6 +10,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -17,9 +18,7 @@ namespace zem {
 namespace {
 
 // The rapid code, unless the motion register holds it already.
-void rapidCode(Run& r) {
-  if (r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
-}
+void rapidCode(Run& r) { motionCode(r, Motion::Rapid); }
 
 // The rapid code of the first block of a split rapid.
 void firstRapidCode(Run& r, const RapidRules& rules) {
@@ -69,6 +68,7 @@ void restartRecheck(Run& r, MoveOut& m) {
   r.fl.LRESTR = false;
   r.op.restartAfterRetract = false;
   r.fl.LFDOUT = true;
+  r.reg.forgetLast(RN_F1);
   m.moves = false;
   auto again = [&](unsigned axis, bool& chg, RegName n, double v) {
     if ((m.axes & axis) && v != r.reg.last(n)) {

@@ -20,6 +20,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
 #include "core/motion/circle.h"
+#include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
 #include "core/output/output.h"
 
@@ -66,12 +67,13 @@ bool ahead(const Vec3& v, const Vec3& a, const Vec3& b) {
 }
 
 // One linear block to p: the motion code and Z only when they change, X and
-// Y always.
+// Y always, at the programmed feed.
 void chordBlock(Run& r, const Vec3& p) {
-  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
+  motionCode(r, Motion::Feed);
   r.reg.set(RN_X1, p[0]);
   r.reg.set(RN_Y1, p[1]);
   if (r.reg.value(RN_Z1) != p[2]) r.reg.set(RN_Z1, p[2]);
+  feedWord(r, cuttingFeed(r));
   NCOUT(r);
 }
 

@@ -19,7 +19,8 @@ using Lines = std::vector<std::string>;
 
 constexpr double kPi = 3.141592653589793;
 
-// A circle record about the origin in the XY plane, the tool at its start.
+// A circle record about the origin in the XY plane, the tool at its start
+// (brought there by a feed move at the programmed feed).
 struct Arc {
   Vec3 start, end, dir;
   double radius, tol;
@@ -28,6 +29,7 @@ struct Arc {
 struct LRun : test::MotionRun {
   explicit LRun(const Arc& a) : MotionRun("") {
     at(a.start[0], a.start[1], a.start[2]);
+    feeding();
     r.geo.CSTPT = a.start;
     r.geo.CIREND = a.end;
     r.geo.CIRPT = {0, 0, 0};
@@ -119,6 +121,16 @@ TEST(Pplinc, ShortArcInOneChord) {
   const Arc a{{10, 0, 0}, {0, 10, 0}, {0, 1, 0}, 10, 15};
   LRun t(a);
   EXPECT_EQ(t.cut(), Lines{"G01 X0. Y10."});
+}
+
+// The chords cut at the programmed feed whatever feed the control holds (a
+// canned cycle's before them): the first one carries its F word.
+TEST(Pplinc, ChordsCutAtTheProgrammedFeed) {
+  const Arc a{{10, 0, 0}, {0, 10, 0}, {0, 1, 0}, 10, 15};
+  LRun t(a);
+  t.r.rs.FEED = 14.4;
+  t.r.reg.asWritten(RN_F1, 16.4);
+  EXPECT_EQ(t.cut(), Lines{"G01 X0. Y10. F14.4"});
 }
 
 // Above twice the radius no chord may span a half circle: a full circle

@@ -11,6 +11,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
+#include "core/motion/movewords.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/output.h"
@@ -405,7 +406,12 @@ void MACALL(Run& r, const MacroBody& m) {
     if (next == Next::Stop) return;
     if (next == Next::Done) continue;
     PAROUT(r, line);
-    if (line.at(1) != '"' && line.at(1) != '\'') NCOUT(r);
+    if (line.at(1) == '"' || line.at(1) == '\'') continue;
+    // A block that moves an axis without a motion code of its own: after an
+    // arc or a cycle's cancel the control would read its axis words as part
+    // of that, or refuse them.
+    if (movesWithoutCode(r)) motionCode(r, Motion::Straight);
+    NCOUT(r);
   }
 }
 

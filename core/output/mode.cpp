@@ -237,8 +237,10 @@ void PPPITC(Run& r) {
     writeHelp(r, {{H | D, kPitchHelp}});
     return;
   }
+  // The depth per turn of a helix, a length of the part program: in the
+  // output units like the points the helix runs through.
   double p = 0;
-  if (numWord(r, 2, p)) r.rs.PITCH = p;
+  if (numWord(r, 2, p)) r.rs.PITCH = p * lengthFactor(r, r.rs.UNITFC);
 }
 
 void PPINCL(Run& r) {

@@ -10,6 +10,7 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -105,11 +106,14 @@ void feedLimits(Run& r) {
   }
 }
 
-// A new feed per minute, in input units (the configuration's on its setting
-// lines): converted by the unit factor while the feed scale is 1 (another
-// scale leaves it unconverted), then limited.
+// A feed per minute in input units (the configuration's on its setting
+// lines) as the feed it sets: converted by the unit factor while the feed
+// scale is 1 (another scale leaves it unconverted).
+double converted(const Run& r, double f) { return r.rs.FEDSCL == 1.0 ? f * lengthFactor(r, r.rs.UNITFC) : f; }
+
+// The new feed per minute f, in output units, then limited.
 void perMinute(Run& r, double f) {
-  r.rs.FEED = r.rs.FEDSCL == 1.0 ? f * lengthFactor(r, r.rs.UNITFC) : f;
+  r.rs.FEED = f;
   r.is.IFMODE = 1;
   r.fl.LFDOUT = true;
   feedLimits(r);
@@ -130,6 +134,12 @@ void invers(Run& r) {
 }
 
 }  // namespace
+
+void perRevolutionFeed(Run& r) {
+  r.rs.FEED = r.rs.FEEDPR * lengthFactor(r, r.rs.UNITFC) * r.rs.SPDRPM;
+  r.fl.LFDOUT = true;
+  feedLimits(r);
+}
 
 void PPFEDR(Run& r) {
   if (r.fl.LHELP) {
@@ -154,8 +164,12 @@ void PPFEDR(Run& r) {
       return;
     }
     if (!words::statementRegister(r, RN_F1)) return;
-    if (param(r, 2) == s.FEED) return;
-    perMinute(r, param(r, 2));
+    // Compared with the feed in force in the same units; the feed is per
+    // minute from now on either way.
+    const double f = converted(r, param(r, 2));
+    r.is.IFMODE = 1;
+    if (f == s.FEED) return;
+    perMinute(r, f);
     return;
   }
 
@@ -185,19 +199,24 @@ void PPFEDR(Run& r) {
   // taken.
   if ((hit->key == FKey::PerMinute || hit->key == FKey::PerRev) && !words::statementRegister(r, RN_F1)) return;
   switch (hit->key) {
-    case FKey::PerMinute:
-      // Compared with the feed after rounding to the feed's decimals.
-      ROUND(r, v, r.is.FEDTOL);
-      if (v == s.FEED) return;
-      perMinute(r, v);
+    case FKey::PerMinute: {
+      // Rounded once, in output units, as the F word writes it, and
+      // compared with the feed in force in the same units; the feed is per
+      // minute from now on either way (a later spindle speed leaves it).
+      const double f = feedAsWritten(r, converted(r, v));
+      r.is.IFMODE = 1;
+      if (f == s.FEED) return;
+      perMinute(r, f);
       return;
+    }
     case FKey::PerRev:
+      // Always the per-revolution mode: a later speed sets the feed again.
+      // The feed goes out when it is another than the one in force, in the
+      // same units.
       s.FEEDPR = v;
-      if (s.SPDRPM * s.FEEDPR == s.FEED) return;
-      s.FEED = s.FEEDPR * lengthFactor(r, s.UNITFC) * s.SPDRPM;
       r.is.IFMODE = -1;
-      r.fl.LFDOUT = true;
-      feedLimits(r);
+      if (s.FEEDPR * lengthFactor(r, s.UNITFC) * s.SPDRPM == s.FEED) return;
+      perRevolutionFeed(r);
       return;
     case FKey::Max:
       // The largest feed of the configuration is converted with its travel

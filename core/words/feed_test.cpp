@@ -20,18 +20,20 @@ TEST(Feed, Statements) {
   };
   const std::vector<Case> cases = {
       {"FEDRAT/10", 10, 1, true, {}},
-      {"FEDRAT/5", 5, 0, false, {}},  // the feed it already has: nothing changes
+      {"FEDRAT/5", 5, 1, false, {}},  // the feed it already has: nothing to write, the mode per minute
       {"FEDRAT/8,IPM", 8, 1, true, {}},
       {"FEDRAT/IPM,8", 8, 1, true, {}},
       {"FEDRAT/MMPM,250", 250, 1, true, {}},
-      {"FEDRAT/IPM,5.004", 5, 0, false, {}},  // rounded to 2 decimals: the feed it has
+      {"FEDRAT/IPM,5.004", 5, 1, false, {}},  // rounded to 2 decimals: the feed it has
       {"FEDRAT/IPM,10.004", 10, 1, true, {}},
       {"FEDRAT/2000", 1000, 1, true, {kW19}},
       {"FEDRAT/1000", 1000, 1, true, {}},
       {"FEDRAT/0.5", 1, 1, true, {kW20}},
       {"FEDRAT/1", 1, 1, true, {}},
       {"FEDRAT/0.01,IPR", 10, -1, true, {}},  // spindle 1000
-      {"FEDRAT/IPR,0.005", 5, 0, false, {}},  // 0.005 x 1000 is the feed it has
+      // 0.005 x 1000 is the feed it has: nothing to write, but the feed is
+      // per revolution from now on (a speed change sets it again).
+      {"FEDRAT/IPR,0.005", 5, -1, false, {}},
       {"FEDRAT/MAXIPM,300", 5, 0, false, {}},
       {"FEDRAT/MINIPM,2", 5, 0, false, {}},
       {"FEDRAT/MAXIVT,50", 5, 0, false, {}},
@@ -57,6 +59,29 @@ TEST(Feed, SecondEqualFeedChangesNothing) {
   t.r.fl.LFDOUT = false;  // written by a move
   t.run(PPFEDR, "FEDRAT/10");
   EXPECT_FALSE(t.r.fl.LFDOUT);
+}
+
+// A feed per minute equal to the feed a feed per revolution gives at the
+// spindle speed ends the per-revolution mode all the same: a later speed
+// leaves the feed as it is, in either form of the statement and in either
+// unit system.
+TEST(Feed, PerMinuteEqualToThePerRevolutionFeed) {
+  for (const char* stmt : {"FEDRAT/10", "FEDRAT/IPM,10", "FEDRAT/254,MMPM"}) {
+    WordRun t;
+    t.r.is.FEDTOL = 2;
+    t.r.rs.SPDRPM = 1000;
+    const bool metric = std::string(stmt).find("MMPM") != std::string::npos;
+    if (metric) t.r.rs.UNITFC = 1 / 25.4;
+    t.run(PPFEDR, metric ? "FEDRAT/IPR,0.254" : "FEDRAT/IPR,0.01");
+    ASSERT_DOUBLE_EQ(t.r.rs.FEED, 10) << stmt;
+    ASSERT_EQ(t.r.is.IFMODE, -1) << stmt;
+    t.r.fl.LFDOUT = false;  // written by a move
+    t.run(PPFEDR, stmt);
+    EXPECT_EQ(t.r.is.IFMODE, 1) << stmt;
+    EXPECT_FALSE(t.r.fl.LFDOUT) << stmt;  // the control has that feed
+    t.run(PPSPIN, "SPINDL/RPM,2000");
+    EXPECT_DOUBLE_EQ(t.r.rs.FEED, 10) << stmt;
+  }
 }
 
 TEST(Feed, LimitsAndRapidRate) {

@@ -8,6 +8,7 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
 #include "core/words/words.h"
@@ -58,10 +59,12 @@ constexpr std::array<SwitchRow, 2> kSwitches = {{
 }};
 
 // One Z block to `z` as written (no unit factor), less the tool length while
-// the tool-length correction is on; at rapid when a rapid is pending.
+// the tool-length correction is on; at rapid when a rapid is pending, else
+// as the control moves straight already (after an arc or a cycle, at the
+// feed: Z alone would be read as part of the arc).
 void retractBlock(Run& r, double z) {
   if (r.wd.retractTllen) z -= r.rs.TLLEN;
-  if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+  motionCode(r, r.fl.LRAPID ? Motion::Rapid : Motion::Straight);
   r.reg.set(RN_Z1, z);
   NCOUT(r);
 }

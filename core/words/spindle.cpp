@@ -169,10 +169,7 @@ void PPSPIN(Run& r) {
   }
 
   // Feed per revolution follows the speed.
-  if (r.is.IFMODE < 0) {
-    r.rs.FEED = r.rs.SPDRPM * r.rs.FEEDPR;
-    r.fl.LFDOUT = true;
-  }
+  if (r.is.IFMODE < 0) perRevolutionFeed(r);
 }
 
 }  // namespace zem

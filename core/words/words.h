@@ -46,6 +46,12 @@ void PPSPIN(Run& r);
 void PPCOOL(Run& r);
 // FEDRAT: feed per minute or per revolution, limits, inverse-time switches.
 void PPFEDR(Run& r);
+// The feed per minute of the feed per revolution in force at the spindle
+// speed, in output units (per revolution times the unit factor times the
+// speed), held within the feed limits like any feed (warnings 19 and 20);
+// it goes out with the next cutting move. FEDRAT's per-revolution forms and
+// every speed change under them set the feed here.
+void perRevolutionFeed(Run& r);
 // DWELL and DELAY: one dwell block, its time charged to the machining time.
 void PPDWEL(Run& r);
 

@@ -73,6 +73,11 @@ struct WordRules {
   PprintForm pprint = PprintForm::Keyed;         // Keyed / Keyed / Verbatim / Verbatim
   ToolRules tool;
   bool maxFeedSetsRapid = true;  // FEDRAT/MAXIPM also sets the rapid traverse rate: yes / yes / no / -
+  // A feed that a statement made due (FEDRAT, a speed under feed per
+  // revolution) goes out with the next cutting move even where the control
+  // holds that number already: yes / yes / no / - (the lathe writes its
+  // feed words itself).
+  bool dueFeedRepeated = true;
   RetractForm retract = RetractForm::HomeMacro;  // HomeMacro / HomeMacro / ClearancePlane / ClearancePlane
   // OPSKIP/OFF arms the restart block of the next move, instead of marking
   // the length offset, feed and position words: no / no / no / yes.

@@ -28,6 +28,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
+#include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
 #include "core/motion/xform.h"
 #include "core/output/output.h"
@@ -176,6 +177,7 @@ double unwind(Run& r, double chosenB, double chosenC, bool up) {
   const Vec3 exit = toMachine(e);
   r.reg.set(RN_G1, r.gm.GLINR);
   setCode(r, RN_G3, kPerMinute);
+  feedModeWritten(r, kPerMinute);
   r.reg.set(RN_X1, exit[0]);
   r.reg.set(RN_Y1, exit[1]);
   r.reg.set(RN_Z1, exit[2]);
@@ -436,14 +438,14 @@ void restart(Run& r, MoveOut& m) {
   r.reg.preset(RN_F1, feed);
 }
 
-// One block with everything that moves, at rapid.
+// One block with everything that moves, at rapid. (A feed that is due
+// stays due: the rapid does not cut.)
 void rapidBlock(Run& r, const MoveOut& m) {
   if (m.moves) {
-    if (r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+    motionCode(r, Motion::Rapid);
     // A control whose rapid is a linear move at the rapid rate.
     if (r.reg.value(RN_G1) == r.gm.GLINR && r.reg.value(RN_F1) != r.rs.RAPRAT) r.reg.set(RN_F1, r.rs.RAPRAT);
   }
-  r.fl.LFDOUT = false;
   setMoving(r, m, m.axes);
   startCompensation(r, m.chgX || m.chgY, {.warnWithoutXY = true});
   NCOUT(r);
@@ -461,34 +463,24 @@ bool feedBlock(Run& r, const MoveOut& m) {
   t.maxDpm = r.rot.MAXDPM;
   t.cutDepth = r.rs.CUTDP;
   const bool inverse = (t.DB > 0.0 || t.DC > 0.0) && r.fl.LFEDON;
-  double f = r.rs.FEED;
+  double f = cuttingFeed(r);
   if (inverse && !IVFEED(r, f, t)) {
     ERRMSG(r, -39, r.st.ISN, " ");
     return false;
   }
   const double mode = inverse ? kInverseTime : kPerMinute;
   if (zeroFeedRefused(r, f, mode)) return false;
-  if (r.reg.value(RN_G3) != mode) {
-    setCode(r, RN_G3, mode);
-    NCOUT(r);
-    // A control takes no feed over a change of feed mode.
-    if (r.reg.idx(RN_G3) > 0) r.fl.LFDOUT = true;
-  }
-  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
+  feedMode(r, mode);
+  motionCode(r, Motion::Feed);
   setMoving(r, m, m.axes);
   startCompensation(r, m.chgX || m.chgY, {.warnWithoutXY = true});
-  // An inverse-time number belongs to its block; a new feed goes out once.
-  const int kf = r.reg.idx(RN_F1);
-  const bool modal = kf > 0 && r.reg.r[kf].REGMOD;
-  if (inverse || r.fl.LFDOUT) {
-    r.reg.set(RN_F1, f);
-    if (kf > 0) r.reg.r[kf].REGMOD = false;
-  } else if (r.reg.value(RN_F1) != f) {
-    r.reg.set(RN_F1, f);
-  }
-  r.fl.LFDOUT = false;
+  // An inverse-time number belongs to its block; a feed per minute goes out
+  // when it is due or the control holds another.
+  if (inverse)
+    feedNumber(r, f);
+  else
+    feedWord(r, f);
   NCOUT(r);
-  if (kf > 0) r.reg.r[kf].REGMOD = modal;
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
+#include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
@@ -278,15 +279,14 @@ bool feedMove(Run& r, MoveOut& m, double feed) {
     r.reg.set(RN_G5, kFeedPerMinute);
     NCOUT(r);
   }
-  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
+  motionCode(r, Motion::Feed);
   r.reg.set(RN_X1, m.X);
   r.reg.set(RN_Y1, m.Y);
   r.reg.set(RN_Z1, m.Z);
   // A control takes no feed over a change of feed mode: the first move
   // after it carries its F word.
   if (modeWritten) r.reg.forgetLast(RN_F1);
-  if (modeWritten || feed * scale != r.reg.value(RN_F1)) r.reg.set(RN_F1, feed * scale);
-  r.fl.LFDOUT = false;
+  feedWord(r, feed * scale);
   startCompensation(r, m.chgX || m.chgY, rapidRules(r).compensation);
   NCOUT(r);
   return true;
@@ -298,7 +298,7 @@ bool plainMove(Run& r, MoveOut& m) {
     cycleRepeat(r, m);
     return true;
   }
-  double feed = r.rs.FEED;
+  double feed = cuttingFeed(r);
   if (r.gm.GRAPID == r.gm.GLINR && r.fl.LRAPID) {
     // A control without a rapid code: the rapid is a linear move at one
     // sixtieth of the largest feed.

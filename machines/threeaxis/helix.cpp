@@ -18,6 +18,7 @@
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "machines/threeaxis/threeaxis.h"
 
@@ -49,8 +50,7 @@ void circle(Run& r, double arc, double x, double y, double o) {
 // feed would be written as zero.
 void leg(Run& r, double feed) {
   const bool rapid = feedShowsZero(r, feed);
-  const double code = rapid ? r.gm.GRAPID : r.gm.GLINR;
-  if (r.reg.value(RN_G1) != code) r.reg.set(RN_G1, code);
+  motionCode(r, rapid ? Motion::Rapid : Motion::Feed);
   if (!rapid) r.reg.set(RN_F1, feed);
 }
 
@@ -93,14 +93,9 @@ void millPoint(Run& r) {
   const double h = t / turns;
 
   r.reg.unmark(RN_Z1);
-  // At rapid after RAPID, else at the motion the control holds; where that
-  // is an arc's or a cancelled cycle's (or none), the block would be no
-  // straight move: it states the linear code.
-  const double held = r.reg.last(RN_G1);
-  if (r.fl.LRAPID && r.reg.value(RN_G1) != r.gm.GRAPID)
-    r.reg.set(RN_G1, r.gm.GRAPID);
-  else if (!r.fl.LRAPID && held != r.gm.GRAPID && held != r.gm.GLINR)
-    r.reg.set(RN_G1, r.gm.GLINR);
+  // At rapid when one is pending; else as the control moves straight (after
+  // an arc, at the feed).
+  motionCode(r, r.fl.LRAPID ? Motion::Rapid : Motion::Straight);
   r.reg.mark(RN_X1);
   r.reg.mark(RN_Y1);
   r.reg.set(RN_Z1, zclear);

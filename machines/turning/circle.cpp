@@ -21,15 +21,39 @@ namespace zem::turning {
 namespace {
 
 // A position along the radial axis as the control reads it: origin,
-// translation and nose offset applied; doubled as an X word in diameter
-// mode, a radius as an absolute centre.
-double radialWord(Run& r, double radial, bool diameter) {
-  const LatheState& lt = lathe(r);
+// translation and nose offset applied (a radius, unrounded).
+double radialAt(Run& r, double radial) {
   const Vec3 trans = MAPPT(r, PointUse::Main, r.geo.TRANS);
-  double x = radial - r.geo.ORIGIN[1] + trans[1] + lt.NOSEX;
+  return radial - r.geo.ORIGIN[1] + trans[1] + lathe(r).NOSEX;
+}
+
+// The same as a word: doubled as an X word in diameter mode, a radius as an
+// absolute centre; rounded.
+double radialWord(Run& r, double radial, bool diameter) {
+  double x = radialAt(r, radial);
   if (diameter && r.fl.LDIAM) x *= 2.0;
   ROUND(r, x, r.is.MCHTOL);
   return x;
+}
+
+// The radius word of an arc from `from` to `to` (lathe order) turning
+// `sweep` degrees: positive up to half a turn, negative past it; false for
+// a whole turn and for an arc whose centre a control, working from the
+// words as written, would put farther than one unit of the last decimal
+// from the programmed centre (an arc within rounding of half a turn).
+bool radiusWord(Run& r, const Vec3& from, const Vec3& to, double sweep, double& R) {
+  if (sweep >= 360.0) return false;
+  R = sweep > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD;
+  if (const Reg* g = r.reg.slot(RN_R1)) ROUND(R, g->REGFMT < 0 ? 0 : g->REGFMT % 10);
+  // The plane as the control reads it: Z first, the radius second.
+  const double half = r.fl.LDIAM ? 2.0 : 1.0;
+  const double s[2] = {zWord(r, from[0]), xWord(r, from[1]) / half};
+  const double e[2] = {zWord(r, to[0]), xWord(r, to[1]) / half};
+  const Vec3 trans = MAPPT(r, PointUse::Main, r.geo.TRANS);
+  const double c[2] = {r.geo.CIRPT[0] - r.geo.ORIGIN[0] + trans[0] + lathe(r).NOSEZ, radialAt(r, r.geo.CIRPT[1])};
+  double unit = 1.0;
+  for (int i = 0; i < r.is.MCHTOL; ++i) unit /= 10.0;
+  return radiusFixesCentre(s, e, R, r.rs.CIRDIR > 0.0, c, unit);
 }
 
 double rounded(const Run& r, double v) {
@@ -47,16 +71,16 @@ void arcBlock(Run& r, const Vec3& from, const Vec3& to, double sweep) {
   r.reg.set(RN_G1, r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
   changed(r, RN_Z1, zWord(r, to[0]));
   changed(r, RN_X1, radialWord(r, to[1], true));
-  const bool fullTurn = sweep >= 360.0;
-  if (r.fl.LCRAD && !fullTurn) {
-    // Past half a turn the control takes the long way only with R negative.
-    r.reg.set(RN_R1, sweep > 180.0 ? -r.rs.CIRAD : r.rs.CIRAD);
+  // Each arc block carries its own centre or radius words.
+  double R = 0.0;
+  if (r.fl.LCRAD && radiusWord(r, from, to, sweep, R)) {
+    arcWord(r, RN_R1, R);
   } else if (r.fl.LCINCR) {
-    r.reg.set(RN_I1, rounded(r, g.CIRPT[1] - from[1]));
-    r.reg.set(RN_K1, rounded(r, g.CIRPT[0] - from[0]));
+    arcWord(r, RN_I1, rounded(r, g.CIRPT[1] - from[1]));
+    arcWord(r, RN_K1, rounded(r, g.CIRPT[0] - from[0]));
   } else {
-    r.reg.set(RN_I1, radialWord(r, g.CIRPT[1], false));
-    r.reg.set(RN_K1, zWord(r, g.CIRPT[0]));
+    arcWord(r, RN_I1, radialWord(r, g.CIRPT[1], false));
+    arcWord(r, RN_K1, zWord(r, g.CIRPT[0]));
   }
   NCOUT(r);
   // The next piece starts where this one ends.

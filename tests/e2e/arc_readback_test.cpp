@@ -8,6 +8,7 @@
 // tool at the arcs' start point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -186,44 +187,56 @@ TEST(ArcReadback, AnArcOffItsRadiusIsNotWrittenAndTheProgramReadsOn) {
 }
 
 // Helices with a number of turns: the last block ends at the programmed end
-// point and no block goes below its depth. TIMES,2.5 from (10, 0, -3) to
-// (-10, 0, -8) about (0, 0, -3) counter-clockwise: two and a half turns; with
+// point and no block goes below its depth, and the first turn goes down by
+// the pitch. TIMES,2.5 from (10, 0, -3) to (-10, 0, -8) about (0, 0, -3)
+// counter-clockwise: two and a half turns, the depth shared by the two
+// whole ones (the first down to Z-5.5, the half turn flat); with
 // PITCH/1.5 three turns from Z-8 to Z-11 (the pitch would take them to
-// -12.5), and with PITCH/.5 three turns that must still reach Z-11.
+// -12.5), and with PITCH/.5 three turns (the first to Z-8.5) that must still
+// reach Z-11. The pitch is a length of the part program: in millimetres
+// written in inches the first turn goes down by .5 mm.
 TEST(ArcReadback, HelicesEndAtTheEndPointAndNoDeeper) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
   struct Case {
     const Mill* mill;
-    std::string body;
+    std::string units, body;
     P3 start, end;
-    double turned;
+    double firstZ, turned;
   };
   const std::string times = "CIRCLE/0,0,-3,0,0,-1,10,0,0,0,0,TIMES,2.5\nGOTO/-10,0,-8\n";
   const std::string pitch = "CIRCLE/0,0,-8,0,0,-1,10,0,0,0,0,TIMES,3\nGOTO/-10,0,-11\n";
   const Case cases[] = {
-      {&kHalvetorMill, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
-      {&kDrunmereMill, "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, 900},
-      {&kHalvetorMill, "GOTO/-10,0,-8,0,0,1\nPITCH/1.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
-      {&kHalvetorMill, "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, 1080},
+      {&kHalvetorMill, "", "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, -5.5, 900},
+      {&kDrunmereMill, "", "GOTO/10,0,-3,0,0,1\n" + times, {10, 0, -3}, {-10, 0, -8}, -5.5, 900},
+      {&kHalvetorMill, "", "GOTO/-10,0,-8,0,0,1\nPITCH/1.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, -9.5, 1080},
+      {&kHalvetorMill, "", "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8}, {-10, 0, -11}, -8.5, 1080},
+      {&kHalvetorMill, ",UNITS,MM,OUT,INCHES", "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8},
+       {-10, 0, -11}, -8.5, 1080},
+      {&kHalvetorMill, ",UNITS,INCHES,OUT,MM", "GOTO/-10,0,-8,0,0,1\nPITCH/.5\n" + pitch, {-10, 0, -8},
+       {-10, 0, -11}, -8.5, 1080},
   };
   auto check = [&](const Case& c) {
-    SCOPED_TRACE(c.mill->program + std::string(": ") + c.body);
+    SCOPED_TRACE(c.mill->program + c.units + std::string(": ") + c.body);
+    const MillVariant v(*c.mill, c.units, toolAndSpindle(*c.mill) + "FEDRAT/10\n");
+    const double f = unitFactor(c.units);
+    const auto scaled = [f](const P3& p) { return P3{p[0] * f, p[1] * f, p[2] * f}; };
     Readback rb;
-    readBack(rs, *c.mill, c.body, rb);
+    readBack(rs, v.mill, c.body, rb);
     EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-    const P3 shift = shiftOf(rb.path, c.start);
+    const P3 shift = shiftOf(rb.path, scaled(c.start));
     const std::vector<PathMove> arcs = arcsOf(rb.path);
     ASSERT_FALSE(arcs.empty());
     double turned = 0;
     for (const PathMove& a : arcs) {
       expectCentre(a, shift, "helix");
-      EXPECT_NEAR(a.radiusAt(a.to), 10.0, 0.0011);
-      EXPECT_GE(a.to[2], c.end[2] + shift[2] - 1e-9) << "below the end";
+      EXPECT_NEAR(a.radiusAt(a.to), 10.0 * f, 0.0011);
+      EXPECT_GE(a.to[2], c.end[2] * f + shift[2] - 1e-9) << "below the end";
       turned += a.turned;
     }
-    expectNear(arcs.back().to, plus(c.end, shift), "end");
+    EXPECT_NEAR(arcs.front().to[2], c.firstZ * f + shift[2], 0.0011) << rb.in.get("part.VRX");
+    expectNear(arcs.back().to, plus(scaled(c.end), shift), "end");
     EXPECT_NEAR(turned, c.turned, 0.01);
   };
   for (const Case& c : cases) check(c);
@@ -415,6 +428,218 @@ TEST(ArcReadback, EveryCutRunsAtTheProgrammedFeed) {
       EXPECT_GE(feeds, 1) << rb.in.get("part.VRX");
     }
   }
+}
+
+}  // namespace
+}  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// The test mill with its centre words I, J and K modal: the configuration's
+// REGDEF lines of I1, J1 and K1 with T in their modal column, installed
+// over the fixture. A control takes an arc's centre from its own block, so
+// every arc block must carry its centre words whatever the block before it
+// wrote.
+void modalCentres(const Install& in, const Mill& m) {
+  std::string cfg = readFile(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + m.cfg);
+  for (const char* reg : {"REGDEF/I1,", "REGDEF/J1,", "REGDEF/K1,"}) {
+    const std::size_t at = cfg.find(reg);
+    if (at == std::string::npos) continue;
+    const std::size_t modal = cfg.find(",F,", at);
+    if (modal < cfg.find('\n', at)) cfg.replace(modal, 3, ",T,");
+  }
+  writeFile(in.cfg(std::filesystem::path(m.cfg).filename().string()), cfg);
+}
+
+// SET/CIRCLE,QUADRT: every quadrant block turns about the programmed centre,
+// also when its centre words equal the last ones written: quarter circles
+// about two centres one after the other (incremental centres I-1 J0 twice),
+// two quarters about one centre with absolute centres (I0 J0 twice), half
+// circles in the ZX and YZ planes, and a helix of three turns with absolute
+// centres. On every mill, with its own configuration and with centre words
+// made modal.
+TEST(ArcReadback, QuadrantBlocksCarryTheirCentre) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    std::string body;
+    std::vector<WantArc> want;  // centre, end, degrees turned (all blocks of the arc)
+    int normal;
+    bool planes;    // needs G18/G19 (not on the head-head test machine)
+    bool absolute;  // absolute centres: the interpreter is set up for them (G90.1)
+  };
+  const std::string two = "FEDRAT/10\nGOTO/1,0,0,0,0,1\nCIRCLE/0,0,0,0,0,1,1\nGOTO/0,1,0\nGOTO/2,1,0\n"
+                          "CIRCLE/1,1,0,0,0,1,1\nGOTO/1,2,0\n";
+  const std::string abs = "FEDRAT/10\nGOTO/1,0,0,0,0,1\nCIRCLE/0,0,0,0,0,1,1\nGOTO/0,1,0\n"
+                          "CIRCLE/0,0,0,0,0,1,1\nGOTO/-1,0,0\n";
+  const std::string zx = "FEDRAT/10\nGOTO/1,0,0,0,0,1\nINDIRV/0,0,1\n"
+                         "GOFWD/(CYLNDR/0,0,0,0,1,0,1),ON,(PLANE/(POINT/0,0,0),(POINT/-1,0,0),(POINT/0,1,0))\n"
+                         "INDIRV/0,0,-1\n"
+                         "GOFWD/(CYLNDR/0,0,0,0,1,0,1),ON,(PLANE/(POINT/0,0,0),(POINT/1,0,0),(POINT/0,1,0))\n";
+  const std::string yz = "FEDRAT/10\nGOTO/0,1,0,0,0,1\nINDIRV/0,0,1\n"
+                         "GOFWD/(CYLNDR/0,0,0,1,0,0,1),ON,(PLANE/(POINT/0,0,0),(POINT/0,-1,0),(POINT/1,0,0))\n"
+                         "INDIRV/0,0,-1\n"
+                         "GOFWD/(CYLNDR/0,0,0,1,0,0,1),ON,(PLANE/(POINT/0,0,0),(POINT/0,1,0),(POINT/1,0,0))\n";
+  const std::string helix = "FEDRAT/10\nGOTO/1,0,0,0,0,1\nINDIRV/0,1,0\n"
+                            "GOFWD/(CIRCLE/0,0,0,1),ON,3,INTOF,(LINE/0,0,0,1,0,-0.3)\n";
+  const Case cases[] = {
+      {"SET/CIRCLE,QUADRT,OFFSET\n" + two, {{{0, 0, 0}, {0, 1, 0}, 90}, {{1, 1, 0}, {1, 2, 0}, 90}}, 2, false, false},
+      {"SET/CIRCLE,QUADRT,OFFSET,ABS\n" + abs, {{{0, 0, 0}, {0, 1, 0}, 90}, {{0, 0, 0}, {-1, 0, 0}, 90}}, 2, false, true},
+      {"SET/CIRCLE,QUADRT,OFFSET,ABS\n" + zx, {{{0, 0, 0}, {-1, 0, 0}, -180}, {{0, 0, 0}, {1, 0, 0}, -180}}, 1, true, true},
+      {"SET/CIRCLE,QUADRT,OFFSET,ABS\n" + yz, {{{0, 0, 0}, {0, -1, 0}, 180}, {{0, 0, 0}, {0, 1, 0}, 180}}, 0, true, true},
+      {"SET/CIRCLE,QUADRT,OFFSET,ABS\n" + helix, {{{0, 0, 0}, {1, 0, -0.3}, 1080}}, 2, false, true},
+  };
+  auto check = [&](const Mill& m, const P3& shift, const Case& c, bool modal) {
+    SCOPED_TRACE(m.program + std::string(modal ? " (modal centre words):\n" : ":\n") + c.body);
+    Readback rb;
+    if (modal) modalCentres(rb.in, m);
+    readBack(rs, m, c.body, rb, false, c.absolute ? "G90.1\n" : "");
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    std::size_t i = 0;
+    for (std::size_t w = 0; w < c.want.size(); ++w) {
+      double turned = 0;
+      const std::string what = "arc " + std::to_string(w + 1);
+      for (; i < arcs.size() && std::fabs(turned) < std::fabs(c.want[w].turned) - 0.01; ++i) {
+        EXPECT_EQ(arcs[i].normal, c.normal) << what << "\n" << rb.in.get("part.VRX");
+        expectCentre(arcs[i], plus(c.want[w].centre, shift), what);
+        EXPECT_LE(std::fabs(arcs[i].turned), 90.01) << what;
+        turned += arcs[i].turned;
+      }
+      EXPECT_NEAR(turned, c.want[w].turned, 0.02) << what << "\n" << rb.in.get("part.VRX");
+      ASSERT_GT(i, 0u) << rb.in.get("part.VRX");
+      expectNear(arcs[i - 1].to, plus(c.want[w].end, shift), what + " end");
+    }
+    EXPECT_EQ(i, arcs.size()) << rb.in.get("part.VRX");
+  };
+  for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+    const P3 shift = shiftOf(rs, *m);
+    for (const Case& c : cases)
+      if (!c.planes || m != &kDrunmereMill)
+        for (const bool modal : {false, true}) check(*m, shift, c, modal);
+  }
+}
+
+// An arc's start, centre and end are rounded once, after ORIGIN, TRANS and
+// the head's pivot, as a GOTO of the same points is: a whole helical turn
+// about a centre with four decimals in millimetres with ORIGIN/9.8044 stays
+// a whole turn from the point the GOTO before it reached (rounded before
+// the shift, it was a sliver of 0.003 degrees with a 5 mm plunge), and on
+// the three-axis mill a whole circle in millimetres from an inch program
+// (the record was rounded to four decimals first, then to three).
+TEST(ArcReadback, WholeTurnsEndWhereTheyStart) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const Mill* mill;
+    std::string units, body;
+    P3 start, end;  // output units, part frame shifted by ORIGIN
+    double turned;
+  };
+  const std::string helix =
+      "FEDRAT/250,MMPM\nORIGIN/9.8044,0,0\nGOTO/-48.7172,90.2716,0,0,0,1\nINDIRV/0.3578,-0.9338,0\n"
+      "GOFWD/(CIRCLE/-69.2099,82.4205,0,21.9452),ON,1,INTOF,(LINE/-69.2099,82.4205,-5,-48.7172,90.2716,-5)\n"
+      "GOTO/-48.7172,90.2716,10\n";
+  const std::string circle =
+      "FEDRAT/10,IPM\nGOTO/1.000018,0,0,0,0,1\nCIRCLE/0,0,0,0,0,-1,1.000018,0,0,0,0\nGOTO/1.000018,0,0\n"
+      "GOTO/2,0,0\n";
+  const Case cases[] = {
+      {&kHalvetorMill, ",UNITS,MM,OUT,MM", helix, {-58.5216, 90.2716, 0}, {-58.5216, 90.2716, -5}, -360},
+      {&kDrunmereMill, ",UNITS,MM,OUT,MM", helix, {-58.5216, 90.2716, 0}, {-58.5216, 90.2716, -5}, -360},
+      {&kTovrickMill, ",UNITS,MM,OUT,MM", helix, {-58.5216, 90.2716, 0}, {-58.5216, 90.2716, -5}, -360},
+      {&kHalvetorMill, ",UNITS,INCHES,OUT,MM", circle, {25.4004572, 0, 0}, {25.4004572, 0, 0}, 360},
+      {&kDrunmereMill, ",UNITS,INCHES,OUT,MM", circle, {25.4004572, 0, 0}, {25.4004572, 0, 0}, 360},
+      {&kTovrickMill, ",UNITS,INCHES,OUT,MM", circle, {25.4004572, 0, 0}, {25.4004572, 0, 0}, 360},
+  };
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.mill->program + c.units + "\n" + c.body);
+    const MillVariant v(*c.mill, c.units, toolAndSpindle(*c.mill));
+    Readback rb;
+    readBack(rs, v.mill, c.body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftOf(rs, v.mill, unitFactor(c.units));
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_FALSE(arcs.empty()) << rb.in.get("part.VRX");
+    // The arc starts where the GOTO before it left the tool, turns the whole
+    // way and ends there again (to the three decimals written).
+    expectNear(arcs.front().from, plus(c.start, shift), "start");
+    double turned = 0;
+    for (const PathMove& a : arcs) turned += a.turned;
+    EXPECT_NEAR(turned, c.turned, 0.01) << rb.in.get("part.VRX");
+    expectNear(arcs.back().to, plus(c.end, shift), "end");
+    EXPECT_NEAR(arcs.back().to[0], arcs.front().from[0], 1e-9) << rb.in.get("part.VRX");
+    EXPECT_NEAR(arcs.back().to[1], arcs.front().from[1], 1e-9) << rb.in.get("part.VRX");
+  };
+  for (const Case& c : cases) check(c);
+}
+
+// SET/CIRCLE,FULL,RADIUS with an arc within rounding of half a turn: from
+// the rounded end points and radius a control puts the centre far from the
+// programmed one (R 10.0003 mm over a chord at 45 degrees: 0.044 mm), so
+// the arc carries its centre words; a quarter circle keeps its radius word.
+// Millimetres with three decimals and inches with four.
+TEST(ArcReadback, HalfTurnsByRadiusKeepTheirCentre) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    std::string units;
+    double r, c45;  // the radius and its projection at 45 degrees, as written in the statements
+  };
+  const Case cases[] = {
+      {",UNITS,MM,OUT,MM", 10.0003, 7.07128},
+      {"", 1.00003, 0.707128},
+  };
+  auto check = [&](const Mill& m, const Case& c) {
+    SCOPED_TRACE(m.program + c.units);
+    const std::string r = std::to_string(c.r), p = std::to_string(c.c45);
+    const std::string body = "FEDRAT/10\nGOTO/" + p + "," + p + ",0,0,0,1\nSET/CIRCLE,FULL,RADIUS\n" +
+                             "CIRCLE/0,0,0,0,0,-1," + r + ",0,0,0,0\nGOTO/-" + p + ",-" + p + ",0\n" +
+                             "CIRCLE/0,0,0,0,0,-1," + r + ",0,0,0,0\nGOTO/" + p + ",-" + p + ",0\n";
+    const MillVariant v(m, c.units, toolAndSpindle(m));
+    Readback rb;
+    readBack(rs, v.mill, body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftOf(rs, v.mill);
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    ASSERT_EQ(arcs.size(), 2u) << rb.in.get("part.VRX");
+    expectCentre(arcs[0], shift, "half turn");
+    EXPECT_NEAR(std::fabs(arcs[0].turned), 180.0, 0.01);
+    expectNear(arcs[0].to, plus({-c.c45, -c.c45, 0}, shift), "half turn end");
+    expectCentre(arcs[1], shift, "quarter turn");
+    EXPECT_NEAR(arcs[1].turned, 90.0, 0.01);
+    EXPECT_NE(rb.in.get("part.VRX").find(" R"), std::string::npos) << "the quarter keeps its radius word";
+  };
+  for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill})
+    for (const Case& c : cases) check(*m, c);
+}
+
+// A flat arc stays flat on the head-head machine whose pivot length has
+// more decimals than the output: with the shipped configuration (pivot
+// 5.90551181) an arc at Z-1.26116 rounded before the pivot shift came out a
+// unit of the last decimal below the GOTO before it, a helix of its own, and
+// the next move climbed back. Arc and GOTOs now end at one Z.
+TEST(ArcReadback, AFlatArcStaysFlatAfterThePivotShift) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const Mill shipped = {"Drunmere", kDrunmereMill.cfg, "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
+  Readback rb;
+  readBack(rs, shipped,
+           "GOTO/10,0,-1.26116,0,0,1\nCIRCLE/0,0,-1.26116,0,0,-1,10,0,0,0,0\nGOTO/0,10,-1.26116\nGOTO/0,11,-1.26116\n",
+           rb);
+  EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+  const std::vector<PathMove> arcs = arcsOf(rb.path);
+  ASSERT_EQ(arcs.size(), 1u) << rb.in.get("part.VRX");
+  EXPECT_EQ(arcs[0].to[2], arcs[0].from[2]) << rb.in.get("part.VRX");
+  // The move to (0, 11) stays at the arc's Z.
+  const auto next = std::find_if(rb.path.begin(), rb.path.end(),
+                                 [](const PathMove& m) { return std::fabs(m.to[1] - 11.0) < 1e-9; });
+  ASSERT_NE(next, rb.path.end()) << rb.in.get("part.VRX");
+  EXPECT_EQ(next->to[2], arcs[0].to[2]) << rb.in.get("part.VRX");
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ void install(const Install& in, const std::string& name) {
 //  8. XY full circle, clockwise, about (1, 4).
 // The plane word comes when the plane changes; the motion code when it
 // changes; X and Y in every arc block, the normal axis only when it moves
-// (the first arc sets Z, which no move has set before).
+// (the first arc sets Z, which no move has set before). The first arc
+// carries the feed, the start feed of a program without FEDRAT, as a GOTO
+// in its place would: the control has been given none.
 TEST(Circles, ArcsInThreePlanes) {
   Install in;
   install(in, "CYC1.CFG");
@@ -57,7 +59,7 @@ TEST(Circles, ArcsInThreePlanes) {
   EXPECT_EQ(res.exitCode, 0) << res.console;
   EXPECT_EQ(lines(in.get("arcs.VRX")), (std::vector<std::string>{
                                            "G17",
-                                           "G03 X-1. Y1. Z0. I-1. J0.",
+                                           "G03 X-1. Y1. Z0. I-1. J0. F5",
                                            "G02 X-2. Y2. I0. J1.",
                                            "G18",
                                            "X-1. Z1. I0. K1.",
@@ -108,7 +110,7 @@ TEST(Circles, OutputFormsOfSetCircle) {
   nc.erase(nc.begin(), std::find(nc.begin(), nc.end(), "G17"));
   EXPECT_EQ(nc, (std::vector<std::string>{
                     "G17",
-                    "G03 X0. Y10. R10.",
+                    "G03 X0. Y10. R10. F5",
                     "G02 X10. Y0. R10.",
                     "G03 X0. Y10. I-10. J0.",
                     "X-10. Y0. I0. J-10.",
@@ -164,7 +166,7 @@ TEST(Circles, CircleWithoutEndPointStops) {
          "CIRCLE/0,0,0,0,0,1,1\n");
   Result res = in.post("Halvetor", {"open.apt"});
   EXPECT_EQ(res.exitCode, 2) << res.console;
-  EXPECT_EQ(lines(in.get("open.VRX")), (std::vector<std::string>{"G17", "G03 X-1. Y1. Z0. I-1. J0."}));
+  EXPECT_EQ(lines(in.get("open.VRX")), (std::vector<std::string>{"G17", "G03 X-1. Y1. Z0. I-1. J0. F5"}));
   const std::vector<std::string> l = lines(in.get("open.NCList"));
   EXPECT_TRUE(has(l, "*** CIRCLE NOT FOLLOWED BY END POINT GOTO"));
   EXPECT_TRUE(has(l, "!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =         5"));

@@ -1,22 +1,25 @@
 // Generated part programs posted on the three mills and read back as a
 // control reads them (LinuxCNC's rs274, tests/support/readback.h): the path
-// the interpreter drives must be the part program's own. Each program mixes
+// the interpreter drives must be the part program's own. Each program is in
+// inches or millimetres, written in inches or millimetres, and mixes
 // straight moves (absolute, and incremental stretches: every test machine
-// writes G90/G91), rapid moves, feed changes, arcs in the XY, ZX and YZ
-// planes (under and over half a turn, whole circles, helices of whole
-// turns), the circle output switches (with the centres incremental; or
-// absolute for the whole program, the control set up with G90.1, in the
-// programs without arcs of their own, for the milling cycles), ORIGIN
-// and TRANS shifts, cycles in either mode (drilling, peck, chip-break,
+// writes G90/G91), rapid moves, feeds per minute and per revolution with
+// spindle speed changes, arcs in the XY, ZX and YZ planes (under, at and
+// over half a turn, whole circles, helices of whole turns), the circle
+// output switches (whole arcs or quadrants, centres or radius; the centres
+// incremental, or absolute for the whole program, the control set up with
+// G90.1), ORIGIN and TRANS shifts of four decimals, a speed or a feed
+// right after an arc, cycles in either mode (drilling, peck, chip-break,
 // counterbore and countersink with a dwell, tapping, reaming and boring
 // cycles, written as moves after CYCLE/EXPAND where the machine does that;
 // helical bores and threads; over one to three holes, sometimes turned on
-// again with CYCLE/ON for further holes), and retracts (plain and to a
-// height, in either mode, on the machines whose retract takes the tool
-// up). The 5-axis mills run twice: on the small test machines and on their
-// shipped configurations, whose sequences retract as a real control's do
-// (spindle and coolant off, length offset off, Z to the machine's zero in
-// machine coordinates). For every run that ends with status 0:
+// again with CYCLE/ON for further holes), and retracts (to a height, also
+// right after an arc; plain ones on the machines whose retract takes the
+// tool up). The 5-axis mills run twice: on the small test machines and on
+// their shipped configurations, whose sequences retract as a real
+// control's do (spindle and coolant off, length offset off, Z to the
+// machine's zero in machine coordinates). For every run that ends with
+// status 0:
 // - every GOTO point is reached, in order, and nothing else is cut between
 //   them: a feed point by one feed move at the programmed feed, a RAPID
 //   point by rapid moves only; after a retract a feed point may first be
@@ -33,16 +36,22 @@
 // - a retract takes the tool straight up, to the height it names;
 // - every cut is made with the spindle turning and the coolant as at the
 //   first cut.
-// The machine writes a point of the part at a fixed other place (the head's
-// pivot on Drunmere): that shift is measured once per machine.
+// Positions are compared to a few units of the last decimal written, feeds
+// to the F word's decimal. The machine writes a point of the part at a
+// fixed other place (the head's pivot on Drunmere): that shift is measured
+// once per machine and units.
 // ZEM_READBACK_PROGRAMS sets how many programs a machine posts (24 by
-// default), ZEM_READBACK_SEED draws other ones (tests/support/draw.h).
+// default), ZEM_READBACK_SEED draws other ones (tests/support/draw.h);
+// ZEM_PATH_DEBUG=1 lists the interpreter's path of a program that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -55,7 +64,8 @@ namespace zem::test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTol = 0.0011;  // four decimals written, one rounding each side
+// Feeds as the F words write them: one decimal.
+constexpr double kFeedTol = 0.0501;
 
 constexpr double kNoRetract = -1e9;
 
@@ -75,8 +85,8 @@ struct Machine {
   bool pitch;        // the PITCH statement exists
   bool times;        // the circle record with TIMES exists
   bool threadClear;  // CYCLE/THREAD takes a clearance of its own
-  // The machine Z a plain RETRCT takes the tool to (kNoRetract: the
-  // configuration's retract takes it nowhere in particular; not drawn).
+  // The machine Z in inches a plain RETRCT takes the tool to (kNoRetract:
+  // the configuration's retract takes it nowhere in particular; not drawn).
   double retractZ;
   // Blocks that set the interpreter up as the machine is set up: the
   // machine's zero at its load point, where the program has the tool after
@@ -93,8 +103,25 @@ const Machine kMachines[] = {
 };
 void PrintTo(const Machine& m, std::ostream* os) { *os << m.name; }
 
+// The units of a generated program: the part program's and the NC
+// program's.
+struct Units {
+  const char* machin;  // what MACHIN/ adds to the configuration's name
+  double in;           // length of a drawn unit in the part program's units
+  double out;          // output units to a part program unit (the unit factor)
+  int decimals;        // decimals of the written coordinates
+  double inch;         // output units an inch
+};
+const Units kUnits[] = {
+    {"", 1.0, 1.0, 4, 1.0},
+    {",UNITS,MM,OUT,INCHES", 25.0, 1 / 25.4, 4, 1.0},
+    {",UNITS,INCHES,OUT,MM", 1.0, 25.4, 3, 25.4},
+    {",UNITS,MM,OUT,MM", 25.0, 1.0, 3, 25.4},
+};
+
 // What the interpreter must show for one statement (or the few that belong
-// together), in the part's frame shifted by ORIGIN and TRANS.
+// together), in the part's frame shifted by ORIGIN and TRANS, in output
+// units.
 struct Want {
   enum Kind { Point, Arc, Hole, Bore, Retract } kind = Point;
   P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top; a retract's height (Z)
@@ -109,6 +136,7 @@ struct Want {
   double clear = 0;   // drilled holes: the R plane above the top
   bool initial = false;  // drilled holes: the return to the initial level (RTRCTO)
   double dwell = 0;   // drilled holes: seconds at the bottom
+  double pitch = 0;   // helices with a PITCH: the depth of the first turn (0: not checked)
   std::string apt;    // the statements, for the report
 };
 
@@ -128,22 +156,27 @@ std::string num(double v) {
 }
 std::string nums(const P3& p) { return num(p[0]) + "," + num(p[1]) + "," + num(p[2]); }
 P3 sixes(const P3& p) { return {six(p[0]), six(p[1]), six(p[2])}; }
-bool near(const P3& a, const P3& b, double tol = kTol) {
+bool near(const P3& a, const P3& b, double tol) {
   return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
 }
 
-// A generated program: its statements and what each must cut.
+// A generated program: its units, its statements and what each must cut.
 struct Program {
+  const Units* units = &kUnits[0];
   std::string apt;
   std::vector<Want> wants;
   std::string setup;  // the control's setting up before the program (G90.1 for absolute centres)
 };
 
-// The generator's view of the part program as it stands.
+// The generator's view of the part program as it stands. Points are drawn
+// in drawn units and written in the part program's (times `in`).
 struct Gen {
-  P3 at{0, 0, 1};  // the part point
+  const Units* units = &kUnits[0];
+  P3 at{0, 0, 1};  // the part point, drawn units
   P3 origin{}, trans{};
-  double feed = 0;
+  double feed = 0;    // the feed per minute in force, output units
+  double perRev = 0;  // the feed per revolution in force (part program units), 0 per minute
+  double rpm = 1000;  // the spindle speed
   bool incr = false;
   bool absCentres = false;  // SET/CIRCLE,...,ABS for the whole program
   double clear = 0;         // the clearance of the last cycle statement (THREAD takes it on the core)
@@ -151,15 +184,30 @@ struct Gen {
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
   bool afterRetract = false;  // the last statement was a retract
-  bool afterArc = false;      // the last statement was an arc
+  // Output units to a drawn unit.
+  double k() const { return units->in * units->out; }
+  // A drawn point in output units, in the part's frame shifted by ORIGIN
+  // and TRANS.
   P3 frame(const P3& p) const {
-    return {p[0] - origin[0] + trans[0], p[1] - origin[1] + trans[1], p[2] - origin[2] + trans[2]};
+    return {(p[0] - origin[0] + trans[0]) * k(), (p[1] - origin[1] + trans[1]) * k(),
+            (p[2] - origin[2] + trans[2]) * k()};
+  }
+  // A drawn length as the part program writes it.
+  double len(double v) const { return v * units->in; }
+  // The feed a spindle speed or FEDRAT leaves in force.
+  void perRevolution() {
+    if (perRev > 0) feed = perRev * rpm * units->out;
   }
 };
 
-constexpr const char* kFeeds[] = {"5", "12.5", "20", "35"};
+constexpr double kFeeds[] = {5, 12.5, 20, 35};  // inches a minute; 25 times that in millimetres
+constexpr double kPerRev[] = {0.003, 0.004, 0.005, 0.008};  // inches a revolution; 25 times that in millimetres
+constexpr int kSpeeds[] = {800, 1000, 1250, 1600, 2000};
 constexpr double kGrid[] = {-3, -2, -1.5, -1, 0, 0.5, 1, 2, 2.5, 3};
 constexpr double kHeights[] = {-1, -0.5, 0, 0.5, 1};
+
+// A drawn point as the part program writes it.
+P3 scaled(const Gen& g, const P3& p) { return {g.len(p[0]), g.len(p[1]), g.len(p[2])}; }
 
 void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   Want w;
@@ -168,7 +216,7 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   w.rapid = rapid;
   w.feed = g.feed;
   w.afterRetract = g.afterRetract;
-  w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(to) + "\n";
+  w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(scaled(g, to)) + "\n";
   p.apt += w.apt;
   p.wants.push_back(w);
   g.at = to;
@@ -176,21 +224,22 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   g.afterRapid = rapid;
   g.afterCycle = false;
   g.afterRetract = false;
-  g.afterArc = false;
 }
 
-// A retract from where the tool stands (`standZ`, the machine's Z): plain,
-// to the machine's retract height, or to a height above the tool (RETRCT/z
-// names a machine Z). A part program goes on with a GOTO.
+// A retract from where the tool stands (`standZ`, the machine's Z, output
+// units): plain, to the machine's retract height, where the machine has
+// one; or to a height above the tool (RETRCT/z names a machine Z in the
+// output units). A part program goes on with a GOTO.
 void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
-  constexpr double kRises[] = {0.5, 1, 2.5};
+  constexpr double kRises[] = {0.5, 1, 2.5};  // inches
+  const double inch = g.units->inch;
   Want w;
   w.kind = Want::Retract;
-  if (d.below(2) && standZ < m.retractZ - 0.5) {
-    w.at = {0, 0, m.retractZ};
+  if (m.retractZ != kNoRetract && d.below(2) && standZ < (m.retractZ - 0.5) * inch) {
+    w.at = {0, 0, m.retractZ * inch};
     w.apt = "RETRCT\n";
   } else {
-    const double z = six(standZ + d.pick(kRises));
+    const double z = six(standZ + d.pick(kRises) * inch);
     w.at = {0, 0, z};
     w.apt = "RETRCT/" + num(z) + "\n";
   }
@@ -226,12 +275,13 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
   w.at = g.frame(end);
   w.normal = normal;
   w.turned = sense * sweep;
-  w.radius = r;
+  w.radius = r * g.k();
   w.feed = g.feed;
+  const P3 cw = scaled(g, c), ew = scaled(g, end);
   if (!drive) {
     // Counter-clockwise with the axis against the tool.
-    w.apt = "CIRCLE/" + nums(c) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(r) + ",0,0,0,0\nGOTO/" +
-            nums(end) + "\n";
+    w.apt = "CIRCLE/" + nums(cw) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(g.len(r)) + ",0,0,0,0\nGOTO/" +
+            nums(ew) + "\n";
   } else {
     // The initial direction: the axis crossed with the radius, the way the arc turns.
     P3 n{}, rad{}, dir{};
@@ -241,17 +291,16 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
     for (double& v : dir) v *= sense;
     w.apt = "INDIRV/" + nums(dir) + "\n";
     if (normal == 2) {
-      w.apt += "GOFWD/(CIRCLE/" + nums(c) + "," + num(r) + "),ON,(LINE/" + nums(c) + "," + nums(end) + ")\n";
+      w.apt += "GOFWD/(CIRCLE/" + nums(cw) + "," + num(g.len(r)) + "),ON,(LINE/" + nums(cw) + "," + nums(ew) + ")\n";
     } else {
-      w.apt += "GOFWD/(CYLNDR/" + nums(c) + "," + nums(n) + "," + num(r) + "),ON,(PLANE/(POINT/" + nums(c) +
-               "),$\n  (POINT/" + nums(end) + "),(POINT/" + nums(plus(c, n)) + "))\n";
+      w.apt += "GOFWD/(CYLNDR/" + nums(cw) + "," + nums(n) + "," + num(g.len(r)) + "),ON,(PLANE/(POINT/" + nums(cw) +
+               "),$\n  (POINT/" + nums(ew) + "),(POINT/" + nums(plus(cw, n)) + "))\n";
     }
   }
   p.apt += w.apt;
   p.wants.push_back(w);
   g.at = end;
   g.afterRapid = false;
-  g.afterArc = true;
 }
 
 // A helix of whole turns in XY down from the current point: the 14-word
@@ -269,74 +318,89 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   w.centre = g.frame(c);
   w.at = g.frame(end);
   w.turned = sense * 360.0 * turns;
-  w.radius = r;
+  w.radius = r * g.k();
   w.feed = g.feed;
-  if (m.pitch && d.below(2)) w.apt = "PITCH/" + num((g.at[2] - end[2]) / turns * (d.below(2) ? 1.5 : 0.5)) + "\n";
+  const P3 cw = scaled(g, c), ew = scaled(g, end);
+  // (PITCH is a length of the part program, and the first turn goes down
+  // by it, or to the end when that is nearer.)
+  if (m.pitch && d.below(2)) {
+    const double pitch = six(g.len(g.at[2] - end[2]) / turns * (d.below(2) ? 1.5 : 0.5));
+    w.apt = "PITCH/" + num(pitch) + "\n";
+    w.pitch = pitch * g.units->out;
+  }
   if (m.times && d.below(2))
-    w.apt += "CIRCLE/" + nums(c) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(r) + ",0,0,0,0,TIMES," +
-             std::to_string(turns) + "\nGOTO/" + nums(end) + "\n";
+    w.apt += "CIRCLE/" + nums(cw) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(g.len(r)) + ",0,0,0,0,TIMES," +
+             std::to_string(turns) + "\nGOTO/" + nums(ew) + "\n";
   else
-    w.apt += "INDIRV/0," + std::to_string(sense) + ",0\nGOFWD/(CIRCLE/" + nums(c) + "," + num(r) + "),ON," +
-             std::to_string(turns) + ",INTOF,(LINE/" + nums(c) + "," + nums(end) + ")\n";
+    w.apt += "INDIRV/0," + std::to_string(sense) + ",0\nGOFWD/(CIRCLE/" + nums(cw) + "," + num(g.len(r)) + "),ON," +
+             std::to_string(turns) + ",INTOF,(LINE/" + nums(cw) + "," + nums(ew) + ")\n";
   p.apt += w.apt;
   p.wants.push_back(w);
   g.at = end;
   g.afterRapid = false;
-  g.afterArc = true;
 }
 
-// The types a generated cycle is drawn from: the words after the type
-// word that it needs, its dwell, whether it taps (its feed the lead at the
-// preamble's 1000 rpm) or mills a helix.
+// The types a generated cycle is drawn from: the word after the type word
+// that it needs with its value (a length or not), its dwell, whether it
+// taps (its feed the lead at the spindle speed) or mills a helix.
 struct CycleType {
-  const char* words;
+  const char* type;
+  const char* key;  // a word of the type's own, or empty
+  double value;
+  bool length;      // the value is a length (in the part program's units)
   double dwell;
   bool tap;
   bool helical;
 };
 constexpr CycleType kCycleTypes[] = {
-    {"DRILL", 0, false, false},          {"DEEP,STEP,0.2", 0, false, false}, {"BRKCHP,STEP,0.15", 0, false, false},
-    {"CBORE,DWELL,0.5", 0.5, false, false}, {"CSINK", 0.25, false, false},   {"TAP,LEAD,0.005", 0, true, false},
-    {"REAM", 0, false, false},           {"BORE", 0, false, false},          {"MILL", 0, false, true},
-    {"THREAD", 0, false, true},
+    {"DRILL", "", 0, false, 0, false, false},         {"DEEP", "STEP", 0.2, true, 0, false, false},
+    {"BRKCHP", "STEP", 0.15, true, 0, false, false},  {"CBORE", "DWELL", 0.5, false, 0.5, false, false},
+    {"CSINK", "", 0, false, 0.25, false, false},      {"TAP", "LEAD", 0.005, true, 0, true, false},
+    {"REAM", "", 0, false, 0, false, false},          {"BORE", "", 0, false, 0, false, false},
+    {"MILL", "", 0, false, 0, false, true},           {"THREAD", "", 0, false, 0, false, true},
 };
 
 // A cycle over one to three holes, then CYCLE/OFF; sometimes CYCLE/ON and
 // one or two holes more (returning to the R plane). A drilled cycle may be
 // written as moves (CYCLE/EXPAND) and may return to the initial level
 // (RTRCTO); a helical one mills a bore of 0.75 or 1 (a pass radius of 0.25
-// or 0.375 with the 0.25 cutter) or a thread.
+// or 0.375 with the 0.25 cutter) or a thread. Lengths and feeds in the part
+// program's units.
 void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
-  constexpr const char* kDepths[] = {"0.25", "0.5", "1"};
-  constexpr const char* kClears[] = {"0.1", "0.2"};
-  constexpr const char* kCycleFeeds[] = {"4", "6", "8"};
+  constexpr double kDepths[] = {0.25, 0.5, 1};
+  constexpr double kClears[] = {0.1, 0.2};
+  constexpr double kCycleFeeds[] = {4, 6, 8};
   const CycleType& type = d.pick(kCycleTypes);
-  const std::string depth = d.pick(kDepths), feed = d.pick(kCycleFeeds), clear = d.pick(kClears);
+  const double depth = d.pick(kDepths), feed = d.pick(kCycleFeeds), clear = d.pick(kClears);
   const bool initial = !type.helical && d.below(3) == 0;
   const bool expand = !type.helical && d.below(3) == 0;
   const double diam = d.below(2) ? 0.75 : 1.0;
   // Above every R plane first, as a part program goes to its holes.
   gotoPoint(p, g, {g.at[0], g.at[1], 2}, false);
   std::string stmt = expand ? "CYCLE/EXPAND,ON\n" : "";
-  const std::string word = type.words;
+  const std::string word = type.type;
+  const std::string ipm = ",IPM," + num(g.len(feed)), cl = ",CLEAR," + num(g.len(clear));
+  // (A thread of at least two pitches.)
+  const double holeDepth = word == "THREAD" && depth == 0.25 ? 0.3 : depth;
   if (word == "CSINK") {
     // Its depth from its diameter: half the diameter.
-    stmt += "CYCLE/CSINK,DIAMTR," + num(2 * std::stod(depth)) + ",CLEAR," + clear + ",IPM," + feed + ",DWELL,0.25";
+    stmt += "CYCLE/CSINK,DIAMTR," + num(g.len(2 * depth)) + cl + ipm + ",DWELL,0.25";
   } else if (word == "MILL") {
-    stmt += "CYCLE/MILL,DIAMTR," + num(diam) + ",DEPTH," + depth + ",PITCH,0.1,IPM," + feed + ",CLEAR," + clear;
+    stmt += "CYCLE/MILL,DIAMTR," + num(g.len(diam)) + ",DEPTH," + num(g.len(depth)) + ",PITCH," + num(g.len(0.1)) + ipm + cl;
   } else if (word == "THREAD") {
-    // A thread of at least two pitches; its clearance, on the core, the
-    // last cycle's.
-    const std::string tdepth = depth == "0.25" ? "0.3" : depth;
-    stmt += "CYCLE/THREAD,DIAMTR," + num(diam) + ",DEPTH," + tdepth + ",PITCH,0.1,IPM," + feed +
-            (m.threadClear ? ",CLEAR," + clear : "");
+    // Its clearance, on the core, the last cycle's.
+    stmt += "CYCLE/THREAD,DIAMTR," + num(g.len(diam)) + ",DEPTH," + num(g.len(holeDepth)) + ",PITCH," +
+            num(g.len(0.1)) + ipm + (m.threadClear ? cl : "");
   } else {
-    stmt += "CYCLE/" + word + ",DEPTH," + depth + ",CLEAR," + clear + (type.tap ? "" : ",IPM," + feed);
+    stmt += "CYCLE/" + word;
+    if (*type.key) stmt += std::string(",") + type.key + "," + num(type.length ? g.len(type.value) : type.value);
+    stmt += ",DEPTH," + num(g.len(depth)) + cl + (type.tap ? "" : ipm);
   }
-  stmt += std::string(initial ? ",RTRCTO,1" : "") + "\n";
-  if (word != "THREAD" || m.threadClear) g.clear = std::stod(clear);
+  stmt += (initial ? ",RTRCTO," + num(g.len(1)) : "") + "\n";
+  if (word != "THREAD" || m.threadClear) g.clear = clear;
   p.apt += stmt;
-  const double holeDepth = word == "THREAD" && depth == "0.25" ? 0.3 : std::stod(depth);
+  // A tap's feed is its lead at the spindle speed.
+  const double cutFeed = type.tap ? type.value * g.rpm * g.k() : feed * g.k();
   auto holes = [&](int n, const std::string& first, bool toInitial) {
     for (int h = 0; h < n; ++h) {
       P3 at;
@@ -345,14 +409,14 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
       Want w;
       w.kind = type.helical ? Want::Bore : Want::Hole;
       w.at = g.frame(at);
-      w.bottom = w.at[2] - holeDepth;
-      w.feed = type.tap ? 5.0 : std::stod(feed);
-      w.clear = g.clear;
+      w.bottom = w.at[2] - holeDepth * g.k();
+      w.feed = cutFeed;
+      w.clear = g.clear * g.k();
       w.initial = toInitial;
       w.dwell = type.dwell;
-      w.radius = diam / 2 - 0.125;
-      w.apt = (h == 0 ? first : "") + "GOTO/" + nums(at) + "\n";
-      p.apt += "GOTO/" + nums(at) + "\n";
+      w.radius = (diam / 2 - 0.125) * g.k();
+      w.apt = (h == 0 ? first : "") + "GOTO/" + nums(scaled(g, at)) + "\n";
+      p.apt += "GOTO/" + nums(scaled(g, at)) + "\n";
       p.wants.push_back(w);
       g.at = at;
     }
@@ -378,13 +442,41 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
   g.afterRapid = false;
 }
 
-// `shiftZ`: how far above a part point the machine writes its Z.
-Program generate(std::uint32_t seed, const Machine& m, double shiftZ) {
+// A retract, a spindle speed or a feed right after an arc (`standZ`: the
+// machine's Z at the arc's end).
+void afterArc(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
+  switch (d.below(3)) {
+    case 0:
+      retract(d, p, g, m, standZ);
+      break;
+    case 1:
+      g.rpm = d.pick(kSpeeds);
+      p.apt += "SPINDL/RPM," + std::to_string(static_cast<int>(g.rpm)) + ",CLW\n";
+      g.perRevolution();
+      break;
+    default: {
+      const double f = g.len(d.pick(kFeeds));
+      p.apt += "FEDRAT/" + num(f) + "\n";
+      g.perRev = 0;
+      g.feed = f * g.units->out;
+      break;
+    }
+  }
+}
+
+// `shifts`: where the machine writes a point of the part, in each of the
+// units.
+Program generate(std::uint32_t seed, const Machine& m, const std::map<const Units*, P3>& shifts) {
   Draw d(seed);
   Program p;
   Gen g;
-  g.feed = preambleFeed(*m.mill);
-  p.apt = "SET/CYCLE,DEPTH,ABS\nCUTTER/0.25,0\n";
+  p.units = g.units = &kUnits[d.below(std::size(kUnits))];
+  const double shiftZ = shifts.at(g.units)[2];
+  const double start = g.len(preambleFeed(*m.mill));
+  g.feed = start * g.units->out;
+  // (The cutter may load a tool, which stops the spindle: it is turned on
+  // again.)
+  p.apt = "SET/CYCLE,DEPTH,ABS\nCUTTER/" + num(g.len(0.25)) + ",0\nSPINDL/RPM,1000,CLW\nFEDRAT/" + num(start) + "\n";
   g.absCentres = d.below(3) == 0;
   if (g.absCentres) {
     p.apt += "SET/CIRCLE,FULL,OFFSET,ABS\n";
@@ -393,7 +485,7 @@ Program generate(std::uint32_t seed, const Machine& m, double shiftZ) {
   gotoPoint(p, g, {0, 0, 1}, false);
   constexpr int kStatements = 14;
   for (int s = 0; s < kStatements; ++s) {
-    const std::size_t what = g.fresh ? 0 : d.below(14);
+    const std::size_t what = g.fresh ? 0 : d.below(18);
     switch (what) {
       case 0:
       case 1: {
@@ -407,35 +499,36 @@ Program generate(std::uint32_t seed, const Machine& m, double shiftZ) {
         break;
       }
       case 2: {
-        const std::string f = d.pick(kFeeds);
-        p.apt += "FEDRAT/" + f + "\n";
-        g.feed = std::stod(f);
+        const double f = g.len(d.pick(kFeeds));
+        p.apt += "FEDRAT/" + num(f) + "\n";
+        g.perRev = 0;
+        g.feed = f * g.units->out;
         break;
       }
       case 3:
       case 4: {
-        // Absolute centres are drawn for the milling cycles' circles: the
-        // programs that have them draw no arcs of their own.
-        if (g.absCentres) break;
         constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
         const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
         arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
+        if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ);
         break;
       }
       case 5:
-        if (!g.absCentres) helix(d, p, g, m);
+        helix(d, p, g, m);
+        if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ);
         break;
       case 6: {
         constexpr const char* kForms[] = {"FULL,OFFSET", "FULL,RADIUS", "QUADRT,OFFSET", "QUADRT,RADIUS"};
         const std::string form = d.pick(kForms);
-        p.apt += "SET/CIRCLE," + form + (g.absCentres && form.find("OFFSET") != std::string::npos ? ",ABS" : "") + "\n";
+        p.apt += "SET/CIRCLE," + form + (g.absCentres ? ",ABS" : ",INCR") + "\n";
         break;
       }
       case 7:
       case 8: {
-        constexpr double kShifts[] = {0, 0.5, -1, 2};
+        // Shifts with four decimals: the shifted points round in millimetres.
+        constexpr double kShifts[] = {0, 0.5, -1, 2, 0.3937, -1.1171};
         const P3 v = {d.pick(kShifts), d.pick(kShifts), d.pick(kShifts)};
-        p.apt += std::string(what == 7 ? "ORIGIN/" : "TRANS/") + nums(v) + "\n";
+        p.apt += std::string(what == 7 ? "ORIGIN/" : "TRANS/") + nums(scaled(g, v)) + "\n";
         (what == 7 ? g.origin : g.trans) = v;
         g.fresh = true;
         break;
@@ -452,11 +545,21 @@ Program generate(std::uint32_t seed, const Machine& m, double shiftZ) {
         if (!g.afterRapid) cycle(d, p, g, m);
         break;
       case 12:
-      case 13:
-        // Not right after an arc: the retract's Z block takes the motion
-        // code in force, and the block after an arc is the motion code's
-        // to state.
-        if (m.retractZ != kNoRetract && !g.afterArc) retract(d, p, g, m, g.frame(g.at)[2] + shiftZ);
+      case 13: {
+        const double f = g.len(d.pick(kPerRev));
+        p.apt += "FEDRAT/IPR," + num(f) + "\n";
+        g.perRev = f;
+        g.perRevolution();
+        break;
+      }
+      case 14:
+      case 15:
+        g.rpm = d.pick(kSpeeds);
+        p.apt += "SPINDL/RPM," + std::to_string(static_cast<int>(g.rpm)) + ",CLW\n";
+        g.perRevolution();
+        break;
+      default:
+        retract(d, p, g, m, g.frame(g.at)[2] + shiftZ);
         break;
     }
   }
@@ -470,9 +573,9 @@ std::string show(const P3& p) {
   return os.str();
 }
 
-// Follows the interpreter's path through the wanted motion; the first
-// difference, or empty.
-std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& wants, const P3& shift) {
+// Follows the interpreter's path through the wanted motion, positions to
+// within `tol`; the first difference, or empty.
+std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& wants, const P3& shift, double tol) {
   std::size_t i = 0;
   P3 cur{};
   for (std::size_t w = 0; w < wants.size(); ++w) {
@@ -481,7 +584,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
     const std::string where = "at \"" + want.apt.substr(0, want.apt.size() - 1) + "\": ";
     if (w == 0) {
       // The first point: after whatever the tool change and start-up wrote.
-      while (i < path.size() && !near(path[i].to, at)) ++i;
+      while (i < path.size() && !near(path[i].to, at, tol)) ++i;
       if (i == path.size()) return where + "never reached";
       cur = path[i++].to;
       continue;
@@ -489,34 +592,34 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
     if (want.kind == Want::Retract) {
       // Straight up from where the tool stands, to the height named.
       const std::size_t first = i;
-      while (i < path.size() && !path[i].arc() && std::fabs(path[i].to[0] - cur[0]) <= kTol &&
-             std::fabs(path[i].to[1] - cur[1]) <= kTol && path[i].to[2] >= path[i].from[2] - kTol)
+      while (i < path.size() && !path[i].arc() && std::fabs(path[i].to[0] - cur[0]) <= tol &&
+             std::fabs(path[i].to[1] - cur[1]) <= tol && path[i].to[2] >= path[i].from[2] - tol)
         ++i;
       if (i == first)
         return where + "the tool does not go up; the path goes " +
                (i < path.size() ? "by " + path[i].call + " to " + show(path[i].to) : "nowhere");
-      if (std::fabs(path[i - 1].to[2] - want.at[2]) > kTol)
+      if (std::fabs(path[i - 1].to[2] - want.at[2]) > tol)
         return where + "the tool goes up to Z" + std::to_string(path[i - 1].to[2]) + ", not Z" +
                std::to_string(want.at[2]);
       cur = path[i - 1].to;
       continue;
     }
     if (want.kind == Want::Point) {
-      if (near(at, cur)) {
-        while (i < path.size() && near(path[i].to, at) && !path[i].arc()) ++i;
+      if (near(at, cur, tol)) {
+        while (i < path.size() && near(path[i].to, at, tol) && !path[i].arc()) ++i;
         continue;
       }
       if (want.afterRetract && !want.rapid) {
         // The machine may bring the tool over the point at rapid first
         // (the restart after a retract), never down to it: the cut comes
         // down at its feed.
-        while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] > at[2] + kTol &&
-               !near(path[i].to, at))
+        while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] > at[2] + tol &&
+               !near(path[i].to, at, tol))
           cur = path[i++].to;
       }
       const std::size_t first = i;
-      while (i < path.size() && i - first < 3 && !near(path[i].to, at)) ++i;
-      if (i == path.size() || !near(path[i].to, at))
+      while (i < path.size() && i - first < 3 && !near(path[i].to, at, tol)) ++i;
+      if (i == path.size() || !near(path[i].to, at, tol))
         return where + "the point " + show(at) + " is not reached next; the path goes to " +
                (first < path.size() ? show(path[first].to) + " by " + path[first].call : "nothing more");
       for (std::size_t k = first; k <= i; ++k) {
@@ -525,10 +628,10 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           return where + "a rapid point reached by " + mv.call + " to " + show(mv.to);
         if (!want.rapid && (mv.call != "STRAIGHT_FEED" || k != first))
           return where + "a feed point reached by " + std::to_string(i - first + 1) + " moves, one a " + mv.call;
-        if (!want.rapid && std::fabs(mv.feed - want.feed) > 1e-6)
+        if (!want.rapid && std::fabs(mv.feed - want.feed) > kFeedTol)
           return where + "feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
         for (int a = 0; a < 3; ++a)
-          if (std::fabs(mv.to[a] - cur[a]) > kTol && std::fabs(mv.to[a] - at[a]) > kTol)
+          if (std::fabs(mv.to[a] - cur[a]) > tol && std::fabs(mv.to[a] - at[a]) > tol)
             return where + "a rapid leg off the move's corners, to " + show(mv.to);
       }
       cur = path[i++].to;
@@ -536,28 +639,35 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       const P3 centre = plus(want.centre, shift);
       double turned = 0;
       const std::size_t first = i;
-      while (i < path.size() && path[i].arc() && std::fabs(turned) < std::fabs(want.turned) - 0.01) {
+      // The degrees the rounding of the words may take off or add: a few
+      // units of the last decimal at the ends, seen from the centre.
+      const double angleTol = std::max(0.02, 2 * tol / want.radius * 180 / kPi);
+      while (i < path.size() && path[i].arc() && std::fabs(turned) < std::fabs(want.turned) - angleTol) {
         const PathMove& a = path[i];
         if (a.normal != want.normal)
           return where + "an arc about axis " + std::to_string(a.normal) + " instead of " + std::to_string(want.normal);
         for (int k = 0; k < 3; ++k)
-          if (k != a.normal && std::fabs(a.centre[k] - centre[k]) > kTol)
+          if (k != a.normal && std::fabs(a.centre[k] - centre[k]) > tol)
             return where + "an arc about " + show(a.centre) + " instead of " + show(centre);
-        if (std::fabs(a.radiusAt(a.to) - want.radius) > kTol)
+        if (std::fabs(a.radiusAt(a.to) - want.radius) > tol)
           return where + "an arc ending off the circle at " + show(a.to);
         if ((a.turned > 0) != (want.turned > 0)) return where + "an arc turning the other way";
-        if (std::fabs(a.feed - want.feed) > 1e-6)
+        if (std::fabs(a.feed - want.feed) > kFeedTol)
           return where + "feed " + std::to_string(a.feed) + " instead of " + std::to_string(want.feed);
         const double lowest = std::fmin(cur[want.normal], at[want.normal]);
-        if (a.to[want.normal] < lowest - kTol) return where + "a turn below the end, to " + show(a.to);
+        if (a.to[want.normal] < lowest - tol) return where + "a turn below the end, to " + show(a.to);
         turned += a.turned;
+        const double firstDrop = std::fmin(want.pitch, cur[want.normal] - at[want.normal]);
+        if (want.pitch > 0 && std::fabs(std::fabs(turned) - 360.0) <= angleTol &&
+            std::fabs(cur[want.normal] - a.to[want.normal] - firstDrop) > tol)
+          return where + "the first turn goes down to " + show(a.to) + ", not by the pitch " + std::to_string(firstDrop);
         ++i;
       }
       if (i == first) return where + "no arc: the path goes by " + (i < path.size() ? path[i].call : "nothing");
-      if (std::fabs(turned - want.turned) > 0.02)
+      if (std::fabs(turned - want.turned) > angleTol)
         return where + "the arcs turn " + std::to_string(turned) + " degrees instead of " +
                std::to_string(want.turned);
-      if (!near(path[i - 1].to, at)) return where + "the arc ends at " + show(path[i - 1].to) + ", not " + show(at);
+      if (!near(path[i - 1].to, at, tol)) return where + "the arc ends at " + show(path[i - 1].to) + ", not " + show(at);
       cur = path[i - 1].to;
     } else if (want.kind == Want::Hole) {
       // A drilled hole: rapid moves over to it, then only moves straight up
@@ -568,7 +678,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       // leaves at the return level.
       bool over = false, drilled = false, firstFeed = true;
       const auto atHole = [&](const P3& p) {
-        return std::fabs(p[0] - at[0]) <= kTol && std::fabs(p[1] - at[1]) <= kTol;
+        return std::fabs(p[0] - at[0]) <= tol && std::fabs(p[1] - at[1]) <= tol;
       };
       const double bottom = want.bottom + shift[2];
       const double rplane = at[2] + want.clear;
@@ -589,25 +699,25 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
         } else {
           if (mv.arc() || !atHole(mv.to) || !atHole(mv.from)) break;
           const double depthNow = mv.to[2] - shift[2];
-          if (mv.to[2] < bottom - kTol)
+          if (mv.to[2] < bottom - tol)
             return where + "drilled to Z" + std::to_string(depthNow) + " below the depth " + std::to_string(want.bottom);
           if (mv.call == "STRAIGHT_FEED" && mv.to[2] < mv.from[2] && firstFeed) {
-            if (mv.from[2] < rplane - kTol || (!want.initial && mv.from[2] > rplane + kTol))
+            if (mv.from[2] < rplane - tol || (!want.initial && mv.from[2] > rplane + tol))
               return where + "the first feed down starts at Z" + std::to_string(mv.from[2] - shift[2]) +
                      ", not at the R plane " + std::to_string(rplane - shift[2]);
             firstFeed = false;
           }
-          if (mv.to[2] < cut - kTol) {
+          if (mv.to[2] < cut - tol) {
             if (mv.call != "STRAIGHT_FEED") return where + "into the material at rapid, to Z" + std::to_string(depthNow);
-            if (std::fabs(mv.feed - want.feed) > 1e-6)
+            if (std::fabs(mv.feed - want.feed) > kFeedTol)
               return where + "drilled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
             cut = mv.to[2];
           }
-          if (std::fabs(mv.to[2] - bottom) <= kTol) {
+          if (std::fabs(mv.to[2] - bottom) <= tol) {
             drilled = drilled || mv.call == "STRAIGHT_FEED";
             dwell += mv.dwell;
             leaving = true;
-          } else if (leaving && mv.to[2] > mv.from[2] + kTol) {
+          } else if (leaving && mv.to[2] > mv.from[2] + tol) {
             leave = mv.to[2];
             leaving = false;
           }
@@ -622,7 +732,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       if (want.dwell > 0 && std::fabs(dwell - want.dwell) > 1e-6)
         return where + "a dwell of " + std::to_string(dwell) + " s at the bottom instead of " + std::to_string(want.dwell);
       if (leaving) return where + "the tool stays at the bottom of the hole at " + show(at);
-      if (leave < rplane - kTol || (!want.initial && leave > rplane + kTol))
+      if (leave < rplane - tol || (!want.initial && leave > rplane + tol))
         return where + "the tool leaves the hole at Z" + std::to_string(leave - shift[2]) + ", not at its return level";
     } else {
       // A milled hole: over to its centre (straight moves that cut nothing),
@@ -630,12 +740,12 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       // pass radius and the cycle's feed, down to the bottom and no deeper;
       // below the top a rapid only along the centre line.
       const double top = at[2], bottom = want.bottom + shift[2];
-      const auto within = [&](const P3& p, double r) { return std::hypot(p[0] - at[0], p[1] - at[1]) <= r + kTol; };
+      const auto within = [&](const P3& p, double r) { return std::hypot(p[0] - at[0], p[1] - at[1]) <= r + tol; };
       const std::size_t first = i;
       while (i < path.size() && !within(path[i].to, 0)) {
         const PathMove& mv = path[i];
         if (mv.arc() || i - first > 2) return where + "the hole approached by " + mv.call + " to " + show(mv.to);
-        if (mv.to[2] < top - kTol) return where + "the approach cuts below the top, to " + show(mv.to);
+        if (mv.to[2] < top - tol) return where + "the approach cuts below the top, to " + show(mv.to);
         ++i;
       }
       if (i == path.size()) return where + "the hole at " + show(at) + " is never reached";
@@ -643,28 +753,28 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       int turns = 0;
       for (++i; i < path.size() && within(path[i].to, want.radius) && within(path[i].from, want.radius); ++i) {
         const PathMove& mv = path[i];
-        if (mv.to[2] < bottom - kTol) return where + "milled below the depth, to " + show(mv.to);
+        if (mv.to[2] < bottom - tol) return where + "milled below the depth, to " + show(mv.to);
         deepest = std::fmin(deepest, mv.to[2]);
-        if (mv.call == "STRAIGHT_TRAVERSE" && mv.to[2] < top - kTol && mv.to[2] < mv.from[2] - kTol &&
+        if (mv.call == "STRAIGHT_TRAVERSE" && mv.to[2] < top - tol && mv.to[2] < mv.from[2] - tol &&
             !(within(mv.to, 0) && within(mv.from, 0)))
           return where + "a rapid down into the hole off its centre line, to " + show(mv.to);
         if (!mv.arc()) continue;
         ++turns;
-        if (std::fabs(mv.centre[0] - at[0]) > kTol || std::fabs(mv.centre[1] - at[1]) > kTol)
+        if (std::fabs(mv.centre[0] - at[0]) > tol || std::fabs(mv.centre[1] - at[1]) > tol)
           return where + "a turn about " + show(mv.centre) + " instead of the hole's centre " + show(at);
-        if (std::fabs(mv.radiusAt(mv.to) - want.radius) > kTol) return where + "a turn off the pass radius at " + show(mv.to);
+        if (std::fabs(mv.radiusAt(mv.to) - want.radius) > tol) return where + "a turn off the pass radius at " + show(mv.to);
         if (std::fabs(std::fabs(mv.turned) - 360.0) > 0.01) return where + "a turn of " + std::to_string(mv.turned);
-        if (std::fabs(mv.feed - want.feed) > 1e-6)
+        if (std::fabs(mv.feed - want.feed) > kFeedTol)
           return where + "milled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
       }
       if (turns == 0) return where + "the hole at " + show(at) + " is not milled";
-      if (std::fabs(deepest - bottom) > kTol)
+      if (std::fabs(deepest - bottom) > tol)
         return where + "milled down to Z" + std::to_string(deepest - shift[2]) + ", not " + std::to_string(want.bottom);
       cur = path[i - 1].to;
     }
   }
   // The program end may withdraw the tool at rapid, never down.
-  while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] >= path[i].from[2] - kTol) ++i;
+  while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" && path[i].to[2] >= path[i].from[2] - tol) ++i;
   if (i < path.size()) return "after the last point the path goes on: " + path[i].call + " to " + show(path[i].to);
   return "";
 }
@@ -673,12 +783,12 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
 // the coolant as at the first cut; empty, or the first that is not.
 // A bore's tool leaves its hole straight up with the spindle stopped: a
 // feed move that only rises cuts nothing new.
-std::string cutState(const std::vector<PathMove>& path) {
+std::string cutState(const std::vector<PathMove>& path, double tol) {
   const PathMove* first = nullptr;
   for (const PathMove& mv : path) {
     if (mv.call == "STRAIGHT_TRAVERSE") continue;
-    const bool withdraws = !mv.arc() && std::fabs(mv.to[0] - mv.from[0]) <= kTol &&
-                           std::fabs(mv.to[1] - mv.from[1]) <= kTol && mv.to[2] > mv.from[2];
+    const bool withdraws = !mv.arc() && std::fabs(mv.to[0] - mv.from[0]) <= tol &&
+                           std::fabs(mv.to[1] - mv.from[1]) <= tol && mv.to[2] > mv.from[2];
     if (withdraws) continue;
     if (!first) first = &mv;
     if (!mv.turning) return "a cut with the spindle stopped, to " + show(mv.to);
@@ -697,42 +807,55 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
   ASSERT_FALSE(rs.dir.empty());
   Install in;
   if (m.mill->cfg) installCfg(in, m.mill->cfg);
-  auto run = [&](const std::string& body, Result& res, const std::string& setup = "") {
-    in.put("part.apt", std::string(m.mill->preamble) + body + "FINI\n");
+  // The mill in the program's units, its start without a feed (the program
+  // sets it).
+  auto run = [&](const Units& u, const std::string& body, Result& res, const std::string& setup = "") {
+    const MillVariant v(*m.mill, u.machin, toolAndSpindle(*m.mill));
+    in.put("part.apt", v.preamble + body + "FINI\n");
     res = in.post(m.mill->program, {"part.apt"});
     if (res.exitCode != 0) return std::vector<PathMove>{};
     const std::string ngc = withoutWords(in, "part.VRX", 'W');
     in.put(ngc, std::string(m.setup) + setup + in.get(ngc) + "M2\n");
     return pathOf(runRs274(rs, in, ngc, {.feeds = true, .dwells = true, .state = true}));
   };
-  // Where the machine writes a point of the part.
-  Result res;
-  const std::vector<PathMove> probe = run("GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", res);
-  ASSERT_EQ(res.exitCode, 0) << res.console;
-  // The last cut ends at the point (the program end may withdraw the tool
-  // after it).
-  std::size_t last = probe.size();
-  while (last > 0 && probe[last - 1].call != "STRAIGHT_FEED") --last;
-  ASSERT_GT(last, 0u);
-  const P3& end = probe[last - 1].to;
-  const P3 shift = {end[0] - 1, end[1] - 2, end[2] + 1};
+  // Where the machine writes a point of the part, in each of the units.
+  std::map<const Units*, P3> shifts;
+  for (const Units& u : kUnits) {
+    Result res;
+    const std::vector<PathMove> probe = run(u, "GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", res);
+    ASSERT_EQ(res.exitCode, 0) << res.console;
+    // The last cut ends at the point (the program end may withdraw the
+    // tool after it).
+    std::size_t last = probe.size();
+    while (last > 0 && probe[last - 1].call != "STRAIGHT_FEED") --last;
+    ASSERT_GT(last, 0u);
+    const P3& to = probe[last - 1].to;
+    shifts[&u] = {to[0] - u.out, to[1] - 2 * u.out, to[2] + u.out};
+  }
 
   const int programs = programCount(24);
   int successes = 0, reported = 0;
   for (int n = 0; n < programs && reported < 3; ++n) {
     const Program p =
-        generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m, shift[2]);
-    const std::vector<PathMove> path = run(p.apt, res, p.setup);
+        generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m, shifts);
+    Result res;
+    const std::vector<PathMove> path = run(*p.units, p.apt, res, p.setup);
     ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;
     if (res.exitCode != 0) continue;
     ++successes;
-    std::string fault = follow(path, p.wants, shift);
-    if (fault.empty()) fault = cutState(path);
+    // Four decimals written, or three: a few units of the last one.
+    const double tol = p.units->decimals == 4 ? 0.0011 : 0.011;
+    std::string fault = follow(path, p.wants, shifts[p.units], tol);
+    if (fault.empty()) fault = cutState(path, tol);
     if (fault.empty()) continue;
     ++reported;
-    ADD_FAILURE() << m.name << ", program " << n << ": " << fault << "\nthe part program:\n"
+    ADD_FAILURE() << m.name << p.units->machin << ", program " << n << ": " << fault
+                  << "\nthe part program:\n"
                   << p.apt << "\nthe NC program:\n"
                   << in.get("part.VRX");
+    if (std::getenv("ZEM_PATH_DEBUG"))
+      for (const PathMove& mv : path)
+        std::printf("%d %s %s n%d t%g\n", mv.n, mv.call.c_str(), show(mv.to).c_str(), mv.normal, mv.turned);
   }
   // Nearly every generated program is sound and must run through.
   EXPECT_GE(successes, programs * 3 / 4) << m.name;

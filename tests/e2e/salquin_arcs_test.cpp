@@ -133,6 +133,27 @@ TEST(SalquinArcs, ARadiusThatDoesNotFitTheEndsIsNotWritten) {
   expectArc(fits.nc(), 0.75, -0.25, 0.5, -0.25, 1, "R0.25");
 }
 
+// SET/CIRCLE,FULL,RADIUS and half a turn over a chord at 45 degrees about
+// (radius 1, Z -1): the radius 0.70716 and the ends written to four
+// decimals (R0.7072 over a chord of 1.41428) give a centre 0.009 off the programmed one, so the arc carries
+// its centre words and turns about the programmed centre; the quarter after
+// it keeps its radius word.
+TEST(SalquinArcs, AHalfTurnByRadiusKeepsItsCentre) {
+  const std::string arc =
+      "INDIRV/1,0,-1\nTLON,GOFWD/(CIRCLE/1,0,-1,0.70716),ON,(LINE/1,0,-1,0.499962,0,-1.500038)\n";
+  Posting p("Salquin", around("SET/CIRCLE,FULL,RADIUS\n", arc, "L2", "GOTO/1.500038,0,-0.499962\n"), "part", kL2);
+  ASSERT_EQ(p.res.exitCode, 0) << p.res.console;
+  expectArc(p.nc(), 0.5, -1.5, 1, -1, 1, "half turn");
+  Posting quarter("Salquin", around("SET/CIRCLE,FULL,RADIUS\n", "INDIRV/1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),"
+                                    "ON,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n"),
+                  "part", kL2);
+  ASSERT_EQ(quarter.res.exitCode, 0) << quarter.res.console;
+  expectArc(quarter.nc(), 0.75, -0.25, 0.5, -0.25, 1, "quarter");
+  bool radius = false;
+  for (const std::string& l : quarter.nc()) radius = radius || l.find(" R0.25") != std::string::npos;
+  EXPECT_TRUE(radius) << "the quarter keeps its radius word";
+}
+
 // In incremental mode (MODE/INCR, G91) the X and Z words are increments and
 // the radius word stays the arc's radius: two quarter circles of radius
 // 0.25 with R words, read back with the increments added up, each end on

@@ -124,3 +124,27 @@ TEST(SalquinReadback, TheHomePointIsInTheSpindlesFrame) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// A RETRCT/z right after an arc moves straight along Z: the block states its
+// motion code (G1: the linear move of the feed the arc ran at), or the
+// control would read a Z word alone as part of the arc. Then the tool goes
+// where the next GOTO sends it, and home at the end.
+TEST(SalquinReadback, ARetractAfterAnArcMovesStraight) {
+  Posting p("Salquin",
+            "PARTNO ARC\nMACHIN/Salquin\nFROM/5,0,5\nTURRET/FACE,7,ADJUST,7\nSPINDL/RPM,1500,CLW\nFEDRAT/0.01,IPR\n"
+            "GOTO/0.5,0,0\nINDIRV/1,0,0\nTLON,GOFWD/(CIRCLE/0.5,0,-0.25,0.25),ON,(LINE/0.5,0,-0.25,0.75,0,-0.25)\n"
+            "RETRCT/2\nGOTO/0.75,0,-1\nFINI\n");
+  ASSERT_EQ(p.res.exitCode, 0) << p.res.console;
+  const std::vector<LatheMove> moves = latheMoves(lines(p.in.get(p.stem + ".VRX")));
+  ASSERT_GE(moves.size(), 3u);
+  EXPECT_TRUE(moves[1].arc);
+  EXPECT_FALSE(moves[2].arc);
+  EXPECT_EQ(moves[2].motion, 1);
+  expectMoves(p.in, p.stem, {{0.5, 0}, {0.75, -0.25}, {0.75, 2}, {0.75, -1}, {5, -1}, {5, 5}}, "retract after an arc");
+}
+
+}  // namespace
+}  // namespace zem::test

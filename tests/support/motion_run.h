@@ -85,6 +85,10 @@ struct MotionRun : CfgRun {
     }
   }
 
+  // The control cuts at the programmed feed already: a feed move brought the
+  // tool where it stands, and its F word is the last one written.
+  void feeding() { r.reg.asWritten(RN_F1, r.rs.FEED); }
+
   // Reads the next statement and dispatches it, as the main loop does.
   // False at the end of the program.
   bool next() {

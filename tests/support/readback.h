@@ -48,9 +48,11 @@ struct Readback {
 };
 
 // Puts the test machine `cfg` (a path below tests/e2e/fixtures) in the
-// install's configuration folder.
+// install's configuration folder, unless the test has put a version of its
+// own there.
 inline void installCfg(const Install& in, const std::string& cfg) {
   const std::string name = std::filesystem::path(cfg).filename().string();
+  if (std::filesystem::exists(in.cfg(name))) return;
   std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + cfg, in.cfg(name));
 }
 
@@ -80,6 +82,38 @@ inline void readBack(const Rs274& rs, const Mill& m, const std::string& body, Re
 
 inline P3 plus(const P3& a, const P3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 
+// A test mill with another start: MACHIN/<its configuration> followed by
+// `units` (",UNITS,MM,OUT,INCHES", or empty for the configuration's), then
+// `start` (tool, spindle, feed) in place of its preamble's.
+struct MillVariant {
+  std::string preamble;
+  Mill mill;
+  MillVariant(const Mill& m, const std::string& units, const std::string& start) : mill(m) {
+    const std::string pre = m.preamble;
+    preamble = pre.substr(0, pre.find('\n')) + units + "\n" + start;
+    mill.preamble = preamble.c_str();
+  }
+  MillVariant(const MillVariant&) = delete;
+  MillVariant& operator=(const MillVariant&) = delete;
+};
+
+// The mill's own tool load and spindle, at `rpm`: its preamble without the
+// machine line and the feed.
+inline std::string toolAndSpindle(const Mill& m, int rpm = 1000) {
+  const std::string pre = m.preamble;
+  const std::size_t first = pre.find('\n') + 1;
+  std::string start = pre.substr(first, pre.find("FEDRAT/") - first);
+  const std::size_t at = start.find("RPM,1000");
+  return start.replace(at + 4, 4, std::to_string(rpm));
+}
+
+// Output units to an input unit of MACHIN/...`units` (",UNITS,<in>,OUT,<out>").
+inline double unitFactor(const std::string& units) {
+  if (units.find("MM,OUT,INCHES") != std::string::npos) return 1 / 25.4;
+  if (units.find("INCHES,OUT,MM") != std::string::npos) return 25.4;
+  return 1.0;
+}
+
 // Where the interpreter has the tool while the part program stands at the
 // part point `at` (the end of the last move before the first one that
 // `leaves` it), less `at`: how far the machine writes a point of the part
@@ -90,6 +124,18 @@ P3 shiftBefore(const std::vector<PathMove>& path, const P3& at, Leaves leaves) {
     if (leaves(path[i + 1])) return {path[i].to[0] - at[0], path[i].to[1] - at[1], path[i].to[2] - at[2]};
   ADD_FAILURE() << "the path never leaves the point";
   return {};
+}
+
+// Where the mill writes a point of the part, less the point (the head's
+// pivot on Drunmere), in the units it writes, `factor` of them to an input
+// unit: a GOTO to (1, 2, -1) read back.
+inline P3 shiftOf(const Rs274& rs, const Mill& m, double factor = 1.0) {
+  Readback rb;
+  readBack(rs, m, "GOTO/0,0,0,0,0,1\nGOTO/1,2,-1\n", rb);
+  EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+  if (rb.path.empty()) return {};
+  const P3& to = rb.path.back().to;
+  return {to[0] - factor, to[1] - 2 * factor, to[2] + factor};
 }
 
 // The arcs of a path.
