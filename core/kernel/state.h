@@ -108,7 +108,7 @@ struct RState {
   double TLMAX = 0;              // highest tool number accepted
   double TLLEN = 0;              // tool length
   double TLOFNO = 0;             // tool offset number
-  double FEED = 0, FEEDPR = 0;   // feed per minute, per revolution
+  double FEED = 0, FEEDPR = 0;   // feed per minute, per revolution (output units)
   double FEDMAX = 0, FEDMIN = 0; // feed limits per minute
   double FPMMIN = 0, FPMMAX = 0; // turning centre: feed per minute limits of the F1 register line (0: open)
   double FPRMIN = 0, FPRMAX = 0; // and feed per revolution limits of the F2 line (0: open)

@@ -116,6 +116,9 @@ void setFormat(Run& r, RegName n, int code) {
 void outputUnits(Run& r, bool metric) {
   const bool wasMetric = metricOutput(r);
   r.ch.UNITOT.set(metric ? "MM" : "IN");
+  // The numbers follow the units the control is told: the part program's
+  // lengths are taken into the new output units from here on.
+  r.rs.UNITFC = unitFactor(r);
   r.is.MCHTOL = metric ? 3 : 4;
   for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);
   feedRounding(r);

@@ -140,13 +140,7 @@ void takeUnits(Run& r, bool report) {
       bad(v);
       return;
     }
-    if (r.ch.UNITIN == r.ch.UNITOT.sv()) {
-      r.rs.UNITFC = 1.0;
-    } else if (r.ch.UNITIN == "MM") {
-      r.rs.UNITFC = 1.0 / 25.4;
-    } else {
-      r.rs.UNITFC = 25.4;
-    }
+    r.rs.UNITFC = unitFactor(r);
   }
   useFormats(r, r.ch.UNITOT == "MM");
 }

@@ -21,7 +21,7 @@ constexpr double kInToMm = 25.4;
 // clang-format off
 constexpr double RState::*kStateLengths[] = {
   &RState::CUTDIA, &RState::TLLEN,
-  &RState::FEED,   &RState::FEDMAX, &RState::FEDMIN, &RState::RAPRAT,
+  &RState::FEED,   &RState::FEEDPR, &RState::FEDMAX, &RState::FEDMIN, &RState::RAPRAT,
   &RState::CLRPLN, &RState::CLRXY1, &RState::CLRXY2, &RState::CLRYZ1, &RState::CLRYZ2, &RState::CLRZX1, &RState::CLRZX2,
   &RState::CLIPZ,
   &RState::XMIN,   &RState::XMAX,   &RState::YMIN,   &RState::YMAX,   &RState::ZMIN,   &RState::ZMAX,
@@ -77,6 +77,12 @@ void scaleHeld(Run& r, double k) {
 bool metricOutput(const Run& r) {
   if (r.ch.UNITOT == "NA") return r.ch.UNITIN == "MM";
   return r.ch.UNITOT == "MM";
+}
+
+double unitFactor(const Run& r) {
+  const bool in = r.ch.UNITIN == "MM", out = r.ch.UNITOT == "MM";
+  if (in == out) return 1.0;
+  return out ? kInToMm : 1.0 / kInToMm;
 }
 
 double unitsCode(const Run& r) { return metricOutput(r) ? r.gm.GMETRC : r.gm.GINCH; }

@@ -12,6 +12,10 @@ struct Run;
 // units.
 bool metricOutput(const Run& r);
 
+// The factor from the part program's units (inches unless millimetres were
+// set) to the output units "IN" or "MM": 1, 25.4 or 1/25.4.
+double unitFactor(const Run& r);
+
 // The units code of the output units (the G and M code table's inch or
 // metric code): what the FROM sequence and a change of units write.
 double unitsCode(const Run& r);

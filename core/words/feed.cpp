@@ -136,7 +136,7 @@ void invers(Run& r) {
 }  // namespace
 
 void perRevolutionFeed(Run& r) {
-  r.rs.FEED = r.rs.FEEDPR * lengthFactor(r, r.rs.UNITFC) * r.rs.SPDRPM;
+  r.rs.FEED = r.rs.FEEDPR * r.rs.SPDRPM;
   r.fl.LFDOUT = true;
   feedLimits(r);
 }
@@ -212,10 +212,11 @@ void PPFEDR(Run& r) {
     case FKey::PerRev:
       // Always the per-revolution mode: a later speed sets the feed again.
       // The feed goes out when it is another than the one in force, in the
-      // same units.
-      s.FEEDPR = v;
+      // same units. The feed per revolution is held in the output units,
+      // as the feed per minute it gives.
+      s.FEEDPR = v * lengthFactor(r, s.UNITFC);
       r.is.IFMODE = -1;
-      if (s.FEEDPR * lengthFactor(r, s.UNITFC) * s.SPDRPM == s.FEED) return;
+      if (s.FEEDPR * s.SPDRPM == s.FEED) return;
       perRevolutionFeed(r);
       return;
     case FKey::Max:

@@ -24,7 +24,7 @@ void PPINITX(Run& r) {
 
 void scaleLengths(Run& r, double k) {
   LatheState& lt = lathe(r);
-  for (double* v : {&lt.NOSEX, &lt.NOSEZ, &lt.TLEAD, &lt.tailStroke, &r.rs.FEEDPR}) *v *= k;
+  for (double* v : {&lt.NOSEX, &lt.NOSEZ, &lt.TLEAD, &lt.tailStroke}) *v *= k;
 }
 
 void PPSETX(Run& r) {

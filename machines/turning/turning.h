@@ -31,7 +31,7 @@ void afterFROM(Run& r);
 // A statement ahead of the FROM: the spindle axis a SET names there.
 void aheadOfFROM(Run& r);
 // After a change between inch and metric output: the nose offsets, the
-// thread lead, the tail stock's stroke and the feed per revolution, times k.
+// thread lead and the tail stock's stroke, times k.
 void scaleLengths(Run& r, double k);
 
 // Word handlers.

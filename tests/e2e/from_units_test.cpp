@@ -100,9 +100,9 @@ TEST(FromUnits, TheStartPositionIsReadInTheUnitsWhereTheFromStands) {
        {76.2, 25.4}},
       {"MACHIN's units changed back ahead", ",UNITS,INCHES,OUT,MM", "SET/UNITS,INCHES,OUT,INCHES\n", "FROM/1,2,3",
        "FROM/3,0,1", false, {1, 2, 3}, {3, 1}},
-      // MODE/MM changes the output formats and units, not the unit factor:
-      // the point is written as a GOTO after it would be.
-      {"MODE/MM ahead", "", "MODE/MM\n", "FROM/1,2,3", "FROM/3,0,1", true, {1, 2, 3}, {3, 1}},
+      // MODE/MM changes the output units, and the inch part program's
+      // lengths follow them: the control in G21 reaches the inch point.
+      {"MODE/MM ahead", "", "MODE/MM\n", "FROM/1,2,3", "FROM/3,0,1", true, {25.4, 50.8, 76.2}, {76.2, 25.4}},
       // A faulty units statement ahead: the pass takes what the main pass
       // takes of it (here nothing), and reports nothing twice.
       {"a faulty SET/UNITS ahead", "", "SET/UNITS,CM,OUT,MM\n", "FROM/1,2,3", "FROM/3,0,1", false, {1, 2, 3},
@@ -119,13 +119,10 @@ TEST(FromUnits, TheStartPositionIsReadInTheUnitsWhereTheFromStands) {
       in.put("f.apt", std::string(m.partno) + "MACHIN/" + m.name + c.machin + "\n" + c.ahead +
                           (m.lathe ? c.fromLathe : c.from) + "\n" + m.after + "FINI\n");
       const Result res = in.post(m.name, {"f.apt"});
-      // (A SET/UNITS to millimetres in the part program leaves the shipped
-      // travel limits in inches, and such a run reports travel: only the
-      // FROM block counts there.)
+      // (The travel limits follow a SET/UNITS to millimetres: the run is
+      // clean.)
       const bool faulty = has(c.ahead, "CM");
-      if (!has(c.ahead, "OUT,MM")) {
-        EXPECT_EQ(res.exitCode, faulty ? 1 : 0) << res.console;
-      }
+      EXPECT_EQ(res.exitCode, faulty ? 1 : 0) << res.console;
       if (faulty) {
         // Error 3 once, from the main pass, with its statement number 3.
         const std::string listing = in.get("f.NCList");

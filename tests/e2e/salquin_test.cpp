@@ -317,15 +317,15 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
       "FINI\n");                          // 32
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
   // The restart writes the offset given while it waited; X a radius until
-  // XCOORD,DIAMTR. MODE/MM gives X three decimals and the feed per
-  // revolution four, and the metric code; MODE/INCHES the inch code, and
-  // the feed per revolution given in millimetres goes on in inches, every
-  // axis and the feed written again (0.0125 mm, 0.000492 inch a turn,
-  // below the F2 register's least: error 40). The origin shift moves Z by 0.5 and X by 0.25 (before
-  // doubling). The optional skip marks the block; OPSKIP/OFF arms the
-  // restart, whose blocks follow unmarked. After the reference return the
-  // next move writes every axis: the control no longer stands at the last Z
-  // written in the part's frame.
+  // XCOORD,DIAMTR. MODE/MM writes the metric code and takes the inch part
+  // program into millimetres (X three decimals, the feed per revolution
+  // four: 2.469 inches are X62.713, 0.0125 inch a turn F0.3175);
+  // MODE/INCHES the inch code, every axis and the feed written again. The
+  // origin shift moves Z by 0.5 and X by 0.25 (before doubling). The
+  // optional skip marks the block; OPSKIP/OFF arms the restart, whose
+  // blocks follow unmarked. After the reference return the next move writes
+  // every axis: the control no longer stands at the last Z written in the
+  // part's frame.
   EXPECT_EQ(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (OPTIONS)",
@@ -334,8 +334,8 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
                         "N4 G55 G97 S1000 M03 ",
                         "N5 G0 X1. Z0.1 M09 ",
                         "N6 G92 X1. Z0.1 ",
-                        "N7 G01 G95 G21 X2.469 Z-0.5 F0.0125 ",
-                        "N8 G20 X2. Z-1. F0.000492 ",
+                        "N7 G01 G95 G21 X62.713 Z-12.7 F0.3175 ",
+                        "N8 G20 X2. Z-1. F0.0125 ",
                         "N9 X4.5 ",
                         "N10 G107 ",
                         "N11 G54 ",
@@ -362,12 +362,11 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
   EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   YAXIS  ISN =    22"));
   EXPECT_TRUE(has(lst, "%%% ERROR INVALID PARAMETER ===> XAXIS           "));
   EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   ZANAL  ISN =    27"));
-  EXPECT_TRUE(has(lst, "!!! ERROR!  - DATA LESS THAN REGISTER LIMIT ---  ISN =    16"));
-  // The console: the message lines and the GOHOME error line; four errors
+  // The console: the message lines and the GOHOME error line; three errors
   // counted by the message routine and one by GOHOME itself.
   const std::string con = p.res.console;
   EXPECT_NE(con.find("\n %%% ERROR INVALID PARAMETER ===> XAXIS           \n"), std::string::npos) << con;
-  EXPECT_NE(con.find("\n   5 ERRORS FOUND DURING POSTPROCESSING\n"), std::string::npos) << con;
+  EXPECT_NE(con.find("\n   4 ERRORS FOUND DURING POSTPROCESSING\n"), std::string::npos) << con;
 }
 
 // The configuration reader: the lathe's register names (no A3, M10 read as

@@ -133,8 +133,8 @@ TEST(Setup, IncrementalAndAbsolute) {
 }
 
 // MODE/MM and MODE/INCHES switch the formats of the linear and feed
-// registers, not the unit factor, and the units code goes out with the next
-// block; a MODE word that is none is error 4.
+// registers (MOVEX writes its number as it stands), and the units code goes
+// out with the next block; a MODE word that is none is error 4.
 TEST(Setup, ModeFormats) {
   Post p(kPart +
          "FROM/1,2,3\n"        // 3
