@@ -119,6 +119,10 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   // Inches to a unit the interpreter reports in (with `reads.inches`).
   double perInch = 1;
   const auto length = [&](double v) { return reads.inches ? v / perInch : v; };
+  // A feed rate is a number of the units in force where the tool moves at
+  // it (a block with F and G21 sets the rate first): in inches it is taken
+  // at each move.
+  double rate = -1;
   for (const std::string& l : lines(in.get("canon.txt"))) {
     std::smatch m;
     Canon c;
@@ -127,6 +131,7 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
       continue;
     }
     if (std::regex_search(l, m, motion)) {
+      if (reads.inches && feeds && rate >= 0) out.push_back({blockNumber(m[1]), "SET_FEED_RATE", {length(rate)}});
       c.n = blockNumber(m[1]);
       c.call = m[2];
       std::istringstream list(m[3].str());
@@ -145,8 +150,12 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
       c.call = m[2];
     } else if (feeds && std::regex_search(l, m, feed)) {
       c.n = blockNumber(m[1]);
+      if (reads.inches) {
+        rate = std::stod(m[2]);
+        continue;
+      }
       c.call = "SET_FEED_RATE";
-      c.v.push_back(length(std::stod(m[2])));
+      c.v.push_back(std::stod(m[2]));
     } else if (dwells && std::regex_search(l, m, dwell)) {
       c.n = blockNumber(m[1]);
       c.call = "DWELL";
