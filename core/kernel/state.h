@@ -171,6 +171,9 @@ struct OutPos {
   // The restart due follows a retract or home sequence (not a tool change):
   // a move that cuts comes down at its feed from where the tool stands.
   bool restartAfterRetract = false;
+  // The output units changed and no block has written an axis since: the
+  // control stands at its old place converted, off the new last decimal.
+  bool placeConverted = false;
 };
 
 // Rotary state (5-axis programs).

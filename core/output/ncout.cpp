@@ -672,6 +672,10 @@ void NCOUT(Run& r, std::string_view text) {
     const Reg& g = R.r[k];
     if (g.REGLTR.at(1) == 'G' && (g.VARNIC == r.gm.GABSOL || g.VARNIC == r.gm.GINCRM))
       r.op.heldPositioning = g.VARNIC;
+    // An axis written as a place after a change of units: the control
+    // stands on the numbers of the new units (the first such block states
+    // every axis; an increment moves it by them, from where it stood).
+    if (incOf[k] < 0 && (k == R.idx(RN_X1) || k == R.idx(RN_Y1) || k == R.idx(RN_Z1))) r.op.placeConverted = false;
   }
   if (r.cyc.onControl && endsCycle(r, words, nwords)) cycleLeftControl(r, wrote(words, nwords, R.idx(RN_Z1)));
 

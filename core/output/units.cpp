@@ -105,6 +105,7 @@ void outputUnitsChanged(Run& r, bool wasMetric) {
   }
   for (RegName n : kFeedRegs) r.reg.asWritten(n, kUnset);
   r.fl.LFDOUT = true;
+  r.op.placeConverted = true;
   // The units code, once the control has been told units: with the next
   // block. A configuration that has no register for it cannot tell the
   // control: that is reported.

@@ -288,5 +288,74 @@ TEST(UnitsChange, LengthsFollowTheirUnits) {
   }
 }
 
+// Whole turns after a change of the output units stay whole. The
+// control's place converted from the old units lies between two numbers of
+// the new ones: under MODE/INCR the turn comes back to it by nothing (not
+// by the 0.0001 a rounded increment gives: a sliver of arc in place of the
+// turn); under MODE/ABSOL the tool first goes to the start as the new units
+// write it (an end written there from the place converted would be a
+// sliver too). Under SET/CIRCLE,QUADRT a start converted onto an axis of
+// the circle is on it (not a hair short of it, which took one more turn
+// round). Two turns read back on both 5-axis machines, ending over the end
+// point.
+TEST(UnitsChange, WholeTurnsAfterAChangeStayWhole) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* what;
+    const char* start;  // MACHIN's units, the start and the tool
+    const char* body;
+    double endX, endY;  // inches
+  };
+  constexpr const char* kMm = ",UNITS,MM,OUT,MM\nFROM/0,0,100\nCUTTER/6.35,0\nLOADTL/1\nSPINDL/RPM,1000,CLW\n"
+                              "FEDRAT/250\n";
+  const Case cases[] = {
+      {"incremental", kMm,
+       "GOTO/0,0,25\nMODE/INCR\nGOTO/52.9273,75,12.5\nMODE/INCHES\n"
+       "CIRCLE/44.088465,66.161165,12.5,0,0,1,12.5,0,0,0,0,TIMES,2\nGOTO/52.9273,75,0\n",
+       52.9273 / 25.4, 75 / 25.4},
+      {"absolute", "\nFROM/0,0,4\nCUTTER/0.25,0\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n",
+       "GOTO/0,0,1\nGOTO/2.08376,2.95276,0.5\nMODE/MM\n"
+       "CIRCLE/1.730207,2.599207,0.5,0,0,1,0.5,0,0,0,0,TIMES,2\nGOTO/2.08376,2.95276,0\n",
+       2.08376, 2.95276},
+      {"quadrants", kMm, "GOTO/0,0,25\nSET/UNITS,INCHES,OUT,MM\nGOTO/0.5,-3,0.5\nSET/CIRCLE,QUADRT,RADIUS,INCR\n"
+                    "INDIRV/-1,0,0\nGOFWD/(CIRCLE/0.5,-4,0.5,1),ON,(LINE/0.5,-4,0.5,1.207107,-3.292893,0.5)\n"
+                    "SET/UNITS,INCHES,OUT,INCHES\nCIRCLE/-0.792893,-3.292893,0.5,0,0,1,2,0,0,0,0,TIMES,2\n"
+                    "GOTO/1.207107,-3.292893,0.2\n",
+       1.207107, -3.292893},
+  };
+  for (const Machine& m : {kMachines[0], kMachines[1]}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + ": " + c.what);
+      Install in;
+      in.put("w.apt", std::string("PARTNO W\nMACHIN/") + m.name + c.start + c.body + "FINI\n");
+      const Result res = in.post(m.name, {"w.apt"});
+      EXPECT_EQ(res.exitCode, 0) << res.console;
+      const std::string ngc = withoutWords(in, "w.VRX", 'W');
+      const std::vector<PathMove> path = pathOf(runRs274(rs, in, ngc, {.feeds = true, .inches = true}));
+      // The turns of the last record: the arcs about its centre after the
+      // last move of another kind or about another centre.
+      double turned = 0;
+      const PathMove* last = nullptr;
+      for (const PathMove& mv : path) {
+        const bool sameCentre = last != nullptr && std::hypot(mv.centre[0] - last->centre[0],
+                                                              mv.centre[1] - last->centre[1]) < 1e-3;
+        if (!mv.arc()) {
+          if (mv.call == "STRAIGHT_FEED") turned = 0;
+          continue;
+        }
+        if (!sameCentre) turned = 0;
+        turned += mv.turned;
+        last = &mv;
+      }
+      ASSERT_NE(last, nullptr) << in.get("w.VRX");
+      EXPECT_NEAR(std::fabs(turned), 720, 0.01) << in.get("w.VRX");
+      EXPECT_NEAR(last->to[0], c.endX, 2e-4) << in.get("w.VRX");
+      EXPECT_NEAR(last->to[1], c.endY, 2e-4) << in.get("w.VRX");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zem::test

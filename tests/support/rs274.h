@@ -128,6 +128,9 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
     Canon c;
     if (std::regex_search(l, m, units)) {
       perInch = m[1] == "MM" ? 25.4 : 1.0;
+      // (The path needs it: the interpreter reports the place it stands at
+      // to its four decimals of the new units.)
+      if (reads.inches) out.push_back({0, "USE_LENGTH_UNITS", {perInch}});
       continue;
     }
     if (std::regex_search(l, m, motion)) {
@@ -232,6 +235,13 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
     }
     if (c.call == "DWELL") {
       if (!out.empty()) out.back().dwell += c.v.at(0);
+      continue;
+    }
+    if (c.call == "USE_LENGTH_UNITS") {
+      // The next move starts where the interpreter reports the tool in the
+      // new units (read in inches, `perInch` of them to an inch).
+      const double perInch = c.v.at(0);
+      for (double& v : at) v = std::round(v * perInch * 1e4) / 1e4 / perInch;
       continue;
     }
     if (c.call.rfind("SELECT_PLANE", 0) == 0) {
