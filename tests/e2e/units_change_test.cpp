@@ -56,15 +56,20 @@ std::string toolLines(const Machine& m, bool mm) {
   return t;
 }
 
-// The NC program read back: its feed moves, lengths and feeds in inches.
-std::vector<PathMove> feedMoves(const Rs274& rs, const Install& in, const Machine& m, const std::string& nc) {
+// The NC program `nc` read back, lengths and feeds in inches.
+std::vector<PathMove> pathInInches(const Rs274& rs, const Install& in, const Machine& m, const std::string& nc) {
   std::string ngc = nc + ".ngc";
   if (m.lathe)
     in.put(ngc, forRs274(lines(in.get(nc))));
   else
     ngc = withoutWords(in, nc, 'W');
+  return pathOf(runRs274(rs, in, ngc, {.feeds = true, .inches = true}));
+}
+
+// Its feed moves.
+std::vector<PathMove> feedMoves(const Rs274& rs, const Install& in, const Machine& m, const std::string& nc) {
   std::vector<PathMove> out;
-  for (const PathMove& mv : pathOf(runRs274(rs, in, ngc, {.feeds = true, .inches = true})))
+  for (const PathMove& mv : pathInInches(rs, in, m, nc))
     if (mv.call == "STRAIGHT_FEED") out.push_back(mv);
   return out;
 }
@@ -261,12 +266,7 @@ TEST(UnitsChange, LengthsFollowTheirUnits) {
                                                                                         << listing;
       // The cuts, in inches, where the machine writes a part point: the
       // rapid to the first point before any change measures it.
-      std::string ngc = "l.VRX.ngc";
-      if (m.lathe)
-        in.put(ngc, forRs274(lines(in.get("l.VRX"))));
-      else
-        ngc = withoutWords(in, "l.VRX", 'W');
-      const std::vector<PathMove> path = pathOf(runRs274(rs, in, ngc, {.feeds = true, .inches = true}));
+      const std::vector<PathMove> path = pathInInches(rs, in, m, "l.VRX");
       std::vector<PathMove> cuts;
       P3 shift{};
       bool measured = false;
@@ -332,8 +332,7 @@ TEST(UnitsChange, WholeTurnsAfterAChangeStayWhole) {
       in.put("w.apt", std::string("PARTNO W\nMACHIN/") + m.name + c.start + c.body + "FINI\n");
       const Result res = in.post(m.name, {"w.apt"});
       EXPECT_EQ(res.exitCode, 0) << res.console;
-      const std::string ngc = withoutWords(in, "w.VRX", 'W');
-      const std::vector<PathMove> path = pathOf(runRs274(rs, in, ngc, {.feeds = true, .inches = true}));
+      const std::vector<PathMove> path = pathInInches(rs, in, m, "w.VRX");
       // The turns of the last record: the arcs about its centre after the
       // last move of another kind or about another centre.
       double turned = 0;
