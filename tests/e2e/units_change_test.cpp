@@ -175,7 +175,8 @@ TEST(UnitsChange, TovrickSwitchedToMillimetresAfterTheStart) {
 // limits are converted with the output units, so that only the cut past
 // the part program's limit is reported; Tovrick's retracts rise to the
 // configuration's clearance plane (1 inch) and to the part program's
-// CLEARP/2 (2 inches).
+// CLEARP/2 (2 inches); Drunmere's pivot of the part program (6 inches)
+// and tool length (4) put a part point 10 inches below the pivot.
 TEST(UnitsChange, LengthsFollowTheirUnits) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
@@ -202,9 +203,13 @@ TEST(UnitsChange, LengthsFollowTheirUnits) {
     const Machine* m;
     double maxFeed;  // the configuration's, inches a minute
     bool retracts;   // Tovrick's own retract to the clearance plane
+    const char* pivot;  // the part program's pivot statement (inches), or nothing
+    double shiftZ;      // where the machine writes a part point's Z, inches above it
   };
-  const Mill mills[] = {{&kMachines[0], 400, false}, {&kMachines[1], 400, false}, {&kMachines[2], 200, true},
-                        {&kMachines[3], 0, false}};
+  const Mill mills[] = {{&kMachines[0], 400, false, "", 0},
+                        {&kMachines[1], 400, false, "SET/PIVOTZ,", 10},  // the pivot, 6, and the tool, 4
+                        {&kMachines[2], 200, true, "", 0},
+                        {&kMachines[3], 0, false, "", 0}};
   for (const Mill& ml : mills) {
     const Machine& m = *ml.m;
     for (const Units& u : units) {
@@ -212,7 +217,9 @@ TEST(UnitsChange, LengthsFollowTheirUnits) {
       bool mm = u.mmIn;
       std::string apt = std::string("PARTNO L\nMACHIN/") + m.name + u.machin + "\n";
       apt += (m.lathe ? "FROM/" + point({1.5, 0, 4}, mm) : "FROM/" + point({0, 0, 4}, mm)) + "\n";
-      apt += toolLines(m, mm) + "RAPID\nGOTO/" + point({1, 0, 0.5}, mm) + "\n";
+      apt += toolLines(m, mm);
+      if (*ml.pivot) apt += std::string(ml.pivot) + num(6, mm) + ",ON\n";
+      apt += "RAPID\nGOTO/" + point({1, 0, 0.5}, mm) + "\n";
       // The part program's X limits (the lathe's on the diameter).
       const double lo = -2, hi = m.lathe ? 3.5 : 2.5;
       if (*u.then) apt += std::string(u.then) + "\n";
@@ -278,6 +285,7 @@ TEST(UnitsChange, LengthsFollowTheirUnits) {
           shift = {mv.to[0] - 1, mv.to[1], mv.to[2] - 0.5};
         }
       }
+      EXPECT_NEAR(shift[2], ml.shiftZ, 1e-3) << in.get("l.VRX");
       ASSERT_EQ(cuts.size(), want.size()) << in.get("l.VRX");
       for (std::size_t i = 0; i < want.size(); ++i) {
         for (int k = 0; k < 3; ++k)
