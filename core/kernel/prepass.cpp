@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/run.h"
@@ -79,7 +79,7 @@ void machinePass(Run& r) {
     }
   }
   if (r.loop.machinLines == 0) {
-    ERRMSG(r, 37, r.st.ISN);
+    warn(r, Msg::NoMachin, r.st.ISN);
     r.st.WORD[1].set("MACHIN");
     r.st.WORD[2].set("DUMMY");
     r.st.LNUM[2] = false;
@@ -177,7 +177,7 @@ void partPass(Run& r) {
   if (found) {
     hand(r, kPart);
   } else {
-    ERRMSG(r, 23, r.st.ISN);
+    warn(r, Msg::MissingPartno, r.st.ISN);
     std::string_view text = "0001 NO PARTNO DEFINED DEFAULT PART ID ";
     for (int p = 1; p <= 120; ++p)
       r.st.CARD.at(p) = p <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(p - 1)] : ' ';
@@ -252,7 +252,7 @@ void fromPass(Run& r) {
     if (major(r, "FROM")) {
       // A FROM without a whole point is no start position: the run starts
       // at the load point, and the main pass reports the statement.
-      found = fromFault(r) == 0;
+      found = !fromFault(r);
       break;
     }
     for (const UnitsAhead& u : kUnitsAhead)
@@ -270,7 +270,7 @@ void fromPass(Run& r) {
       for (int i = 0; i < 3; ++i) r.geo.TLVEC[static_cast<std::size_t>(i)] = value(r, i + 5);
     hand(r, kFrom);
   } else {
-    ERRMSG(r, 21, st.ISN);
+    warn(r, Msg::MissingFrom, st.ISN);
     Line l;
     l.A(" HOME / ").F(load[0], 12, 4).F(load[1], 12, 4).F(load[2], 12, 4);
     r.lst(l);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/help.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
@@ -192,7 +192,7 @@ void PPMODE(Run& r) {
     return;
   }
   if (!hasWord(r, 2)) return;
-  if (!modeWord(r)) ERRMSG(r, -4, r.st.ISN, word(r, 2).sv());
+  if (!modeWord(r)) error(r, Msg::UnrecognizedMinorWord, r.st.ISN, word(r, 2).sv());
 }
 
 void PPMODE(Run& r, int& result) {
@@ -226,7 +226,7 @@ void PPUNIT(Run& r) {
     return;
   }
   if (!hasWord(r, 2)) return;
-  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) ERRMSG(r, -r.prog->msg.units, r.st.ISN);
+  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) error(r, Msg::UnitsMismatch, r.st.ISN);
 }
 
 void PPPITC(Run& r) {
