@@ -22,7 +22,9 @@ constexpr MsgRow counted(Msg id, std::string_view text, unsigned to = kToAll, un
 constexpr MsgRow note(Msg id, std::string_view text, unsigned to) {
   return {id, MsgKind::Note, ALL, {0, text}, {}, 0, false, to};
 }
-constexpr MsgRow stop(Msg id, std::string_view text) { return {id, MsgKind::Stop, ALL, {0, text}}; }
+constexpr MsgRow stop(Msg id, std::string_view text, unsigned to = kToAll) {
+  return {id, MsgKind::Stop, ALL, {0, text}, {}, 0, false, to};
+}
 
 }  // namespace
 
@@ -84,7 +86,8 @@ constexpr MsgRow kMessages[] = {
     {Msg::RegisterHigh, E, ALL, {47, "- DATA GREATER THAN REGISTER LIMIT- "}, {33, ""}, TS},
     // A full tool order: the critical-data text under its number, and a
     // text of its own on the lathe.
-    {Msg::ToolOrderFull, W, ALL, {38, "- CRITICAL DATA INVALID ----------- "}, {39, "- TOOL ORDER LIST FULL ------------ "}, S},
+    {Msg::ToolOrderFull, W, ALL, {38, "- CRITICAL DATA INVALID ----------- "},
+     {39, "- TOOL ORDER LIST FULL ------------ "}, S},
     {Msg::ToolAlreadyInSpindle, E, TS, {34, "- TOOL REQUESTED ALREADY IN SPINDL- "}},
     {Msg::ChuckHasNoRanges, W, S, {38, "- CHUCK SPINDLE HAS NO RANGES ----- "}},
     // A countersink with neither depth nor diameter: only the lathe's table
@@ -107,7 +110,8 @@ constexpr MsgRow kMessages[] = {
     counted(Msg::LatheNumberExpected, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED", kToListing | kToConsoleFree, S),
 
     // Notes.
-    note(Msg::LineCutStatementDropped, " ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT", kToListingStatus),
+    note(Msg::LineCutStatementDropped, " ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT",
+         kToListingStatus),
     note(Msg::LineCutTextCut, " ### LINE LONGER THAN 120 COLUMNS: THE TEXT IS CUT AT COLUMN 120", kToListingStatus),
     note(Msg::JoinedStatementDropped,
              " ### $ IN COLUMN 72 OF A TEXT TOOK IN THE STATEMENT ON THE NEXT LINE: IT IS NOT CARRIED OUT",
@@ -151,6 +155,32 @@ constexpr MsgRow kMessages[] = {
     stop(Msg::InvalidRegisterFormat, " ### INVALID FORMAT REGISTER=@"),
     stop(Msg::InvalidRegisterModality, " ### INVALID MODALITY REGISTER=@"),
     stop(Msg::NoRegisterForMove, " ### THE CONFIGURATION HAS NO REGISTER @: IT CANNOT WRITE A MOVE"),
+    stop(Msg::TooManySyndefs, "%%%ERROR! EXCEEDED SYNDEF COUNT", kToListing),
+    stop(Msg::ConfigTerminated, " POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !", kToConsole),
+
+    // Lines of a run that stops.
+    stop(Msg::EndInConfigSection, "*** ON CONFIGURATION FILE SECTION @ ***", kToListing),
+    stop(Msg::EndInConfigSectionTwo, "*** ON CONFIGURATION FILE SECTION 2 ***", kToStatus),
+    stop(Msg::MacroFileNotFound, "@ NOT FOUND!"),
+    stop(Msg::TooManyToolChanges, " NUMER OF TOOL CHANGES @ EXCEEDS MAXIMUM OF 50", kToListing | kToConsole),
+    stop(Msg::AbnormallyTerminated, "POSTPROCESSING ABNORMALLY TERMINATED!!", kToListingFree | kToConsole),
+    stop(Msg::BadNcExtension, "  ERROR: INVALID NC FILE EXTENSION: @"),
+    stop(Msg::NcReplacesInput, "  ERROR: THE NC FILE WOULD REPLACE THE INPUT FILE: @"),
+    stop(Msg::CannotWriteNc, "  ERROR: CANNOT WRITE THE NC FILE: @"),
+    stop(Msg::Unresolvable, "UNRESOLVABLE PROBLEM. PROCESSING TERMINATED !!", kToConsole),
+    stop(Msg::CircleWithoutEnd, "*** CIRCLE NOT FOLLOWED BY END POINT GOTO", kToListing),
+    stop(Msg::CannotRetract, "%%%ERROR: CAN NOT RETRACT TOOL. INVALID\n%%%       OR NO CLEARANCE PLANES DEFINED"),
+    stop(Msg::CommentInCycleMacro,
+         "!!! ERROR: COMMENT IS INVALID IN CYCLE MACRO\n           POST-PROCESSING TERMINATED"),
+    stop(Msg::StoppedBySignal, " ERROR: POSTPROCESSING STOPPED BY @"),
+    stop(Msg::RunAborted, " POSTPROCESSING ABORTED!", kToConsole),
+    // Start-up, before the listing and the status file are open.
+    stop(Msg::FolderNotFound,
+         "  Zemlot folder not found in the executable path\nFPATH:@\n  ERROR: TERMINATING POSTPROCESSOR", kToConsole),
+    stop(Msg::NameTooLong, " ERROR: INPUT FILE NAME LONGER THAN 256 CHARACTERS", kToConsole),
+    stop(Msg::InputNotFound, " ERROR: INPUT FILE NOT FOUND OR NOT READABLE: @", kToConsole),
+    stop(Msg::OutputReplacesInput, " ERROR: THE @ FILE WOULD REPLACE THE INPUT FILE: @", kToConsole),
+    stop(Msg::CannotWriteListing, " ERROR: CANNOT WRITE THE LISTING OR STATUS FILE: @", kToConsole),
 };
 
 namespace {
@@ -179,23 +209,34 @@ constexpr bool tableInOrder() {
 }
 static_assert(tableInOrder());
 
-// The line of a row without a number: its text with the pieces in place of
-// its "@" marks, in order.
-void fillLine(Line& l, std::string_view text, const std::string_view (&pieces)[3]) {
-  std::size_t next = 0;
-  for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@')) {
-    l.A(text.substr(0, at));
-    if (next < std::size(pieces)) l.A(pieces[next++]);
-    text.remove_prefix(at + 1);
-  }
-  l.A(text);
-}
-
 void sendLine(Run& r, std::string_view line, unsigned to) {
   if (to & kToListing) r.lst(line);
+  if (to & kToListingFree) r.lst(freeForm(line));
   if (to & kToStatus) r.sta(line);
   if (to & kToConsole) r.con_(line);
   if (to & kToConsoleFree) r.con_(freeForm(line));
+}
+
+// The lines of a row without a number: its text, line by line, with the
+// pieces in place of its "@" marks, in order, each line to where the row
+// sends it.
+void sendLines(Run& r, const MsgRow& row, const std::string_view (&pieces)[3]) {
+  std::size_t next = 0;
+  std::string_view text = row.face.text;
+  for (;;) {
+    const std::size_t end = text.find('\n');
+    std::string_view one = text.substr(0, end);
+    Line l;
+    for (std::size_t at = one.find('@'); at != std::string_view::npos; at = one.find('@')) {
+      l.A(one.substr(0, at));
+      if (next < std::size(pieces)) l.A(pieces[next++]);
+      one.remove_prefix(at + 1);
+    }
+    l.A(one);
+    sendLine(r, l, row.to);
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
+  }
 }
 
 void numberedReport(Run& r, Msg m, bool warning, int isn, std::string_view word) {
@@ -244,9 +285,7 @@ void report(Run& r, Msg m, std::string_view a, std::string_view b, std::string_v
   const MsgRow& row = messageRow(m);
   assert(!numbered(row.kind));
   assert(r.prog->holds(row.progs));
-  Line l;
-  fillLine(l, row.face.text, {a, b, c});
-  sendLine(r, l, row.to);
+  sendLines(r, row, {a, b, c});
   if (row.kind == MsgKind::Line) ++r.ctl.NERR;
 }
 

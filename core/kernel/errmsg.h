@@ -19,7 +19,7 @@ enum class MsgKind : unsigned char {
   Either,   // numbered, reported as a warning or an error as the statement calls for
   Line,     // a counted error with a line of its own (report)
   Note,     // a line that says what became of the statement, not counted (report)
-  Stop,     // a configuration fault: its line, then the configuration stop (configError)
+  Stop,     // a line of a run that stops: a configuration fault (configError), a fatal condition
 };
 
 // Where the line of a row goes (in the order listing, status file, console).
@@ -28,6 +28,7 @@ enum MsgTo : unsigned {
   kToStatus = 1u << 1,
   kToConsole = 1u << 2,      // the console, as the line is
   kToConsoleFree = 1u << 3,  // the console, one blank in front (a free-form line)
+  kToListingFree = 1u << 4,  // the listing, one blank in front
   kToListingStatus = kToListing | kToStatus,
   kToAll = kToListing | kToStatus | kToConsole,
 };
@@ -41,9 +42,13 @@ struct MsgFace {
 struct MsgRow {
   Msg id;
   MsgKind kind;
-  unsigned progs;         // programs that report it (Progs bits)
-  MsgFace face;           // numbered rows: number and text; others: the line, "@" where a piece goes
-  MsgFace variant = {};   // the number and text of the programs in `variantProgs`
+  unsigned progs;  // programs that report it (Progs bits)
+  // Numbered rows: the number and text. Others: the line ("\n" between
+  // lines), with "@" where a piece of the caller goes.
+  MsgFace face;
+  // The number and text in the programs of `variantProgs` (an empty text:
+  // the row's).
+  MsgFace variant = {};
   unsigned variantProgs = 0;
   bool namesWord = false;  // the word follows the text (six characters)
   unsigned to = kToAll;

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stages.h"
 #include "core/output/config.h"
@@ -153,10 +153,8 @@ void endCall(Run& r) {
 }
 
 [[noreturn]] void macroNotFound(Run& r, std::string_view path) {
-  Line l;
-  l.A(Text<kPathChars>(path).sv()).A(" NOT FOUND!");
-  r.all3(l);
-  r.con_(" POSTPROCESSING ABORTED!");
+  report(r, Msg::MacroFileNotFound, Text<kPathChars>(path).sv());
+  report(r, Msg::RunAborted);
   PAWS(r);
   throw RunStop{kExitFatal};
 }

@@ -100,7 +100,7 @@ enum class Msg : unsigned char {
   NotBuilt,
 
   // Configuration stops: the line, then the run ends on the configuration
-  // error (configError).
+  // error (configError, which writes ConfigTerminated).
   ConfigLineTooLong,
   ConfigBadNumber,
   EndInSequenceMacro,
@@ -122,6 +122,29 @@ enum class Msg : unsigned char {
   InvalidRegisterFormat,
   InvalidRegisterModality,
   NoRegisterForMove,
+  TooManySyndefs,
+  ConfigTerminated,
+
+  // Lines of a run that stops (not counted: the run ends on them).
+  EndInConfigSection,
+  EndInConfigSectionTwo,
+  MacroFileNotFound,
+  TooManyToolChanges,
+  AbnormallyTerminated,
+  BadNcExtension,
+  NcReplacesInput,
+  CannotWriteNc,
+  Unresolvable,
+  CircleWithoutEnd,
+  CannotRetract,
+  CommentInCycleMacro,
+  StoppedBySignal,
+  RunAborted,
+  FolderNotFound,
+  NameTooLong,
+  InputNotFound,
+  OutputReplacesInput,
+  CannotWriteListing,
 
   kCount  // rows of the table
 };
@@ -132,9 +155,9 @@ enum class Msg : unsigned char {
 void warn(Run& r, Msg m, int isn, std::string_view word = {});
 void error(Run& r, Msg m, int isn, std::string_view word = {});
 
-// A message without a number: its line, with the pieces put in place of its
-// "@" marks in order, to the places its row names; counted when the row is
-// an error.
+// A message without a number: its line (or lines), with the pieces put in
+// place of its "@" marks in order, to the places its row names; counted when
+// the row is an error.
 void report(Run& r, Msg m, std::string_view a = {}, std::string_view b = {}, std::string_view c = {});
 
 }  // namespace zem

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/stages.h"
 #include "core/kernel/stmt.h"
 #include "core/motion/circle.h"
@@ -630,7 +630,7 @@ void PPMC(Run& r, int argc, char** argv) {
       con.emplace_back(t.empty() ? std::string() : freeForm(t).str());
   }
   if (!closeFiles(r)) {
-    r.con_(" POSTPROCESSING ABORTED!");
+    report(r, Msg::RunAborted);
     PAWS(r);
     throw RunStop{kExitFatal};
   }

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stages.h"
 #include "core/motion/setup.h"
@@ -62,8 +62,8 @@ double value(const Run& r, int k) { return k <= r.st.NPARAM && r.st.LNUM[k] ? r.
 
 // ---------------------------------------------------------------- pass 1
 
-[[noreturn]] void ncStop(Run& r, std::string_view why, const std::string& name) {
-  r.all3(freeForm(std::string(why) + name));
+[[noreturn]] void ncStop(Run& r, Msg why, std::string_view name) {
+  report(r, why, name);
   PAWS(r);
   throw RunStop{kExitFatal};
 }
@@ -100,10 +100,10 @@ void machinePass(Run& r) {
   // The extension comes from the configuration: it may not lead elsewhere,
   // and the NC program may not take the part program's place.
   bool safe = !ext.empty() && ext.find_first_of("/\\:") == std::string_view::npos && ext.find("..") == std::string_view::npos;
-  if (!safe) ncStop(r, " ERROR: INVALID NC FILE EXTENSION: ", std::string(ext));
+  if (!safe) ncStop(r, Msg::BadNcExtension, ext);
   if (name == r.f.aptName || sameFile(name, r.f.aptName))
-    ncStop(r, " ERROR: THE NC FILE WOULD REPLACE THE INPUT FILE: ", name);
-  if (!r.f.nc.open(name)) ncStop(r, " ERROR: CANNOT WRITE THE NC FILE: ", name);
+    ncStop(r, Msg::NcReplacesInput, name);
+  if (!r.f.nc.open(name)) ncStop(r, Msg::CannotWriteNc, name);
   r.f.nc.plainText(true);
   r.f.apt.rewind();
   PPHEDR(r);
@@ -148,12 +148,10 @@ void toolPass(Run& r) {
     double tool = 0;
     if (!toolChange(r, tool)) continue;
     if (++count > kMaxToolChanges) {
-      Line l;
-      l.A(" NUMER OF TOOL CHANGES ").I(count, 4).A(" EXCEEDS MAXIMUM OF 50");
-      r.lst(l);
-      r.con_(l);
-      r.lst(" POSTPROCESSING ABNORMALLY TERMINATED!!");
-      r.con_("POSTPROCESSING ABNORMALLY TERMINATED!!");
+      Line n;
+      n.I(count, 4);
+      report(r, Msg::TooManyToolChanges, n);
+      report(r, Msg::AbnormallyTerminated);
       throw RunStop{kExitFatal};
     }
     r.tl.TLSEQ[count] = tool;

@@ -12,10 +12,10 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
@@ -168,7 +168,7 @@ Ahead& operator+=(Ahead& a, const Ahead& b) {
 // The input ended before the circle's end point: the run cannot go on.
 [[noreturn]] void noEndPoint(Run& r) {
   error(r, Msg::InvalidSyntax, r.st.ISN);
-  r.lst("*** CIRCLE NOT FOLLOWED BY END POINT GOTO");
+  report(r, Msg::CircleWithoutEnd);
   r.f.src->close();
   r.f.nc.close();
   r.f.lst.close();

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
@@ -208,11 +208,7 @@ static_assert(std::size(kCycleHelpLathe) == 59);
 
 // A comment line where the cycle block should be: the run cannot go on.
 [[noreturn]] void commentInMacro(Run& r) {
-  constexpr std::string_view kLines[] = {"!!! ERROR: COMMENT IS INVALID IN CYCLE MACRO",
-                                         "           POST-PROCESSING TERMINATED"};
-  for (std::string_view l : kLines) r.lst(l);
-  for (std::string_view l : kLines) r.sta(l);
-  for (std::string_view l : kLines) r.con_(l);
+  report(r, Msg::CommentInCycleMacro);
   PAWS(r);
   throw RunStop{kExitFatal};
 }

@@ -24,8 +24,8 @@
 
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"

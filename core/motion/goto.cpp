@@ -27,10 +27,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
@@ -180,7 +180,7 @@ bool cWithin(const Run& r, double cdeg) {
   r.con_(l);
   r.f.nc.line(l);
   error(r, below ? Msg::BUnderTravel : Msg::BOverTravel, r.st.ISN, " ");
-  r.con_("UNRESOLVABLE PROBLEM. PROCESSING TERMINATED !!");
+  report(r, Msg::Unresolvable);
   PAWS(r);
   throw RunStop{kExitFatal};
 }

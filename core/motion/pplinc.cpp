@@ -16,8 +16,8 @@
 
 #include <cmath>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/circle.h"
 #include "core/motion/movewords.h"

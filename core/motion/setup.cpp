@@ -7,9 +7,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"

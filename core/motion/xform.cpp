@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/motion/vecmat.h"

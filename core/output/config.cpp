@@ -249,8 +249,7 @@ void readSyntax(Run& r) {
     if (card.sub(1, 6) == "SYNDEF") {
       if (++r.is.NSYN > kMaxSyntax) {
         r.is.NSYN = kMaxSyntax;
-        r.lst("%%%ERROR! EXCEEDED SYNDEF COUNT");
-        configStop(r);
+        configError(r, Msg::TooManySyndefs);
       }
       int n = r.is.NSYN;
       // Pattern: column 8 (after "SYNDEF/") to one past the line's end, so a
@@ -586,7 +585,7 @@ void notBuilt(Run& r, std::string_view what) {
 }
 
 [[noreturn]] void configStop(Run& r) {
-  r.con_(freeForm("POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !"));
+  report(r, Msg::ConfigTerminated);
   PAWS(r);
   throw RunStop{kExitFatal};
 }
@@ -599,12 +598,10 @@ void notBuilt(Run& r, std::string_view what) {
 
 [[noreturn]] void configEof(Run& r, int section) {
   warn(r, Msg::ReadPastEnd, r.st.ISN);
-  Line l;
-  l.A("*** ON CONFIGURATION FILE SECTION ").I(section, 1).A(" ***");
-  if (section == 2)
-    r.sta(l);
-  else
-    r.lst(l);
+  // The second section's line goes to the status file, the others' to the listing.
+  Line n;
+  n.I(section, 1);
+  report(r, section == 2 ? Msg::EndInConfigSectionTwo : Msg::EndInConfigSection, n);
   r.f.apt.close();
   r.f.nc.close();
   r.f.lst.close();

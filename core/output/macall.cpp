@@ -8,8 +8,8 @@
 #include <cstring>
 #include <span>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/movewords.h"
 #include "core/motion/xform.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/output/output.h"
 
@@ -354,7 +354,8 @@ void movedTo(Run& r, RegName n, double v) {
 bool hasRegister(Run& r, RegName n, std::string_view what) {
   if (r.reg.idx(n) > 0) return true;
   error(r, Msg::CriticalData, r.st.ISN);
-  report(r, Msg::NoRegisterNotWritten, kRegNames[static_cast<std::size_t>(n)], what.empty() ? r.st.WORD[1].trim() : what);
+  report(r, Msg::NoRegisterNotWritten, kRegNames[static_cast<std::size_t>(n)],
+         what.empty() ? r.st.WORD[1].trim() : what);
   return false;
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/output/output.h"
 

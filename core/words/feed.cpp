@@ -8,8 +8,8 @@
 #include <array>
 #include <utility>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/words/words.h"

@@ -10,9 +10,9 @@
 #include <array>
 #include <cstdio>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"

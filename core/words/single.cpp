@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
 #include "machines/headhead/headhead.h"

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"

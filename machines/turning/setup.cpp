@@ -2,8 +2,8 @@
 // GOHOMX macro and GOHOME/WAXIS the GOHOMZ macro of the configuration, with
 // the U or W value the macro lines may write.
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/setup.h"
 #include "core/output/output.h"

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/words/words.h"

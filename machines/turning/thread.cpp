@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/state.h"
