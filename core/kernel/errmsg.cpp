@@ -17,7 +17,10 @@ constexpr unsigned HD = H | D, TS = T | S;
 
 // The rows without a number.
 constexpr MsgRow counted(Msg id, std::string_view text, unsigned to = kToAll, unsigned progs = ALL) {
-  return {id, MsgKind::Line, progs, {0, text}, {}, 0, false, to};
+  return {id, MsgKind::ErrorLine, progs, {0, text}, {}, 0, false, to};
+}
+constexpr MsgRow countedWarning(Msg id, std::string_view text, unsigned to, unsigned progs = ALL) {
+  return {id, MsgKind::WarningLine, progs, {0, text}, {}, 0, false, to};
 }
 constexpr MsgRow note(Msg id, std::string_view text, unsigned to) {
   return {id, MsgKind::Note, ALL, {0, text}, {}, 0, false, to};
@@ -108,6 +111,14 @@ constexpr MsgRow kMessages[] = {
     counted(Msg::LatheParameter, "%%% ERROR INVALID PARAMETER ===> @", kToListing | kToConsoleFree, S),
     counted(Msg::LatheWordExpected, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED", kToListing | kToConsoleFree, S),
     counted(Msg::LatheNumberExpected, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED", kToListing | kToConsoleFree, S),
+
+    // Counted warnings with a line of their own.
+    countedWarning(Msg::OverAxisLimit, "%%% WARNING - OVER  @-AXIS LIMIT OF @ AT SEQNO @", kToListingStatus),
+    countedWarning(Msg::UnderAxisLimit, "%%% WARNING - UNDER @-AXIS LIMIT OF @ AT SEQNO @", kToListingStatus),
+    countedWarning(Msg::MacroFolderNotFound, "%%% WARNING - MACRO FOLDER NOT FOUND: @", kToAll),
+    countedWarning(Msg::CUnwound, "%%% WARNING: EXCEEDED C-AXIS LIMITS\n%%% UNWINDING C-AXIS", kToListingStatus, H),
+    countedWarning(Msg::TiltInMaxSteps, "%%% WARNING: TOOL AXIS CHANGE CUT INTO @ STEPS, WIDER THAN LINTOL",
+                   kToListingStatus, D),
 
     // Notes.
     note(Msg::LineCutStatementDropped, " ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT",
@@ -286,7 +297,8 @@ void report(Run& r, Msg m, std::string_view a, std::string_view b, std::string_v
   assert(!numbered(row.kind));
   assert(r.prog->holds(row.progs));
   sendLines(r, row, {a, b, c});
-  if (row.kind == MsgKind::Line) ++r.ctl.NERR;
+  if (row.kind == MsgKind::ErrorLine) ++r.ctl.NERR;
+  if (row.kind == MsgKind::WarningLine) ++r.ctl.NWARN;
 }
 
 bool fieldFits(Run& r, double v, int w, std::string_view what, std::string_view refused) {

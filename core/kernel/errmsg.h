@@ -14,12 +14,13 @@ class Line;
 
 // What a row is and how it is reported.
 enum class MsgKind : unsigned char {
-  Warning,  // numbered, reported with warn
-  Error,    // numbered, reported with error
-  Either,   // numbered, reported as a warning or an error as the statement calls for
-  Line,     // a counted error with a line of its own (report)
-  Note,     // a line that says what became of the statement, not counted (report)
-  Stop,     // a line of a run that stops: a configuration fault (configError), a fatal condition
+  Warning,      // numbered, reported with warn
+  Error,        // numbered, reported with error
+  Either,       // numbered, reported as a warning or an error as the statement calls for
+  ErrorLine,    // a counted error with a line of its own (report)
+  WarningLine,  // a counted warning with a line of its own (report)
+  Note,         // a line that says what became of the statement, not counted (report)
+  Stop,         // a line of a run that stops: a configuration fault (configError), a fatal condition
 };
 
 // Where the line of a row goes (in the order listing, status file, console).

@@ -82,6 +82,13 @@ enum class Msg : unsigned char {
   LatheWordExpected,
   LatheNumberExpected,
 
+  // Counted warnings with a line of their own and no number.
+  OverAxisLimit,
+  UnderAxisLimit,
+  MacroFolderNotFound,
+  CUnwound,
+  TiltInMaxSteps,
+
   // Notes: what a numbered message above did to the statement, not counted.
   LineCutStatementDropped,
   LineCutTextCut,
@@ -157,7 +164,7 @@ void error(Run& r, Msg m, int isn, std::string_view word = {});
 
 // A message without a number: its line (or lines), with the pieces put in
 // place of its "@" marks in order, to the places its row names; counted when
-// the row is an error.
+// the row is an error or a warning.
 void report(Run& r, Msg m, std::string_view a = {}, std::string_view b = {}, std::string_view c = {});
 
 }  // namespace zem

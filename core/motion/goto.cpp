@@ -329,9 +329,7 @@ void twoSolution(Run& r, Move& m) {
     dbgF(r, " WINDUP TEMPC       = ", cp.wound, 10, 4);
   }
   if (cp.unwound) {
-    r.lstSta("%%% WARNING: EXCEEDED C-AXIS LIMITS");
-    r.lstSta("%%% UNWINDING C-AXIS");
-    ++r.ctl.NWARN;
+    report(r, Msg::CUnwound);
     // Turned back a whole turn in the middle of a cut, the table drags the
     // part under the tool along a path nobody programmed: the run fails.
     if (feedMove(r) && !cUnreached) error(r, cp.wound > r.rot.CMAX ? Msg::COverTravel : Msg::CUnderTravel, r.st.ISN);

@@ -255,9 +255,7 @@ void PPINCL(Run& r) {
   // A folder that is not there is told at once, not at the first CALL/.
   const std::string dir = r.ch.MACDIR.str();
   if (dir.empty() || !dirExists(dir)) {
-    const std::string msg = "%%% WARNING - MACRO FOLDER NOT FOUND: " + dir;
-    r.all3(msg);
-    ++r.ctl.NWARN;
+    report(r, Msg::MacroFolderNotFound, dir);
   }
 }
 

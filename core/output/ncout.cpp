@@ -96,18 +96,11 @@ void axisLimits(Run& r, const AxisRow& a, double v) {
     case 'Y': lo = r.rs.YMIN; hi = r.rs.YMAX; break;
     default: lo = r.rs.ZMIN; hi = r.rs.ZMAX; break;
   }
-  const char axis[] = {a.name, '-', 'A', 'X', 'I', 'S'};
-  Line l;
-  if (v > hi) {
-    l.A("%%% WARNING - OVER  ").A(std::string_view(axis, 6)).A(" LIMIT OF ").F(hi, 8, 2);
-  } else if (v < lo) {
-    l.A("%%% WARNING - UNDER ").A(std::string_view(axis, 6)).A(" LIMIT OF ").F(lo, 8, 2);
-  } else {
-    return;
-  }
-  l.A(" AT SEQNO ").F(r.rs.SEQNO, 6, 0);
-  r.lstSta(l);
-  ++r.ctl.NWARN;
+  if (!(v > hi) && !(v < lo)) return;
+  Line limit, seqno;
+  limit.F(v > hi ? hi : lo, 8, 2);
+  seqno.F(r.rs.SEQNO, 6, 0);
+  report(r, v > hi ? Msg::OverAxisLimit : Msg::UnderAxisLimit, std::string_view(&a.name, 1), limit, seqno);
 }
 
 void axisExtremes(Run& r, const AxisRow& a, double v) {

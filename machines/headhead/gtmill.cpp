@@ -618,10 +618,9 @@ int steps(Run& r, const Vec3& p0, const Vec3& a0, const Vec3& p, const Vec3& a) 
   const double chord = std::sqrt(L * L - (L - tol) * (L - tol));
   double n = std::trunc(dev / chord) + 1.0;
   if (!(n <= kMaxSteps)) {
-    Line l;
-    l.A("%%% WARNING: TOOL AXIS CHANGE CUT INTO ").I(static_cast<int>(kMaxSteps), 5).A(" STEPS, WIDER THAN LINTOL");
-    r.lstSta(l);
-    ++r.ctl.NWARN;
+    Line steps;
+    steps.I(static_cast<int>(kMaxSteps), 5);
+    report(r, Msg::TiltInMaxSteps, steps);
     n = kMaxSteps;
   }
   return static_cast<int>(n);
