@@ -5,11 +5,10 @@
 
 #include <optional>
 
-#include "core/kernel/msg.h"
-
 namespace zem {
 
 struct Run;
+enum class Msg : unsigned char;  // core/kernel/msg.h
 
 // CLEARP: clearance plane height, clearance switch, clearance box.
 void PPCLEA(Run& r);

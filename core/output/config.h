@@ -8,13 +8,13 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/msg.h"
 #include "core/kernel/program.h"
 #include "core/output/output.h"
 
 namespace zem {
 
 struct Run;
+enum class Msg : unsigned char;  // core/kernel/msg.h
 
 // Handler of MACHIN: finds and reads the machine configuration named by the
 // statement record's MACHIN/ statement, then applies its units. In help

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/output/config.h"
 

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "core/kernel/fmt.h"
-#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/output/output.h"
 
