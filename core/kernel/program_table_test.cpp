@@ -5,6 +5,7 @@
 // here (and in kExpected); a fifth program gets a value on every line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -452,8 +453,11 @@ TEST(ProgramTable, SideBySide) {
   const std::string got = sideBySide();
   std::cout << got;
   const std::vector<std::string> g = lines(got), w = lines(std::string(kExpected.substr(1)));
-  for (std::size_t i = 0; i < std::max(g.size(), w.size()); ++i)
-    EXPECT_EQ(i < g.size() ? g[i] : "(no line)", i < w.size() ? w[i] : "(no line)") << "line " << i + 1;
+  for (std::size_t i = 0; i < std::max(g.size(), w.size()); ++i) {
+    const std::string row = i < g.size() ? g[i] : "(no line)";
+    const std::string reviewed = i < w.size() ? w[i] : "(no line)";
+    EXPECT_EQ(row, reviewed) << "line " << i + 1;
+  }
 }
 
 }  // namespace
