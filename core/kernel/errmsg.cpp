@@ -13,7 +13,8 @@ namespace zem {
 namespace {
 
 constexpr MsgKind W = MsgKind::Warning, E = MsgKind::Error, WE = MsgKind::Either;
-constexpr unsigned HD = H | D, TS = T | S;
+// The three-axis and turning programs' own numbering.
+constexpr unsigned TS = T | S;
 
 // The rows without a number.
 constexpr MsgRow counted(Msg id, std::string_view text, unsigned to = kToAll, unsigned progs = ALL) {
@@ -70,20 +71,20 @@ constexpr MsgRow kMessages[] = {
     {Msg::CircleMoveTooShort, WE, ALL, {28, "- CIRCLE MOVE < (INTOL + OUTTOL) -- "}},
     {Msg::MissingMachin, WE, ALL, {29, "- MISSING MACHIN/ COMMAND --------- "}},
     {Msg::ToolNumberTooLarge, E, ALL, {30, "- TOOL NUMBER TO LARGE ------------ "}},
-    {Msg::BOverTravel, E, HD, {31, "- B-AXIS OVER TRAVEL LIMIT -------- "}},
-    {Msg::BUnderTravel, E, HD, {32, "- B-AXIS UNDER TRAVEL LIMIT ------- "}},
-    {Msg::COverTravel, WE, HD, {33, "- C-AXIS OVER TRAVEL LIMIT -------- "}},
-    {Msg::CUnderTravel, E, HD, {34, "- C-AXIS UNDER TRAVEL LIMIT ------- "}},
+    {Msg::BOverTravel, E, FIVE_AXIS, {31, "- B-AXIS OVER TRAVEL LIMIT -------- "}},
+    {Msg::BUnderTravel, E, FIVE_AXIS, {32, "- B-AXIS UNDER TRAVEL LIMIT ------- "}},
+    {Msg::COverTravel, WE, FIVE_AXIS, {33, "- C-AXIS OVER TRAVEL LIMIT -------- "}},
+    {Msg::CUnderTravel, E, FIVE_AXIS, {34, "- C-AXIS UNDER TRAVEL LIMIT ------- "}},
     {Msg::SpindleOff, WE, ALL, {35, "- MACHINING WITH SPINDLE OFF ------ "}},
     {Msg::ReadPastEnd, WE, ALL, {36, "- ATTEMPED READ PAST END OF FILE -- "}},
     {Msg::NoMachin, W, ALL, {37, "- NO MACHIN SYNTAX IN APT CLFILE -- "}},
     {Msg::CriticalData, E, ALL, {38, "- CRITICAL DATA INVALID ----------- "}, {40, ""}, S},
-    {Msg::CannotFeedRotary, E, HD, {39, "- MACHINE UNABLE TO FEED ROTARY AXIS"}},
-    {Msg::RotaryAndLinear, WE, HD, {40, "- ROTARY AND LINEAR MOTION IN BLOCK "}},
+    {Msg::CannotFeedRotary, E, FIVE_AXIS, {39, "- MACHINE UNABLE TO FEED ROTARY AXIS"}},
+    {Msg::RotaryAndLinear, WE, FIVE_AXIS, {40, "- ROTARY AND LINEAR MOTION IN BLOCK "}},
     {Msg::InvalidValue, E, ALL, {41, "- PARAMETER VALUE INVALID---------- "}},
     {Msg::InvalidToolType, E, ALL, {42, "- INVALID TOOL TYPE --------------- "}},
-    {Msg::BUndefinable, W, HD, {43, "- BAXIS UNDEFINABLE. USING CURRENT B"}},
-    {Msg::CUndefinable, W, HD, {44, "- CAXIS UNDEFINABLE. USING CURRENT C"}},
+    {Msg::BUndefinable, W, FIVE_AXIS, {43, "- BAXIS UNDEFINABLE. USING CURRENT B"}},
+    {Msg::CUndefinable, W, FIVE_AXIS, {44, "- CAXIS UNDEFINABLE. USING CURRENT C"}},
     {Msg::UnitsMismatch, E, ALL, {45, "- UNITS NOT SAME AS MACHIN UNITS -- "}, {31, ""}, TS},
     {Msg::RegisterLow, E, ALL, {46, "- DATA LESS THAN REGISTER LIMIT --- "}, {32, ""}, TS},
     {Msg::RegisterHigh, E, ALL, {47, "- DATA GREATER THAN REGISTER LIMIT- "}, {33, ""}, TS},
@@ -92,33 +93,36 @@ constexpr MsgRow kMessages[] = {
     {Msg::ToolOrderFull, W, ALL, {38, "- CRITICAL DATA INVALID ----------- "},
      {39, "- TOOL ORDER LIST FULL ------------ "}, S},
     {Msg::ToolAlreadyInSpindle, E, TS, {34, "- TOOL REQUESTED ALREADY IN SPINDL- "}},
-    {Msg::ChuckHasNoRanges, W, S, {38, "- CHUCK SPINDLE HAS NO RANGES ----- "}},
+    {Msg::ChuckHasNoRanges, W, LATHE, {38, "- CHUCK SPINDLE HAS NO RANGES ----- "}},
     // A countersink with neither depth nor diameter: only the lathe's table
     // has a text for it.
     {Msg::NoCsinkDepth, E, ALL, {99, ""}, {99, "- NO CSINK DEPTH OR DIAMETER ------ "}, S},
 
     // Counted errors with a line of their own.
     counted(Msg::AxisTravelExceeded, "%%% EXCEEDED @-AXIS TOTAL TRAVEL AT SEQNO @", kToListingStatus),
-    counted(Msg::BOutOfLimits, " %%% ERROR - B-AXIS OUT OF LIMITS", kToAll, H),
-    counted(Msg::COutOfLimits, " %%% ERROR - C-AXIS OUT OF LIMITS", kToAll, H),
+    counted(Msg::BOutOfLimits, " %%% ERROR - B-AXIS OUT OF LIMITS", kToAll, ROTARY_TABLES),
+    counted(Msg::COutOfLimits, " %%% ERROR - C-AXIS OUT OF LIMITS", kToAll, ROTARY_TABLES),
     counted(Msg::MillingUnavailable, "!!! ERROR: MILLING FEATURE UNAVAILABLE"),
     counted(Msg::TurningUnavailable, "!!! ERROR: TURNING FEATURE UNAVAILABLE"),
     counted(Msg::UnrecognizedProbe, " %%% ERROR, UNRECOGNIZED PROBE COMMAND", kToListing),
-    counted(Msg::LatheMinorWord, "  UNRECOGNIZED MINOR WORD", kToListing, S),
-    counted(Msg::LatheMinorWordNamed, " UNRECOGNIZED MINOR WORD =@", kToListing, S),
-    counted(Msg::LatheThreadSyntax, "  INVALID THREAD SYNTAX", kToListing, S),
-    counted(Msg::LathePitchSyntax, "  INVALID PITCH SYNTAX", kToListing, S),
-    counted(Msg::LatheParameter, "%%% ERROR INVALID PARAMETER ===> @", kToListing | kToConsoleFree, S),
-    counted(Msg::LatheWordExpected, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED", kToListing | kToConsoleFree, S),
-    counted(Msg::LatheNumberExpected, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED", kToListing | kToConsoleFree, S),
+    counted(Msg::LatheMinorWord, "  UNRECOGNIZED MINOR WORD", kToListing, LATHE),
+    counted(Msg::LatheMinorWordNamed, " UNRECOGNIZED MINOR WORD =@", kToListing, LATHE),
+    counted(Msg::LatheThreadSyntax, "  INVALID THREAD SYNTAX", kToListing, LATHE),
+    counted(Msg::LathePitchSyntax, "  INVALID PITCH SYNTAX", kToListing, LATHE),
+    counted(Msg::LatheParameter, "%%% ERROR INVALID PARAMETER ===> @", kToListing | kToConsoleFree, LATHE),
+    counted(Msg::LatheWordExpected, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED", kToListing | kToConsoleFree,
+            LATHE),
+    counted(Msg::LatheNumberExpected, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED", kToListing | kToConsoleFree,
+            LATHE),
 
     // Counted warnings with a line of their own.
     countedWarning(Msg::OverAxisLimit, "%%% WARNING - OVER  @-AXIS LIMIT OF @ AT SEQNO @", kToListingStatus),
     countedWarning(Msg::UnderAxisLimit, "%%% WARNING - UNDER @-AXIS LIMIT OF @ AT SEQNO @", kToListingStatus),
     countedWarning(Msg::MacroFolderNotFound, "%%% WARNING - MACRO FOLDER NOT FOUND: @", kToAll),
-    countedWarning(Msg::CUnwound, "%%% WARNING: EXCEEDED C-AXIS LIMITS\n%%% UNWINDING C-AXIS", kToListingStatus, H),
+    countedWarning(Msg::CUnwound, "%%% WARNING: EXCEEDED C-AXIS LIMITS\n%%% UNWINDING C-AXIS", kToListingStatus,
+                   ROTARY_TABLES),
     countedWarning(Msg::TiltInMaxSteps, "%%% WARNING: TOOL AXIS CHANGE CUT INTO @ STEPS, WIDER THAN LINTOL",
-                   kToListingStatus, D),
+                   kToListingStatus, HEAD_HEAD),
 
     // Notes.
     note(Msg::LineCutStatementDropped, " ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT",

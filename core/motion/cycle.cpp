@@ -242,7 +242,8 @@ struct TypeRow {
   bool repeat;
   unsigned progs;        // programs that know the type
 };
-constexpr unsigned HDT = H | D | T;  // the mills: the turning centre drills on its centre line only
+// The turning centre drills on its centre line only: the other types are
+// the mills'.
 // clang-format off
 constexpr TypeRow kTypes[] = {
   {"DRILL",  T_DRILL,  &GmCode::GCYC81, false, ALL},
@@ -251,15 +252,15 @@ constexpr TypeRow kTypes[] = {
   {"TAP",    T_TAP,    nullptr,         false, ALL},
   {"BRKCHP", T_BRKCHP, &GmCode::GCYC73, true,  ALL},
   {"DEEP",   T_DEEP,   &GmCode::GCYC83, true,  ALL},
-  {"FBORE",  T_FBORE,  &GmCode::GCYC76, false, HDT},
-  {"BORE6",  T_BORE6,  &GmCode::GCYC86, false, HDT},
-  {"BORE7",  T_BORE7,  &GmCode::GCYC87, false, HDT},
-  {"BORE8",  T_BORE8,  &GmCode::GCYC88, false, HDT},
-  {"BORE9",  T_BORE9,  &GmCode::GCYC89, false, HDT},
+  {"FBORE",  T_FBORE,  &GmCode::GCYC76, false, MILL},
+  {"BORE6",  T_BORE6,  &GmCode::GCYC86, false, MILL},
+  {"BORE7",  T_BORE7,  &GmCode::GCYC87, false, MILL},
+  {"BORE8",  T_BORE8,  &GmCode::GCYC88, false, MILL},
+  {"BORE9",  T_BORE9,  &GmCode::GCYC89, false, MILL},
   {"BORE",   T_BORE,   nullptr,         false, ALL},
-  {"REAM",   T_REAM,   &GmCode::GCYC85, false, HDT},
-  {"MILL",   T_MILL,   nullptr,         false, HDT},
-  {"THREAD", T_THREAD, nullptr,         false, HDT},
+  {"REAM",   T_REAM,   &GmCode::GCYC85, false, MILL},
+  {"MILL",   T_MILL,   nullptr,         false, MILL},
+  {"THREAD", T_THREAD, nullptr,         false, MILL},
 };
 // clang-format on
 
@@ -296,41 +297,40 @@ struct Key {
   unsigned types;
   unsigned progs;  // programs that know the keyword
 };
-constexpr unsigned HD = H | D;
 // clang-format off
 constexpr Key kKeys[] = {
   {"CLEAR",  Eff::Clear,    kCanned | bit(T_MILL),                                   ALL},
-  {"CLEAR",  Eff::Clear,    bit(T_THREAD),                                           T},
+  {"CLEAR",  Eff::Clear,    bit(T_THREAD),                                           THREE_AXIS},
   {"RAPTO",  Eff::Clear,    kCanned,                                                 ALL},
-  {"RAPTO",  Eff::Clear,    bit(T_THREAD),                                           T},
+  {"RAPTO",  Eff::Clear,    bit(T_THREAD),                                           THREE_AXIS},
   {"DEPTH",  Eff::Depth,    kAllTypes,                                               ALL},
   {"FEDTO",  Eff::Depth,    kAllTypes,                                               ALL},
   {"UPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"IPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"MMPM",   Eff::FeedMin,  kAllTypes,                                               ALL},
-  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              HD},
-  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              HD},
-  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              HD},
+  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
+  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
+  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
   {"UPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"IPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"MMPR",   Eff::FeedRev,  kAllTypes,                                               ALL},
-  {"RTRCTO", Eff::Return,   kCanned,                                                 HDT},
-  {"RETURN", Eff::Return,   kCanned,                                                 HDT},
+  {"RTRCTO", Eff::Return,   kCanned,                                                 MILL},
+  {"RETURN", Eff::Return,   kCanned,                                                 MILL},
   {"DWELL",  Eff::Dwell,    bit(T_DRILL) | bit(T_CSINK) | bit(T_CBORE) | bit(T_BORE9), ALL},
   {"DIAMTR", Eff::CskDia,   bit(T_CSINK),                                            ALL},
-  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            HD},
+  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            FIVE_AXIS},
   {"TLANGL", Eff::TlAngl,   bit(T_CSINK),                                            ALL},
   {"STEP",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
   {"DECR",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
   {"PITCH",  Eff::TapPitch, bit(T_TAP),                                              ALL},
   {"TPI",    Eff::Tpi,      bit(T_TAP),                                              ALL},
   {"LEAD",   Eff::Lead,     bit(T_TAP),                                              ALL},
-  {"DIAMTR", Eff::Diam,     kHelicalTypes,                                           HDT},
-  {"PITCH",  Eff::HelPitch, kHelicalTypes,                                           HDT},
-  {"NPASS",  Eff::Npass,    bit(T_MILL),                                             HDT},
-  {"NPASS",  Eff::Npass,    bit(T_THREAD),                                           T},
-  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             HD},
-  {"STEP",   Eff::HelStep,  kHelicalTypes,                                           T},
+  {"DIAMTR", Eff::Diam,     kHelicalTypes,                                           MILL},
+  {"PITCH",  Eff::HelPitch, kHelicalTypes,                                           MILL},
+  {"NPASS",  Eff::Npass,    bit(T_MILL),                                             MILL},
+  {"NPASS",  Eff::Npass,    bit(T_THREAD),                                           THREE_AXIS},
+  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             FIVE_AXIS},
+  {"STEP",   Eff::HelStep,  kHelicalTypes,                                           THREE_AXIS},
 };
 // clang-format on
 

@@ -307,7 +307,7 @@ void clearPlane(Run& r) {
 
 void PPCLEA(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kClearpHelp}, {T | S, kClearpPlaneHelp}});
+    writeHelp(r, {{FIVE_AXIS, kClearpHelp}, {T | S, kClearpPlaneHelp}});
     return;
   }
   if (r.prog->setup.clearp == ClearpForm::Plane) {
@@ -501,7 +501,7 @@ void limits(Run& r) {
 
 void PPLIMI(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kLimitsHelp}});
+    writeHelp(r, {{FIVE_AXIS, kLimitsHelp}});
     return;
   }
   const int errors = r.ctl.NERR;

@@ -468,7 +468,7 @@ void PPTLAX(Run& r) {
 
 void PPPIVZ(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kPivotzHelp}, {T, kPivotzAHelp}});
+    writeHelp(r, {{FIVE_AXIS, kPivotzHelp}, {THREE_AXIS, kPivotzAHelp}});
     return;
   }
   if (r.prog->setup.pivotz == PivotzForm::OneScaled) {
@@ -508,7 +508,7 @@ void PPTRAN(Run& r) {
 
 void PPORIG(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
+    writeHelp(r, {{FIVE_AXIS, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
     return;
   }
   const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
@@ -579,7 +579,7 @@ void PPORIG(Run& r) {
 
 void PPTRAC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kTracutHelp}});
+    writeHelp(r, {{FIVE_AXIS, kTracutHelp}});
     return;
   }
   const Params& st = r.st;

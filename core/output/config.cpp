@@ -73,16 +73,16 @@ constexpr S1Row kSectionOne[] = {
   {"UPDATE",   6, S1::Note,   nullptr,  nullptr,            ALL},
   {"INCLUD",   6, S1::Call,   PPINCL,   nullptr,            ALL},        // PPINCL: folder of the macro files
   {"LIMITS",   6, S1::Call,   PPLIMI,   nullptr,            ALL},        // PPLIMI: travel limits
-  {"PIVOTZ",   6, S1::Call,   PPPIVZ,   nullptr,            H | D},      // PPPIVZ: pivot distances
+  {"PIVOTZ",   6, S1::Call,   PPPIVZ,   nullptr,            FIVE_AXIS},  // PPPIVZ: pivot distances
   {"FEDRAT",   6, S1::Call,   PPFEDR,   &Routines::PPFEDR,  ALL},        // feed limits and settings
   {"DISPLY",   6, S1::Call,   PPDISP,   nullptr,            ALL},        // PPDISP: comments, the PPRINT comment switch
   {"SPINDL",   6, S1::Call,   PPSPIN,   &Routines::PPSPIN,  ALL},        // spindle settings
   {"CLEARP",   6, S1::Call,   PPCLEA,   nullptr,            ALL},        // PPCLEA: clearance planes
   {"SEQNO",    5, S1::Call,   PPSEQN,   nullptr,            ALL},        // PPSEQN: sequence numbering
-  {"MCHTOL",   6, S1::Call,   PPMCHT,   nullptr,            H | D | T},  // PPMCHT: angular rounding
+  {"MCHTOL",   6, S1::Call,   PPMCHT,   nullptr,            MILL},       // PPMCHT: angular rounding
   {"SELECT",   6, S1::Call,   PPSELE,   nullptr,            ALL},        // PPSELE: tool selection mode
   {"SET",      3, S1::Call,   doSet,    nullptr,            ALL},        // PPSET, then PPSETX
-  {"MODE",     4, S1::Call,   doMode,   nullptr,            D},          // PPMODE, then PPMODEX
+  {"MODE",     4, S1::Call,   doMode,   nullptr,            HEAD_HEAD},  // PPMODE, then PPMODEX
   {"EOT",      3, S1::Eot,    nullptr,  nullptr,            ALL},
   {"REGDEF",   6, S1::Regdef, nullptr,  nullptr,            ALL},
 };
@@ -565,7 +565,7 @@ constexpr std::string_view kHelpLathe[] = {
 };
 static_assert(std::size(kHelpLathe) == 14);
 
-void help(Run& r) { writeHelp(r, {{H | D | T, kHelp}, {S, kHelpLathe}}); }
+void help(Run& r) { writeHelp(r, {{MILL, kHelp}, {LATHE, kHelpLathe}}); }
 
 }  // namespace
 

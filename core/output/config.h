@@ -63,17 +63,17 @@ inline constexpr MacroName kMacroNames[] = {
   {"RETRCT",  MAC_RETRCT,  ALL},
   {"TLCHG1",  MAC_TLCHG1,  ALL},
   {"GOHOME",  MAC_GOHOME,  ALL},
-  {"RESTAR4", MAC_RESTAR4, H | D | T},
+  {"RESTAR4", MAC_RESTAR4, MILL},
   {"RESTAR",  MAC_RESTAR,  ALL},
-  {"PRGEND4", MAC_PRGEND4, H | D | T},
+  {"PRGEND4", MAC_PRGEND4, MILL},
   {"PRGEND",  MAC_PRGEND,  ALL},
   {"CYCLE",   MAC_CYCLE,   ALL},
   {"TLCHG",   MAC_TLCHG,   ALL},
-  {"FROM4",   MAC_FROM4,   H | D | T},
+  {"FROM4",   MAC_FROM4,   MILL},
   {"FROM",    MAC_FROM,    ALL},
-  {"MOVEW",   MAC_MOVEW,   D},          // the W-axis move of the head-head machine
-  {"GOHOMX",  MAC_GOHOMX,  S},          // the lathe's return home in X
-  {"GOHOMZ",  MAC_GOHOMZ,  S},          // and in Z
+  {"MOVEW",   MAC_MOVEW,   HEAD_HEAD},  // the W-axis move of the head-head machine
+  {"GOHOMX",  MAC_GOHOMX,  LATHE},      // the lathe's return home in X
+  {"GOHOMZ",  MAC_GOHOMZ,  LATHE},      // and in Z
 };
 // clang-format on
 static_assert(std::size(kMacroNames) == MAC_COUNT);

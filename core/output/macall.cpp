@@ -40,7 +40,6 @@ struct MacroVar {
   int n = static_cast<int>(word.size());  // compared on the name's own length
 };
 
-constexpr unsigned HD = H | D;
 constexpr unsigned HS = H | S;
 constexpr unsigned TS = T | S;
 
@@ -55,10 +54,10 @@ constexpr MacroVar kMacroVars[] = {
   {"NEXTL",  [](const Run& r) { return r.rs.TOOLNX; }, ALL},
   {"GAGEZ",  [](const Run& r) { return r.rs.TLLEN; },  ALL},
   {"PIVOTZ", [](const Run&) { return 0.0; },           HS},   // no pivot length on these machines
-  {"PIVOTZ", [](const Run& r) { return r.geo.PIVLEN; }, D},  // the head's pivot length
-  {"PIVOTZ", [](const Run& r) { return r.geo.PIVOTA; }, T},  // the PIVOTZ/ distance
-  {"CLEARZ", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
-  {"CLEARW", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
+  {"PIVOTZ", [](const Run& r) { return r.geo.PIVLEN; }, HEAD_HEAD},  // the head's pivot length
+  {"PIVOTZ", [](const Run& r) { return r.geo.PIVOTA; }, THREE_AXIS},  // the PIVOTZ/ distance
+  {"CLEARZ", [](const Run&) { return 0.0; },           FIVE_AXIS},   // no machine state behind it
+  {"CLEARW", [](const Run&) { return 0.0; },           FIVE_AXIS},   // no machine state behind it
   {"CLEARP", [](const Run& r) { return r.rs.CLRPLN; }, ALL},
   {"CURX",   [](const Run& r) { return r.geo.FROMPT[0]; }, ALL},
   {"CURY",   [](const Run& r) { return r.geo.FROMPT[1]; }, ALL},
@@ -67,21 +66,21 @@ constexpr MacroVar kMacroVars[] = {
   {"HOMEY",  [](const Run& r) { return r.geo.LOADPT[1]; }, ALL},
   {"HOMEZ",  [](const Run& r) { return r.geo.LOADPT[2]; }, ALL},
   {"FEED",   [](const Run& r) { return r.rs.FEED; },   ALL},
-  {"SPINDL", [](const Run& r) { return r.fl.LCSS ? r.rs.SPDSMM : r.rs.SPDRPM; },  S},  // speed or surface speed
-  {"SMODE",  [](const Run& r) { return r.fl.LCSS ? r.gm.GCSS : r.gm.GRPM; },       S},  // and its speed code
-  {"SRNG",   [](const Run& r) { return r.is.SPDRNG == 2 ? r.gm.MGEAR2 : r.gm.MGEAR1; }, S},  // the range code
-  {"SDIR",   [](const Run& r) { return r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.is.ISPDIR == 0 ? r.gm.MSPOFF : r.gm.MSPCW; }, S},
+  {"SPINDL", [](const Run& r) { return r.fl.LCSS ? r.rs.SPDSMM : r.rs.SPDRPM; },  LATHE},  // speed or surface speed
+  {"SMODE",  [](const Run& r) { return r.fl.LCSS ? r.gm.GCSS : r.gm.GRPM; },       LATHE},  // and its speed code
+  {"SRNG",   [](const Run& r) { return r.is.SPDRNG == 2 ? r.gm.MGEAR2 : r.gm.MGEAR1; }, LATHE},  // the range code
+  {"SDIR",   [](const Run& r) { return r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.is.ISPDIR == 0 ? r.gm.MSPOFF : r.gm.MSPCW; }, LATHE},
   {"RPM",    [](const Run& r) { return r.rs.SPDRPM; }, ALL},
-  {"SFM",    [](const Run& r) { return r.rs.SPDSMM; }, S},    // the surface speed
-  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, HD},
+  {"SFM",    [](const Run& r) { return r.rs.SPDSMM; }, LATHE},    // the surface speed
+  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, FIVE_AXIS},
   {"FIXTUR", [](const Run& r) { return r.rs.FIXCOD; }, TS},
-  {"ZDPTH",  [](const Run& r) { return r.cyc.ZDPTH; },  T},   // the cycle's depth
-  {"ZCLR",   [](const Run& r) { return r.cyc.ZCLR; },   T},   // its clearance
-  {"ZDLTA",  [](const Run& r) { return r.cyc.CYSTEP; }, T},   // its peck step
-  {"CDWL",   [](const Run& r) { return r.cyc.CYDWEL; }, T},   // its dwell
-  {"CFEED",  [](const Run& r) { return r.cyc.CYFEED; }, T},   // its feed
+  {"ZDPTH",  [](const Run& r) { return r.cyc.ZDPTH; },  THREE_AXIS},   // the cycle's depth
+  {"ZCLR",   [](const Run& r) { return r.cyc.ZCLR; },   THREE_AXIS},   // its clearance
+  {"ZDLTA",  [](const Run& r) { return r.cyc.CYSTEP; }, THREE_AXIS},   // its peck step
+  {"CDWL",   [](const Run& r) { return r.cyc.CYDWEL; }, THREE_AXIS},   // its dwell
+  {"CFEED",  [](const Run& r) { return r.cyc.CYFEED; }, THREE_AXIS},   // its feed
   {"COOLNT", [](const Run& r) { return r.rs.COOLST; }, ALL},
-  {"MAXRPM", [](const Run& r) { return r.rs.SPDMAX; }, S},    // the highest spindle speed
+  {"MAXRPM", [](const Run& r) { return r.rs.SPDMAX; }, LATHE},    // the highest spindle speed
   {"CDC",    [](const Run& r) { return r.rs.CUTRAD; }, ALL},
   {"TLC",    [](const Run& r) { return r.rs.TLOFNO; }, ALL},
   {"&10",    [](const Run& r) { return r.geo.MACVAL[10]; }, ALL},
@@ -100,7 +99,6 @@ constexpr MacroVar kMacroVars[] = {
 // clang-format on
 constexpr auto kMacroVarKeys = keysOf(kMacroVars);
 static_assert(noShadowedKeys(kMacroVarKeys.k), "&10-&12 before &1");
-
 
 // Values a TRACUT line may name: the current rotary angles and position, or
 // their negation.
@@ -252,7 +250,7 @@ Next resetRotary(Run& r, const Text<80>&) {
 }
 
 // The programs whose macros know the work-offset group conditions.
-constexpr unsigned kOrigLines = H | D;
+constexpr unsigned kOrigLines = FIVE_AXIS;
 
 struct Control {
   std::string_view key;  // leading columns of the line
@@ -264,11 +262,11 @@ struct Control {
 constexpr Control kControls[] = {
   {"END",        ALL,       [](Run&, const Text<80>&) { return Next::Stop; }},
   {"LTRADR",     ALL,       ltradr},
-  {"RESET",      H,         resetRotary},
+  {"RESET",      ROTARY_TABLES, resetRotary},
   {"SEQNO/ON",   ALL,       [](Run& r, const Text<80>&) { r.fl.LSEQNO = true;  return Next::Done; }},
   {"SEQNO/OFF",  ALL,       [](Run& r, const Text<80>&) { r.fl.LSEQNO = false; return Next::Done; }},
-  {"OPSKIP/ON",  H | D | T, [](Run& r, const Text<80>&) { r.fl.LOPSKP = true;  return Next::Done; }},
-  {"OPSKIP/OFF", H | D | T, [](Run& r, const Text<80>&) { r.fl.LOPSKP = false; return Next::Done; }},
+  {"OPSKIP/ON",  MILL,      [](Run& r, const Text<80>&) { r.fl.LOPSKP = true;  return Next::Done; }},
+  {"OPSKIP/OFF", MILL,      [](Run& r, const Text<80>&) { r.fl.LOPSKP = false; return Next::Done; }},
   {"IF[ORIG1]",  kOrigLines, [](Run& r, const Text<80>&) { return r.fl.LORGRP ? Next::Run : Next::Done; }},
   {"IF[ORIG2]",  kOrigLines, [](Run& r, const Text<80>&) { return r.fl.LORFIX ? Next::Run : Next::Done; }},
 };

@@ -231,7 +231,7 @@ void PPUNIT(Run& r) {
 
 void PPPITC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kPitchHelp}});
+    writeHelp(r, {{FIVE_AXIS, kPitchHelp}});
     return;
   }
   // The depth per turn of a helix, a length of the part program: in the
@@ -242,7 +242,7 @@ void PPPITC(Run& r) {
 
 void PPINCL(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kInclHelp}});
+    writeHelp(r, {{FIVE_AXIS, kInclHelp}});
     return;
   }
   // The folder is the raw line from the column after "INCLUD/" to the first

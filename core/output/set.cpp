@@ -560,9 +560,6 @@ struct SetKey {
   unsigned progs;         // programs that hold the keyword
 };
 
-constexpr unsigned HD = H | D;
-constexpr unsigned HDT = H | D | T;
-
 // In test order; the first match wins, so a keyword that begins another
 // (TOOL, TOOLPT) comes after it. PPSET's rows serve every program, each
 // holding its own; the rows of PPSETX are the table-table machine's
@@ -571,7 +568,7 @@ constexpr unsigned HDT = H | D | T;
 constexpr SetKey kSetKeys[] = {
   // word      n  owner        action       programs
   {"UNITS",    5, Owner::Set,  setUnits,    ALL},
-  {"TOOLPT",   6, Owner::Set,  setToolpt,   HD},
+  {"TOOLPT",   6, Owner::Set,  setToolpt,   FIVE_AXIS},
   {"TOOL",     4, Owner::Set,  setTool,     ALL},
   {"FORMAT",   6, Owner::Set,  setFormat,   ALL},
   {"ORIGIN",   6, Owner::Set,  setOrigin,   ALL},
@@ -583,33 +580,33 @@ constexpr SetKey kSetKeys[] = {
   {"DATIME",   6, Owner::Set,  setDatime,   ALL},
   {"FOOTER",   6, Owner::Set,  setFooter,   ALL},
   {"VRXEXT",   6, Owner::Set,  setVrxext,   ALL},
-  {"CUTDP",    5, Owner::Set,  setCutdp,    HD},
+  {"CUTDP",    5, Owner::Set,  setCutdp,    FIVE_AXIS},
   {"SEQNO",    5, Owner::Set,  setSeqno,    ALL},
   {"TLCOMP",   6, Owner::Set,  setTlcomp,   ALL},
-  {"MAXDPM",   6, Owner::Set,  setMaxdpm,   T},
-  {"MAXIT",    5, Owner::Set,  setAccept,   HDT},
+  {"MAXDPM",   6, Owner::Set,  setMaxdpm,   THREE_AXIS},
+  {"MAXIT",    5, Owner::Set,  setAccept,   MILL},
   {"COMMSG",   6, Owner::Set,  setCommsg,   ALL},
-  {"ZANAL",    5, Owner::Set,  setZanal,    HD},
-  {"AAXIS",    0, Owner::Set,  setAaxis,    T},      // the whole word
-  {"XYCOMP",   6, Owner::Set,  setAccept,   HD},
+  {"ZANAL",    5, Owner::Set,  setZanal,    FIVE_AXIS},
+  {"AAXIS",    0, Owner::Set,  setAaxis,    THREE_AXIS},  // the whole word
+  {"XYCOMP",   6, Owner::Set,  setAccept,   FIVE_AXIS},
   {"CUTCOM",   6, Owner::Set,  setCutcom,   ALL},
-  {"NOSPIN",   6, Owner::Set,  setNospin,   T},
-  {"CAT2PT",   6, Owner::Set,  setCat2pt,   HDT},
+  {"NOSPIN",   6, Owner::Set,  setNospin,   THREE_AXIS},
+  {"CAT2PT",   6, Owner::Set,  setCat2pt,   MILL},
   {"FNAME",    5, Owner::Set,  setFname,    ALL},
-  {"CYCMAC",   6, Owner::Set,  setCycmac,   HDT},
-  {"FEDRAT",   6, Owner::Set,  setFedrat,   HD},
-  {"TLAXIS",   6, Owner::Set,  setTlaxis,   HD},
-  {"VTOLER",   6, Owner::Set,  setAccept,   HD},
-  {"RAPID",    5, Owner::Set,  setRapid,    HD},
+  {"CYCMAC",   6, Owner::Set,  setCycmac,   MILL},
+  {"FEDRAT",   6, Owner::Set,  setFedrat,   FIVE_AXIS},
+  {"TLAXIS",   6, Owner::Set,  setTlaxis,   FIVE_AXIS},
+  {"VTOLER",   6, Owner::Set,  setAccept,   FIVE_AXIS},
+  {"RAPID",    5, Owner::Set,  setRapid,    FIVE_AXIS},
   // the table-table machine (PPSETX)
-  {"MAXDPM",   6, Owner::SetX, setAccept,   H},
-  {"ROTARY",   6, Owner::SetX, setRotary,   H},
-  {"XYROT",    5, Owner::SetX, setXyrot,    H},
-  {"ZXROT",    5, Owner::SetX, setZxrot,    H},
-  {"BAXIS",    5, Owner::SetX, setBaxis,    H},
-  {"CAXIS",    5, Owner::SetX, setCaxis,    H},
-  {"PIVOTB",   6, Owner::SetX, setPivot,    H},
-  {"PIVOTC",   6, Owner::SetX, setPivot,    H},
+  {"MAXDPM",   6, Owner::SetX, setAccept,   ROTARY_TABLES},
+  {"ROTARY",   6, Owner::SetX, setRotary,   ROTARY_TABLES},
+  {"XYROT",    5, Owner::SetX, setXyrot,    ROTARY_TABLES},
+  {"ZXROT",    5, Owner::SetX, setZxrot,    ROTARY_TABLES},
+  {"BAXIS",    5, Owner::SetX, setBaxis,    ROTARY_TABLES},
+  {"CAXIS",    5, Owner::SetX, setCaxis,    ROTARY_TABLES},
+  {"PIVOTB",   6, Owner::SetX, setPivot,    ROTARY_TABLES},
+  {"PIVOTC",   6, Owner::SetX, setPivot,    ROTARY_TABLES},
 };
 // clang-format on
 
@@ -646,7 +643,7 @@ void setUnitsAhead(Run& r) {
 void PPSET(Run& r, int& result) {
   result = 1;
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kHelp}, {S, kHelpLathe}});
+    writeHelp(r, {{FIVE_AXIS, kHelp}, {LATHE, kHelpLathe}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -663,7 +660,7 @@ void PPSET(Run& r, int& result) {
 
 void PPSETX(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kHelp}});
+    writeHelp(r, {{FIVE_AXIS, kHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;

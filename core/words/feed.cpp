@@ -46,7 +46,6 @@ using words::isNum;
 using words::param;
 using words::word;
 
-
 constexpr std::array<std::string_view, 14> kDwellHelp = {
     "Machining DWELL definition.",
     "===========================",
@@ -73,7 +72,6 @@ struct FeedRow {
   FKey key;
   unsigned progs;
 };
-constexpr unsigned HD = H | D;
 constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"UPM", FKey::PerMinute, ALL},
     {"IPM", FKey::PerMinute, ALL},
@@ -83,12 +81,12 @@ constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"MMPR", FKey::PerRev, ALL},
     {"MAXIPM", FKey::Max, ALL},
     {"MAXUPM", FKey::Max, ALL},
-    {"MINIPM", FKey::Min, HD},
-    {"MINUPM", FKey::Min, HD},
+    {"MINIPM", FKey::Min, FIVE_AXIS},
+    {"MINUPM", FKey::Min, FIVE_AXIS},
     {"SCALE", FKey::Scale, ALL},
-    {"MAXIVT", FKey::Accepted, HD},
-    {"MAXDPM", FKey::MaxDpm, HD},
-    {"INVERS", FKey::Invers, HD},
+    {"MAXIVT", FKey::Accepted, FIVE_AXIS},
+    {"MAXDPM", FKey::MaxDpm, FIVE_AXIS},
+    {"INVERS", FKey::Invers, FIVE_AXIS},
 }};
 
 // Holds the feed within its limits. Among the configuration's settings the
@@ -143,7 +141,7 @@ void perRevolutionFeed(Run& r) {
 
 void PPFEDR(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, words::kFeedHelp}});
+    writeHelp(r, {{MILL, words::kFeedHelp}});
     return;
   }
   Params& st = r.st;

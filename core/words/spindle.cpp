@@ -73,7 +73,7 @@ bool speedValue(Run& r, double& v) {
 
 void PPSPIN(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, words::kSpindleHelp}});
+    writeHelp(r, {{MILL, words::kSpindleHelp}});
     return;
   }
   Params& st = r.st;

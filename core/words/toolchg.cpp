@@ -304,7 +304,7 @@ constexpr std::array<WalkRow, 6> kWalk = {{
     {"END", Walk::End, ALL},
     {"TPRINT", Walk::Text, ALL},  // ">" in column 7: the comment of the next block
     {"LTRADR", Walk::Ltradr, ALL},
-    {"RESET", Walk::Reset, H},    // the table-table machine's rotary reset
+    {"RESET", Walk::Reset, ROTARY_TABLES},  // the table-table machine's rotary reset
     {"SEQNO/ON", Walk::SeqOn, ALL},
     {"SEQNO/OFF", Walk::SeqOff, ALL},
 }};
@@ -367,7 +367,7 @@ void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
 
 void PPLOAD(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kHelp}, {T | S, kSmallHelp}});
+    writeHelp(r, {{FIVE_AXIS, kHelp}, {T | S, kSmallHelp}});
     return;
   }
   const bool loadtl = r.st.WORD[1].starts("LOADTL");
