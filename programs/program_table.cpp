@@ -3,7 +3,6 @@
 // program does otherwise, so every difference from the base stands in the
 // row. This is the only file that names a machine module's routines.
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/program.h"
 #include "core/motion/motion.h"
@@ -132,8 +131,7 @@ constexpr Program kPrograms[] = {
     p.texts.title = " 5-axis Horizontal Machining Center - Machine Kinematic Ortolan";
     p.texts.prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018";
     p.texts.nameInBanner = true;
-    p.msg = {.isnWidth = 9, .count = 47, .overrides = nullptr, .nOverrides = 0,
-             .units = 45, .regLow = 46, .regHigh = 47};
+    p.msg = {.isnWidth = 9, .count = 47};
   }),
   // Drunmere: 5-axis vertical machining centre, C and B rotary heads, on
   // the table-table mill's columns. The head-head module brings its milling
@@ -145,8 +143,7 @@ constexpr Program kPrograms[] = {
     p.texts.title = " 5-axis Vertical Machining Center - Machine Kinematic Quessel";
     p.texts.prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 04-OCT-2018";
     p.texts.nameInBanner = true;
-    p.msg = {.isnWidth = 9, .count = 47, .overrides = nullptr, .nOverrides = 0,
-             .units = 45, .regLow = 46, .regHigh = 47};
+    p.msg = {.isnWidth = 9, .count = 47};
     p.out.roundBias = RoundBias::Fixed;
     p.out.keepTrailingBlank = true;
     p.set.cutcomChecked = true;
@@ -187,8 +184,7 @@ constexpr Program kPrograms[] = {
     p.loop.toolListScanned = 80;
     p.loop.macroListParams = false;
     p.loop.plabelQuoteFix = false;
-    p.msg = {.isnWidth = 5, .count = 37, .overrides = kMessagesThreeAxis,
-             .nOverrides = static_cast<int>(std::size(kMessagesThreeAxis)), .units = 31, .regLow = 32, .regHigh = 33};
+    p.msg = {.isnWidth = 5, .count = 37};
     p.cfg.echo = CfgEcho::Never;
     p.cfg.regM0Codes = false;
     p.cfg.fileField = 12;
@@ -254,9 +250,7 @@ constexpr Program kPrograms[] = {
     p.loop.plabelQuoteFix = false;
     p.loop.plabelTrace = true;
     p.loop.fromSetsLast = true;
-    p.msg = {.isnWidth = 5, .count = 38, .overrides = kMessagesTurning,
-             .nOverrides = static_cast<int>(std::size(kMessagesTurning)), .units = 31, .regLow = 32, .regHigh = 33,
-             .orderFull = 39, .critical = 40};
+    p.msg = {.isnWidth = 5, .count = 38};
     p.cfg.echo = CfgEcho::Debug;
     p.cfg.regM0Codes = false;
     p.cfg.fileField = 12;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/stages.h"
 #include "core/kernel/stmt.h"
 #include "core/motion/circle.h"
@@ -50,7 +50,7 @@ void implicitTurret(Run& r) {
     r.is.NTLSEQ = r.loop.toolChanges;
     r.tl.TLSEQ[r.is.NTLSEQ] = station;
   } else if (r.loop.toolChanges == kMaxToolChanges + 1) {
-    ERRMSG(r, r.prog->msg.orderFull, st.ISN);
+    warn(r, Msg::ToolOrderFull, st.ISN);
   }
   if (r.prog->routines.PPTURR) r.prog->routines.PPTURR(r);
 }
@@ -92,7 +92,7 @@ void doCutter(Run& r) {
     r.is.NTLSEQ = r.loop.toolChanges;
     r.tl.TLSEQ[r.is.NTLSEQ] = r.rs.TLSET;
   } else if (r.loop.toolChanges == room + 1) {
-    ERRMSG(r, r.prog->msg.orderFull, st.ISN);
+    warn(r, Msg::ToolOrderFull, st.ISN);
   }
   PPLOAD(r);
 }
@@ -242,11 +242,11 @@ bool motionWords(Run& r, bool withAxis) {
   const Params& st = r.st;
   const int n = st.NPARAM;
   if (n < 4 || (withAxis && (n == 5 || n == 6))) {
-    ERRMSG(r, -5, st.ISN);
+    error(r, Msg::WrongParameterCount, st.ISN);
     return false;
   }
   if (!numbers(st, 2, 4) || (withAxis && n >= 7 && !numbers(st, 5, 7))) {
-    ERRMSG(r, -2, st.ISN);
+    error(r, Msg::NumberExpected, st.ISN);
     return false;
   }
   return true;
@@ -303,25 +303,25 @@ bool readerFaults(Run& r) {
   if (st.cutLine) {
     // Whatever stood past column 120 is lost: a number cut there would be a
     // wrong position.
-    ERRMSG(r, -7, st.ISN);
-    r.lstSta(" ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT");
+    error(r, Msg::InvalidSyntax, st.ISN);
+    report(r, Msg::LineCutStatementDropped);
     return true;
   }
   if (st.cutText) {
-    ERRMSG(r, 7, st.ISN);
-    r.lstSta(" ### LINE LONGER THAN 120 COLUMNS: THE TEXT IS CUT AT COLUMN 120");
+    warn(r, Msg::InvalidSyntax, st.ISN);
+    report(r, Msg::LineCutTextCut);
   }
   if (st.joinedStatement) {
-    ERRMSG(r, -7, st.ISN);
-    r.lstSta(" ### $ IN COLUMN 72 OF A TEXT TOOK IN THE STATEMENT ON THE NEXT LINE: IT IS NOT CARRIED OUT");
+    error(r, Msg::InvalidSyntax, st.ISN);
+    report(r, Msg::JoinedStatementDropped);
   }
   if (st.badNumber) {
     // A coordinate that cannot be read must not become a wrong position.
-    ERRMSG(r, -2, st.ISN);
-    if (st.hugeNumber) r.lstSta(" ### NUMBER OF 1E9 OR MORE: THE STATEMENT IS NOT CARRIED OUT");
+    error(r, Msg::NumberExpected, st.ISN);
+    if (st.hugeNumber) report(r, Msg::HugeNumber);
     return true;
   }
-  if (st.tooManyWords) ERRMSG(r, -5, st.ISN);
+  if (st.tooManyWords) error(r, Msg::WrongParameterCount, st.ISN);
   return false;
 }
 
@@ -471,7 +471,7 @@ static_assert(kDispatch[kByFirst.at[kByFirst.from[static_cast<unsigned char>('G'
 void noHandler(Run& r) {
   int result = 1;
   (r.prog->routines.PPWORD ? r.prog->routines.PPWORD : PPWORD)(r, result);
-  if (result != 0) ERRMSG(r, -15, r.st.ISN, r.st.WORD[1].sv());
+  if (result != 0) error(r, Msg::UnrecognizedMajorWord, r.st.ISN, r.st.WORD[1].sv());
 }
 
 }  // namespace
@@ -552,11 +552,11 @@ void PPMC(Run& r, int argc, char** argv) {
       if (r.st.endInStatement) {
         // The last statement was continued onto a line that never came: it
         // is lost, and that is an error, not the end of the program.
-        ERRMSG(r, -36, r.st.ISN);
-        r.lstSta(" ### END OF FILE INSIDE A CONTINUED STATEMENT: IT IS NOT CARRIED OUT");
+        error(r, Msg::ReadPastEnd, r.st.ISN);
+        report(r, Msg::EndInContinuedStatement);
       }
       if (endOfSource(r)) continue;
-      ERRMSG(r, 14, r.st.ISN);
+      warn(r, Msg::EndBeforeFini, r.st.ISN);
       for (int k = 1; k < 36; ++k) r.st.WORD[k].set("FINI");
     }
     r.st.NPARAM = nw;
@@ -627,7 +627,7 @@ void PPMC(Run& r, int argc, char** argv) {
       con.emplace_back(t.empty() ? std::string() : freeForm(t).str());
   }
   if (!closeFiles(r)) {
-    r.con_(" POSTPROCESSING ABORTED!");
+    report(r, Msg::RunAborted);
     PAWS(r);
     throw RunStop{kExitFatal};
   }

@@ -33,7 +33,6 @@
 namespace zem {
 
 struct Run;
-struct MessageOverride;  // core/kernel/errmsg.h
 
 using Handler = void (*)(Run&);
 using HandlerR = void (*)(Run&, int& result);
@@ -115,20 +114,12 @@ inline constexpr LoadPreset kLoadPresetXYZ[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 
 // The turning centre's load point: radial first, axial third.
 inline constexpr LoadPreset kLoadPresetXZ[] = {{RN_X1, 0}, {RN_Z1, 2}};
 
-// Message columns of the program table (values H / D / T / S).
+// Message columns of the program table. The number and text of each
+// message per program are columns of the message table
+// (core/kernel/errmsg.cpp).
 struct MessageRules {
-  int isnWidth = 9;  // ISN field of warning and error lines: 9 / 9 / 5 / 5
-  int count = 47;    // message numbers with a text (1..count): 47 / 47 / 37 / 38
-  const MessageOverride* overrides = nullptr;  // texts in place of the shared table's
-  int nOverrides = 0;
-  // Numbers of the units and register-limit reports: 45-47 / 45-47 / 31-33 / 31-33.
-  int units = 45, regLow = 46, regHigh = 47;
-  // Number of the warning that the tool order is full: 38 / 38 / 38 / 39.
-  int orderFull = 38;
-  // Number of the error that the configuration or a table cannot take a
-  // statement's data (a register it lacks, a full tool table): 38 / 38 /
-  // 38 / 40.
-  int critical = 38;
+  int isnWidth = 9;  // ISN field of warning and error lines
+  int count = 47;    // numbers of the program's own table (1..count)
 };
 
 // Main loop, pre-passes and macro-file calls.

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/program.h"
 #include "core/kernel/state.h"
 
@@ -87,13 +86,6 @@ std::string show(std::span<const ModeFormat> v) {
   return "other";
 }
 
-std::string show(const MessageOverride* v) {
-  if (v == nullptr) return "-";
-  if (v == kMessagesThreeAxis) return "kMessagesThreeAxis";
-  if (v == kMessagesTurning) return "kMessagesTurning";
-  return "other";
-}
-
 std::string show(double GmCode::*v) {
   if (v == &GmCode::GCYC85) return "GCYC85";
   if (v == &GmCode::GCYC76) return "GCYC76";
@@ -138,13 +130,6 @@ const Column kColumns[] = {
     COL(loop.fromSetsLast),
     COL(msg.isnWidth),
     COL(msg.count),
-    COL(msg.overrides),
-    COL(msg.nOverrides),
-    COL(msg.units),
-    COL(msg.regLow),
-    COL(msg.regHigh),
-    COL(msg.orderFull),
-    COL(msg.critical),
     COL(cfg.echo),
     COL(cfg.regM0Codes),
     COL(cfg.unitsAngtol),
@@ -326,13 +311,6 @@ loop.implicitLoad             LoadTool        LoadTool        LoadTool        Tu
 loop.fromSetsLast             no              no              no              yes
 msg.isnWidth                  9               9               5               5
 msg.count                     47              47              37              38
-msg.overrides                 -               -               kMessagesThreeAxis kMessagesTurning
-msg.nOverrides                0               0               4               9
-msg.units                     45              45              31              31
-msg.regLow                    46              46              32              32
-msg.regHigh                   47              47              33              33
-msg.orderFull                 38              38              38              39
-msg.critical                  38              38              38              40
 cfg.echo                      Always          Always          Never           Debug
 cfg.regM0Codes                yes             yes             no              no
 cfg.unitsAngtol               yes             yes             no              no

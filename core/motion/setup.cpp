@@ -7,9 +7,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
@@ -265,7 +265,7 @@ void adjust(Run& r) {
   // over with its value.
   for (int k = 3; k <= n; k += 2) {
     if (r.st.LNUM[k]) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return;
     }
     const LimitRow* a = limitAxis(r, word(r, k), true);
@@ -290,7 +290,7 @@ constexpr double kMinLintol = 1.0e-4;
 // CLEARP/d, CLEARP/ON, CLEARP/OFF of the small machines.
 void clearPlane(Run& r) {
   if (r.st.NPARAM != 2) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   if (r.st.LNUM[2]) {
@@ -335,7 +335,7 @@ void PPCLEA(Run& r) {
   // taken before a faulty word keep their effect.
   for (int k = 2; k <= r.st.NPARAM; k += 3) {
     if (r.st.LNUM[k]) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return;
     }
     const ClearAxis* a = nullptr;
@@ -345,7 +345,7 @@ void PPCLEA(Run& r) {
         break;
       }
     if (!a) {
-      ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
+      error(r, Msg::InvalidParameter, r.st.ISN, word(r, k).sv());
       return;
     }
     double low = 0, high = 0;
@@ -357,19 +357,19 @@ void PPCLEA(Run& r) {
   }
 }
 
-int fromFault(const Run& r) {
+std::optional<Msg> fromFault(const Run& r) {
   const int last = r.st.NPARAM > 4 ? 7 : 4;
   for (int k = 2; k <= last; ++k) {
-    if (k > r.st.NPARAM) return -5;
-    if (!r.st.LNUM[k]) return -2;
+    if (k > r.st.NPARAM) return Msg::WrongParameterCount;
+    if (!r.st.LNUM[k]) return Msg::NumberExpected;
   }
-  return 0;
+  return std::nullopt;
 }
 
 bool fromWords(Run& r) {
-  const int fault = fromFault(r);
-  if (fault != 0) ERRMSG(r, fault, r.st.ISN);
-  return fault == 0;
+  const std::optional<Msg> fault = fromFault(r);
+  if (fault) error(r, *fault, r.st.ISN);
+  return !fault;
 }
 
 void PPFROM(Run& r) {
@@ -428,7 +428,7 @@ void PPGOHO(Run& r) {
   int na = 0;
   for (int k = 2; k <= r.st.NPARAM; ++k) {
     if (r.st.LNUM[k]) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return;
     }
     bool found = false;
@@ -439,7 +439,7 @@ void PPGOHO(Run& r) {
         break;
       }
     if (!found) {
-      ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
+      error(r, Msg::InvalidParameter, r.st.ISN, word(r, k).sv());
       return;
     }
   }
@@ -470,7 +470,7 @@ void limits(Run& r) {
   for (int k = 2; k <= r.st.NPARAM;) {
     const Text<16>& w = word(r, k);
     if (r.st.LNUM[k]) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return;
     }
     if (const LimitRow* a = limitAxis(r, w, false)) {
@@ -489,7 +489,7 @@ void limits(Run& r) {
       if (r.prog->setup.limitListing == LimitListing::PerAxis) r.lst("<<<< LIMITS TURNED OFF >>>>");
       return;
     } else {
-      ERRMSG(r, -3, r.st.ISN, w.sv());
+      error(r, Msg::InvalidParameter, r.st.ISN, w.sv());
       return;
     }
   }
@@ -527,10 +527,10 @@ void PPLINT(Run& r) {
     if (r.rs.LINTOL >= kMinLintol) {
       r.fl.LLINT = true;
     } else {
-      ERRMSG(r, -41, r.st.ISN);
+      error(r, Msg::InvalidValue, r.st.ISN);
     }
   } else {
-    ERRMSG(r, 7, r.st.ISN);
+    warn(r, Msg::InvalidSyntax, r.st.ISN);
   }
 }
 

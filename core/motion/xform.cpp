@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/motion/vecmat.h"
@@ -232,7 +232,7 @@ void standardOffset(Run& r, double m) {
 void extendedOffset(Run& r, double p) {
   double pf = static_cast<float>(p);
   if (pf > 48.0) {
-    ERRMSG(r, -41, r.st.ISN);
+    error(r, Msg::InvalidValue, r.st.ISN);
     pf = 48.0;
   }
   r.rs.FIXCOD = pf;
@@ -332,7 +332,7 @@ void datumThreeAxis(Run& r) {
 // stands there. Another word count is error 5.
 void datumLathe(Run& r) {
   if (r.st.NPARAM != 5) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   Vec3 p;
@@ -374,7 +374,7 @@ void PPROTA(Run& r) {
   }
   const Params& st = r.st;
   if (r.prog->setup.rotate == RotateForm::Reject) {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   const TableAxis* ax = nullptr;
@@ -383,7 +383,7 @@ void PPROTA(Run& r) {
       if (word(r, 2).starts(a.word)) ax = &a;
   }
   if (!ax) {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   if (!hasWord(r, 3)) return;
@@ -394,7 +394,7 @@ void PPROTA(Run& r) {
   double angle = 0.0;
   if (st.LNUM[3]) {
     if (st.NPARAM != 3) {
-      ERRMSG(r, -7, st.ISN);
+      error(r, Msg::InvalidSyntax, st.ISN);
       return;
     }
     angle = st.PARAM[3];
@@ -405,7 +405,7 @@ void PPROTA(Run& r) {
     // A third word that names no angle form carries no angle: the statement
     // is refused rather than repeating an earlier angle.
     if (!f) {
-      ERRMSG(r, -7, st.ISN);
+      error(r, Msg::InvalidSyntax, st.ISN);
       return;
     }
     double a = 0;
@@ -433,14 +433,14 @@ void PPTLAX(Run& r) {
   if (st.NPARAM >= 4 && st.LNUM[2] && st.LNUM[3] && st.LNUM[4]) {
     r.geo.TLAXIS = {st.PARAM[2], st.PARAM[3], st.PARAM[4]};
   } else {
-    ERRMSG(r, -2, st.ISN);
+    error(r, Msg::NumberExpected, st.ISN);
   }
   if (!r.fl.LTAMCL) return;
 
   const Vec3& t = r.geo.TLAXIS;
   // An axis whose k lies outside -1..1 has no tilt angle.
   if (!(t[2] >= -1.0 && t[2] <= 1.0)) {
-    ERRMSG(r, -41, st.ISN);
+    error(r, Msg::InvalidValue, st.ISN);
     return;
   }
   const double u = r.fl.LSWPXY ? t[1] : t[0];
@@ -476,11 +476,11 @@ void PPPIVZ(Run& r) {
     if (r.st.NPARAM == 2 && r.st.LNUM[2])
       r.geo.PIVOTA = r.st.PARAM[2] * lengthFactor(r, r.rs.UNITFC);
     else
-      ERRMSG(r, -7, r.st.ISN);
+      error(r, Msg::InvalidSyntax, r.st.ISN);
     return;
   }
   if (r.st.NPARAM != 4) {
-    ERRMSG(r, -7, r.st.ISN);
+    error(r, Msg::InvalidSyntax, r.st.ISN);
     return;
   }
   Vec3 p{};
@@ -496,7 +496,7 @@ void PPTRAN(Run& r) {
     return;
   }
   if (r.st.NPARAM < 4) {
-    ERRMSG(r, 5, r.st.ISN);
+    warn(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   Vec3 t{};
@@ -515,7 +515,10 @@ void PPORIG(Run& r) {
   const bool lathe = r.prog->setup.origin == OriginForm::Lathe;
   const Params& st = r.st;
   if (st.NPARAM < 3) {
-    ERRMSG(r, three ? -5 : 5, st.ISN);
+    if (three)
+      error(r, Msg::WrongParameterCount, st.ISN);
+    else
+      warn(r, Msg::WrongParameterCount, st.ISN);
     return;
   }
   const double f = r.rs.UNITFC;
@@ -560,7 +563,7 @@ void PPORIG(Run& r) {
       r.fl.LORGRP = !ext;
       r.fl.LORFIX = ext;
       if (st.NPARAM < 4 || st.LNUM[4] || !word(r, 4).starts("FIXTUR")) {
-        ERRMSG(r, -7, st.ISN);
+        error(r, Msg::InvalidSyntax, st.ISN);
         return;
       }
       double m = 0;
@@ -590,7 +593,7 @@ void PPTRAC(Run& r) {
     if (n == 13) {
       for (int k = 2; k <= 13; ++k)
         if (!st.LNUM[k]) {
-          ERRMSG(r, -2, st.ISN);
+          error(r, Msg::NumberExpected, st.ISN);
           return;
         }
       // Row by row: row x is elements 0, 3, 6, 9.
@@ -600,7 +603,7 @@ void PPTRAC(Run& r) {
       for (const RotWord& e : kRotWords)
         if (!rw && word(r, 2).is(e.word, 5)) rw = &e;
       if (!rw || st.LNUM[2]) {
-        ERRMSG(r, -3, st.ISN, word(r, 2).sv());
+        error(r, Msg::InvalidParameter, st.ISN, word(r, 2).sv());
         return;
       }
       double a = 0;
@@ -612,7 +615,7 @@ void PPTRAC(Run& r) {
         if (!numWord(r, 3 + i, t[static_cast<std::size_t>(i)])) return;
       m = TRANSL(t);
     } else {
-      ERRMSG(r, -1, st.ISN);
+      error(r, Msg::ParameterWordExpected, st.ISN);
       return;
     }
     if (r.is.DBGLVL > 1) {

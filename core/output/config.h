@@ -14,6 +14,7 @@
 namespace zem {
 
 struct Run;
+enum class Msg : unsigned char;  // core/kernel/msg.h
 
 // Handler of MACHIN: finds and reads the machine configuration named by the
 // statement record's MACHIN/ statement, then applies its units. In help
@@ -33,8 +34,10 @@ bool readRegisters(Run& r, bool haveLine);
 // The configuration stop: the termination line on the console, the pause,
 // the end of the run (exit status 2). The caller has written its message.
 [[noreturn]] void configStop(Run& r);
-// `message` to the listing, the status file and the console, then the stop.
-[[noreturn]] void configError(Run& r, std::string_view message);
+// The line of the configuration fault m (a Stop row of the message table,
+// with its pieces) to the listing, the status file and the console, then
+// the stop.
+[[noreturn]] void configError(Run& r, Msg m, std::string_view a = {}, std::string_view b = {});
 
 // End of the configuration file while a statement of section 1, 2 or 3 is
 // read: warning 36, the section line, the files closed, the pause, the end.

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <span>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/movewords.h"
 #include "core/motion/xform.h"
@@ -127,11 +127,6 @@ constexpr TracutPos kTracutPos[] = {{"CURX", "-CURX", 0}, {"CURY", "-CURY", 1}, 
 
 // ---------------------------------------------------------------- failures
 
-[[noreturn]] void macroFailure(Run& r, std::string_view head, std::string_view what) {
-  Line l;
-  l.A(head).A(what);
-  configError(r, l);
-}
 
 // ---------------------------------------------------------------- the three kinds of line
 
@@ -184,7 +179,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
     const std::string_view v = whole.substr(0, kValueText);
     const Text<kValueText> value(v);
     // A value whose ")" never comes has no end.
-    if (close > kLine) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+    if (close > kLine) configError(r, Msg::InvalidMacroParameter, value.sv());
 
     int k = 0;
     for (int i = 1; i <= kMaxRegs; ++i) {
@@ -195,7 +190,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
         break;
       }
     }
-    if (k == 0) macroFailure(r, " ### INVALID REGISTER IN MACRO: ", name.sv());
+    if (k == 0) configError(r, Msg::InvalidMacroRegister, name.sv());
     Reg& g = r.reg.r[k];
 
     if (!v.empty()) {
@@ -214,7 +209,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
         if (!point) t[n++] = '.';
         double x = 0;
         if (whole.size() > v.size() || readNumber(std::string_view(t, n), x) != NumberRead::kNumber)
-          macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+          configError(r, Msg::InvalidMacroParameter, value.sv());
         g.VARNIC = x;
       } else {
         const MacroVar* hit = nullptr;
@@ -225,7 +220,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
             break;
           }
         }
-        if (!hit || !hit->value) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+        if (!hit || !hit->value) configError(r, Msg::InvalidMacroParameter, value.sv());
         g.VARNIC = hit->value(r);
       }
     }
@@ -292,10 +287,10 @@ void macroLtradr(Run& r, const Text<80>& line) {
   }
   if (neg) k = -k;
   if (bad || digits == 0 || k < 1 || k > kMaxRegs || r.reg.r[k].REGNAM.blank())
-    macroFailure(r, " ### INVALID REGISTER IN MACRO: ", line.sub(8, 3));
+    configError(r, Msg::InvalidMacroRegister, line.sub(8, 3));
   const std::string_view letter = line.sub(11, 6);
   // A blank letter would end the register table at this register.
-  if (letter == "      ") macroFailure(r, " ### INVALID LETTER ADDRESS IN MACRO: ", line.sub(8, 3));
+  if (letter == "      ") configError(r, Msg::InvalidMacroLetter, line.sub(8, 3));
   r.reg.r[k].REGLTR.set(letter);
 }
 
@@ -360,7 +355,7 @@ void PAROUT(Run& r, const Text<80>& line) {
   if (line.at(1) == '\'') {
     int close = 2;
     while (close <= kLine && line.at(close) != '\'') ++close;
-    if (close > kLine) configError(r, " ### NO CLOSING QUOTES FOUND");
+    if (close > kLine) configError(r, Msg::NoClosingQuotes);
     TXTOUT(r, 1, line.sub(2, close - 2));
     return;
   }
@@ -373,7 +368,7 @@ void PAROUT(Run& r, const Text<80>& line) {
     if (r.prog->mac.dquoteFirst) {
       close = j + 1;
       while (close <= kLine && line.at(close) != '"') ++close;
-      if (close > kLine) configError(r, " ### NO CLOSING QUOTES FOUND");
+      if (close > kLine) configError(r, Msg::NoClosingQuotes);
     }
     while (close > j && line.at(close) != '"') --close;
     const std::string_view text = close > j ? line.sub(j + 1, close - j - 1) : std::string_view{};

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
@@ -192,7 +192,7 @@ void PPMODE(Run& r) {
     return;
   }
   if (!hasWord(r, 2)) return;
-  if (!modeWord(r)) ERRMSG(r, -4, r.st.ISN, word(r, 2).sv());
+  if (!modeWord(r)) error(r, Msg::UnrecognizedMinorWord, r.st.ISN, word(r, 2).sv());
 }
 
 void PPMODE(Run& r, int& result) {
@@ -226,7 +226,7 @@ void PPUNIT(Run& r) {
     return;
   }
   if (!hasWord(r, 2)) return;
-  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) ERRMSG(r, -r.prog->msg.units, r.st.ISN);
+  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) error(r, Msg::UnitsMismatch, r.st.ISN);
 }
 
 void PPPITC(Run& r) {
@@ -255,9 +255,7 @@ void PPINCL(Run& r) {
   // A folder that is not there is told at once, not at the first CALL/.
   const std::string dir = r.ch.MACDIR.str();
   if (dir.empty() || !dirExists(dir)) {
-    const std::string msg = "%%% WARNING - MACRO FOLDER NOT FOUND: " + dir;
-    r.all3(msg);
-    ++r.ctl.NWARN;
+    report(r, Msg::MacroFolderNotFound, dir);
   }
 }
 

@@ -11,9 +11,9 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/config.h"
@@ -69,7 +69,7 @@ bool isOn(const Text<16>& w) { return w.starts("ON"); }
 bool isOff(const Text<16>& w) { return w.starts("OFF"); }
 
 // Error 3 with the offending word appended.
-void badWord(Run& r, const Text<16>& w) { ERRMSG(r, -3, r.st.ISN, w.sv()); }
+void badWord(Run& r, const Text<16>& w) { error(r, Msg::InvalidParameter, r.st.ISN, w.sv()); }
 
 // Word k switches a flag: ON sets it, OFF clears it, any other word is
 // error 3 with word `errWord`.
@@ -99,7 +99,7 @@ void useFormats(Run& r, bool metric) {
 void takeUnits(Run& r, bool report) {
   auto present = [&](int k) {
     if (k <= r.st.NPARAM) return true;
-    if (report) ERRMSG(r, -5, r.st.ISN);
+    if (report) error(r, Msg::WrongParameterCount, r.st.ISN);
     return false;
   };
   auto bad = [&](const Text<16>& w) {
@@ -125,7 +125,7 @@ void takeUnits(Run& r, bool report) {
   if (r.st.LNUM[5]) {
     // A factor of zero or below would put every position on zero or mirror it.
     if (!(r.st.PARAM[5] > 0.0)) {
-      if (report) ERRMSG(r, -41, r.st.ISN);
+      if (report) error(r, Msg::InvalidValue, r.st.ISN);
       return;
     }
     r.ch.UNITOT.set("NA");
@@ -154,7 +154,7 @@ void setUnits(Run& r) { takeUnits(r, true); }
 
 // TOOLPT,x,y,z: accepted, no effect.
 void setToolpt(Run& r) {
-  if (r.st.NPARAM != 5) ERRMSG(r, -5, r.st.ISN);
+  if (r.st.NPARAM != 5) error(r, Msg::WrongParameterCount, r.st.ISN);
 }
 
 // TOOL,n / TOOL,MAX,n / TOOL,LIST,ON|OFF.
@@ -169,14 +169,14 @@ void setTool(Run& r) {
     const double cap = r.prog->set.toolMaxCap;
     if (cap > 0.0 && n > cap) {
       n = cap;
-      ERRMSG(r, -r.prog->msg.regHigh, r.st.ISN);
+      error(r, Msg::RegisterHigh, r.st.ISN);
     }
     r.rs.TLMAX = n;
   } else if (w.starts("LIST")) {
     if (!hasWord(r, 4)) return;
     r.fl.LTLLST = isOn(word(r, 4));
   } else {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
   }
 }
 
@@ -216,7 +216,7 @@ void setFormat(Run& r) {
     // text end mark 0) cannot.
     const double code = std::round(c);
     if (!(code >= 1.0 && code <= 255.0)) {
-      ERRMSG(r, -41, r.st.ISN);
+      error(r, Msg::InvalidValue, r.st.ISN);
       return;
     }
     const char ch = static_cast<char>(static_cast<unsigned char>(code));
@@ -224,7 +224,7 @@ void setFormat(Run& r) {
     r.fl.LEOB = true;
     return;
   }
-  ERRMSG(r, -5, r.st.ISN);
+  error(r, Msg::WrongParameterCount, r.st.ISN);
 }
 
 // ORIGIN,n: work offset; a number up to 50 counts from the machine
@@ -258,7 +258,7 @@ void setAaxis(Run& r) {
     const char c = r.st.NPARAM >= 4 ? word(r, 4).at(1) : ' ';
     good = c == '1' || c == '2';
   }
-  if (!good) ERRMSG(r, -5, r.st.ISN);
+  if (!good) error(r, Msg::WrongParameterCount, r.st.ISN);
 }
 
 // NOSPIN,WARNG,ON|OFF: warning 35 for moves cut with the spindle off.
@@ -290,7 +290,7 @@ void setAccept(Run&) {}
 // LOADPT,x,y,z[,b]: tool load point; the last cutter location starts there.
 void setLoadpt(Run& r) {
   if (r.st.NPARAM < 5) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   const int last = r.st.NPARAM == 6 && r.prog->set.loadptFourth ? 6 : 5;
@@ -426,7 +426,7 @@ void setCommsg(Run& r) {
     }
   }
   if (c2 == 0) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   int end = c2 + 1;
@@ -470,14 +470,14 @@ void setCutcom(Run& r) {
 // FEDRAT,MODE,...: accepted, no effect.
 void setFedrat(Run& r) {
   if (!hasWord(r, 3)) return;
-  if (!word(r, 3).starts("MODE")) ERRMSG(r, -5, r.st.ISN);
+  if (!word(r, 3).starts("MODE")) error(r, Msg::WrongParameterCount, r.st.ISN);
 }
 
 // TLAXIS,MCALL,ON|OFF[,SWAPXY,ON|OFF]: TLAXIS rewritten as a cycle call.
 void setTlaxis(Run& r) {
   if (!hasWord(r, 3)) return;
   if (!word(r, 3).starts("MCALL")) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   if (!hasWord(r, 4)) return;
@@ -508,10 +508,10 @@ void setRotary(Run& r) {
     if (d >= '1' && d <= '3') {
       r.rot.ROTTYP = d - '0';
     } else {
-      ERRMSG(r, -5, r.st.ISN);
+      error(r, Msg::WrongParameterCount, r.st.ISN);
     }
   } else if (!w.starts("SINGLE")) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
   }
 }
 
@@ -528,7 +528,7 @@ void tableRotation(Run& r, double& sign) {
   } else if (word(r, 3).starts("OFF")) {
     r.fl.LROTCW = false;
   } else {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
   }
 }
 void setXyrot(Run& r) { tableRotation(r, r.rot.BDIRS); }
@@ -545,7 +545,7 @@ void setCaxis(Run& r) { solutionSign(r, r.rot.ROTPR1); }
 
 // PIVOTB and PIVOTC,x,y,z: accepted, no effect.
 void setPivot(Run& r) {
-  if (r.st.NPARAM != 5) ERRMSG(r, -7, r.st.ISN);
+  if (r.st.NPARAM != 5) error(r, Msg::InvalidSyntax, r.st.ISN);
 }
 
 // ---------------------------------------------------------------- the keyword table
