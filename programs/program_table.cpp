@@ -1,8 +1,8 @@
 // The four postprocessors side by side: everything in which they differ.
-// A column a row leaves out keeps its group's default, the core's value.
-// This is the only file that names a machine module's routines.
+// Each row starts from the base of its kind of machine and lists what the
+// program does otherwise, so every difference from the base stands in the
+// row. This is the only file that names a machine module's routines.
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/program.h"
 #include "core/motion/motion.h"
@@ -13,195 +13,284 @@
 #include "machines/turning/turning.h"
 
 namespace zem {
+namespace {
+
+// A row: the base with the changes made to it.
+template <class Changes>
+constexpr Program from(Program base, Changes changes) {
+  changes(base);
+  return base;
+}
+
+// ---------------------------------------------------------------- bases
+// A base holds what follows from a kind of machine: its axes and tool axis,
+// the forms of the statements that name them, and the routines of its
+// motion. A program's row adds its name and texts and whatever its own
+// build does otherwise (field widths, message numbers, listing and output
+// layout, the handling of records). A new program starts from the base of
+// its kind; the three-axis and the lathe bases serve one program each
+// today and are that starting point for the next of their kind.
+
+// The table-table 5-axis mill, B and C rotary tables: every column at its
+// default (the defaults are this machine's values), and the core's
+// table-table start state, SET keywords and milling move in its slots.
+constexpr Program kTableTableMill = from(Program{}, [](Program& p) {
+  p.routines.PPINITX = PPINITX;
+  p.routines.PPSETX = PPSETX;
+  p.routines.GTMILL = GTMILL;
+});
+
+// The 3-axis mill: X, Y and Z (an A axis at most as a fourth position), no
+// tool axis of its own, no rotary solution; the three-axis module's GOTO.
+constexpr Program kThreeAxisMill = from(Program{}, [](Program& p) {
+  p.loop.cutterSetsType = false;
+  p.loop.motionAxis = MotionAxis::ResetToZ;
+  p.loop.motionSetsMultax = false;
+  p.loop.vectorFrame = VectorFrame::Tracut;
+  p.loop.loadPreset = kLoadPresetXYZ;
+  p.cfg.unitsAngtol = false;
+  p.mac.tracutLines = TracutLines::ZeroAngles;
+  p.set.gotoSwitches = true;
+  p.setup.fromPresetA1 = false;
+  p.setup.from4 = From4::Nparam;
+  p.setup.clearp = ClearpForm::Plane;
+  p.setup.limitAxes = LX | LY | LZ | LA;
+  p.setup.limitListing = LimitListing::ThreeAfter;
+  p.setup.origin = OriginForm::ThreeAxis;
+  p.setup.pivotz = PivotzForm::OneScaled;
+  p.setup.rotate = RotateForm::Reject;
+  p.setup.mchtol = MchtolForm::AaxisOnly;
+  p.restart.rotary = false;
+  p.words.tool.presetSpindle = false;
+  p.words.tool.setool = false;
+  p.words.retract = RetractForm::ClearancePlane;
+  p.routines.PPGOTO = threeaxis::PPGOTO;
+  p.routines.HELIX = threeaxis::HELIX;
+});
+
+// The 2-axis turning centre: X (a diameter) and Z, a turret, feeds per
+// revolution, no tool axis; the turning module's motion and words.
+constexpr Program kLathe = from(Program{}, [](Program& p) {
+  p.loop.cutterSetsType = false;
+  p.loop.motionAxis = MotionAxis::None;
+  p.loop.motionSetsMultax = false;
+  p.loop.loadPreset = kLoadPresetXZ;
+  p.loop.toolChangeWord = ToolChangeWord::Turret;
+  p.loop.implicitLoad = ImplicitLoad::TurretFace;
+  p.cfg.unitsAngtol = false;
+  p.cfg.regFeedLimits = true;
+  p.mac.tracutLines = TracutLines::None;
+  p.set.toolNumber = false;
+  p.set.loadptFourth = false;
+  p.set.cycleModal = false;
+  p.set.modeFormats = kModeFormatsLathe;
+  p.setup.fromPresetA1 = false;
+  p.setup.from4 = From4::Never;
+  p.setup.clearp = ClearpForm::Plane;
+  p.setup.limitAxes = LX | LZ;
+  p.setup.limitListing = LimitListing::TwoAfter;
+  p.setup.origin = OriginForm::Lathe;
+  p.circle.machinePlane = 3;
+  p.cycle.expandArms = true;
+  p.cycle.cancelExpanded = true;
+  p.cycle.pointState = false;
+  p.words.prgend4 = false;
+  p.words.retract = RetractForm::ClearancePlane;
+  p.routines.PPINITX = turning::PPINITX;
+  p.routines.PPSETX = turning::PPSETX;
+  p.routines.PPGOTO = turning::PPGOTO;
+  p.routines.afterFROM = turning::afterFROM;
+  p.routines.aheadOfFROM = turning::aheadOfFROM;
+  p.routines.afterCUTTER = turning::noseOffsets;
+  p.routines.PPCIRC = turning::PPCIRC;
+  p.routines.PPSPIN = turning::PPSPIN;
+  p.routines.PPFEDR = turning::PPFEDR;
+  p.routines.PPPITC = turning::PPPITC;
+  p.routines.PPGOHO = turning::PPGOHO;
+  p.routines.PPLOAD = turning::PPTURR;
+  p.routines.PPTURR = turning::PPTURR;
+  p.routines.PPTHRE = turning::PPTHRE;
+  p.routines.PPTAPR = turning::PPTAPR;
+  p.routines.PPTLST = turning::PPTLST;
+  p.routines.MAPPT = turning::MAPPT;
+  p.routines.moveTime = turning::moveTime;
+  p.routines.scaleLengths = turning::scaleLengths;
+});
+
+}  // namespace
+
+// ---------------------------------------------------------------- the rows
+// The message columns are assigned as a whole: a message column the
+// initialiser leaves out takes its default, not the base's value.
 
 // clang-format off
-const Program kPrograms[] = {
+constexpr Program kPrograms[] = {
   // Halvetor: 5-axis horizontal machining centre, B and C rotary tables.
-  // The table-table machine's start state, SET keywords and milling move
-  // are core routines; the row names them.
-  {
-    .id = ProgId::Halvetor,
-    .name = "Halvetor",
-    .texts = {
-      .title = " 5-axis Horizontal Machining Center - Machine Kinematic Ortolan",
-      .prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018",
-      .nameWidth = 12,
-      .nameInBanner = true,
-    },
-    .reader = {.echoIsnWidth = 9},
-    .msg = {.isnWidth = 9, .count = 47, .overrides = nullptr, .nOverrides = 0,
-            .units = 45, .regLow = 46, .regHigh = 47},
-    .cfg = {.echo = CfgEcho::Always, .regM0Codes = true, .unitsAngtol = true, .fileField = 16},
-    .mac = {.lines = 31},
-    .out = {.roundBias = RoundBias::None, .putncDecimals = 6, .keepTrailingBlank = false,
-            .tildeOutOfModalPass = false, .timeLinesF10 = false, .editBlock = true},
-    .set = {.cutcomChecked = false},
-    .words = {.toolRows = 500, .tprintLen = 120, .spindleLock = false, .prgend4 = true,
-              .timeFixed = false, .cutcomToolNo = false, .probeSavedFeed = false},
-    .defaults = {.fedmin = 1.0},
-    .routines = {
-      .PPINITX = PPINITX,
-      .PPSETX = PPSETX,
-      .GTMILL = GTMILL,
-    },
-  },
-  // Drunmere: 5-axis vertical machining centre, C and B rotary heads. The
-  // head-head module brings its milling move, start state, SET and MODE
-  // words, W axis and the B preference after LIMITS.
-  {
-    .id = ProgId::Drunmere,
-    .name = "Drunmere",
-    .texts = {
-      .title = " 5-axis Vertical Machining Center - Machine Kinematic Quessel",
-      .prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 04-OCT-2018",
-      .nameWidth = 12,
-      .nameInBanner = true,
-    },
-    .reader = {.echoIsnWidth = 9},
-    .msg = {.isnWidth = 9, .count = 47, .overrides = nullptr, .nOverrides = 0,
-            .units = 45, .regLow = 46, .regHigh = 47},
-    .cfg = {.echo = CfgEcho::Always, .regM0Codes = true, .unitsAngtol = true, .fileField = 16},
-    .mac = {.lines = 31},
-    .out = {.roundBias = RoundBias::Fixed, .putncDecimals = 6, .keepTrailingBlank = true,
-            .tildeOutOfModalPass = false, .timeLinesF10 = false, .editBlock = true},
-    .set = {.cutcomChecked = true},
-    .circle = {.planeChecked = true, .helixAnyPlane = true, .planeAxesWritten = true, .traceAtOddDebug = true,
-               .directionFromAxisSum = true},
-    .cycle = {.traceAtOddDebug = true, .depthUnsigned = true},
-    .restart = {.nextTool = RN_T1, .wZero = true},
-    .words = {.toolRows = 500, .tprintLen = 120, .spindleLock = false, .prgend4 = true,
-              .timeFixed = false, .cutcomToolNo = true, .probeSavedFeed = false},
-    .defaults = {.fedmin = 0.1},
-    .routines = {
-      .PPINITX = headhead::PPINITX,
-      .PPSETX = headhead::PPSETX,
-      .PPMODEX = headhead::PPMODEX,
-      .PPWORD = headhead::PPWORD,
-      .GTMILL = headhead::GTMILL,
-      .afterLIMITS = headhead::afterLIMITS,
-      .beforeCIRC = headhead::beforeCIRC,
-      .scaleLengths = headhead::scaleLengths,
-    },
-  },
-  // Tovrick: 3-axis vertical machining centre. No rotary solution; the
-  // banner is the preparation line alone and the run header names the
-  // machine configuration.
-  {
-    .id = ProgId::Tovrick,
-    .name = "Tovrick",
-    .texts = {
-      .title = "",
-      .prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 22-NOV-2014",
-      .nameWidth = 6,
-      .nameInBanner = false,
-      .headerSource = TitleSource::CfgName,
-      .headerTitle = " 3-Axis Vertical Machining Center - Zemlot Tovrick",
-    },
-    .reader = {.echoIsnWidth = 6, .readOpname = false, .textJoin = false},
-    .loop = {.pprintToDisply = true, .cutterSetsType = false, .motionAxis = MotionAxis::ResetToZ,
-             .motionSetsMultax = false, .vectorFrame = VectorFrame::Tracut, .loadPreset = kLoadPresetXYZ,
-             .toolListKept = 72, .toolListScanned = 80, .macroListParams = false, .plabelQuoteFix = false},
-    .msg = {.isnWidth = 5, .count = 37, .overrides = kMessagesThreeAxis,
-            .nOverrides = static_cast<int>(std::size(kMessagesThreeAxis)), .units = 31, .regLow = 32, .regHigh = 33},
-    .cfg = {.echo = CfgEcho::Never, .regM0Codes = false, .unitsAngtol = false, .fileField = 12},
-    .mac = {.lines = 13, .tracutLines = TracutLines::ZeroAngles},
-    .out = {.roundBias = RoundBias::Fixed, .putncDecimals = 4, .keepTrailingBlank = true,
-            .tildeOutOfModalPass = true, .timeLinesF10 = true, .editBlock = false},
-    .set = {.cutcomChecked = false, .toolMaxCap = 0, .originBase = OriginBase::Gmachc, .pprintKey = false,
-            .cutcomZero = true, .gotoSwitches = true},
-    .setup = {.fromPresetA1 = false, .from4 = From4::Nparam, .clearp = ClearpForm::Plane,
-              .limitAxes = LX | LY | LZ | LA, .limitListing = LimitListing::ThreeAfter,
-              .origin = OriginForm::ThreeAxis, .pivotz = PivotzForm::OneScaled, .rotate = RotateForm::Reject,
-              .mchtol = MchtolForm::AaxisOnly},
-    .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false, .planeErrorLines = false,
-               .offRadius = OffRadius::DropWithLines, .turns = CircleTurns::Turns,
-               .modalGIJ = true},
-    .cycle = {.armFeedLimits = false, .traceLines = false, .macroCommentStop = false, .returnWords = false,
-              .modalResetGIJ = true, .threadTurnsWhole = true, .positionFeed = PositionFeed::Fedmax},
-    .restart = {.rotary = false},
-    .words = {.toolRows = 32, .tprintLen = 72, .spindleLock = true, .prgend4 = true,
-              .timeFixed = true, .cutcomToolNo = false, .probeSavedFeed = true, .startColon = false,
-              .startProgidQuote = false, .pprint = PprintForm::Verbatim,
-              .tool = {.refuseSame = true, .presetSpindle = false, .setool = false, .textParens = true},
-              .maxFeedSetsRapid = false, .dueFeedRepeated = false, .retract = RetractForm::ClearancePlane},
-    .defaults = {.fedmin = 1.0, .glocal = 0, .gmachc = 0, .leadingZeros = false, .nturns = 1},
-    .routines = {
-      .PPGOTO = threeaxis::PPGOTO,
-      .HELIX = threeaxis::HELIX,
-    },
-  },
+  from(kTableTableMill, [](Program& p) {
+    p.id = ProgId::Halvetor;
+    p.name = "Halvetor";
+    p.texts.title = " 5-axis Horizontal Machining Center - Machine Kinematic Ortolan";
+    p.texts.prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018";
+    p.texts.nameInBanner = true;
+    p.msg = {.isnWidth = 9, .count = 47};
+  }),
+  // Drunmere: 5-axis vertical machining centre, C and B rotary heads, on
+  // the table-table mill's columns. The head-head module brings its milling
+  // move, start state, SET and MODE words, W axis and the B preference
+  // after LIMITS.
+  from(kTableTableMill, [](Program& p) {
+    p.id = ProgId::Drunmere;
+    p.name = "Drunmere";
+    p.texts.title = " 5-axis Vertical Machining Center - Machine Kinematic Quessel";
+    p.texts.prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 04-OCT-2018";
+    p.texts.nameInBanner = true;
+    p.msg = {.isnWidth = 9, .count = 47};
+    p.out.roundBias = RoundBias::Fixed;
+    p.out.keepTrailingBlank = true;
+    p.set.cutcomChecked = true;
+    p.circle.planeChecked = true;
+    p.circle.helixAnyPlane = true;
+    p.circle.planeAxesWritten = true;
+    p.circle.traceAtOddDebug = true;
+    p.circle.directionFromAxisSum = true;
+    p.cycle.traceAtOddDebug = true;
+    p.cycle.depthUnsigned = true;
+    p.restart.nextTool = RN_T1;
+    p.restart.wZero = true;
+    p.words.cutcomToolNo = true;
+    p.defaults.fedmin = 0.1;
+    p.routines.PPINITX = headhead::PPINITX;
+    p.routines.PPSETX = headhead::PPSETX;
+    p.routines.PPMODEX = headhead::PPMODEX;
+    p.routines.PPWORD = headhead::PPWORD;
+    p.routines.GTMILL = headhead::GTMILL;
+    p.routines.afterLIMITS = headhead::afterLIMITS;
+    p.routines.beforeCIRC = headhead::beforeCIRC;
+    p.routines.scaleLengths = headhead::scaleLengths;
+  }),
+  // Tovrick: 3-axis vertical machining centre. The banner is the
+  // preparation line alone and the run header names the machine
+  // configuration.
+  from(kThreeAxisMill, [](Program& p) {
+    p.id = ProgId::Tovrick;
+    p.name = "Tovrick";
+    p.texts.prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 22-NOV-2014";
+    p.texts.nameWidth = 6;
+    p.texts.headerSource = TitleSource::CfgName;
+    p.texts.headerTitle = " 3-Axis Vertical Machining Center - Zemlot Tovrick";
+    p.reader.echoIsnWidth = 6;
+    p.reader.readOpname = false;
+    p.reader.textJoin = false;
+    p.loop.pprintToDisply = true;
+    p.loop.toolListKept = 72;
+    p.loop.toolListScanned = 80;
+    p.loop.macroListParams = false;
+    p.loop.plabelQuoteFix = false;
+    p.msg = {.isnWidth = 5, .count = 37};
+    p.cfg.echo = CfgEcho::Never;
+    p.cfg.regM0Codes = false;
+    p.cfg.fileField = 12;
+    p.mac.lines = 13;
+    p.out.roundBias = RoundBias::Fixed;
+    p.out.putncDecimals = 4;
+    p.out.keepTrailingBlank = true;
+    p.out.tildeOutOfModalPass = true;
+    p.out.timeLinesF10 = true;
+    p.out.editBlock = false;
+    p.set.toolMaxCap = 0;
+    p.set.originBase = OriginBase::Gmachc;
+    p.set.pprintKey = false;
+    p.set.cutcomZero = true;
+    p.circle.timesLayout = false;
+    p.circle.radiusLimit = false;
+    p.circle.sweepTurns = false;
+    p.circle.planeErrorLines = false;
+    p.circle.offRadius = OffRadius::DropWithLines;
+    p.circle.turns = CircleTurns::Turns;
+    p.circle.modalGIJ = true;
+    p.cycle.armFeedLimits = false;
+    p.cycle.traceLines = false;
+    p.cycle.macroCommentStop = false;
+    p.cycle.returnWords = false;
+    p.cycle.modalResetGIJ = true;
+    p.cycle.threadTurnsWhole = true;
+    p.cycle.positionFeed = PositionFeed::Fedmax;
+    p.words.toolRows = 32;
+    p.words.tprintLen = 72;
+    p.words.spindleLock = true;
+    p.words.timeFixed = true;
+    p.words.probeSavedFeed = true;
+    p.words.startColon = false;
+    p.words.startProgidQuote = false;
+    p.words.pprint = PprintForm::Verbatim;
+    p.words.tool.refuseSame = true;
+    p.words.tool.textParens = true;
+    p.words.maxFeedSetsRapid = false;
+    p.words.dueFeedRepeated = false;
+    p.defaults.glocal = 0;
+    p.defaults.gmachc = 0;
+    p.defaults.leadingZeros = false;
+    p.defaults.nturns = 1;
+  }),
   // Salquin: 2-axis horizontal turning centre, X (a diameter) and Z, a
   // turret, constant surface speed, per-revolution feed, threading, tail
   // stock. The banner is the preparation line alone; the run header names
   // the program.
-  {
-    .id = ProgId::Salquin,
-    .name = "Salquin",
-    .texts = {
-      .title = "",
-      .prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 31-JAN-2013",
-      .nameWidth = 6,
-      .nameInBanner = false,
-      .nameCut = true,
-      .headerSource = TitleSource::BaseName,
-      .headerTitle = " 2-Axis Horizontal Turning Center - Zemlot Salquin",
-      .headerNotice = "Zemlot NC postprocessors are licensed to Quillmont, Inc; do not copy them.",
-      .signature = "Zemlot  www.varnic-soft.example  (555) 010-4477",
-    },
-    .reader = {.echoIsnWidth = 6, .readOpname = true, .textJoin = true},
-    .loop = {.pprintToDisply = true, .cutterSetsType = false, .motionAxis = MotionAxis::None,
-             .motionSetsMultax = false, .vectorFrame = VectorFrame::TableRotation, .loadPreset = kLoadPresetXZ,
-             .toolListKept = 120, .toolListScanned = 120, .macroListParams = false, .plabelQuoteFix = false,
-             .plabelTrace = true, .toolChangeWord = ToolChangeWord::Turret, .implicitLoad = ImplicitLoad::TurretFace,
-             .fromSetsLast = true},
-    .msg = {.isnWidth = 5, .count = 38, .overrides = kMessagesTurning,
-            .nOverrides = static_cast<int>(std::size(kMessagesTurning)), .units = 31, .regLow = 32, .regHigh = 33,
-            .orderFull = 39, .critical = 40},
-    .cfg = {.echo = CfgEcho::Debug, .regM0Codes = false, .unitsAngtol = false, .fileField = 12,
-            .regFeedLimits = true, .mchtolFromActive = true},
-    .mac = {.lines = 13, .tracutLines = TracutLines::None, .dquoteFirst = true},
-    .out = {.roundBias = RoundBias::NextDecimal, .putncDecimals = 6, .keepTrailingBlank = true,
-            .tildeOutOfModalPass = false, .timeLinesF10 = true, .editBlock = false, .keepZero = true,
-            .commentMax = 120},
-    .set = {.cutcomChecked = false, .toolMaxCap = 0, .originBase = OriginBase::Const53, .pprintKey = false,
-            .cutcomZero = false, .gotoSwitches = false, .toolNumber = false, .loadptFourth = false,
-            .cycleModal = false, .cutcomRegstr = false, .modeFormats = kModeFormatsLathe},
-    .setup = {.fromPresetA1 = false, .from4 = From4::Never, .clearp = ClearpForm::Plane, .limitAxes = LX | LZ,
-              .limitListing = LimitListing::TwoAfter, .origin = OriginForm::Lathe},
-    .circle = {.timesLayout = false, .radiusLimit = false, .sweepTurns = false,
-               .offRadius = OffRadius::DropWithLines, .machinePlane = 3},
-    .cycle = {.boreCode = &GmCode::GCYC76, .expandArms = true, .cancelExpanded = true,
-              .pointState = false,
-              .armFeedLimits = false, .traceLines = false},
-    .words = {.toolRows = 32, .tprintLen = 120, .spindleLock = false, .prgend4 = false,
-              .timeFixed = true, .cutcomToolNo = false, .probeSavedFeed = false, .startColon = true,
-              .startProgidQuote = true, .pprint = PprintForm::Verbatim, .retract = RetractForm::ClearancePlane,
-              .opskipOffRestarts = true},
-    .defaults = {.fedmin = 1.0, .glocal = 52, .gmachc = 53, .leadingZeros = false},
-    .routines = {
-      .PPINITX = turning::PPINITX,
-      .PPSETX = turning::PPSETX,
-      .PPGOTO = turning::PPGOTO,
-      .afterFROM = turning::afterFROM,
-      .aheadOfFROM = turning::aheadOfFROM,
-      .afterCUTTER = turning::noseOffsets,
-      .PPCIRC = turning::PPCIRC,
-      .PPSPIN = turning::PPSPIN,
-      .PPFEDR = turning::PPFEDR,
-      .PPPITC = turning::PPPITC,
-      .PPGOHO = turning::PPGOHO,
-      .PPLOAD = turning::PPTURR,
-      .PPTURR = turning::PPTURR,
-      .PPTHRE = turning::PPTHRE,
-      .PPTAPR = turning::PPTAPR,
-      .PPTLST = turning::PPTLST,
-      .MAPPT = turning::MAPPT,
-      .moveTime = turning::moveTime,
-      .scaleLengths = turning::scaleLengths,
-    },
-  },
+  from(kLathe, [](Program& p) {
+    p.id = ProgId::Salquin;
+    p.name = "Salquin";
+    p.texts.prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 31-JAN-2013";
+    p.texts.nameWidth = 6;
+    p.texts.nameCut = true;
+    p.texts.headerSource = TitleSource::BaseName;
+    p.texts.headerTitle = " 2-Axis Horizontal Turning Center - Zemlot Salquin";
+    p.texts.headerNotice = "Zemlot NC postprocessors are licensed to Quillmont, Inc; do not copy them.";
+    p.texts.signature = "Zemlot  www.varnic-soft.example  (555) 010-4477";
+    p.reader.echoIsnWidth = 6;
+    p.loop.pprintToDisply = true;
+    p.loop.macroListParams = false;
+    p.loop.plabelQuoteFix = false;
+    p.loop.plabelTrace = true;
+    p.loop.fromSetsLast = true;
+    p.msg = {.isnWidth = 5, .count = 38};
+    p.cfg.echo = CfgEcho::Debug;
+    p.cfg.regM0Codes = false;
+    p.cfg.fileField = 12;
+    p.cfg.mchtolFromActive = true;
+    p.mac.lines = 13;
+    p.mac.dquoteFirst = true;
+    p.out.roundBias = RoundBias::NextDecimal;
+    p.out.keepTrailingBlank = true;
+    p.out.timeLinesF10 = true;
+    p.out.editBlock = false;
+    p.out.keepZero = true;
+    p.out.commentMax = 120;
+    p.set.toolMaxCap = 0;
+    p.set.pprintKey = false;
+    p.set.cutcomRegstr = false;
+    p.circle.timesLayout = false;
+    p.circle.radiusLimit = false;
+    p.circle.sweepTurns = false;
+    p.circle.offRadius = OffRadius::DropWithLines;
+    p.cycle.boreCode = &GmCode::GCYC76;
+    p.cycle.armFeedLimits = false;
+    p.cycle.traceLines = false;
+    p.words.toolRows = 32;
+    p.words.timeFixed = true;
+    p.words.pprint = PprintForm::Verbatim;
+    p.words.opskipOffRestarts = true;
+    p.defaults.leadingZeros = false;
+  }),
 };
 // clang-format on
+
+// One row per program, in ProgId order, each with its name.
+constexpr bool rowsInProgramOrder() {
+  for (std::size_t i = 0; i < std::size(kPrograms); ++i)
+    if (static_cast<std::size_t>(kPrograms[i].id) != i || kPrograms[i].name.empty()) return false;
+  return true;
+}
+static_assert(rowsInProgramOrder());
 
 const int kProgramRows = static_cast<int>(std::size(kPrograms));
 

@@ -28,8 +28,6 @@ struct Topic {
   int n = 0;              // the whole word is compared
 };
 
-constexpr unsigned HDT = H | D | T;
-
 // In the order ALL shows them. A topic reaches the program's own handler of
 // the word where the row names one (the handler shows its screen in help
 // mode); LOAD shows the core's tool-change screen in every program.
@@ -42,7 +40,7 @@ constexpr Topic kTopics[] = {
   {"CLEARP", PPCLEA,         nullptr,           ALL},
   {"COOLNT", PPCOOL,         nullptr,           ALL},
   {"CUTTER", PPCUTT,         nullptr,           ALL},
-  {"TAPER",  nullptr,        &Routines::PPTAPR, S},
+  {"TAPER",  nullptr,        &Routines::PPTAPR, LATHE},
   {"CYCLE",  cycleStatement, nullptr,           ALL},
   {"CUTCOM", PPCUTC,         nullptr,           ALL},
   {"DWELL",  PPDWEL,         nullptr,           ALL},
@@ -56,18 +54,18 @@ constexpr Topic kTopics[] = {
   {"LOAD",   PPLOAD,         nullptr,           ALL},
   {"MACHIN", PPMACH,         nullptr,           ALL},
   {"MODE",   PPMODE,         nullptr,           ALL},
-  {"NOCYCL", PPNOCY,         nullptr,           HDT},
+  {"NOCYCL", PPNOCY,         nullptr,           MILL},
   {"OPSKIP", PPOPSK,         nullptr,           ALL},
   {"OPSTOP", PPOPST,         nullptr,           ALL},
   {"ORIGIN", PPORIG,         nullptr,           ALL},
   {"PARTNO", PPPART,         nullptr,           ALL},
-  {"PIVOTZ", PPPIVZ,         nullptr,           HDT},
+  {"PIVOTZ", PPPIVZ,         nullptr,           MILL},
   {"PPRINT", PPPPRI,         nullptr,           ALL},
   {"PPLIST", PPPPLI,         nullptr,           ALL},
   {"PREFUN", PPPREF,         nullptr,           ALL},
   {"RAPID",  PPRAPI,         nullptr,           ALL},
   {"RETRCT", PPRETR,         nullptr,           ALL},
-  {"ROTATE", PPROTA,         nullptr,           HDT},
+  {"ROTATE", PPROTA,         nullptr,           MILL},
   {"SELECT", PPSELE,         nullptr,           ALL},
   {"SPINDL", PPSPIN,         &Routines::PPSPIN, ALL},
   {"STOP",   PPSTOP,         nullptr,           ALL},

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stages.h"
 #include "core/output/config.h"
@@ -67,7 +67,7 @@ void addPairs(Run& r, bool list, bool defaults = false) {
     r.lst(l);
   }
   // The table holds 16 parameters; the rest of the statement is dropped.
-  if (dropped) ERRMSG(r, -5, st.ISN);
+  if (dropped) error(r, Msg::WrongParameterCount, st.ISN);
 }
 
 // The parameter's value as text: no trailing blanks and no final point
@@ -153,10 +153,8 @@ void endCall(Run& r) {
 }
 
 [[noreturn]] void macroNotFound(Run& r, std::string_view path) {
-  Line l;
-  l.A(Text<kPathChars>(path).sv()).A(" NOT FOUND!");
-  r.all3(l);
-  r.con_(" POSTPROCESSING ABORTED!");
+  report(r, Msg::MacroFileNotFound, Text<kPathChars>(path).sv());
+  report(r, Msg::RunAborted);
   PAWS(r);
   throw RunStop{kExitFatal};
 }
@@ -166,8 +164,8 @@ void callMacro(Run& r) {
   MacroCall& mc = r.loop.mcall;
   if (mc.active) {
     // Calls do not nest: the running macro file is read on.
-    ERRMSG(r, -7, st.ISN);
-    r.lstSta(" ### CALL/ INSIDE A MACRO FILE IS NOT ALLOWED");
+    error(r, Msg::InvalidSyntax, st.ISN);
+    report(r, Msg::NestedCall);
     return;
   }
 
@@ -251,9 +249,7 @@ bool userSyntax(Run& r) {
       if (word[k].at(1) == '&') {
         const int n = captureNumber(word[k]);
         if (n == 0) {
-          Line l;
-          l.A(" ### INVALID PARAMETER IN SYNDEF: ").A(word[k].sv());
-          configError(r, l);
+          configError(r, Msg::InvalidSyndefParameter, word[k].sv());
         }
         if (!st.LNUM[k]) match = false;
         captured[n] = st.PARAM[k];
@@ -313,7 +309,7 @@ bool endOfSource(Run& r) {
   if (!r.loop.mcall.active) return false;
   // A macro file without TERMAC: its end ends the call, and the part program
   // is read on rather than dropped.
-  ERRMSG(r, 36, r.st.ISN);
+  warn(r, Msg::ReadPastEnd, r.st.ISN);
   r.lstSta(" %%% MACRO FILE ENDED WITHOUT TERMAC");
   endCall(r);
   return true;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/stages.h"
 #include "core/kernel/stmt.h"
 #include "core/motion/circle.h"
@@ -50,7 +50,7 @@ void implicitTurret(Run& r) {
     r.is.NTLSEQ = r.loop.toolChanges;
     r.tl.TLSEQ[r.is.NTLSEQ] = station;
   } else if (r.loop.toolChanges == kMaxToolChanges + 1) {
-    ERRMSG(r, r.prog->msg.orderFull, st.ISN);
+    warn(r, Msg::ToolOrderFull, st.ISN);
   }
   if (r.prog->routines.PPTURR) r.prog->routines.PPTURR(r);
 }
@@ -92,7 +92,7 @@ void doCutter(Run& r) {
     r.is.NTLSEQ = r.loop.toolChanges;
     r.tl.TLSEQ[r.is.NTLSEQ] = r.rs.TLSET;
   } else if (r.loop.toolChanges == room + 1) {
-    ERRMSG(r, r.prog->msg.orderFull, st.ISN);
+    warn(r, Msg::ToolOrderFull, st.ISN);
   }
   PPLOAD(r);
 }
@@ -247,11 +247,11 @@ bool motionWords(Run& r, bool withAxis) {
   const Params& st = r.st;
   const int n = st.NPARAM;
   if (n < 4 || (withAxis && (n == 5 || n == 6))) {
-    ERRMSG(r, -5, st.ISN);
+    error(r, Msg::WrongParameterCount, st.ISN);
     return false;
   }
   if (!numbers(st, 2, 4) || (withAxis && n >= 7 && !numbers(st, 5, 7))) {
-    ERRMSG(r, -2, st.ISN);
+    error(r, Msg::NumberExpected, st.ISN);
     return false;
   }
   return true;
@@ -308,25 +308,25 @@ bool readerFaults(Run& r) {
   if (st.cutLine) {
     // Whatever stood past column 120 is lost: a number cut there would be a
     // wrong position.
-    ERRMSG(r, -7, st.ISN);
-    r.lstSta(" ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT");
+    error(r, Msg::InvalidSyntax, st.ISN);
+    report(r, Msg::LineCutStatementDropped);
     return true;
   }
   if (st.cutText) {
-    ERRMSG(r, 7, st.ISN);
-    r.lstSta(" ### LINE LONGER THAN 120 COLUMNS: THE TEXT IS CUT AT COLUMN 120");
+    warn(r, Msg::InvalidSyntax, st.ISN);
+    report(r, Msg::LineCutTextCut);
   }
   if (st.joinedStatement) {
-    ERRMSG(r, -7, st.ISN);
-    r.lstSta(" ### $ IN COLUMN 72 OF A TEXT TOOK IN THE STATEMENT ON THE NEXT LINE: IT IS NOT CARRIED OUT");
+    error(r, Msg::InvalidSyntax, st.ISN);
+    report(r, Msg::JoinedStatementDropped);
   }
   if (st.badNumber) {
     // A coordinate that cannot be read must not become a wrong position.
-    ERRMSG(r, -2, st.ISN);
-    if (st.hugeNumber) r.lstSta(" ### NUMBER OF 1E9 OR MORE: THE STATEMENT IS NOT CARRIED OUT");
+    error(r, Msg::NumberExpected, st.ISN);
+    if (st.hugeNumber) report(r, Msg::HugeNumber);
     return true;
   }
-  if (st.tooManyWords) ERRMSG(r, -5, st.ISN);
+  if (st.tooManyWords) error(r, Msg::WrongParameterCount, st.ISN);
   return false;
 }
 
@@ -348,9 +348,6 @@ struct Entry {
   unsigned progs;         // programs whose chain holds the entry
 };
 
-constexpr unsigned HD = H | D;
-constexpr unsigned HDT = H | D | T;
-
 // In the order the loop tests them; the first match wins, so a prefix entry
 // (LOAD, END) catches every longer word that begins with it. The words a
 // CAM system writes for its own use come first; then the words the loop
@@ -362,7 +359,7 @@ constexpr Entry kDispatch[] = {
   // word      n  act           handler   slot                  programs
   {"COPY",     4, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"INDEX",    5, Act::Ignore,  nullptr,  nullptr,              ALL},
-  {"SYNCTR",   6, Act::Ignore,  nullptr,  nullptr,              HD},
+  {"SYNCTR",   6, Act::Ignore,  nullptr,  nullptr,              FIVE_AXIS},
   {"END-OF",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"TOOLPA",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"MSYS",     0, Act::Ignore,  nullptr,  nullptr,              ALL},
@@ -388,11 +385,11 @@ constexpr Entry kDispatch[] = {
   {"FINI",     4, Act::Loop,    doFini,   nullptr,              ALL},
   // postprocessor words
   {"AUXFUN",   6, Act::Call,    PPAUXF,   nullptr,              ALL},
-  {"CLAMP",    5, Act::Call,    PPCLAM,   nullptr,              HD},
+  {"CLAMP",    5, Act::Call,    PPCLAM,   nullptr,              FIVE_AXIS},
   {"CLEARP",   6, Act::Call,    PPCLEA,   nullptr,              ALL},
   {"COOLNT",   6, Act::Call,    PPCOOL,   nullptr,              ALL},
   {"CUTCOM",   6, Act::Call,    PPCUTC,   nullptr,              ALL},
-  {"TAPER",    5, Act::Call,    nullptr,  &Routines::PPTAPR,    S},
+  {"TAPER",    5, Act::Call,    nullptr,  &Routines::PPTAPR,    LATHE},
   {"CYCLE",    5, Act::Call,    doCycle,  nullptr,              ALL},
   {"DISPLY",   6, Act::Call,    PPDISP,   nullptr,              ALL},
   {"DWELL",    5, Act::Call,    PPDWEL,   nullptr,              ALL},
@@ -402,44 +399,44 @@ constexpr Entry kDispatch[] = {
   {"GOHOME",   6, Act::Call,    PPGOHO,   &Routines::PPGOHO,    ALL},
   {"INSERT",   6, Act::Call,    PPINSE,   nullptr,              ALL},
   {"LIMITS",   6, Act::Call,    PPLIMI,   nullptr,              ALL},
-  {"LINTOL",   6, Act::Call,    PPLINT,   nullptr,              HD},
+  {"LINTOL",   6, Act::Call,    PPLINT,   nullptr,              FIVE_AXIS},
   {"LOAD",     4, Act::Call,    PPLOAD,   &Routines::PPLOAD,    ALL},
   {"LOADTL",   6, Act::Call,    PPLOAD,   &Routines::PPLOAD,    ALL},
   {"MACHIN",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
-  {"MCHTOL",   6, Act::Call,    PPMCHT,   nullptr,              HDT},
+  {"MCHTOL",   6, Act::Call,    PPMCHT,   nullptr,              MILL},
   {"ORIGIN",   6, Act::Call,    PPORIG,   nullptr,              ALL},
   {"OPSTOP",   6, Act::Call,    PPOPST,   nullptr,              ALL},
   {"OPSKIP",   6, Act::Call,    PPOPSK,   nullptr,              ALL},
   {"PARTNO",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
-  {"PIVOTZ",   6, Act::Call,    PPPIVZ,   nullptr,              HDT},
+  {"PIVOTZ",   6, Act::Call,    PPPIVZ,   nullptr,              MILL},
   {"PLABEL",   6, Act::Call,    PPPLAB,   nullptr,              ALL},
   {"PPRINT",   6, Act::Call,    doPprint, nullptr,              ALL},
   {"PREFUN",   6, Act::Call,    PPPREF,   nullptr,              ALL},
   {"PITCH",    0, Act::Call,    PPPITC,   &Routines::PPPITC,    H},
   {"PROBE",    5, Act::Call,    doProbe,  nullptr,              ALL},
-  {"PITCH",    5, Act::Call,    PPPITC,   &Routines::PPPITC,    S},
-  {"THREAD",   6, Act::Call,    nullptr,  &Routines::PPTHRE,    S},
-  {"TURRET",   6, Act::Call,    nullptr,  &Routines::PPTURR,    S},
-  {"DPRINT",   6, Act::Call,    PPDPRI,   nullptr,              HDT},
+  {"PITCH",    5, Act::Call,    PPPITC,   &Routines::PPPITC,    LATHE},
+  {"THREAD",   6, Act::Call,    nullptr,  &Routines::PPTHRE,    LATHE},
+  {"TURRET",   6, Act::Call,    nullptr,  &Routines::PPTURR,    LATHE},
+  {"DPRINT",   6, Act::Call,    PPDPRI,   nullptr,              MILL},
   {"RAPID",    5, Act::Call,    PPRAPI,   nullptr,              ALL},
-  {"RELOAD",   6, Act::Call,    PPRELO,   nullptr,              HDT},
+  {"RELOAD",   6, Act::Call,    PPRELO,   nullptr,              MILL},
   {"RESTAR",   6, Act::Call,    PPREST,   nullptr,              ALL},
   {"REWIND",   6, Act::Call,    PPREWI,   nullptr,              ALL},
-  {"ROTATE",   6, Act::Call,    PPROTA,   nullptr,              HDT},
-  {"ROTABL",   6, Act::Call,    PPROTA,   nullptr,              HDT},
+  {"ROTATE",   6, Act::Call,    PPROTA,   nullptr,              MILL},
+  {"ROTABL",   6, Act::Call,    PPROTA,   nullptr,              MILL},
   {"MODE",     4, Act::Call,    doMode,   nullptr,              ALL},
-  {"NOCYCL",   6, Act::Call,    PPNOCY,   nullptr,              HDT},
+  {"NOCYCL",   6, Act::Call,    PPNOCY,   nullptr,              MILL},
   {"RETRCT",   6, Act::Call,    PPRETR,   nullptr,              ALL},
-  {"RESET",    5, Act::Call,    PPRESE,   nullptr,              H},
+  {"RESET",    5, Act::Call,    PPRESE,   nullptr,              ROTARY_TABLES},
   {"SELECT",   6, Act::Call,    PPSELE,   nullptr,              ALL},
   {"SEQNO",    5, Act::Call,    PPSEQN,   nullptr,              ALL},
   {"SET",      3, Act::Call,    doSet,    nullptr,              ALL},
   {"SPINDL",   6, Act::Call,    PPSPIN,   &Routines::PPSPIN,    ALL},
   {"STOP",     4, Act::Call,    PPSTOP,   nullptr,              ALL},
   {"TRANS",    5, Act::Call,    PPTRAN,   nullptr,              ALL},
-  {"TRACUT",   6, Act::Call,    PPTRAC,   nullptr,              HDT},
-  {"TLAXIS",   6, Act::Call,    PPTLAX,   nullptr,              HDT},
-  {"TLSTCK",   6, Act::Call,    nullptr,  &Routines::PPTLST,    S},
+  {"TRACUT",   6, Act::Call,    PPTRAC,   nullptr,              MILL},
+  {"TLAXIS",   6, Act::Call,    PPTLAX,   nullptr,              MILL},
+  {"TLSTCK",   6, Act::Call,    nullptr,  &Routines::PPTLST,    LATHE},
   {"TLDATA",   6, Act::Call,    PPTLDA,   nullptr,              ALL},
   {"TOOLNO",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"TPRINT",   6, Act::Call,    PPTPRI,   nullptr,              ALL},
@@ -479,7 +476,7 @@ static_assert(kDispatch[kByFirst.at[kByFirst.from[static_cast<unsigned char>('G'
 void noHandler(Run& r) {
   int result = 1;
   (r.prog->routines.PPWORD ? r.prog->routines.PPWORD : PPWORD)(r, result);
-  if (result != 0) ERRMSG(r, -15, r.st.ISN, r.st.WORD[1].sv());
+  if (result != 0) error(r, Msg::UnrecognizedMajorWord, r.st.ISN, r.st.WORD[1].sv());
 }
 
 }  // namespace
@@ -562,11 +559,11 @@ void PPMC(Run& r, int argc, char** argv) {
       if (r.st.endInStatement) {
         // The last statement was continued onto a line that never came: it
         // is lost, and that is an error, not the end of the program.
-        ERRMSG(r, -36, r.st.ISN);
-        r.lstSta(" ### END OF FILE INSIDE A CONTINUED STATEMENT: IT IS NOT CARRIED OUT");
+        error(r, Msg::ReadPastEnd, r.st.ISN);
+        report(r, Msg::EndInContinuedStatement);
       }
       if (endOfSource(r)) continue;
-      ERRMSG(r, 14, r.st.ISN);
+      warn(r, Msg::EndBeforeFini, r.st.ISN);
       for (int k = 1; k < 36; ++k) r.st.WORD[k].set("FINI");
     }
     r.st.NPARAM = nw;
@@ -637,7 +634,7 @@ void PPMC(Run& r, int argc, char** argv) {
       con.emplace_back(t.empty() ? std::string() : freeForm(t).str());
   }
   if (!closeFiles(r)) {
-    r.con_(" POSTPROCESSING ABORTED!");
+    report(r, Msg::RunAborted);
     PAWS(r);
     throw RunStop{kExitFatal};
   }

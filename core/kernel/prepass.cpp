@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stages.h"
 #include "core/motion/setup.h"
@@ -62,8 +62,8 @@ double value(const Run& r, int k) { return k <= r.st.NPARAM && r.st.LNUM[k] ? r.
 
 // ---------------------------------------------------------------- pass 1
 
-[[noreturn]] void ncStop(Run& r, std::string_view why, const std::string& name) {
-  r.all3(freeForm(std::string(why) + name));
+[[noreturn]] void ncStop(Run& r, Msg why, std::string_view name) {
+  report(r, why, name);
   PAWS(r);
   throw RunStop{kExitFatal};
 }
@@ -79,7 +79,7 @@ void machinePass(Run& r) {
     }
   }
   if (r.loop.machinLines == 0) {
-    ERRMSG(r, 37, r.st.ISN);
+    warn(r, Msg::NoMachin, r.st.ISN);
     r.st.WORD[1].set("MACHIN");
     r.st.WORD[2].set("DUMMY");
     r.st.LNUM[2] = false;
@@ -100,10 +100,10 @@ void machinePass(Run& r) {
   // The extension comes from the configuration: it may not lead elsewhere,
   // and the NC program may not take the part program's place.
   bool safe = !ext.empty() && ext.find_first_of("/\\:") == std::string_view::npos && ext.find("..") == std::string_view::npos;
-  if (!safe) ncStop(r, " ERROR: INVALID NC FILE EXTENSION: ", std::string(ext));
+  if (!safe) ncStop(r, Msg::BadNcExtension, ext);
   if (name == r.f.aptName || sameFile(name, r.f.aptName))
-    ncStop(r, " ERROR: THE NC FILE WOULD REPLACE THE INPUT FILE: ", name);
-  if (!r.f.nc.open(name)) ncStop(r, " ERROR: CANNOT WRITE THE NC FILE: ", name);
+    ncStop(r, Msg::NcReplacesInput, name);
+  if (!r.f.nc.open(name)) ncStop(r, Msg::CannotWriteNc, name);
   r.f.nc.plainText(true);
   r.f.apt.rewind();
   PPHEDR(r);
@@ -148,12 +148,10 @@ void toolPass(Run& r) {
     double tool = 0;
     if (!toolChange(r, tool)) continue;
     if (++count > kMaxToolChanges) {
-      Line l;
-      l.A(" NUMER OF TOOL CHANGES ").I(count, 4).A(" EXCEEDS MAXIMUM OF 50");
-      r.lst(l);
-      r.con_(l);
-      r.lst(" POSTPROCESSING ABNORMALLY TERMINATED!!");
-      r.con_("POSTPROCESSING ABNORMALLY TERMINATED!!");
+      Line n;
+      n.I(count, 4);
+      report(r, Msg::TooManyToolChanges, n);
+      report(r, Msg::AbnormallyTerminated);
       throw RunStop{kExitFatal};
     }
     r.tl.TLSEQ[count] = tool;
@@ -177,7 +175,7 @@ void partPass(Run& r) {
   if (found) {
     hand(r, kPart);
   } else {
-    ERRMSG(r, 23, r.st.ISN);
+    warn(r, Msg::MissingPartno, r.st.ISN);
     std::string_view text = "0001 NO PARTNO DEFINED DEFAULT PART ID ";
     for (int p = 1; p <= 120; ++p)
       r.st.CARD.at(p) = p <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(p - 1)] : ' ';
@@ -224,7 +222,7 @@ void fromPass(Run& r) {
     if (major(r, "FROM")) {
       // A FROM without a whole point is no start position: the run starts
       // at the load point, and the main pass reports the statement.
-      found = fromFault(r) == 0;
+      found = !fromFault(r);
       break;
     }
     for (const UnitsAhead& u : kUnitsAhead)
@@ -242,7 +240,7 @@ void fromPass(Run& r) {
       for (int i = 0; i < 3; ++i) r.geo.TLVEC[static_cast<std::size_t>(i)] = value(r, i + 5);
     hand(r, kFrom);
   } else {
-    ERRMSG(r, 21, st.ISN);
+    warn(r, Msg::MissingFrom, st.ISN);
     Line l;
     l.A(" HOME / ").F(load[0], 12, 4).F(load[1], 12, 4).F(load[2], 12, 4);
     r.lst(l);

@@ -7,12 +7,16 @@
 // kernel's here, each other subsystem's in the header of what it keeps for
 // the run (core/motion/motionstate.h, core/output/outputstate.h,
 // core/words/wordstate.h), which declares no routine, so that a change to a
-// routine's declaration rebuilds only its callers. The rows are written
-// with designated initialisers in programs/program_table.cpp, so a column a
-// row leaves out takes the group's default (the core's value). The fixed tables of the core
-// (word dispatch, SET keywords, section-one keywords, register names, macro
-// names, macro control lines, documentation topics, help screens) carry a
-// program mask per row instead: the programs that hold the row.
+// routine's declaration rebuilds only its callers. A column's default is
+// the table-table mill's value. The rows, in programs/program_table.cpp,
+// each start from the base row of their kind of machine (the table-table
+// mill, the three-axis mill, the lathe) and change what differs; the
+// program-table test prints every column side by side.
+//
+// The fixed tables of the core (word dispatch, SET keywords, section-one
+// keywords, register names, macro names, macro control lines, documentation
+// topics, help screens) carry a program mask per row instead: the programs
+// that hold the row, or the kind of machine that holds it (core/kernel/progs.h).
 #pragma once
 
 #include <cstddef>
@@ -29,7 +33,6 @@
 namespace zem {
 
 struct Run;
-struct MessageOverride;  // core/kernel/errmsg.h
 
 using Handler = void (*)(Run&);
 using HandlerR = void (*)(Run&, int& result);
@@ -50,31 +53,29 @@ struct BannerTexts {
   // followed by `title`; programs without `title` show only `prepLine`.
   std::string_view title;
   std::string_view prepLine;
-  int nameWidth = 12;         // characters of the base name field EXENAM: 12 / 12 / 6 / 6
+  int nameWidth = 12;         // characters of the base name field EXENAM
   bool nameInBanner = false;  // the entry puts the base name into the banner's name field
   // The names are held in that field, a longer one cut: the base name, the
   // MACHIN/ name and a typed configuration name, and the configuration
   // files are looked for under the names so held (LATHE123 reads
-  // LATHE1.CFG): no / no / no / yes. Otherwise a name is held in 12.
+  // LATHE1.CFG). Otherwise a name is held in 12.
   bool nameCut = false;
   int nameHeld() const { return nameCut ? nameWidth : 12; }
-  // Run header: the title line's source (Banner / Banner / CfgName / BaseName)
-  // and the text after the name.
+  // Run header: the title line's source and the text after the name.
   TitleSource headerSource = TitleSource::Banner;
   std::string_view headerTitle;
-  // A notice line of the maker before the title line (empty: none): - / - / - / a line.
+  // A notice line of the maker before the title line (empty: none).
   std::string_view headerNotice;
   // The 47 characters of the signature comment (SET/FNAME,ON) between the
-  // comment delimiters (empty: the family's own): - / - / - / "Zemlot", the
-  // web address and the telephone number in their fields.
+  // comment delimiters (empty: the family's own).
   std::string_view signature;
 };
 
 // Statement reader.
 struct ReaderRules {
-  int echoIsnWidth = 9;     // ISN field of the listing echo line: 9 / 9 / 6 / 6
-  bool readOpname = true;   // a "$$ OPERATION NAME :" comment names the operation: yes / yes / no / yes
-  bool textJoin = true;     // a text statement with "$" in column 72 takes in the next line: yes / yes / no / yes
+  int echoIsnWidth = 9;     // ISN field of the listing echo line
+  bool readOpname = true;   // a "$$ OPERATION NAME :" comment names the operation
+  bool textJoin = true;     // a text statement with "$" in column 72 takes in the next line
 };
 
 // The tool axis a FROM or GOTO without i, j, k leaves behind.
@@ -113,49 +114,41 @@ inline constexpr LoadPreset kLoadPresetXYZ[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 
 // The turning centre's load point: radial first, axial third.
 inline constexpr LoadPreset kLoadPresetXZ[] = {{RN_X1, 0}, {RN_Z1, 2}};
 
-// Message columns of the program table (values H / D / T / S).
+// Message columns of the program table. The number and text of each
+// message per program are columns of the message table
+// (core/kernel/errmsg.cpp).
 struct MessageRules {
-  int isnWidth = 9;  // ISN field of warning and error lines: 9 / 9 / 5 / 5
-  int count = 47;    // message numbers with a text (1..count): 47 / 47 / 37 / 38
-  const MessageOverride* overrides = nullptr;  // texts in place of the shared table's
-  int nOverrides = 0;
-  // Numbers of the units and register-limit reports: 45-47 / 45-47 / 31-33 / 31-33.
-  int units = 45, regLow = 46, regHigh = 47;
-  // Number of the warning that the tool order is full: 38 / 38 / 38 / 39.
-  int orderFull = 38;
-  // Number of the error that the configuration or a table cannot take a
-  // statement's data (a register it lacks, a full tool table): 38 / 38 /
-  // 38 / 40.
-  int critical = 38;
+  int isnWidth = 9;  // ISN field of warning and error lines
+  int count = 47;    // numbers of the program's own table (1..count)
 };
 
 // Main loop, pre-passes and macro-file calls.
 struct LoopRules {
-  bool pprintToDisply = false;   // PPRINT goes to DISPLY while the DISPLY state is on: no / no / yes / yes
-  bool cutterSetsType = true;    // CUTTER sets the machining type MILL or TURN: yes / yes / no / no
-  MotionAxis motionAxis = MotionAxis::Stored;  // FROM and GOTO without a tool axis: Stored / Stored / ResetToZ / None
-  bool motionSetsMultax = true;  // every FROM and GOTO sets the multi-axis flag: yes / yes / no / no
-  VectorFrame vectorFrame = VectorFrame::TableRotation;  // INDIRV and circle axes: Table / Table / Tracut / -
-  std::span<const LoadPreset> loadPreset = kLoadPresetXYZA;  // registers the load point presets: XYZA / XYZA / XYZ / XZ
-  int toolListKept = 120;        // characters kept of a tool-list TPRINT text: 120 / 120 / 72 / 120
-  int toolListScanned = 120;     // columns in which a TPRINT text's end is looked for: 120 / 120 / 80 / 120
-  bool macroListParams = true;   // a CALL/ lists its parameters in the listing: yes / yes / no / no
-  bool plabelQuoteFix = true;    // a substituted PLABEL text has its apostrophes made double quotes: yes / yes / no / no
-  bool plabelTrace = false;      // the substitution into a PLABEL text is traced in the listing: no / no / no / yes
-  ToolChangeWord toolChangeWord = ToolChangeWord::Load;  // Load / Load / Load / Turret
-  ImplicitLoad implicitLoad = ImplicitLoad::LoadTool;  // CUTTER's tool load: LoadTool / LoadTool / LoadTool / TurretFace
+  bool pprintToDisply = false;   // PPRINT goes to DISPLY while the DISPLY state is on
+  bool cutterSetsType = true;    // CUTTER sets the machining type MILL or TURN
+  MotionAxis motionAxis = MotionAxis::Stored;  // FROM and GOTO without a tool axis
+  bool motionSetsMultax = true;  // every FROM and GOTO sets the multi-axis flag
+  VectorFrame vectorFrame = VectorFrame::TableRotation;  // INDIRV and circle axes
+  std::span<const LoadPreset> loadPreset = kLoadPresetXYZA;  // registers the load point presets
+  int toolListKept = 120;        // characters kept of a tool-list TPRINT text
+  int toolListScanned = 120;     // columns in which a TPRINT text's end is looked for
+  bool macroListParams = true;   // a CALL/ lists its parameters in the listing
+  bool plabelQuoteFix = true;    // a substituted PLABEL text has its apostrophes made double quotes
+  bool plabelTrace = false;      // the substitution into a PLABEL text is traced in the listing
+  ToolChangeWord toolChangeWord = ToolChangeWord::Load;  // the statement that changes tools
+  ImplicitLoad implicitLoad = ImplicitLoad::LoadTool;  // CUTTER's tool load
   // The main-pass FROM (which PPFROM ignores: the pre-pass took the start
-  // position) makes its point the last point: no / no / no / yes.
+  // position) makes its point the last point.
   bool fromSetsLast = false;
 };
 
 // Start values of the shared records that differ between programs (PPINIT).
 struct DefaultValues {
-  double fedmin = 1.0;          // smallest feed per minute: 1.0 / 0.1 / 1.0 / 1.0
-  double glocal = 52;           // local-coordinate code GLOCAL: 52 / 52 / 0 / 52
-  double gmachc = 53;           // machine-coordinate code GMACHC: 53 / 53 / 0 / 53
-  bool leadingZeros = true;     // LLZERO (PUTNC's leading and minus zeros): on / on / off / off
-  double nturns = 0;            // NTURNS at start: 0 / 0 / 1 / -
+  double fedmin = 1.0;          // smallest feed per minute
+  double glocal = 52;           // local-coordinate code GLOCAL
+  double gmachc = 53;           // machine-coordinate code GMACHC
+  bool leadingZeros = true;     // LLZERO (PUTNC's leading and minus zeros)
+  double nturns = 0;            // NTURNS at start
 };
 
 // ---------------------------------------------------------------- routine slots

@@ -20,7 +20,21 @@ enum Progs : unsigned {
   T = 4,    // Tovrick: 3-axis mill
   S = 8,    // Salquin: 2-axis lathe
   ALL = 15,
+
+  // The kinds of machine, as the programs that are one. A table row that a
+  // kind of machine holds (a word, keyword, register or help screen of its
+  // axes) names the kind: a new program of that kind is added here and
+  // holds those rows. A row that one program holds for its own reasons
+  // names the program.
+  FIVE_AXIS = H | D,     // the tool axis turned by two rotary axes
+  ROTARY_TABLES = H,     // B and C tables turn the part
+  HEAD_HEAD = D,         // C and B heads turn the spindle
+  THREE_AXIS = T,        // X, Y and Z, an A axis at most as a fourth position
+  MILL = H | D | T,      // a milling spindle
+  LATHE = S,             // a turning centre: X and Z, a turret
 };
+static_assert((FIVE_AXIS | THREE_AXIS | LATHE) == ALL && (FIVE_AXIS & THREE_AXIS) == 0 && (MILL & LATHE) == 0);
+static_assert((ROTARY_TABLES | HEAD_HEAD) == FIVE_AXIS && (FIVE_AXIS | THREE_AXIS) == MILL);
 
 constexpr unsigned progBit(ProgId id) { return 1u << static_cast<unsigned>(id); }
 static_assert(progBit(ProgId::Halvetor) == H && progBit(ProgId::Drunmere) == D && progBit(ProgId::Tovrick) == T &&

@@ -8,7 +8,7 @@
 // outputstate.h, core/motion/motionstate.h, core/words/wordstate.h) and
 // the program table, none of which declares a routine. A file includes the
 // header of each routine it calls (output.h for NCOUT, cycle.h for PPCYCL,
-// errmsg.h for ERRMSG ...), so a change to a routine's declaration rebuilds
+// msg.h for the messages ...), so a change to a routine's declaration rebuilds
 // its callers only.
 #pragma once
 

@@ -110,11 +110,11 @@ TEST(SmallMachine, IndirvTurnsWithTheTracutMatrixWithoutItsShift) {
 
 TEST(SmallMachine, MessagesBeyondTheTableKeepTheirSharedText) {
   TestRun t(ProgId::Tovrick);
-  ERRMSG(t.r, -41, 7);
-  ERRMSG(t.r, 33, 7);
+  error(t.r, Msg::InvalidValue, 7);
+  error(t.r, Msg::RegisterHigh, 7);
   EXPECT_EQ(test::lines(t.con.out),
             (std::vector<std::string>{test::msgLine5(-41, test::kTxt41, 7),
-                                      test::msgLine5(33, "- DATA GREATER THAN REGISTER LIMIT- ", 7)}));
+                                      test::msgLine5(-33, "- DATA GREATER THAN REGISTER LIMIT- ", 7)}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/platform.h"
 #include "core/kernel/run.h"
 
@@ -83,15 +84,14 @@ void checkRun(Run& r) {
     // Stopped from outside (Ctrl-C, kill, the window closed): what has been
     // written is kept, and the run says it is not complete. No pause: nobody
     // may be there to answer it.
-    const std::string l = " ERROR: POSTPROCESSING STOPPED BY " + signalName(sig);
-    r.all3(l);
-    r.con_(" POSTPROCESSING ABORTED!");
+    report(r, Msg::StoppedBySignal, signalName(sig));
+    report(r, Msg::RunAborted);
     closeFiles(r);
     throw RunStop{kExitFatal};
   }
   if (r.f.nc.failed() || r.f.lst.failed() || r.f.sta.failed() || r.f.apt.failed() || r.f.cfg.failed()) {
     reportFaults(r);
-    r.con_(" POSTPROCESSING ABORTED!");
+    report(r, Msg::RunAborted);
     PAWS(r);
     throw RunStop{kExitFatal};
   }
@@ -134,9 +134,7 @@ void FILOPN(Run& r, int argc, char** argv) {
     if (at != std::string::npos) break;
   }
   if (at == std::string::npos) {
-    r.con->line(freeForm(" Zemlot folder not found in the executable path"));
-    r.con->line("FPATH:" + field(path, 256));
-    r.con->line(freeForm(" ERROR: TERMINATING POSTPROCESSOR"));
+    report(r, Msg::FolderNotFound, field(path, 256));
     std::string answer;
     r.con->readLine(answer);
     throw RunStop{kExitStartup};
@@ -161,7 +159,7 @@ void FILOPN(Run& r, int argc, char** argv) {
   if (!name.empty() && name[0] == '?') PPDOCU(r, field(std::string_view(name).substr(1), 6));
   // A longer name would be cut and could name another file.
   if (name.size() > kNameChars) {
-    r.con->line(" ERROR: INPUT FILE NAME LONGER THAN 256 CHARACTERS");
+    report(r, Msg::NameTooLong);
     throw RunStop{kExitStartup};
   }
 
@@ -195,7 +193,7 @@ void FILOPN(Run& r, int argc, char** argv) {
 
   r.f.aptName = name;
   if (!r.f.apt.open(name)) {
-    r.con->line(" ERROR: INPUT FILE NOT FOUND OR NOT READABLE: " + name);
+    report(r, Msg::InputNotFound, name);
     throw RunStop{kExitStartup};
   }
   // An output that is the input (the same name, or a link to the same file)
@@ -209,12 +207,12 @@ void FILOPN(Run& r, int argc, char** argv) {
   } outs[] = {{"LIST", lstName}, {"STATUS", staName}, {"NC", ncName}};
   for (const auto& out : outs) {
     if (out.name == name || sameFile(out.name, name)) {
-      r.con->line(" ERROR: THE " + std::string(out.kind) + " FILE WOULD REPLACE THE INPUT FILE: " + out.name);
+      report(r, Msg::OutputReplacesInput, out.kind, out.name);
       throw RunStop{kExitStartup};
     }
   }
   if (!r.f.lst.open(lstName) || !r.f.sta.open(staName)) {
-    r.con->line(" ERROR: CANNOT WRITE THE LISTING OR STATUS FILE: " + stem);
+    report(r, Msg::CannotWriteListing, stem);
     throw RunStop{kExitStartup};
   }
 }

@@ -6,7 +6,7 @@
 // gives a word where a number belongs.
 #pragma once
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 
 namespace zem {
@@ -15,7 +15,7 @@ namespace zem {
 // number of parameters): the statement ends before a word its form needs.
 inline bool hasWord(Run& r, int k) {
   if (k <= r.st.NPARAM) return true;
-  ERRMSG(r, -5, r.st.ISN);
+  error(r, Msg::WrongParameterCount, r.st.ISN);
   return false;
 }
 
@@ -24,7 +24,7 @@ inline bool hasWord(Run& r, int k) {
 inline bool numWord(Run& r, int k, double& v) {
   if (!hasWord(r, k)) return false;
   if (!r.st.LNUM[k]) {
-    ERRMSG(r, -2, r.st.ISN);
+    error(r, Msg::NumberExpected, r.st.ISN);
     return false;
   }
   v = r.st.PARAM[k];

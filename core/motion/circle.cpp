@@ -12,10 +12,10 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
@@ -167,8 +167,8 @@ Ahead& operator+=(Ahead& a, const Ahead& b) {
 
 // The input ended before the circle's end point: the run cannot go on.
 [[noreturn]] void noEndPoint(Run& r) {
-  ERRMSG(r, -7, r.st.ISN);
-  r.lst("*** CIRCLE NOT FOLLOWED BY END POINT GOTO");
+  error(r, Msg::InvalidSyntax, r.st.ISN);
+  report(r, Msg::CircleWithoutEnd);
   r.f.src->close();
   r.f.nc.close();
   r.f.lst.close();
@@ -203,7 +203,7 @@ void putBack(Run& r, const Ahead& a) {
   r.st.ISN -= a.stmts;
   // The reader keeps far more lines than any statement has; a statement it
   // cannot step back over would be lost, and that is reported.
-  if (!r.f.src->backspace(a.lines)) ERRMSG(r, -7, r.st.ISN);
+  if (!r.f.src->backspace(a.lines)) error(r, Msg::InvalidSyntax, r.st.ISN);
 }
 
 // True when words from..to of the statement exist and are numbers.
@@ -302,7 +302,7 @@ void transform(Run& r) {
 bool planeError(Run& r) {
   if (r.geo.circleRefused) return false;
   r.geo.circleRefused = true;
-  ERRMSG(r, -17, r.st.ISN);
+  error(r, Msg::InvalidCircularPlane, r.st.ISN);
   return true;
 }
 
@@ -393,23 +393,23 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
     // Reported with the radii, and not written: a control refuses an arc
     // whose ends lie at two radii from its centre, and a radius word would
     // cut another circle.
-    ERRMSG(r, -27, r.st.ISN);
+    error(r, Msg::StartOffCircle, r.st.ISN);
     offRadiusLines(r, tol, rs, re);
     ok = false;
   }
   if (!ok) {
     // Reported above.
   } else if (!(rs > tol) || (rules.offRadius == OffRadius::Drop && !(std::fabs(rs - re) <= tol))) {
-    ERRMSG(r, -27, r.st.ISN);
+    error(r, Msg::StartOffCircle, r.st.ISN);
     ok = false;
   } else if (helical(r) && !(r.rs.NTURNS <= kMaxTurns)) {
-    ERRMSG(r, -41, r.st.ISN);
+    error(r, Msg::InvalidValue, r.st.ISN);
     ok = false;
   } else if (r.rs.CIRDIR == 0.0) {
     // Neither way round: the circle's axis lies across the tool axis, or
     // has no length. Clockwise would be a guess.
     planeError(r);
-    r.lst(" ### CIRCLE DIRECTION UNDEFINED: ITS AXIS IS ZERO OR ACROSS THE TOOL AXIS, CIRCLE NOT WRITTEN");
+    report(r, Msg::CircleDirectionUndefined);
     ok = false;
   }
   if (!ok) r.geo.CLAST = startClast;
@@ -495,7 +495,7 @@ bool endFromNext(Run& r, Vec3& e) {
     e = point(r, 2);
     return true;
   }
-  ERRMSG(r, -16, r.st.ISN);
+  error(r, Msg::InvalidCircularSyntax, r.st.ISN);
   putBack(r, a);
   return false;
 }
@@ -509,7 +509,7 @@ bool endFromGoto(Run& r, Vec3& e, std::string_view complaint, Ahead& a) {
     e = point(r, 2);
     return true;
   }
-  ERRMSG(r, -16, r.st.ISN);
+  error(r, Msg::InvalidCircularSyntax, r.st.ISN);
   r.lst(complaint);
   putBack(r, a);
   return false;
@@ -534,7 +534,7 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
   s.CIRAD = radius * s.UNITFC;
   if (r.st.NPARAM == 14 && r.st.WORD[13].starts("TIMES")) {
     if (!numbers(r, 14, 14)) {
-      ERRMSG(r, -16, r.st.ISN);
+      error(r, Msg::InvalidCircularSyntax, r.st.ISN);
       return;
     }
     s.NTURNS = r.st.PARAM[14];
@@ -728,7 +728,7 @@ void circleStage(Run& r) {
 
   const Layout* l = recognise(r);
   if (l == nullptr || !valuesGiven(r, *l)) {
-    ERRMSG(r, -16, r.st.ISN);
+    error(r, Msg::InvalidCircularSyntax, r.st.ISN);
     return;
   }
   // The core's circle blocks need X, Y and Z; a machine's own circle
@@ -1044,9 +1044,9 @@ void PPCIRC(Run& r) {
   const CircleRules& rules = r.prog->circle;
   // Cutting with the spindle off (the warning can be switched off by
   // SET/NOSPIN,WARNG,OFF where the program has it).
-  if (r.is.ISPDIR == 0 && r.fl.LNOSPW) ERRMSG(r, 35, r.st.ISN);
+  if (r.is.ISPDIR == 0 && r.fl.LNOSPW) warn(r, Msg::SpindleOff, r.st.ISN);
   if (rules.planeChecked && (r.is.ICPLAN < 1 || r.is.ICPLAN > 3)) {
-    ERRMSG(r, -17, r.st.ISN);
+    error(r, Msg::InvalidCircularPlane, r.st.ISN);
     return;
   }
   // The plane's code outside XY (the plane a control starts in, and the

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
@@ -208,11 +208,7 @@ static_assert(std::size(kCycleHelpLathe) == 59);
 
 // A comment line where the cycle block should be: the run cannot go on.
 [[noreturn]] void commentInMacro(Run& r) {
-  constexpr std::string_view kLines[] = {"!!! ERROR: COMMENT IS INVALID IN CYCLE MACRO",
-                                         "           POST-PROCESSING TERMINATED"};
-  for (std::string_view l : kLines) r.lst(l);
-  for (std::string_view l : kLines) r.sta(l);
-  for (std::string_view l : kLines) r.con_(l);
+  report(r, Msg::CommentInCycleMacro);
   PAWS(r);
   throw RunStop{kExitFatal};
 }
@@ -246,7 +242,8 @@ struct TypeRow {
   bool repeat;
   unsigned progs;        // programs that know the type
 };
-constexpr unsigned HDT = H | D | T;  // the mills: the turning centre drills on its centre line only
+// The turning centre drills on its centre line only: the other types are
+// the mills'.
 // clang-format off
 constexpr TypeRow kTypes[] = {
   {"DRILL",  T_DRILL,  &GmCode::GCYC81, false, ALL},
@@ -255,15 +252,15 @@ constexpr TypeRow kTypes[] = {
   {"TAP",    T_TAP,    nullptr,         false, ALL},
   {"BRKCHP", T_BRKCHP, &GmCode::GCYC73, true,  ALL},
   {"DEEP",   T_DEEP,   &GmCode::GCYC83, true,  ALL},
-  {"FBORE",  T_FBORE,  &GmCode::GCYC76, false, HDT},
-  {"BORE6",  T_BORE6,  &GmCode::GCYC86, false, HDT},
-  {"BORE7",  T_BORE7,  &GmCode::GCYC87, false, HDT},
-  {"BORE8",  T_BORE8,  &GmCode::GCYC88, false, HDT},
-  {"BORE9",  T_BORE9,  &GmCode::GCYC89, false, HDT},
+  {"FBORE",  T_FBORE,  &GmCode::GCYC76, false, MILL},
+  {"BORE6",  T_BORE6,  &GmCode::GCYC86, false, MILL},
+  {"BORE7",  T_BORE7,  &GmCode::GCYC87, false, MILL},
+  {"BORE8",  T_BORE8,  &GmCode::GCYC88, false, MILL},
+  {"BORE9",  T_BORE9,  &GmCode::GCYC89, false, MILL},
   {"BORE",   T_BORE,   nullptr,         false, ALL},
-  {"REAM",   T_REAM,   &GmCode::GCYC85, false, HDT},
-  {"MILL",   T_MILL,   nullptr,         false, HDT},
-  {"THREAD", T_THREAD, nullptr,         false, HDT},
+  {"REAM",   T_REAM,   &GmCode::GCYC85, false, MILL},
+  {"MILL",   T_MILL,   nullptr,         false, MILL},
+  {"THREAD", T_THREAD, nullptr,         false, MILL},
 };
 // clang-format on
 
@@ -300,41 +297,40 @@ struct Key {
   unsigned types;
   unsigned progs;  // programs that know the keyword
 };
-constexpr unsigned HD = H | D;
 // clang-format off
 constexpr Key kKeys[] = {
   {"CLEAR",  Eff::Clear,    kCanned | bit(T_MILL),                                   ALL},
-  {"CLEAR",  Eff::Clear,    bit(T_THREAD),                                           T},
+  {"CLEAR",  Eff::Clear,    bit(T_THREAD),                                           THREE_AXIS},
   {"RAPTO",  Eff::Clear,    kCanned,                                                 ALL},
-  {"RAPTO",  Eff::Clear,    bit(T_THREAD),                                           T},
+  {"RAPTO",  Eff::Clear,    bit(T_THREAD),                                           THREE_AXIS},
   {"DEPTH",  Eff::Depth,    kAllTypes,                                               ALL},
   {"FEDTO",  Eff::Depth,    kAllTypes,                                               ALL},
   {"UPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"IPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"MMPM",   Eff::FeedMin,  kAllTypes,                                               ALL},
-  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              HD},
-  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              HD},
-  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              HD},
+  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
+  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
+  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
   {"UPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"IPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"MMPR",   Eff::FeedRev,  kAllTypes,                                               ALL},
-  {"RTRCTO", Eff::Return,   kCanned,                                                 HDT},
-  {"RETURN", Eff::Return,   kCanned,                                                 HDT},
+  {"RTRCTO", Eff::Return,   kCanned,                                                 MILL},
+  {"RETURN", Eff::Return,   kCanned,                                                 MILL},
   {"DWELL",  Eff::Dwell,    bit(T_DRILL) | bit(T_CSINK) | bit(T_CBORE) | bit(T_BORE9), ALL},
   {"DIAMTR", Eff::CskDia,   bit(T_CSINK),                                            ALL},
-  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            HD},
+  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            FIVE_AXIS},
   {"TLANGL", Eff::TlAngl,   bit(T_CSINK),                                            ALL},
   {"STEP",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
   {"DECR",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
   {"PITCH",  Eff::TapPitch, bit(T_TAP),                                              ALL},
   {"TPI",    Eff::Tpi,      bit(T_TAP),                                              ALL},
   {"LEAD",   Eff::Lead,     bit(T_TAP),                                              ALL},
-  {"DIAMTR", Eff::Diam,     kHelicalTypes,                                           HDT},
-  {"PITCH",  Eff::HelPitch, kHelicalTypes,                                           HDT},
-  {"NPASS",  Eff::Npass,    bit(T_MILL),                                             HDT},
-  {"NPASS",  Eff::Npass,    bit(T_THREAD),                                           T},
-  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             HD},
-  {"STEP",   Eff::HelStep,  kHelicalTypes,                                           T},
+  {"DIAMTR", Eff::Diam,     kHelicalTypes,                                           MILL},
+  {"PITCH",  Eff::HelPitch, kHelicalTypes,                                           MILL},
+  {"NPASS",  Eff::Npass,    bit(T_MILL),                                             MILL},
+  {"NPASS",  Eff::Npass,    bit(T_THREAD),                                           THREE_AXIS},
+  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             FIVE_AXIS},
+  {"STEP",   Eff::HelStep,  kHelicalTypes,                                           THREE_AXIS},
 };
 // clang-format on
 
@@ -350,7 +346,7 @@ const Key* findKey(const Run& r, const Text<16>& w, Type t) {
 // statement, or followed by a word, has no value: error 2.
 bool numberAfter(Run& r, int k, double& v) {
   if (k + 1 > r.st.NPARAM || !r.st.LNUM[k + 1]) {
-    ERRMSG(r, -2, r.st.ISN);
+    error(r, Msg::NumberExpected, r.st.ISN);
     return false;
   }
   v = r.st.PARAM[k + 1];
@@ -369,7 +365,7 @@ bool modifier(Run& r, const Key& key, int& k) {
   if (key.eff == Eff::Return) {
     // A number, or AUTO or MANUAL.
     if (k + 1 > st.NPARAM) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return false;
     }
     const Text<16>& w = st.WORD[k + 1];
@@ -381,7 +377,7 @@ bool modifier(Run& r, const Key& key, int& k) {
     else if (words && w.starts("MANUAL"))
       c.CYRETN = r.gm.GRTRPL;
     else {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return false;
     }
     ++k;
@@ -393,7 +389,7 @@ bool modifier(Run& r, const Key& key, int& k) {
       ++k;
       if (!numberAfter(r, k, v)) return false;
       if (!(rpm > 0.0)) {
-        ERRMSG(r, -41, st.ISN);
+        error(r, Msg::InvalidValue, st.ISN);
         return false;
       }
       v *= 60.0 / rpm;
@@ -402,7 +398,7 @@ bool modifier(Run& r, const Key& key, int& k) {
     }
     // A negative dwell is no time a control can wait at the bottom.
     if (v < 0.0) {
-      ERRMSG(r, -41, st.ISN);
+      error(r, Msg::InvalidValue, st.ISN);
       return false;
     }
     c.CYDWEL = v;
@@ -423,7 +419,7 @@ bool modifier(Run& r, const Key& key, int& k) {
     case Eff::TapPitch: c.CYPTCH = v; break;
     case Eff::Tpi: {
       if (v == 0.0) {
-        ERRMSG(r, -41, st.ISN);
+        error(r, Msg::InvalidValue, st.ISN);
         return false;
       }
       // The lead is 1/v of an inch: in the part program's units, then in
@@ -470,18 +466,18 @@ bool cycleValues(Run& r, Type t) {
       ok = n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
     }
   }
-  if (!ok) ERRMSG(r, -41, r.st.ISN);
+  if (!ok) error(r, Msg::InvalidValue, r.st.ISN);
   return ok;
 }
 
 // A cycle feed the control can run: above zero, and not zero in the format
 // of F. Otherwise `err` is reported and the cycle is not armed.
-bool feedWritable(Run& r, double f, int err) {
+bool feedWritable(Run& r, double f, Msg err) {
   if (f > 0.0 && !feedShowsZero(r, f)) return true;
-  ERRMSG(r, err, r.st.ISN);
-  Line l;
-  l.A(" ### CYCLE FEED ").F(f, 12, 6).A(f > 0.0 ? " IS ZERO IN THE FORMAT OF F: CYCLE NOT ARMED" : " IS NOT ABOVE ZERO: CYCLE NOT ARMED");
-  r.lstSta(l);
+  error(r, err, r.st.ISN);
+  Line n;
+  n.F(f, 12, 6);
+  report(r, f > 0.0 ? Msg::CycleFeedZero : Msg::CycleFeedNotPositive, n);
   return false;
 }
 
@@ -491,7 +487,7 @@ void arm(Run& r, Type t, bool typed) {
   Cycle& c = r.cyc;
   if (typed && t == T_CSINK && c.ZDPTH <= 0.0) {
     if (c.CSKDIA == 0.0) {
-      ERRMSG(r, -99, r.st.ISN);
+      error(r, Msg::NoCsinkDepth, r.st.ISN);
       return;
     }
     if (c.CSKANG == 0.0) {
@@ -499,7 +495,7 @@ void arm(Run& r, Type t, bool typed) {
     } else {
       const double t2 = std::tan(c.CSKANG * 0.5);
       if (!(t2 > 0.0)) {
-        ERRMSG(r, -41, r.st.ISN);
+        error(r, Msg::InvalidValue, r.st.ISN);
         return;
       }
       c.ZDPTH = (c.CSKDIA * 0.5) / t2;
@@ -507,18 +503,18 @@ void arm(Run& r, Type t, bool typed) {
   }
   // A tap's feed is its lead at the spindle speed: without a lead it cannot
   // tap (raising the feed to a limit would cut another thread).
-  if (typed && t == T_TAP && !feedWritable(r, c.CYFEED, -41)) return;
+  if (typed && t == T_TAP && !feedWritable(r, c.CYFEED, Msg::InvalidValue)) return;
   if (typed && !cycleValues(r, t)) return;
   if (r.prog->cycle.armFeedLimits) {
     if (c.CYFEED > r.rs.FEDMAX) {
-      ERRMSG(r, 19, r.st.ISN);
+      warn(r, Msg::FeedAboveMaximum, r.st.ISN);
       c.CYFEED = r.rs.FEDMAX;
     } else if (c.CYFEED < r.rs.FEDMIN) {
-      ERRMSG(r, 20, r.st.ISN);
+      warn(r, Msg::FeedBelowMinimum, r.st.ISN);
       c.CYFEED = r.rs.FEDMIN;
     }
   }
-  if (!feedWritable(r, c.CYFEED, -20)) return;
+  if (!feedWritable(r, c.CYFEED, Msg::FeedBelowMinimum)) return;
   c.LCYCMV = true;
   if (typed) c.valid = true;
 }
@@ -531,8 +527,8 @@ void rearm(Run& r, bool quiet) {
   Cycle& c = r.cyc;
   if (!c.valid) {
     if (quiet) return;
-    ERRMSG(r, -41, r.st.ISN);
-    r.lstSta(" ### NO CYCLE TO TURN ON: CYCLE/ON NOT TAKEN");
+    error(r, Msg::InvalidValue, r.st.ISN);
+    report(r, Msg::NoCycleToTurnOn);
     return;
   }
   c.CYRETN = r.gm.GRTRPL;
@@ -594,7 +590,7 @@ void statement(Run& r) {
   Params& st = r.st;
   Cycle& c = r.cyc;
   if (st.NPARAM < 2) {
-    ERRMSG(r, -5, st.ISN);
+    error(r, Msg::WrongParameterCount, st.ISN);
     return;
   }
   c.RETRAC = r.geo.FROMPT[2];
@@ -627,7 +623,7 @@ void statement(Run& r) {
         break;
       }
     if (row == nullptr) {
-      ERRMSG(r, -3, st.ISN, w.sv());
+      error(r, Msg::InvalidParameter, st.ISN, w.sv());
       return;
     }
     // A cycle feeds into its holes with the F word, and a milling or thread
@@ -639,7 +635,7 @@ void statement(Run& r) {
 
     int scanFrom = 2;  // the scan starts after this word
     if (t == T_TAP && r.is.ISPDIR == 0) {
-      ERRMSG(r, -6, st.ISN);
+      error(r, Msg::SpindleOffForTapping, st.ISN);
       return;
     }
     // The type word names the cycle from here on (ON, OFF, EXPAND, a word
@@ -677,14 +673,14 @@ void statement(Run& r) {
         c.ZDPTH = st.PARAM[3] * u;
         c.ZCLR = st.PARAM[4] * u;
         c.CYFEED = r.rs.FEED;
-        c.valid = c.LCYCMV = feedWritable(r, c.CYFEED, -20);
+        c.valid = c.LCYCMV = feedWritable(r, c.CYFEED, Msg::FeedBelowMinimum);
         return;
       }
       if (st.NPARAM == 6 && st.LNUM[3] && st.LNUM[4] && st.LNUM[5]) {
         c.ZDPTH = st.PARAM[3] * u;
         c.ZCLR = st.PARAM[4] * u;
         c.CYFEED = st.PARAM[5] * u;
-        c.valid = c.LCYCMV = feedWritable(r, c.CYFEED, -20);
+        c.valid = c.LCYCMV = feedWritable(r, c.CYFEED, Msg::FeedBelowMinimum);
         return;
       }
     }
@@ -708,12 +704,12 @@ void statement(Run& r) {
     const bool helical = (bit(t) & kHelicalTypes) != 0;
     for (int k = scanFrom + 1; k <= st.NPARAM; ++k) {
       if (st.LNUM[k]) {
-        ERRMSG(r, helical ? -2 : -1, st.ISN);
+        error(r, helical ? Msg::NumberExpected : Msg::ParameterWordExpected, st.ISN);
         return;
       }
       const Key* key = findKey(r, st.WORD[k], t);
       if (key == nullptr) {
-        ERRMSG(r, -3, st.ISN, st.WORD[k].sv());
+        error(r, Msg::InvalidParameter, st.ISN, st.WORD[k].sv());
         return;
       }
       if (!modifier(r, *key, k)) return;
@@ -821,7 +817,7 @@ bool planHelix(Run& r, bool mill, Helix& h) {
       h.lastPass = 0;
     }
   }
-  if (!ok) ERRMSG(r, -41, r.st.ISN);
+  if (!ok) error(r, Msg::InvalidValue, r.st.ISN);
   return ok;
 }
 
@@ -889,7 +885,7 @@ void millPoint(Run& r) {
   const double zclear = h.zp + c.ZCLR;
   rapidAbove(r, zclear);
   if (h.fewerPasses) {
-    ERRMSG(r, 27, r.st.ISN);
+    warn(r, Msg::StartOffCircle, r.st.ISN);
     Line l;
     l.A(" HELSTP = ").F(c.HELSTP, 12, 4);
     r.lst(l);

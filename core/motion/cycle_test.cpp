@@ -311,34 +311,34 @@ TEST(Cycle, HelicalThreadMilling) {
 struct Refused {
   const char* name;
   const char* statement;
-  int code;
+  Msg msg;  // reported as an error
   std::string word;
   std::function<void(Run&)> setup = nullptr;
 };
 
 // clang-format off
 const Refused kRefused[] = {
-  {"NumberForAKeyword", "CYCLE/DRILL,DEPTH,1,.5\n", -1, ""},
-  {"NumberForAKeywordOfMill", "CYCLE/MILL,DIAMTR,1,DEPTH,1,.5\n", -2, ""},
-  {"KeywordAtTheEnd", "CYCLE/DRILL,CLEAR,.1,DEPTH\n", -2, ""},
-  {"WordForAValue", "CYCLE/DRILL,DEPTH,CLEAR,.1\n", -2, ""},
-  {"ReturnWord", "CYCLE/DRILL,DEPTH,1,RTRCTO,UP\n", -2, ""},
-  {"DwellRevAtTheEnd", "CYCLE/DRILL,DEPTH,1,DWELL,REV\n", -2, ""},
-  {"UnknownType", "CYCLE/SPOT,DEPTH,1\n", -3, "SPOT"},
-  {"OffsetNotAccepted", "CYCLE/FBORE,CLEAR,.1,DEPTH,1,OFFSET,.01\n", -3, "OFFSET"},
-  {"RaptoNotForMill", "CYCLE/MILL,DIAMTR,1,RAPTO,.1\n", -3, "RAPTO"},
-  {"StepsNotForMill", "CYCLE/MILL,DIAMTR,1,PITCH,.1,STEPS,.1\n", -3, "STEPS"},
-  {"TapWithSpindleOff", "CYCLE/TAP,DEPTH,.5\n", -6, "", [](Run& r) { r.is.ISPDIR = 0; }},
-  {"CountersinkWithoutSize", "CYCLE/CSINK,CLEAR,.1\n", -99, ""},
+  {"NumberForAKeyword", "CYCLE/DRILL,DEPTH,1,.5\n", Msg::ParameterWordExpected, ""},
+  {"NumberForAKeywordOfMill", "CYCLE/MILL,DIAMTR,1,DEPTH,1,.5\n", Msg::NumberExpected, ""},
+  {"KeywordAtTheEnd", "CYCLE/DRILL,CLEAR,.1,DEPTH\n", Msg::NumberExpected, ""},
+  {"WordForAValue", "CYCLE/DRILL,DEPTH,CLEAR,.1\n", Msg::NumberExpected, ""},
+  {"ReturnWord", "CYCLE/DRILL,DEPTH,1,RTRCTO,UP\n", Msg::NumberExpected, ""},
+  {"DwellRevAtTheEnd", "CYCLE/DRILL,DEPTH,1,DWELL,REV\n", Msg::NumberExpected, ""},
+  {"UnknownType", "CYCLE/SPOT,DEPTH,1\n", Msg::InvalidParameter, "SPOT"},
+  {"OffsetNotAccepted", "CYCLE/FBORE,CLEAR,.1,DEPTH,1,OFFSET,.01\n", Msg::InvalidParameter, "OFFSET"},
+  {"RaptoNotForMill", "CYCLE/MILL,DIAMTR,1,RAPTO,.1\n", Msg::InvalidParameter, "RAPTO"},
+  {"StepsNotForMill", "CYCLE/MILL,DIAMTR,1,PITCH,.1,STEPS,.1\n", Msg::InvalidParameter, "STEPS"},
+  {"TapWithSpindleOff", "CYCLE/TAP,DEPTH,.5\n", Msg::SpindleOffForTapping, "", [](Run& r) { r.is.ISPDIR = 0; }},
+  {"CountersinkWithoutSize", "CYCLE/CSINK,CLEAR,.1\n", Msg::NoCsinkDepth, ""},
   // Values no cycle can be machined with.
-  {"DeepWithoutStep", "CYCLE/DEEP,DEPTH,1,CLEAR,.1\n", -41, ""},
-  {"MillWithoutPitch", "CYCLE/MILL,DIAMTR,1,DEPTH,1\n", -41, ""},
-  {"MillWithoutRadialStep", "CYCLE/MILL,DIAMTR,1,DEPTH,1,PITCH,.1,STEP,0\n", -41, ""},
-  {"ThreadShallowerThanTwoPitches", "CYCLE/THREAD,DIAMTR,1,DEPTH,.15,PITCH,.1\n", -41, ""},
-  {"ZeroThreadsPerInch", "CYCLE/TAP,DEPTH,.5,TPI,0\n", -41, ""},
-  {"DwellRevolutionsWithoutSpeed", "CYCLE/DRILL,DEPTH,1,DWELL,REV,2\n", -41, "",
+  {"DeepWithoutStep", "CYCLE/DEEP,DEPTH,1,CLEAR,.1\n", Msg::InvalidValue, ""},
+  {"MillWithoutPitch", "CYCLE/MILL,DIAMTR,1,DEPTH,1\n", Msg::InvalidValue, ""},
+  {"MillWithoutRadialStep", "CYCLE/MILL,DIAMTR,1,DEPTH,1,PITCH,.1,STEP,0\n", Msg::InvalidValue, ""},
+  {"ThreadShallowerThanTwoPitches", "CYCLE/THREAD,DIAMTR,1,DEPTH,.15,PITCH,.1\n", Msg::InvalidValue, ""},
+  {"ZeroThreadsPerInch", "CYCLE/TAP,DEPTH,.5,TPI,0\n", Msg::InvalidValue, ""},
+  {"DwellRevolutionsWithoutSpeed", "CYCLE/DRILL,DEPTH,1,DWELL,REV,2\n", Msg::InvalidValue, "",
    [](Run& r) { r.rs.SPDRPM = 0; }},
-  {"CycleAlone", "CYCLE\n", -5, ""},
+  {"CycleAlone", "CYCLE\n", Msg::WrongParameterCount, ""},
 };
 // clang-format on
 
@@ -352,8 +352,8 @@ TEST_P(CycleRefused, NotArmed) {
   EXPECT_FALSE(t.r.cyc.LCYCMV);
   EXPECT_EQ(t.r.ctl.NERR, 1);
   char scratch[64];
-  const std::string text(messageText(t.r, c.code < 0 ? -c.code : c.code, scratch));
-  EXPECT_TRUE(has(t.listing(), message(c.code, text, 1, c.word)));
+  const MsgFace face = messageFace(c.msg, t.r.prog->bit(), scratch);
+  EXPECT_TRUE(has(t.listing(), message(-face.number, std::string(face.text), 1, c.word)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, CycleRefused, testing::ValuesIn(kRefused),

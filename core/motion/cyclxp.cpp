@@ -24,8 +24,8 @@
 
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
@@ -147,7 +147,7 @@ bool holeValues(Run& r, const Hole& h, bool pecking) {
             std::isfinite(r.rs.CLRPLN);
   for (int i = 0; i < 3; ++i) ok = ok && std::isfinite(h.top[i]) && std::isfinite(h.axis[i]);
   if (ok && pecking && c.CYSTEP > 0.0) ok = std::fabs(c.ZDPTH) / c.CYSTEP <= kMaxPecks;
-  if (!ok) ERRMSG(r, -41, r.st.ISN);
+  if (!ok) error(r, Msg::InvalidValue, r.st.ISN);
   return ok;
 }
 
@@ -194,7 +194,7 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   // A helical milling cycle is no hole to drill: written as one, the hole
   // would come out a plunge at its centre.
   if (c.CYCCOD >= kHelicalCycle) {
-    ERRMSG(r, -41, r.st.ISN);
+    error(r, Msg::InvalidValue, r.st.ISN);
     return;
   }
   if (!holeValues(r, h, pecking)) return;

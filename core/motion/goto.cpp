@@ -27,10 +27,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/msg.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
@@ -179,8 +179,8 @@ bool cWithin(const Run& r, double cdeg) {
   l.A("(ERROR:").Fit(bdeg, 9, 3).A(below ? " B-AXIS BELOW MINIMUM)" : " B-AXIS ABOVE MAXIMUM)");
   r.con_(l);
   r.f.nc.line(l);
-  ERRMSG(r, below ? -32 : -31, r.st.ISN, " ");
-  r.con_("UNRESOLVABLE PROBLEM. PROCESSING TERMINATED !!");
+  error(r, below ? Msg::BUnderTravel : Msg::BOverTravel, r.st.ISN, " ");
+  report(r, Msg::Unresolvable);
   PAWS(r);
   throw RunStop{kExitFatal};
 }
@@ -329,17 +329,15 @@ void twoSolution(Run& r, Move& m) {
     dbgF(r, " WINDUP TEMPC       = ", cp.wound, 10, 4);
   }
   if (cp.unwound) {
-    r.lstSta("%%% WARNING: EXCEEDED C-AXIS LIMITS");
-    r.lstSta("%%% UNWINDING C-AXIS");
-    ++r.ctl.NWARN;
+    report(r, Msg::CUnwound);
     // Turned back a whole turn in the middle of a cut, the table drags the
     // part under the tool along a path nobody programmed: the run fails.
-    if (feedMove(r) && !cUnreached) ERRMSG(r, cp.wound > r.rot.CMAX ? -33 : -34, r.st.ISN);
+    if (feedMove(r) && !cUnreached) error(r, cp.wound > r.rot.CMAX ? Msg::COverTravel : Msg::CUnderTravel, r.st.ISN);
   }
   if (cUnreached) {
     // No winding of either solution lies within the C travel: the angle is
     // written all the same and the run fails.
-    errorLine(r, " %%% ERROR - C-AXIS OUT OF LIMITS");
+    report(r, Msg::COutOfLimits);
   }
   g.COUT = cp.place;
   r.rot.ROTB = cp.place;
@@ -361,7 +359,7 @@ void singleSolution(Run& r, Move& m) {
     dbgF(r, " TEMPB  = ", g.BOUT, 10, 3);
   }
   if (g.BOUT > r.rot.BMAX || g.BOUT < r.rot.BMIN) {
-    errorLine(r, " %%% ERROR - B-AXIS OUT OF LIMITS");
+    report(r, Msg::BOutOfLimits);
   }
 
   double c;
@@ -379,7 +377,7 @@ void singleSolution(Run& r, Move& m) {
     dbgF(r, " TEMPC  = ", g.COUT, 10, 3);
   }
   if (g.COUT > r.rot.CMAX || g.COUT < r.rot.CMIN) {
-    errorLine(r, " %%% ERROR - C-AXIS OUT OF LIMITS");
+    report(r, Msg::COutOfLimits);
   }
 
   const double cprev = static_cast<double>(g.CPREV);
@@ -518,10 +516,10 @@ bool feedShowsZero(const Run& r, double f) { return showsZero(r, RN_F1, f); }
 bool zeroFeedRefused(Run& r, double f, double mode) {
   if (!feedShowsZero(r, f)) return false;
   // F0 stops the control or faults it: the move is reported, not written.
-  ERRMSG(r, mode == kInverseTime ? -39 : -20, r.st.ISN, " ");
-  Line l;
-  l.A(" ### FEED NUMBER ").F(f, 12, 6).A(" IS ZERO IN THE FORMAT OF F: MOVE NOT WRITTEN");
-  r.lstSta(l);
+  error(r, mode == kInverseTime ? Msg::CannotFeedRotary : Msg::FeedBelowMinimum, r.st.ISN, " ");
+  Line n;
+  n.F(f, 12, 6);
+  report(r, Msg::ZeroFeedMove, n);
   return true;
 }
 
@@ -571,10 +569,7 @@ void requireAxes(Run& r, std::initializer_list<RegName> axes) {
   // success.
   auto need = [&r](RegName n) {
     if (r.reg.idx(n) > 0) return;
-    Line l;
-    l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]);
-    l.A(": IT CANNOT WRITE A MOVE");
-    configError(r, l);
+    configError(r, Msg::NoRegisterForMove, kRegNames[static_cast<std::size_t>(n)]);
   };
   for (RegName n : axes) need(n);
   need(RN_G1);
@@ -589,18 +584,18 @@ void PPGOTO(Run& r) {
       if (!r.fl.LHELP) millAxes(r);
       r.prog->routines.GTMILL(r);
     } else if (!r.fl.LHELP) {
-      errorLine(r, "!!! ERROR: MILLING FEATURE UNAVAILABLE");
+      report(r, Msg::MillingUnavailable);
     }
   } else if (r.ch.MCTYPE == "TURN") {
     GTTURN(r);
   } else {
-    ERRMSG(r, -42, r.st.ISN, " ");
+    error(r, Msg::InvalidToolType, r.st.ISN, " ");
   }
 }
 
 void GTTURN(Run& r) {
   // The move is not made: the run must not end as a success.
-  errorLine(r, "!!! ERROR: TURNING FEATURE UNAVAILABLE");
+  report(r, Msg::TurningUnavailable);
 }
 
 void WINDUP(Run& r, double& angle, double& last, int& ierr) {
@@ -692,7 +687,7 @@ void GTMILL(Run& r) {
   if (inverseTimeMove(r, m) && !(r.rs.FEED > 0.0)) {
     // Inverse time needs a move time; without a feed there is none.
     restore(r, undo);
-    ERRMSG(r, -39, r.st.ISN, " ");
+    error(r, Msg::CannotFeedRotary, r.st.ISN, " ");
     return;
   }
 
@@ -732,7 +727,7 @@ void GTMILL(Run& r) {
     } else if (timed) {
       feedBlock(r, m, fval, mode);
     } else {
-      ERRMSG(r, -39, r.st.ISN, " ");
+      error(r, Msg::CannotFeedRotary, r.st.ISN, " ");
       reached = false;
     }
   }

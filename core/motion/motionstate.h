@@ -86,37 +86,36 @@ enum class CircleTurns {
   Turns,  // the turns rounded up, each to the end point's X and Y, Z in equal steps from the centre's Z
 };
 
-// Circle columns of the program table (values H / D / T / S).
+// Circle columns of the program table.
 struct CircleRules {
-  bool timesLayout = true;      // the 14-word CIRCLE ... TIMES,n record: yes / yes / no / no
-  bool radiusLimit = true;      // a canonical radius of 9999.9 or more is a straight move: yes / yes / no / no
-  bool sweepTurns = true;       // a canonical record's sweep adds to its turns: yes / yes / no / no
-  bool planeErrorLines = true;  // error 17 lists the circle's and the tool's axes: yes / yes / no / no
-  OffRadius offRadius = OffRadius::Drop;        // Drop / Drop / DropWithLines / DropWithLines
-  CircleTurns turns = CircleTurns::Pitch;       // Pitch / Pitch / Turns / -
+  bool timesLayout = true;      // the 14-word CIRCLE ... TIMES,n record
+  bool radiusLimit = true;      // a canonical radius of 9999.9 or more is a straight move
+  bool sweepTurns = true;       // a canonical record's sweep adds to its turns
+  bool planeErrorLines = true;  // error 17 lists the circle's and the tool's axes
+  OffRadius offRadius = OffRadius::Drop;        // a record whose start or end lies off its radius
+  CircleTurns turns = CircleTurns::Pitch;       // the turns of a record in the XY plane
   // During the blocks of one record X1 and Y1 are written in every block
   // (unless SET/FORMAT,CIRXYM), or G1, I1 and J1 are, which are modal
-  // afterwards whatever the configuration said: XY / XY / GIJ / -.
+  // afterwards whatever the configuration said.
   bool modalGIJ = false;
   // A record whose plane is none of YZ, ZX, XY is error 17 and writes
-  // nothing (else it is cut in XY): no / yes / no / -
+  // nothing (else it is cut in XY).
   bool planeChecked = false;
-  // A helix runs along the normal of any plane (else in XY only): no / yes / no / -
+  // A helix runs along the normal of any plane (else in XY only).
   bool helixAnyPlane = false;
   // The two axes of the arc's plane are written in every arc block (else X
-  // and Y, unless SET/FORMAT,CIRXYM,ON): no / yes / no / -
+  // and Y, unless SET/FORMAT,CIRXYM,ON).
   bool planeAxesWritten = false;
   // "  ENTER PPCIRC" and the record's values in the listing at an odd
-  // debug level: no / yes / no / -
+  // debug level.
   bool traceAtOddDebug = false;
   // The one plane code a machine cuts arcs in (a record in another is
-  // error 17 and not written); 0: every plane: 0 / 0 / 0 / 3 (the lathe's
-  // axial and radial coordinates)
+  // error 17 and not written); 0: every plane.
   int machinePlane = 0;
   // The 12-word record's direction from the sign of the sum of its axis
   // components (the record turns clockwise about its axis, so in the YZ,
   // ZX and XY planes the sum says the control's way round whatever the
-  // tool axis), not from its axis against the tool: no / yes / no / -
+  // tool axis), not from its axis against the tool.
   bool directionFromAxisSum = false;
 };
 
@@ -127,34 +126,34 @@ enum class PositionFeed {
   Fedmax,  // the largest feed (a machine without a rapid traverse rate)
 };
 
-// Cycle columns of the program table (values H / D / T / S).
+// Cycle columns of the program table.
 struct CycleRules {
-  double GmCode::*boreCode = &GmCode::GCYC85;  // code of BORE: GCYC85 / GCYC85 / GCYC85 / GCYC76
+  double GmCode::*boreCode = &GmCode::GCYC85;  // code of BORE
   // CYCLE/EXPAND arms the last cycle too, and turns expansion on only with
-  // ON (another word or none turns it off): no / no / no / yes.
+  // ON (another word or none turns it off).
   bool expandArms = false;
-  // CYCLE/OFF writes the cancel block also while cycles are expanded: no / no / no / yes.
+  // CYCLE/OFF writes the cancel block also while cycles are expanded.
   bool cancelExpanded = false;
   // A cycle point makes the cycle active for the points that follow, takes
-  // the return level into G0 and ends expansion: yes / yes / yes / no (the
-  // cycle serves one point).
+  // the return level into G0 and ends expansion (else the cycle serves one
+  // point).
   bool pointState = true;
   // The cycle feed is held within FEDMIN and FEDMAX when the cycle is
-  // armed: yes / yes / no / no.
+  // armed.
   bool armFeedLimits = true;
-  // The listing marks entry and exit of the handler: yes / yes / no / no.
+  // The listing marks entry and exit of the handler.
   bool traceLines = true;
-  bool macroCommentStop = true;  // a "$$" line where the cycle block belongs stops the run: yes / yes / no / yes
-  bool returnWords = true;       // RTRCTO and RETURN also take AUTO and MANUAL: yes / yes / no / -
-  bool modalResetGIJ = false;    // G1, I1 and J1 are made modal at the end of every cycle point: no / no / yes / no
-  // THREAD turns: trunc(depth / pitch) - 1, at least one (the core's hole),
-  // or trunc(depth / pitch), none allowed (the three-axis machine's).
-  bool threadTurnsWhole = false;  // no / no / yes / -
-  PositionFeed positionFeed = PositionFeed::Raprat;  // Raprat / Raprat / Fedmax / Raprat
-  // The entry and exit marks (with the case) only at an odd debug level:
-  // no / yes / - / -
+  bool macroCommentStop = true;  // a "$$" line where the cycle block belongs stops the run
+  bool returnWords = true;       // RTRCTO and RETURN also take AUTO and MANUAL
+  bool modalResetGIJ = false;    // G1, I1 and J1 are made modal at the end of every cycle point
+  // THREAD turns: trunc(depth / pitch), none allowed (the three-axis
+  // machine's), instead of trunc(depth / pitch) - 1, at least one (the
+  // core's hole).
+  bool threadTurnsWhole = false;
+  PositionFeed positionFeed = PositionFeed::Raprat;  // the positioning moves of an expanded hole
+  // The entry and exit marks (with the case) only at an odd debug level.
   bool traceAtOddDebug = false;
-  // DEPTH and FEDTO store the depth without its sign: no / yes / - / -
+  // DEPTH and FEDTO store the depth without its sign.
   bool depthUnsigned = false;
 };
 
@@ -200,17 +199,17 @@ enum class MchtolForm {
   AaxisOnly,       // MCHTOL/AAXIS,n: accepted, no angle is rounded
 };
 
-// Reference-position columns of the program table (values H / D / T / S).
+// Reference-position columns of the program table.
 struct SetupRules {
-  bool fromPresetA1 = true;             // FROM presets the A register to 0 for FROM4: yes / yes / no / no
-  From4 from4 = From4::NparamOrMultax;  // NparamOrMultax / NparamOrMultax / Nparam / Never
-  ClearpForm clearp = ClearpForm::Box;  // Box / Box / Plane / Plane
-  unsigned limitAxes = LX | LY | LZ | LB | LC;  // XYZBC / XYZBC / XYZA / XZ
-  LimitListing limitListing = LimitListing::PerAxis;  // PerAxis / PerAxis / ThreeAfter / TwoAfter
-  OriginForm origin = OriginForm::Groups;              // Groups / Groups / ThreeAxis / Lathe
-  PivotzForm pivotz = PivotzForm::ThreeValues;         // ThreeValues / ThreeValues / OneScaled / -
-  RotateForm rotate = RotateForm::Tables;              // Tables / Tables / Reject / -
-  MchtolForm mchtol = MchtolForm::RotaryDecimals;      // RotaryDecimals / RotaryDecimals / AaxisOnly / -
+  bool fromPresetA1 = true;             // FROM presets the A register to 0 for FROM4
+  From4 from4 = From4::NparamOrMultax;  // the FROM macro of the start position
+  ClearpForm clearp = ClearpForm::Box;  // the form of CLEARP
+  unsigned limitAxes = LX | LY | LZ | LB | LC;  // the axes LIMITS takes (LimitAxis bits)
+  LimitListing limitListing = LimitListing::PerAxis;  // the listing lines of LIMITS
+  OriginForm origin = OriginForm::Groups;              // the forms of ORIGIN
+  PivotzForm pivotz = PivotzForm::ThreeValues;         // the form of PIVOTZ
+  RotateForm rotate = RotateForm::Tables;              // what ROTATE does
+  MchtolForm mchtol = MchtolForm::RotaryDecimals;      // the form of MCHTOL
 };
 
 }  // namespace zem

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/movewords.h"
@@ -111,7 +111,7 @@ void startCompensation(Run& r, bool xyMoves, const CompensationRules& rules) {
   if (!xyMoves && rules.warnWithoutXY) {
     // Written even though unchanged: the control starts the compensation
     // on a move in the plane.
-    ERRMSG(r, 24, r.st.ISN);
+    warn(r, Msg::CutcomWithoutXYMove, r.st.ISN);
     for (RegName n : {RN_X1, RN_Y1}) {
       r.reg.mark(n);
       r.reg.forgetLast(n);

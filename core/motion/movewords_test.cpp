@@ -45,7 +45,9 @@ TEST(MoveWords, MotionCode) {
     motionCode(t.r, c.m);
     const bool marked = t.r.reg.marked(RN_G1);
     EXPECT_EQ(marked, c.want != kNone) << static_cast<int>(c.m) << " " << c.value << " " << c.last;
-    if (marked) EXPECT_EQ(t.r.reg.value(RN_G1), c.want) << static_cast<int>(c.m) << " " << c.value << " " << c.last;
+    if (marked) {
+      EXPECT_EQ(t.r.reg.value(RN_G1), c.want) << static_cast<int>(c.m) << " " << c.value << " " << c.last;
+    }
   }
 }
 
@@ -97,7 +99,9 @@ TEST(MoveWords, FeedWord) {
     t.r.fl.LFDOUT = c.due;
     feedWord(t.r, c.feed);
     EXPECT_EQ(t.r.reg.marked(RN_F1), c.written) << c.last << " " << c.feed;
-    if (c.written) EXPECT_EQ(t.r.reg.value(RN_F1), c.word) << c.last << " " << c.feed;
+    if (c.written) {
+      EXPECT_EQ(t.r.reg.value(RN_F1), c.word) << c.last << " " << c.feed;
+    }
     EXPECT_FALSE(t.r.fl.LFDOUT);
   }
 }

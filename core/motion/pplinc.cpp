@@ -16,8 +16,8 @@
 
 #include <cmath>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/circle.h"
 #include "core/motion/movewords.h"
@@ -102,7 +102,7 @@ void PPLINC(Run& r) {
   // Nor one off the plane the tool turns in.
   ok = ok && std::fabs(VDOT3(VSUB3(g.CIREND, centre), axis)) < tol;
   if (!ok) {
-    ERRMSG(r, -41, r.st.ISN);
+    error(r, Msg::InvalidValue, r.st.ISN);
     return;
   }
   // The travel direction at a point of the arc.
@@ -127,7 +127,7 @@ void PPLINC(Run& r) {
     double d = 0.0;
     for (int halving = 0;; ++halving) {
       if (halving > kMaxHalvings) {
-        ERRMSG(r, -41, r.st.ISN);
+        error(r, Msg::InvalidValue, r.st.ISN);
         return;
       }
       temp2 = e;
@@ -179,7 +179,7 @@ void PPLINC(Run& r) {
     c360 = false;
     flag(r, " C360   = ", c360);
   }
-  ERRMSG(r, -41, r.st.ISN);
+  error(r, Msg::InvalidValue, r.st.ISN);
 }
 
 }  // namespace zem

@@ -9,9 +9,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
@@ -266,7 +266,7 @@ void adjust(Run& r) {
   // over with its value.
   for (int k = 3; k <= n; k += 2) {
     if (r.st.LNUM[k]) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return;
     }
     const LimitRow* a = limitAxis(r, word(r, k), true);
@@ -291,7 +291,7 @@ constexpr double kMinLintol = 1.0e-4;
 // CLEARP/d, CLEARP/ON, CLEARP/OFF of the small machines.
 void clearPlane(Run& r) {
   if (r.st.NPARAM != 2) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   if (r.st.LNUM[2]) {
@@ -308,7 +308,7 @@ void clearPlane(Run& r) {
 
 void PPCLEA(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kClearpHelp}, {T | S, kClearpPlaneHelp}});
+    writeHelp(r, {{FIVE_AXIS, kClearpHelp}, {T | S, kClearpPlaneHelp}});
     return;
   }
   if (r.prog->setup.clearp == ClearpForm::Plane) {
@@ -336,7 +336,7 @@ void PPCLEA(Run& r) {
   // taken before a faulty word keep their effect.
   for (int k = 2; k <= r.st.NPARAM; k += 3) {
     if (r.st.LNUM[k]) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return;
     }
     const ClearAxis* a = nullptr;
@@ -346,7 +346,7 @@ void PPCLEA(Run& r) {
         break;
       }
     if (!a) {
-      ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
+      error(r, Msg::InvalidParameter, r.st.ISN, word(r, k).sv());
       return;
     }
     double low = 0, high = 0;
@@ -358,19 +358,19 @@ void PPCLEA(Run& r) {
   }
 }
 
-int fromFault(const Run& r) {
+std::optional<Msg> fromFault(const Run& r) {
   const int last = r.st.NPARAM > 4 ? 7 : 4;
   for (int k = 2; k <= last; ++k) {
-    if (k > r.st.NPARAM) return -5;
-    if (!r.st.LNUM[k]) return -2;
+    if (k > r.st.NPARAM) return Msg::WrongParameterCount;
+    if (!r.st.LNUM[k]) return Msg::NumberExpected;
   }
-  return 0;
+  return std::nullopt;
 }
 
 bool fromWords(Run& r) {
-  const int fault = fromFault(r);
-  if (fault != 0) ERRMSG(r, fault, r.st.ISN);
-  return fault == 0;
+  const std::optional<Msg> fault = fromFault(r);
+  if (fault) error(r, *fault, r.st.ISN);
+  return !fault;
 }
 
 void PPFROM(Run& r) {
@@ -429,7 +429,7 @@ void PPGOHO(Run& r) {
   int na = 0;
   for (int k = 2; k <= r.st.NPARAM; ++k) {
     if (r.st.LNUM[k]) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return;
     }
     bool found = false;
@@ -440,7 +440,7 @@ void PPGOHO(Run& r) {
         break;
       }
     if (!found) {
-      ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
+      error(r, Msg::InvalidParameter, r.st.ISN, word(r, k).sv());
       return;
     }
   }
@@ -471,7 +471,7 @@ void limits(Run& r) {
   for (int k = 2; k <= r.st.NPARAM;) {
     const Text<16>& w = word(r, k);
     if (r.st.LNUM[k]) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return;
     }
     if (const LimitRow* a = limitAxis(r, w, false)) {
@@ -493,7 +493,7 @@ void limits(Run& r) {
       if (r.prog->setup.limitListing == LimitListing::PerAxis) r.lst("<<<< LIMITS TURNED OFF >>>>");
       return;
     } else {
-      ERRMSG(r, -3, r.st.ISN, w.sv());
+      error(r, Msg::InvalidParameter, r.st.ISN, w.sv());
       return;
     }
   }
@@ -505,7 +505,7 @@ void limits(Run& r) {
 
 void PPLIMI(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kLimitsHelp}});
+    writeHelp(r, {{FIVE_AXIS, kLimitsHelp}});
     return;
   }
   const int errors = r.ctl.NERR;
@@ -531,10 +531,10 @@ void PPLINT(Run& r) {
     if (r.rs.LINTOL >= kMinLintol) {
       r.fl.LLINT = true;
     } else {
-      ERRMSG(r, -41, r.st.ISN);
+      error(r, Msg::InvalidValue, r.st.ISN);
     }
   } else {
-    ERRMSG(r, 7, r.st.ISN);
+    warn(r, Msg::InvalidSyntax, r.st.ISN);
   }
 }
 

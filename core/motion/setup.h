@@ -3,9 +3,12 @@
 // (LIMITS) and the chord tolerance of circle linearisation (LINTOL).
 #pragma once
 
+#include <optional>
+
 namespace zem {
 
 struct Run;
+enum class Msg : unsigned char;  // core/kernel/msg.h
 
 // CLEARP: clearance plane height, clearance switch, clearance box.
 void PPCLEA(Run& r);
@@ -23,10 +26,10 @@ void PPLIMI(Run& r);
 void PPLINT(Run& r);
 
 // Whether the statement is a whole FROM/x,y,z[,i,j,k]: three numbers, and
-// when a tool vector follows, all three of its numbers. 0 when it is;
-// otherwise the error to report: -5 (words missing) or -2 (a word where a
-// number belongs).
-int fromFault(const Run& r);
+// when a tool vector follows, all three of its numbers. Nothing when it is;
+// otherwise the error to report: WrongParameterCount (words missing) or
+// NumberExpected (a word where a number belongs).
+std::optional<Msg> fromFault(const Run& r);
 // fromFault, reporting the fault; true when the statement is whole.
 bool fromWords(Run& r);
 

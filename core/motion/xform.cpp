@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/motion/vecmat.h"
@@ -232,7 +232,7 @@ void standardOffset(Run& r, double m) {
 void extendedOffset(Run& r, double p) {
   double pf = static_cast<float>(p);
   if (pf > 48.0) {
-    ERRMSG(r, -41, r.st.ISN);
+    error(r, Msg::InvalidValue, r.st.ISN);
     pf = 48.0;
   }
   r.rs.FIXCOD = pf;
@@ -333,7 +333,7 @@ void datumThreeAxis(Run& r) {
 // stands there. Another word count is error 5.
 void datumLathe(Run& r) {
   if (r.st.NPARAM != 5) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   Vec3 p;
@@ -375,7 +375,7 @@ void PPROTA(Run& r) {
   }
   const Params& st = r.st;
   if (r.prog->setup.rotate == RotateForm::Reject) {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   const TableAxis* ax = nullptr;
@@ -384,7 +384,7 @@ void PPROTA(Run& r) {
       if (word(r, 2).starts(a.word)) ax = &a;
   }
   if (!ax) {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   if (!hasWord(r, 3)) return;
@@ -395,7 +395,7 @@ void PPROTA(Run& r) {
   double angle = 0.0;
   if (st.LNUM[3]) {
     if (st.NPARAM != 3) {
-      ERRMSG(r, -7, st.ISN);
+      error(r, Msg::InvalidSyntax, st.ISN);
       return;
     }
     angle = st.PARAM[3];
@@ -406,7 +406,7 @@ void PPROTA(Run& r) {
     // A third word that names no angle form carries no angle: the statement
     // is refused rather than repeating an earlier angle.
     if (!f) {
-      ERRMSG(r, -7, st.ISN);
+      error(r, Msg::InvalidSyntax, st.ISN);
       return;
     }
     double a = 0;
@@ -434,14 +434,14 @@ void PPTLAX(Run& r) {
   if (st.NPARAM >= 4 && st.LNUM[2] && st.LNUM[3] && st.LNUM[4]) {
     r.geo.TLAXIS = {st.PARAM[2], st.PARAM[3], st.PARAM[4]};
   } else {
-    ERRMSG(r, -2, st.ISN);
+    error(r, Msg::NumberExpected, st.ISN);
   }
   if (!r.fl.LTAMCL) return;
 
   const Vec3& t = r.geo.TLAXIS;
   // An axis whose k lies outside -1..1 has no tilt angle.
   if (!(t[2] >= -1.0 && t[2] <= 1.0)) {
-    ERRMSG(r, -41, st.ISN);
+    error(r, Msg::InvalidValue, st.ISN);
     return;
   }
   const double u = r.fl.LSWPXY ? t[1] : t[0];
@@ -469,7 +469,7 @@ void PPTLAX(Run& r) {
 
 void PPPIVZ(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kPivotzHelp}, {T, kPivotzAHelp}});
+    writeHelp(r, {{FIVE_AXIS, kPivotzHelp}, {THREE_AXIS, kPivotzAHelp}});
     return;
   }
   if (r.prog->setup.pivotz == PivotzForm::OneScaled) {
@@ -477,11 +477,11 @@ void PPPIVZ(Run& r) {
     if (r.st.NPARAM == 2 && r.st.LNUM[2])
       r.geo.PIVOTA = r.st.PARAM[2] * lengthFactor(r, r.rs.UNITFC);
     else
-      ERRMSG(r, -7, r.st.ISN);
+      error(r, Msg::InvalidSyntax, r.st.ISN);
     return;
   }
   if (r.st.NPARAM != 4) {
-    ERRMSG(r, -7, r.st.ISN);
+    error(r, Msg::InvalidSyntax, r.st.ISN);
     return;
   }
   Vec3 p{};
@@ -497,7 +497,7 @@ void PPTRAN(Run& r) {
     return;
   }
   if (r.st.NPARAM < 4) {
-    ERRMSG(r, 5, r.st.ISN);
+    warn(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   Vec3 t{};
@@ -509,14 +509,17 @@ void PPTRAN(Run& r) {
 
 void PPORIG(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
+    writeHelp(r, {{FIVE_AXIS, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
     return;
   }
   const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
   const bool lathe = r.prog->setup.origin == OriginForm::Lathe;
   const Params& st = r.st;
   if (st.NPARAM < 3) {
-    ERRMSG(r, three ? -5 : 5, st.ISN);
+    if (three)
+      error(r, Msg::WrongParameterCount, st.ISN);
+    else
+      warn(r, Msg::WrongParameterCount, st.ISN);
     return;
   }
   const double f = r.rs.UNITFC;
@@ -561,7 +564,7 @@ void PPORIG(Run& r) {
       r.fl.LORGRP = !ext;
       r.fl.LORFIX = ext;
       if (st.NPARAM < 4 || st.LNUM[4] || !word(r, 4).starts("FIXTUR")) {
-        ERRMSG(r, -7, st.ISN);
+        error(r, Msg::InvalidSyntax, st.ISN);
         return;
       }
       double m = 0;
@@ -577,7 +580,7 @@ void PPORIG(Run& r) {
 
 void PPTRAC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kTracutHelp}});
+    writeHelp(r, {{FIVE_AXIS, kTracutHelp}});
     return;
   }
   const Params& st = r.st;
@@ -591,7 +594,7 @@ void PPTRAC(Run& r) {
     if (n == 13) {
       for (int k = 2; k <= 13; ++k)
         if (!st.LNUM[k]) {
-          ERRMSG(r, -2, st.ISN);
+          error(r, Msg::NumberExpected, st.ISN);
           return;
         }
       // Row by row: row x is elements 0, 3, 6, 9. The translation (the
@@ -603,7 +606,7 @@ void PPTRAC(Run& r) {
       for (const RotWord& e : kRotWords)
         if (!rw && word(r, 2).is(e.word, 5)) rw = &e;
       if (!rw || st.LNUM[2]) {
-        ERRMSG(r, -3, st.ISN, word(r, 2).sv());
+        error(r, Msg::InvalidParameter, st.ISN, word(r, 2).sv());
         return;
       }
       double a = 0;
@@ -616,7 +619,7 @@ void PPTRAC(Run& r) {
       for (double& x : t) x *= r.rs.UNITFC;
       m = TRANSL(t);
     } else {
-      ERRMSG(r, -1, st.ISN);
+      error(r, Msg::ParameterWordExpected, st.ISN);
       return;
     }
     if (r.is.DBGLVL > 1) {

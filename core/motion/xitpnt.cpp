@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/motion.h"
 #include "core/motion/xform.h"
@@ -54,14 +55,7 @@ bool XITPNT(Run& r, Vec3& xpt, const Vec3& v) {
   // cannot be moved on safely. The run ends; its files are closed by the
   // program entry.
   if (!(hi[kX] - lo[kX] > 0.0 && hi[kY] - lo[kY] > 0.0 && hi[kZ] - lo[kZ] > 0.0)) {
-    constexpr std::string_view kLine1 = "%%%ERROR: CAN NOT RETRACT TOOL. INVALID";
-    constexpr std::string_view kLine2 = "%%%       OR NO CLEARANCE PLANES DEFINED";
-    r.con_(kLine1);
-    r.con_(kLine2);
-    r.lst(kLine1);
-    r.lst(kLine2);
-    r.sta(kLine1);
-    r.sta(kLine2);
+    report(r, Msg::CannotRetract);
     throw RunStop{kExitFatal};
   }
 

@@ -27,9 +27,9 @@ namespace {
 // A configuration line that goes on past the columns read: what stands
 // there would be lost without a word.
 [[noreturn]] void longLine(Run& r, int cols, std::string_view line) {
-  Line l;
-  l.A(" ### CONFIGURATION LINE LONGER THAN ").I(cols, 3).A(" COLUMNS: ").A(Text<40>(line.substr(0, 40)).trim());
-  configError(r, l);
+  Line n;
+  n.I(cols, 3);
+  configError(r, Msg::ConfigLineTooLong, n, Text<40>(line.substr(0, 40)).trim());
 }
 
 // Casings of the install folder word, in the order start-up looks for them.
@@ -73,16 +73,16 @@ constexpr S1Row kSectionOne[] = {
   {"UPDATE",   6, S1::Note,   nullptr,  nullptr,            ALL},
   {"INCLUD",   6, S1::Call,   PPINCL,   nullptr,            ALL},        // PPINCL: folder of the macro files
   {"LIMITS",   6, S1::Call,   PPLIMI,   nullptr,            ALL},        // PPLIMI: travel limits
-  {"PIVOTZ",   6, S1::Call,   PPPIVZ,   nullptr,            H | D},      // PPPIVZ: pivot distances
+  {"PIVOTZ",   6, S1::Call,   PPPIVZ,   nullptr,            FIVE_AXIS},  // PPPIVZ: pivot distances
   {"FEDRAT",   6, S1::Call,   PPFEDR,   &Routines::PPFEDR,  ALL},        // feed limits and settings
   {"DISPLY",   6, S1::Call,   PPDISP,   nullptr,            ALL},        // PPDISP: comments, the PPRINT comment switch
   {"SPINDL",   6, S1::Call,   PPSPIN,   &Routines::PPSPIN,  ALL},        // spindle settings
   {"CLEARP",   6, S1::Call,   PPCLEA,   nullptr,            ALL},        // PPCLEA: clearance planes
   {"SEQNO",    5, S1::Call,   PPSEQN,   nullptr,            ALL},        // PPSEQN: sequence numbering
-  {"MCHTOL",   6, S1::Call,   PPMCHT,   nullptr,            H | D | T},  // PPMCHT: angular rounding
+  {"MCHTOL",   6, S1::Call,   PPMCHT,   nullptr,            MILL},       // PPMCHT: angular rounding
   {"SELECT",   6, S1::Call,   PPSELE,   nullptr,            ALL},        // PPSELE: tool selection mode
   {"SET",      3, S1::Call,   doSet,    nullptr,            ALL},        // PPSET, then PPSETX
-  {"MODE",     4, S1::Call,   doMode,   nullptr,            D},          // PPMODE, then PPMODEX
+  {"MODE",     4, S1::Call,   doMode,   nullptr,            HEAD_HEAD},  // PPMODE, then PPMODEX
   {"EOT",      3, S1::Eot,    nullptr,  nullptr,            ALL},
   {"REGDEF",   6, S1::Regdef, nullptr,  nullptr,            ALL},
 };
@@ -144,8 +144,7 @@ bool readSettings(Run& r) {
         if (echoLine(r)) r.lst(r.st.CARD.sub(1, 120));
         // A setting whose number cannot be read would be set to another.
         if (r.st.badNumber) {
-          l.A(" ### INVALID NUMBER IN CONFIGURATION LINE: ").A(Text<40>(r.st.CARD.sub(1, 40)).trim());
-          configError(r, l);
+          configError(r, Msg::ConfigBadNumber, Text<40>(r.st.CARD.sub(1, 40)).trim());
         }
         if (const Handler fn = rowHandler(*r.prog, hit->fn, hit->slot)) {
           fn(r);
@@ -190,17 +189,13 @@ void readBody(Run& r, MacroBody& body) {
     int n = r.f.cfg.readLine(buf, 80);
     if (n < 0) checkRun(r);  // a read that failed or was stopped is no end of the file
     if (n < 0) {
-      Line l;
-      l.A(" ### END OF FILE INSIDE SEQUENCE MACRO=").A(name.sv());
-      configError(r, l);
+      configError(r, Msg::EndInSequenceMacro, name.sv());
     }
     body.line[i].set(std::string_view(buf, static_cast<std::size_t>(n)));
     if (r.f.cfg.lastLineCut()) longLine(r, 80, std::string_view(buf, static_cast<std::size_t>(n)));
     if (body.line[i].starts("END")) return;
   }
-  Line l;
-  l.A(" ### NO END LINE WITHIN ").A(std::to_string(lines)).A(" LINES OF SEQUENCE MACRO=").A(name.sv());
-  configError(r, l);
+  configError(r, Msg::NoEndLine, std::to_string(lines), name.sv());
 }
 
 // Section three: MACRO/ statements with their bodies. `eot`: section two
@@ -217,9 +212,7 @@ void readMacros(Run& r, bool eot) {
       }
     }
     if (!hit) {
-      Line l;
-      l.A(" ### UNKNOWN SEQUENCE MACRO=").A(r.st.WORD[2].sv());
-      configError(r, l);
+      configError(r, Msg::UnknownSequenceMacro, r.st.WORD[2].sv());
     }
     readBody(r, r.mac.body[hit->id]);
     if (!readConfigStatement(r)) configEof(r, 3);
@@ -239,7 +232,7 @@ int syntaxEnd(const Text<240>& card) {
 }
 
 [[noreturn]] void endInSectionFour(Run& r) {
-  configError(r, " ### END OF FILE IN SECTION FOUR: NO EOF LINE");
+  configError(r, Msg::EndInSectionFour);
 }
 
 // Section four: SYNDEF pairs up to the "EOF" line.
@@ -256,8 +249,7 @@ void readSyntax(Run& r) {
     if (card.sub(1, 6) == "SYNDEF") {
       if (++r.is.NSYN > kMaxSyntax) {
         r.is.NSYN = kMaxSyntax;
-        r.lst("%%%ERROR! EXCEEDED SYNDEF COUNT");
-        configStop(r);
+        configError(r, Msg::TooManySyndefs);
       }
       int n = r.is.NSYN;
       // Pattern: column 8 (after "SYNDEF/") to one past the line's end, so a
@@ -272,9 +264,7 @@ void readSyntax(Run& r) {
       r.lst(kDash64);
       return;
     } else {
-      Line l;
-      l.A(" ### INVALID CONFIGURATION PARAMETER=").A(card.sub(1, 16));
-      configError(r, l);
+      configError(r, Msg::InvalidConfigParameter, card.sub(1, 16));
     }
     if (!readRawCard(r)) endInSectionFour(r);
   }
@@ -291,10 +281,10 @@ void sequenceRegister(Run& r) {
     r.reg.preset(RN_N1, r.rs.SEQNO);
     return;
   }
-  if (r.fl.LSEQNO) configError(r, " ### SEQUENCE NUMBERS ON WITHOUT REGISTER N1: SEQNO/OFF OR REGDEF/N1 NEEDED");
+  if (r.fl.LSEQNO) configError(r, Msg::SeqnoWithoutN1);
   for (const MacroBody& m : r.mac.body) {
     for (int i = 1; i <= kMacroLines && !m.line[i].starts("END"); ++i)
-      if (m.line[i].starts("SEQNO/ON")) configError(r, " ### SEQNO/ON IN A SEQUENCE MACRO WITHOUT REGISTER N1");
+      if (m.line[i].starts("SEQNO/ON")) configError(r, Msg::SeqnoOnInMacro);
   }
 }
 
@@ -319,9 +309,8 @@ int decimals(const Run& r, RegName n, bool metric, int keep) {
 struct MachinUnits {
   enum Unit { None, Inches, Mm, Factor };
   struct Fault {
-    int code;
-    Text<16> word;  // appended to the message
-    bool named;     // the message names the word
+    Msg msg;
+    Text<16> word;  // the word the message names
   };
   Fault faults[2]{};
   int nfaults = 0;
@@ -331,11 +320,11 @@ struct MachinUnits {
 
 MachinUnits machinUnits(const Run& r) {
   MachinUnits u;
-  auto fault = [&u](int code, const Text<16>& w, bool named) { u.faults[u.nfaults++] = {code, w, named}; };
+  auto fault = [&u](Msg m, const Text<16>& w) { u.faults[u.nfaults++] = {m, w}; };
   if (r.st.NPARAM <= 2) return u;
   int w = 3;
   if (!word(r, w).is("UNITS", 6)) {
-    fault(-4, {}, false);
+    fault(Msg::UnrecognizedMinorWord, {});
     if (!word(r, w + 1).is("UNITS", 6)) return u;
     ++w;
   }
@@ -345,11 +334,11 @@ MachinUnits machinUnits(const Run& r) {
   } else if (in.starts("MM")) {
     u.in = MachinUnits::Mm;
   } else {
-    fault(-4, {}, false);
+    fault(Msg::UnrecognizedMinorWord, {});
     return u;
   }
   if (!word(r, w + 2).starts("OUT")) {
-    fault(-3, word(r, w + 2), true);
+    fault(Msg::InvalidParameter, word(r, w + 2));
     return u;
   }
   const Text<16> out = word(r, w + 3);
@@ -361,7 +350,7 @@ MachinUnits machinUnits(const Run& r) {
   } else if (out.starts("MM")) {
     u.out = MachinUnits::Mm;
   } else {
-    fault(-3, out, true);
+    fault(Msg::InvalidParameter, out);
   }
   return u;
 }
@@ -377,8 +366,8 @@ void applyUnits(Run& r) {
   // lost, and that is said.
   if (r.loop.machinLines <= 0) return;
   if (!r.f.apt.backspace(r.loop.machinLines)) {
-    ERRMSG(r, -36, r.st.ISN);
-    r.lstSta(" ### THE MACHIN STATEMENT CANNOT BE READ AGAIN: ITS UNITS ARE NOT APPLIED");
+    error(r, Msg::ReadPastEnd, r.st.ISN);
+    report(r, Msg::MachinNotReread);
     return;
   }
   int nw = 0, nlines = 0;
@@ -389,7 +378,7 @@ void applyUnits(Run& r) {
   const MachinUnits u = machinUnits(r);
   for (int i = 0; i < u.nfaults; ++i) {
     const MachinUnits::Fault& f = u.faults[i];
-    ERRMSG(r, f.code, r.st.ISN, f.named ? f.word.sv() : std::string_view());
+    error(r, f.msg, r.st.ISN, f.word.sv());
   }
   if (u.in != MachinUnits::None) r.ch.UNITIN.set(u.in == MachinUnits::Mm ? "MM" : "IN");
   if (u.out == MachinUnits::None) return;
@@ -530,7 +519,7 @@ void openConfig(Run& r) {
   }
 
   std::string field = fileField(r, name);
-  if (!r.f.cfg.open(path)) configError(r, " ### CANNOT READ CONFIGURATION FILE: " + field);
+  if (!r.f.cfg.open(path)) configError(r, Msg::CannotReadConfig, field);
   r.fl.LMIXED = false;
   r.lstSta("*** OPENED AND READING CONFIGURATION FILE: " + field);
   r.con_(" ** OPENED AND READING CONFIGURATION FILE: " + field);
@@ -576,7 +565,7 @@ constexpr std::string_view kHelpLathe[] = {
 };
 static_assert(std::size(kHelpLathe) == 14);
 
-void help(Run& r) { writeHelp(r, {{H | D | T, kHelp}, {S, kHelpLathe}}); }
+void help(Run& r) { writeHelp(r, {{MILL, kHelp}, {LATHE, kHelpLathe}}); }
 
 }  // namespace
 
@@ -592,30 +581,27 @@ bool readConfigStatement(Run& r) {
 }
 
 void notBuilt(Run& r, std::string_view what) {
-  Line l;
-  l.A(" ### NOT YET SUPPORTED IN THIS BUILD: ").A(what);
-  r.all3(l);
+  report(r, Msg::NotBuilt, what);
 }
 
 [[noreturn]] void configStop(Run& r) {
-  r.con_(freeForm("POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !"));
+  report(r, Msg::ConfigTerminated);
   PAWS(r);
   throw RunStop{kExitFatal};
 }
 
-[[noreturn]] void configError(Run& r, std::string_view message) {
-  r.all3(message);
+[[noreturn]] void configError(Run& r, Msg m, std::string_view a, std::string_view b) {
+  assert(messageRow(m).kind == MsgKind::Stop);
+  report(r, m, a, b);
   configStop(r);
 }
 
 [[noreturn]] void configEof(Run& r, int section) {
-  ERRMSG(r, 36, r.st.ISN);
-  Line l;
-  l.A("*** ON CONFIGURATION FILE SECTION ").I(section, 1).A(" ***");
-  if (section == 2)
-    r.sta(l);
-  else
-    r.lst(l);
+  warn(r, Msg::ReadPastEnd, r.st.ISN);
+  // The second section's line goes to the status file, the others' to the listing.
+  Line n;
+  n.I(section, 1);
+  report(r, section == 2 ? Msg::EndInConfigSectionTwo : Msg::EndInConfigSection, n);
   r.f.apt.close();
   r.f.nc.close();
   r.f.lst.close();

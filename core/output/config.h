@@ -14,6 +14,7 @@
 namespace zem {
 
 struct Run;
+enum class Msg : unsigned char;  // core/kernel/msg.h
 
 // Handler of MACHIN: finds and reads the machine configuration named by the
 // statement record's MACHIN/ statement, then applies its units. In help
@@ -33,8 +34,10 @@ bool readRegisters(Run& r, bool haveLine);
 // The configuration stop: the termination line on the console, the pause,
 // the end of the run (exit status 2). The caller has written its message.
 [[noreturn]] void configStop(Run& r);
-// `message` to the listing, the status file and the console, then the stop.
-[[noreturn]] void configError(Run& r, std::string_view message);
+// The line of the configuration fault m (a Stop row of the message table,
+// with its pieces) to the listing, the status file and the console, then
+// the stop.
+[[noreturn]] void configError(Run& r, Msg m, std::string_view a = {}, std::string_view b = {});
 
 // End of the configuration file while a statement of section 1, 2 or 3 is
 // read: warning 36, the section line, the files closed, the pause, the end.
@@ -60,17 +63,17 @@ inline constexpr MacroName kMacroNames[] = {
   {"RETRCT",  MAC_RETRCT,  ALL},
   {"TLCHG1",  MAC_TLCHG1,  ALL},
   {"GOHOME",  MAC_GOHOME,  ALL},
-  {"RESTAR4", MAC_RESTAR4, H | D | T},
+  {"RESTAR4", MAC_RESTAR4, MILL},
   {"RESTAR",  MAC_RESTAR,  ALL},
-  {"PRGEND4", MAC_PRGEND4, H | D | T},
+  {"PRGEND4", MAC_PRGEND4, MILL},
   {"PRGEND",  MAC_PRGEND,  ALL},
   {"CYCLE",   MAC_CYCLE,   ALL},
   {"TLCHG",   MAC_TLCHG,   ALL},
-  {"FROM4",   MAC_FROM4,   H | D | T},
+  {"FROM4",   MAC_FROM4,   MILL},
   {"FROM",    MAC_FROM,    ALL},
-  {"MOVEW",   MAC_MOVEW,   D},          // the W-axis move of the head-head machine
-  {"GOHOMX",  MAC_GOHOMX,  S},          // the lathe's return home in X
-  {"GOHOMZ",  MAC_GOHOMZ,  S},          // and in Z
+  {"MOVEW",   MAC_MOVEW,   HEAD_HEAD},  // the W-axis move of the head-head machine
+  {"GOHOMX",  MAC_GOHOMX,  LATHE},      // the lathe's return home in X
+  {"GOHOMZ",  MAC_GOHOMZ,  LATHE},      // and in Z
 };
 // clang-format on
 static_assert(std::size(kMacroNames) == MAC_COUNT);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <span>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/movewords.h"
 #include "core/motion/xform.h"
@@ -40,7 +40,6 @@ struct MacroVar {
   int n = static_cast<int>(word.size());  // compared on the name's own length
 };
 
-constexpr unsigned HD = H | D;
 constexpr unsigned HS = H | S;
 constexpr unsigned TS = T | S;
 
@@ -55,10 +54,10 @@ constexpr MacroVar kMacroVars[] = {
   {"NEXTL",  [](const Run& r) { return r.rs.TOOLNX; }, ALL},
   {"GAGEZ",  [](const Run& r) { return r.rs.TLLEN; },  ALL},
   {"PIVOTZ", [](const Run&) { return 0.0; },           HS},   // no pivot length on these machines
-  {"PIVOTZ", [](const Run& r) { return r.geo.PIVLEN; }, D},  // the head's pivot length
-  {"PIVOTZ", [](const Run& r) { return r.geo.PIVOTA; }, T},  // the PIVOTZ/ distance
-  {"CLEARZ", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
-  {"CLEARW", [](const Run&) { return 0.0; },           HD},   // no machine state behind it
+  {"PIVOTZ", [](const Run& r) { return r.geo.PIVLEN; }, HEAD_HEAD},  // the head's pivot length
+  {"PIVOTZ", [](const Run& r) { return r.geo.PIVOTA; }, THREE_AXIS},  // the PIVOTZ/ distance
+  {"CLEARZ", [](const Run&) { return 0.0; },           FIVE_AXIS},   // no machine state behind it
+  {"CLEARW", [](const Run&) { return 0.0; },           FIVE_AXIS},   // no machine state behind it
   {"CLEARP", [](const Run& r) { return r.rs.CLRPLN; }, ALL},
   {"CURX",   [](const Run& r) { return r.geo.FROMPT[0]; }, ALL},
   {"CURY",   [](const Run& r) { return r.geo.FROMPT[1]; }, ALL},
@@ -67,21 +66,21 @@ constexpr MacroVar kMacroVars[] = {
   {"HOMEY",  [](const Run& r) { return r.geo.LOADPT[1]; }, ALL},
   {"HOMEZ",  [](const Run& r) { return r.geo.LOADPT[2]; }, ALL},
   {"FEED",   [](const Run& r) { return r.rs.FEED; },   ALL},
-  {"SPINDL", [](const Run& r) { return r.fl.LCSS ? r.rs.SPDSMM : r.rs.SPDRPM; },  S},  // speed or surface speed
-  {"SMODE",  [](const Run& r) { return r.fl.LCSS ? r.gm.GCSS : r.gm.GRPM; },       S},  // and its speed code
-  {"SRNG",   [](const Run& r) { return r.is.SPDRNG == 2 ? r.gm.MGEAR2 : r.gm.MGEAR1; }, S},  // the range code
-  {"SDIR",   [](const Run& r) { return r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.is.ISPDIR == 0 ? r.gm.MSPOFF : r.gm.MSPCW; }, S},
+  {"SPINDL", [](const Run& r) { return r.fl.LCSS ? r.rs.SPDSMM : r.rs.SPDRPM; },  LATHE},  // speed or surface speed
+  {"SMODE",  [](const Run& r) { return r.fl.LCSS ? r.gm.GCSS : r.gm.GRPM; },       LATHE},  // and its speed code
+  {"SRNG",   [](const Run& r) { return r.is.SPDRNG == 2 ? r.gm.MGEAR2 : r.gm.MGEAR1; }, LATHE},  // the range code
+  {"SDIR",   [](const Run& r) { return r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.is.ISPDIR == 0 ? r.gm.MSPOFF : r.gm.MSPCW; }, LATHE},
   {"RPM",    [](const Run& r) { return r.rs.SPDRPM; }, ALL},
-  {"SFM",    [](const Run& r) { return r.rs.SPDSMM; }, S},    // the surface speed
-  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, HD},
+  {"SFM",    [](const Run& r) { return r.rs.SPDSMM; }, LATHE},    // the surface speed
+  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, FIVE_AXIS},
   {"FIXTUR", [](const Run& r) { return r.rs.FIXCOD; }, TS},
-  {"ZDPTH",  [](const Run& r) { return r.cyc.ZDPTH; },  T},   // the cycle's depth
-  {"ZCLR",   [](const Run& r) { return r.cyc.ZCLR; },   T},   // its clearance
-  {"ZDLTA",  [](const Run& r) { return r.cyc.CYSTEP; }, T},   // its peck step
-  {"CDWL",   [](const Run& r) { return r.cyc.CYDWEL; }, T},   // its dwell
-  {"CFEED",  [](const Run& r) { return r.cyc.CYFEED; }, T},   // its feed
+  {"ZDPTH",  [](const Run& r) { return r.cyc.ZDPTH; },  THREE_AXIS},   // the cycle's depth
+  {"ZCLR",   [](const Run& r) { return r.cyc.ZCLR; },   THREE_AXIS},   // its clearance
+  {"ZDLTA",  [](const Run& r) { return r.cyc.CYSTEP; }, THREE_AXIS},   // its peck step
+  {"CDWL",   [](const Run& r) { return r.cyc.CYDWEL; }, THREE_AXIS},   // its dwell
+  {"CFEED",  [](const Run& r) { return r.cyc.CYFEED; }, THREE_AXIS},   // its feed
   {"COOLNT", [](const Run& r) { return r.rs.COOLST; }, ALL},
-  {"MAXRPM", [](const Run& r) { return r.rs.SPDMAX; }, S},    // the highest spindle speed
+  {"MAXRPM", [](const Run& r) { return r.rs.SPDMAX; }, LATHE},    // the highest spindle speed
   {"CDC",    [](const Run& r) { return r.rs.CUTRAD; }, ALL},
   {"TLC",    [](const Run& r) { return r.rs.TLOFNO; }, ALL},
   {"&10",    [](const Run& r) { return r.geo.MACVAL[10]; }, ALL},
@@ -100,7 +99,6 @@ constexpr MacroVar kMacroVars[] = {
 // clang-format on
 constexpr auto kMacroVarKeys = keysOf(kMacroVars);
 static_assert(noShadowedKeys(kMacroVarKeys.k), "&10-&12 before &1");
-
 
 // Values a TRACUT line may name: the current rotary angles and position, or
 // their negation.
@@ -129,11 +127,6 @@ constexpr TracutPos kTracutPos[] = {{"CURX", "-CURX", 0}, {"CURY", "-CURY", 1}, 
 
 // ---------------------------------------------------------------- failures
 
-[[noreturn]] void macroFailure(Run& r, std::string_view head, std::string_view what) {
-  Line l;
-  l.A(head).A(what);
-  configError(r, l);
-}
 
 // ---------------------------------------------------------------- the three kinds of line
 
@@ -186,7 +179,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
     const std::string_view v = whole.substr(0, kValueText);
     const Text<kValueText> value(v);
     // A value whose ")" never comes has no end.
-    if (close > kLine) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+    if (close > kLine) configError(r, Msg::InvalidMacroParameter, value.sv());
 
     int k = 0;
     for (int i = 1; i <= kMaxRegs; ++i) {
@@ -197,7 +190,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
         break;
       }
     }
-    if (k == 0) macroFailure(r, " ### INVALID REGISTER IN MACRO: ", name.sv());
+    if (k == 0) configError(r, Msg::InvalidMacroRegister, name.sv());
     Reg& g = r.reg.r[k];
 
     if (!v.empty()) {
@@ -216,7 +209,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
         if (!point) t[n++] = '.';
         double x = 0;
         if (whole.size() > v.size() || readNumber(std::string_view(t, n), x) != NumberRead::kNumber)
-          macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+          configError(r, Msg::InvalidMacroParameter, value.sv());
         g.VARNIC = x;
       } else {
         const MacroVar* hit = nullptr;
@@ -227,7 +220,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
             break;
           }
         }
-        if (!hit || !hit->value) macroFailure(r, " ### INVALID PARAMETER IN MACRO: ", value.sv());
+        if (!hit || !hit->value) configError(r, Msg::InvalidMacroParameter, value.sv());
         g.VARNIC = hit->value(r);
       }
     }
@@ -257,7 +250,7 @@ Next resetRotary(Run& r, const Text<80>&) {
 }
 
 // The programs whose macros know the work-offset group conditions.
-constexpr unsigned kOrigLines = H | D;
+constexpr unsigned kOrigLines = FIVE_AXIS;
 
 struct Control {
   std::string_view key;  // leading columns of the line
@@ -269,11 +262,11 @@ struct Control {
 constexpr Control kControls[] = {
   {"END",        ALL,       [](Run&, const Text<80>&) { return Next::Stop; }},
   {"LTRADR",     ALL,       ltradr},
-  {"RESET",      H,         resetRotary},
+  {"RESET",      ROTARY_TABLES, resetRotary},
   {"SEQNO/ON",   ALL,       [](Run& r, const Text<80>&) { r.fl.LSEQNO = true;  return Next::Done; }},
   {"SEQNO/OFF",  ALL,       [](Run& r, const Text<80>&) { r.fl.LSEQNO = false; return Next::Done; }},
-  {"OPSKIP/ON",  H | D | T, [](Run& r, const Text<80>&) { r.fl.LOPSKP = true;  return Next::Done; }},
-  {"OPSKIP/OFF", H | D | T, [](Run& r, const Text<80>&) { r.fl.LOPSKP = false; return Next::Done; }},
+  {"OPSKIP/ON",  MILL,      [](Run& r, const Text<80>&) { r.fl.LOPSKP = true;  return Next::Done; }},
+  {"OPSKIP/OFF", MILL,      [](Run& r, const Text<80>&) { r.fl.LOPSKP = false; return Next::Done; }},
   {"IF[ORIG1]",  kOrigLines, [](Run& r, const Text<80>&) { return r.fl.LORGRP ? Next::Run : Next::Done; }},
   {"IF[ORIG2]",  kOrigLines, [](Run& r, const Text<80>&) { return r.fl.LORFIX ? Next::Run : Next::Done; }},
 };
@@ -294,10 +287,10 @@ void macroLtradr(Run& r, const Text<80>& line) {
   }
   if (neg) k = -k;
   if (bad || digits == 0 || k < 1 || k > kMaxRegs || r.reg.r[k].REGNAM.blank())
-    macroFailure(r, " ### INVALID REGISTER IN MACRO: ", line.sub(8, 3));
+    configError(r, Msg::InvalidMacroRegister, line.sub(8, 3));
   const std::string_view letter = line.sub(11, 6);
   // A blank letter would end the register table at this register.
-  if (letter == "      ") macroFailure(r, " ### INVALID LETTER ADDRESS IN MACRO: ", line.sub(8, 3));
+  if (letter == "      ") configError(r, Msg::InvalidMacroLetter, line.sub(8, 3));
   r.reg.r[k].REGLTR.set(letter);
 }
 
@@ -362,7 +355,7 @@ void PAROUT(Run& r, const Text<80>& line) {
   if (line.at(1) == '\'') {
     int close = 2;
     while (close <= kLine && line.at(close) != '\'') ++close;
-    if (close > kLine) configError(r, " ### NO CLOSING QUOTES FOUND");
+    if (close > kLine) configError(r, Msg::NoClosingQuotes);
     TXTOUT(r, 1, line.sub(2, close - 2));
     return;
   }
@@ -375,7 +368,7 @@ void PAROUT(Run& r, const Text<80>& line) {
     if (r.prog->mac.dquoteFirst) {
       close = j + 1;
       while (close <= kLine && line.at(close) != '"') ++close;
-      if (close > kLine) configError(r, " ### NO CLOSING QUOTES FOUND");
+      if (close > kLine) configError(r, Msg::NoClosingQuotes);
     }
     while (close > j && line.at(close) != '"') --close;
     const std::string_view text = close > j ? line.sub(j + 1, close - j - 1) : std::string_view{};

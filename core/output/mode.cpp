@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
@@ -198,7 +198,7 @@ void PPMODE(Run& r) {
     return;
   }
   if (!hasWord(r, 2)) return;
-  if (!modeWord(r)) ERRMSG(r, -4, r.st.ISN, word(r, 2).sv());
+  if (!modeWord(r)) error(r, Msg::UnrecognizedMinorWord, r.st.ISN, word(r, 2).sv());
 }
 
 void PPMODE(Run& r, int& result) {
@@ -232,12 +232,12 @@ void PPUNIT(Run& r) {
     return;
   }
   if (!hasWord(r, 2)) return;
-  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) ERRMSG(r, -r.prog->msg.units, r.st.ISN);
+  if (word(r, 2).sub(1, 2) != r.ch.UNITIN.sv()) error(r, Msg::UnitsMismatch, r.st.ISN);
 }
 
 void PPPITC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kPitchHelp}});
+    writeHelp(r, {{FIVE_AXIS, kPitchHelp}});
     return;
   }
   // The depth per turn of a helix, a length of the part program: in the
@@ -248,7 +248,7 @@ void PPPITC(Run& r) {
 
 void PPINCL(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kInclHelp}});
+    writeHelp(r, {{FIVE_AXIS, kInclHelp}});
     return;
   }
   // The folder is the raw line from the column after "INCLUD/" to the first
@@ -261,9 +261,7 @@ void PPINCL(Run& r) {
   // A folder that is not there is told at once, not at the first CALL/.
   const std::string dir = r.ch.MACDIR.str();
   if (dir.empty() || !dirExists(dir)) {
-    const std::string msg = "%%% WARNING - MACRO FOLDER NOT FOUND: " + dir;
-    r.all3(msg);
-    ++r.ctl.NWARN;
+    report(r, Msg::MacroFolderNotFound, dir);
   }
 }
 

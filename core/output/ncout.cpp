@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/output/output.h"
@@ -101,18 +101,11 @@ void axisLimits(Run& r, const AxisRow& a, double v) {
     case 'Y': lo = r.rs.YMIN; hi = r.rs.YMAX; break;
     default: lo = r.rs.ZMIN; hi = r.rs.ZMAX; break;
   }
-  const char axis[] = {a.name, '-', 'A', 'X', 'I', 'S'};
-  Line l;
-  if (v > hi) {
-    l.A("%%% WARNING - OVER  ").A(std::string_view(axis, 6)).A(" LIMIT OF ").F(hi, 8, 2);
-  } else if (v < lo) {
-    l.A("%%% WARNING - UNDER ").A(std::string_view(axis, 6)).A(" LIMIT OF ").F(lo, 8, 2);
-  } else {
-    return;
-  }
-  l.A(" AT SEQNO ").F(r.rs.SEQNO, 6, 0);
-  r.lstSta(l);
-  ++r.ctl.NWARN;
+  if (!(v > hi) && !(v < lo)) return;
+  Line limit, seqno;
+  limit.F(v > hi ? hi : lo, 8, 2);
+  seqno.F(r.rs.SEQNO, 6, 0);
+  report(r, v > hi ? Msg::OverAxisLimit : Msg::UnderAxisLimit, std::string_view(&a.name, 1), limit, seqno);
 }
 
 void axisExtremes(Run& r, const AxisRow& a, double v) {
@@ -132,10 +125,9 @@ void axisExtremes(Run& r, const AxisRow& a, double v) {
   if (v < *low) *low = v;
   if (v > *high) *high = v;
   if (*high - *low > hi - lo) {
-    const char head[] = {'%', '%', '%', ' ', 'E', 'X', 'C', 'E', 'E', 'D', 'E', 'D', ' ', a.name};
-    Line l;
-    l.A(std::string_view(head, sizeof head)).A("-AXIS TOTAL TRAVEL AT SEQNO ").F(r.rs.SEQNO, 6, 0);
-    errorLine(r, l, kErrListing | kErrStatus);
+    Line seqno;
+    seqno.F(r.rs.SEQNO, 6, 0);
+    report(r, Msg::AxisTravelExceeded, std::string_view(&a.name, 1), seqno);
   }
 }
 
@@ -377,11 +369,9 @@ void movedTo(Run& r, RegName n, double v) {
 
 bool hasRegister(Run& r, RegName n, std::string_view what) {
   if (r.reg.idx(n) > 0) return true;
-  ERRMSG(r, -r.prog->msg.critical, r.st.ISN);
-  Line l;
-  l.A(" ### THE CONFIGURATION HAS NO REGISTER ").A(kRegNames[static_cast<std::size_t>(n)]).A(": ");
-  l.A(what.empty() ? r.st.WORD[1].trim() : what).A(" IS NOT WRITTEN");
-  r.lstSta(l);
+  error(r, Msg::CriticalData, r.st.ISN);
+  report(r, Msg::NoRegisterNotWritten, kRegNames[static_cast<std::size_t>(n)],
+         what.empty() ? r.st.WORD[1].trim() : what);
   return false;
 }
 
@@ -554,7 +544,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (c0 != 'G' && c0 != 'M' && c0 != 'E') {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
       if (low || high) {
-        ERRMSG(r, low ? -r.prog->msg.regLow : -r.prog->msg.regHigh, r.st.ISN, " ");
+        error(r, low ? Msg::RegisterLow : Msg::RegisterHigh, r.st.ISN, " ");
         Line l;
         l.A(" ADDRESS ").A(g.REGLTR.sv()).A("   PROGRAMMED = ").F(g.VARNIC, 12, 4);
         l.A(low ? "    MINIMUM = " : "    MAXIMUM = ").F(low ? g.REGMIN : g.REGMAX, 12, 4);
@@ -612,7 +602,7 @@ void NCOUT(Run& r, std::string_view text) {
     r.op.spindleStopped = false;
   if (r.op.spindleStopped && r.is.ISPDIR != 0 && !literal && cuts(r, words, nwords)) {
     r.op.spindleStopped = false;
-    ERRMSG(r, -35, r.st.ISN);
+    error(r, Msg::SpindleOff, r.st.ISN);
   }
 
   // 11. Program size and time. The move is measured from the position at

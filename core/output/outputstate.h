@@ -52,7 +52,7 @@ struct Block {
 };
 
 // ---------------------------------------------------------------- program-table columns
-// Values H / D / T / S in each comment.
+// Each program's values: the side-by-side table of the program-table test.
 
 // What ROUND adds to a value before it rounds it to n decimals.
 enum class RoundBias {
@@ -63,14 +63,14 @@ enum class RoundBias {
 
 // Block output (NCOUT, PUTNC, ROUND, NCEDIT).
 struct OutputRules {
-  RoundBias roundBias = RoundBias::None;  // ROUND's nudge: None / Fixed / Fixed / NextDecimal
-  int putncDecimals = 6;                  // most decimals PUTNC writes: 6 / 6 / 4 / 6
-  bool keepTrailingBlank = false;         // the NC line keeps the block's trailing blank when no text follows: no / yes / yes / yes
-  bool tildeOutOfModalPass = false;       // "~" registers take no part in NCOUT's modal pass: no / no / yes / no
-  bool timeLinesF10 = false;              // listing time lines with both times F10.3: no / no / yes / yes
-  bool editBlock = true;                  // NCEDIT turns "_" into blanks and "'" into double quotes: yes / yes / no / no
-  bool keepZero = false;                  // PUTNC keeps the zero before the point of a value below 1 in every style: no / no / no / yes
-  int commentMax = 72;                    // characters of a comment behind a block: 72 / 72 / 72 / 120
+  RoundBias roundBias = RoundBias::None;  // ROUND's nudge
+  int putncDecimals = 6;                  // most decimals PUTNC writes
+  bool keepTrailingBlank = false;         // the NC line keeps the block's trailing blank when no text follows
+  bool tildeOutOfModalPass = false;       // "~" registers take no part in NCOUT's modal pass
+  bool timeLinesF10 = false;              // listing time lines with both times F10.3
+  bool editBlock = true;                  // NCEDIT turns "_" into blanks and "'" into double quotes
+  bool keepZero = false;                  // PUTNC keeps the zero before the point of a value below 1 in every style
+  int commentMax = 72;                    // characters of a comment behind a block
 };
 
 // When the configuration reader writes a section-one line to the listing
@@ -83,15 +83,15 @@ enum class CfgEcho {
 
 // Machine configuration reader.
 struct ConfigRules {
-  CfgEcho echo = CfgEcho::Always;  // section-one lines in the listing: Always / Always / Never / Debug
-  bool regM0Codes = true;   // M0 is the clamp code group, otherwise a value register: yes / yes / no / no
-  bool unitsAngtol = true;  // MACHIN/ units set ANGTOL and list the three rounding decimals: yes / yes / no / no
-  int fileField = 16;       // width of the file-name field of the reader's messages: 16 / 16 / 12 / 12
+  CfgEcho echo = CfgEcho::Always;  // section-one lines in the listing
+  bool regM0Codes = true;   // M0 is the clamp code group, otherwise a value register
+  bool unitsAngtol = true;  // MACHIN/ units set ANGTOL and list the three rounding decimals
+  int fileField = 16;       // width of the file-name field of the reader's messages
   // The F1 and F2 lines' lowest and highest values are also the feed limits
-  // per minute and per revolution of FEDRAT: no / no / no / yes.
+  // per minute and per revolution of FEDRAT.
   bool regFeedLimits = false;
   // After the MACHIN units the linear rounding follows the decimals of X1's
-  // active format, whatever the units did: no / no / no / yes.
+  // active format, whatever the units did.
   bool mchtolFromActive = false;
 };
 
@@ -104,10 +104,10 @@ enum class TracutLines {
 
 // Block-sequence macros.
 struct MacroRules {
-  int lines = 31;  // lines of one macro body: 31 / 31 / 13 / 13
-  TracutLines tracutLines = TracutLines::RotaryAngles;  // RotaryAngles / RotaryAngles / ZeroAngles / None
+  int lines = 31;  // lines of one macro body
+  TracutLines tracutLines = TracutLines::RotaryAngles;  // what a TRACUT macro line is
   // A double-quoted text line ends at its first closing quote (without one
-  // the run stops), not its last: no / no / no / yes.
+  // the run stops), not its last.
   bool dquoteFirst = false;
 };
 
@@ -128,41 +128,40 @@ enum class OriginBase {
   Gmachc,   // the machine-coordinate code of the G and M code table
 };
 
-// SET columns of the program table (values H / D / T / S).
+// SET columns of the program table.
 struct SetRules {
   // SET/CUTCOM checks its words: OFFSET needs a number, REGSTR must be
-  // followed by ZERO and ON or OFF: no / yes / - / -.
+  // followed by ZERO and ON or OFF.
   bool cutcomChecked = false;
-  // Largest SET/TOOL,MAX value, beyond which it is cut (0: none): 500 / 500 / 0 / 0.
+  // Largest SET/TOOL,MAX value, beyond which it is cut (0: none).
   double toolMaxCap = 500.0;
-  OriginBase originBase = OriginBase::Const53;  // SET/ORIGIN,n: Const53 / Const53 / Gmachc / Const53
-  bool pprintKey = true;   // SET/PPRINT,TXTKEY sets the PPRINT key: yes / yes / no / no
-  bool cutcomZero = false; // SET/CUTCOM,ZERO (D0 with the cancel) in place of REGSTR: no / no / yes / no
+  OriginBase originBase = OriginBase::Const53;  // SET/ORIGIN,n
+  bool pprintKey = true;   // SET/PPRINT,TXTKEY sets the PPRINT key
+  bool cutcomZero = false; // SET/CUTCOM,ZERO (D0 with the cancel) in place of REGSTR
   // CLIPZ, CAT2PT and CYCLE,MODAL set the values the three-axis GOTO reads
-  // (elsewhere they are accepted without effect): no / no / yes / no.
+  // (elsewhere they are accepted without effect).
   bool gotoSwitches = false;
-  // SET/TOOL,n sets the tool that CUTTER loads without a tool change:
-  // yes / yes / yes / no (accepted without effect).
+  // SET/TOOL,n sets the tool that CUTTER loads without a tool change
+  // (else it is accepted without effect).
   bool toolNumber = true;
-  // SET/LOADPT takes a fourth (rotary) value: yes / yes / yes / no.
+  // SET/LOADPT takes a fourth (rotary) value.
   bool loadptFourth = true;
   // Options the machine holds besides the keywords themselves: CYCLE,MODAL
-  // and CUTCOM,REGSTR: yes / yes / yes / no.
+  // and CUTCOM,REGSTR.
   bool cycleModal = true;
   bool cutcomRegstr = true;
-  // The registers MODE/INCHES and MODE/MM give formats: kModeFormats /
-  // kModeFormats / kModeFormats / kModeFormatsLathe.
+  // The registers MODE/INCHES and MODE/MM give formats.
   std::span<const ModeFormat> modeFormats = kModeFormats;
 };
 
-// Restart columns of the program table (values H / D / T / S).
+// Restart columns of the program table.
 struct RestartRules {
   // The restart writes the rotary axes: B1 and C1 take the point's angles
   // and are written even when unchanged (their modal switches off for the
-  // macro): yes / yes / no / -.
+  // macro).
   bool rotary = true;
-  RegName nextTool = RN_T2;   // register that takes the next tool: T2 / T1 / T2 / -
-  bool wZero = false;         // the W axis (quill) goes back to 0: W1 := 0: no / yes / no / -
+  RegName nextTool = RN_T2;   // register that takes the next tool
+  bool wZero = false;         // the W axis (quill) goes back to 0: W1 := 0
 };
 
 }  // namespace zem

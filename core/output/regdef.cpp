@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/output/config.h"
 
@@ -75,20 +76,13 @@ const Group* groupOf(const Run& r, RegName n) {
 // Word k holds a number (and the statement has that word).
 bool number(const Run& r, int k) { return k <= r.st.NPARAM && r.st.LNUM[k]; }
 
-[[noreturn]] void stopOn(Run& r, std::string_view what, const Text<3>& name) {
-  Line l;
-  l.A(what).A(name.sv());
-  configError(r, l);
-}
 
 // One REGDEF line: the next register of the table.
 void defineRegister(Run& r) {
   Params& st = r.st;
   const int n = r.reg.nregs + 1;
   if (n > kMaxRegs) {
-    Line l;
-    l.A(" ### MORE THAN 64 REGISTERS, REGISTER=").A(st.WORD[2].sv());
-    configError(r, l);
+    configError(r, Msg::TooManyRegisters, st.WORD[2].sv());
   }
   r.reg.nregs = n;
 
@@ -102,9 +96,7 @@ void defineRegister(Run& r) {
     }
   }
   if (found < 0) {
-    Line l;
-    l.A(" ### INVALID REGISTER:").A(st.WORD[2].sv());
-    configError(r, l);
+    configError(r, Msg::InvalidRegister, st.WORD[2].sv());
   }
   const RegName name = static_cast<RegName>(found);
   Reg& g = r.reg.r[n];
@@ -113,20 +105,20 @@ void defineRegister(Run& r) {
 
   // Every number the line holds must be one: a word such as 1-2 that reads
   // as no number, or a missing word, would leave a value of an earlier line.
-  const char* params = " ### INVALID # PARAMETERS REGISTER=";
-  if (st.badNumber || st.NPARAM < 6 || !number(r, 4) || !number(r, 5)) stopOn(r, params, g.REGNAM);
+  const Msg params = Msg::InvalidRegisterParameters;
+  if (st.badNumber || st.NPARAM < 6 || !number(r, 4) || !number(r, 5)) configError(r, params, g.REGNAM.sv());
 
   if (const Group* grp = groupOf(r, name)) {
-    if (st.NPARAM != grp->words) stopOn(r, params, g.REGNAM);
+    if (st.NPARAM != grp->words) configError(r, params, g.REGNAM.sv());
     for (int i = 0; i < grp->ncodes; ++i)
-      if (!number(r, 7 + i)) stopOn(r, params, g.REGNAM);
+      if (!number(r, 7 + i)) configError(r, params, g.REGNAM.sv());
     for (int i = 0; i < grp->ncodes; ++i) r.gm.*(grp->codes[static_cast<std::size_t>(i)]) = st.PARAM[7 + i];
   } else {
     // A value register needs its range: no range is no limit the block
     // output could check against.
     bool exact = name == RN_G11 || name == RN_G12;
     if ((exact && st.NPARAM != 8) || st.NPARAM < 8 || !number(r, 7) || !number(r, 8))
-      stopOn(r, params, g.REGNAM);
+      configError(r, params, g.REGNAM.sv());
     g.REGMIN = st.PARAM[7];
     g.REGMAX = st.PARAM[8];
     if (r.prog->cfg.regFeedLimits && name == RN_F1) {
@@ -141,7 +133,7 @@ void defineRegister(Run& r) {
   // Letter address: a word (its first 7 characters), or a character code.
   if (st.LNUM[3]) {
     double code = std::trunc(st.PARAM[3]);
-    if (!(code >= 1 && code <= 255)) stopOn(r, params, g.REGNAM);
+    if (!(code >= 1 && code <= 255)) configError(r, params, g.REGNAM.sv());
     char c = static_cast<char>(static_cast<unsigned char>(static_cast<int>(code)));
     g.REGLTR.set(std::string_view(&c, 1));
   } else {
@@ -151,7 +143,7 @@ void defineRegister(Run& r) {
   // Formats: three digits each (integer digits, style, decimals).
   double fi = std::trunc(st.PARAM[4]);
   double fm = std::trunc(st.PARAM[5]);
-  if (!(fi >= 0 && fi <= 999 && fm >= 0 && fm <= 999)) stopOn(r, " ### INVALID FORMAT REGISTER=", g.REGNAM);
+  if (!(fi >= 0 && fi <= 999 && fm >= 0 && fm <= 999)) configError(r, Msg::InvalidRegisterFormat, g.REGNAM.sv());
   g.REGFMI = g.REGFMT = static_cast<int>(fi);
   g.REGFMM = static_cast<int>(fm);
 
@@ -161,7 +153,7 @@ void defineRegister(Run& r) {
   } else if (modal == 'F') {
     g.REGMOD = false;
   } else {
-    stopOn(r, " ### INVALID MODALITY REGISTER=", g.REGNAM);
+    configError(r, Msg::InvalidRegisterModality, g.REGNAM.sv());
   }
 }
 

@@ -99,8 +99,8 @@ static_assert(kRegNames.size() == RN_COUNT);
 inline constexpr std::array<unsigned, RN_COUNT> kRegProgs = [] {
   std::array<unsigned, RN_COUNT> a{};
   for (unsigned& m : a) m = ALL;
-  a[RN_A3] = a[RN_B3] = a[RN_C3] = H | D;
-  for (int n = RN_M10; n <= RN_M22; ++n) a[static_cast<std::size_t>(n)] = H | D | T;
+  a[RN_A3] = a[RN_B3] = a[RN_C3] = FIVE_AXIS;
+  for (int n = RN_M10; n <= RN_M22; ++n) a[static_cast<std::size_t>(n)] = MILL;
   return a;
 }();
 

@@ -11,9 +11,9 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/config.h"
@@ -70,7 +70,7 @@ bool isOn(const Text<16>& w) { return w.starts("ON"); }
 bool isOff(const Text<16>& w) { return w.starts("OFF"); }
 
 // Error 3 with the offending word appended.
-void badWord(Run& r, const Text<16>& w) { ERRMSG(r, -3, r.st.ISN, w.sv()); }
+void badWord(Run& r, const Text<16>& w) { error(r, Msg::InvalidParameter, r.st.ISN, w.sv()); }
 
 // Word k switches a flag: ON sets it, OFF clears it, any other word is
 // error 3 with word `errWord`.
@@ -100,7 +100,7 @@ void useFormats(Run& r, bool metric) {
 void takeUnits(Run& r, bool report) {
   auto present = [&](int k) {
     if (k <= r.st.NPARAM) return true;
-    if (report) ERRMSG(r, -5, r.st.ISN);
+    if (report) error(r, Msg::WrongParameterCount, r.st.ISN);
     return false;
   };
   auto bad = [&](const Text<16>& w) {
@@ -126,7 +126,7 @@ void takeUnits(Run& r, bool report) {
   if (r.st.LNUM[5]) {
     // A factor of zero or below would put every position on zero or mirror it.
     if (!(r.st.PARAM[5] > 0.0)) {
-      if (report) ERRMSG(r, -41, r.st.ISN);
+      if (report) error(r, Msg::InvalidValue, r.st.ISN);
       return;
     }
     r.ch.UNITOT.set("NA");
@@ -153,7 +153,7 @@ void setUnits(Run& r) {
 
 // TOOLPT,x,y,z: accepted, no effect.
 void setToolpt(Run& r) {
-  if (r.st.NPARAM != 5) ERRMSG(r, -5, r.st.ISN);
+  if (r.st.NPARAM != 5) error(r, Msg::WrongParameterCount, r.st.ISN);
 }
 
 // TOOL,n / TOOL,MAX,n / TOOL,LIST,ON|OFF.
@@ -168,14 +168,14 @@ void setTool(Run& r) {
     const double cap = r.prog->set.toolMaxCap;
     if (cap > 0.0 && n > cap) {
       n = cap;
-      ERRMSG(r, -r.prog->msg.regHigh, r.st.ISN);
+      error(r, Msg::RegisterHigh, r.st.ISN);
     }
     r.rs.TLMAX = n;
   } else if (w.starts("LIST")) {
     if (!hasWord(r, 4)) return;
     r.fl.LTLLST = isOn(word(r, 4));
   } else {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
   }
 }
 
@@ -215,7 +215,7 @@ void setFormat(Run& r) {
     // text end mark 0) cannot.
     const double code = std::round(c);
     if (!(code >= 1.0 && code <= 255.0)) {
-      ERRMSG(r, -41, r.st.ISN);
+      error(r, Msg::InvalidValue, r.st.ISN);
       return;
     }
     const char ch = static_cast<char>(static_cast<unsigned char>(code));
@@ -223,7 +223,7 @@ void setFormat(Run& r) {
     r.fl.LEOB = true;
     return;
   }
-  ERRMSG(r, -5, r.st.ISN);
+  error(r, Msg::WrongParameterCount, r.st.ISN);
 }
 
 // ORIGIN,n: work offset; a number up to 50 counts from the machine
@@ -257,7 +257,7 @@ void setAaxis(Run& r) {
     const char c = r.st.NPARAM >= 4 ? word(r, 4).at(1) : ' ';
     good = c == '1' || c == '2';
   }
-  if (!good) ERRMSG(r, -5, r.st.ISN);
+  if (!good) error(r, Msg::WrongParameterCount, r.st.ISN);
 }
 
 // NOSPIN,WARNG,ON|OFF: warning 35 for moves cut with the spindle off.
@@ -289,7 +289,7 @@ void setAccept(Run&) {}
 // LOADPT,x,y,z[,b]: tool load point; the last cutter location starts there.
 void setLoadpt(Run& r) {
   if (r.st.NPARAM < 5) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   const int last = r.st.NPARAM == 6 && r.prog->set.loadptFourth ? 6 : 5;
@@ -425,7 +425,7 @@ void setCommsg(Run& r) {
     }
   }
   if (c2 == 0) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   int end = c2 + 1;
@@ -469,14 +469,14 @@ void setCutcom(Run& r) {
 // FEDRAT,MODE,...: accepted, no effect.
 void setFedrat(Run& r) {
   if (!hasWord(r, 3)) return;
-  if (!word(r, 3).starts("MODE")) ERRMSG(r, -5, r.st.ISN);
+  if (!word(r, 3).starts("MODE")) error(r, Msg::WrongParameterCount, r.st.ISN);
 }
 
 // TLAXIS,MCALL,ON|OFF[,SWAPXY,ON|OFF]: TLAXIS rewritten as a cycle call.
 void setTlaxis(Run& r) {
   if (!hasWord(r, 3)) return;
   if (!word(r, 3).starts("MCALL")) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return;
   }
   if (!hasWord(r, 4)) return;
@@ -507,10 +507,10 @@ void setRotary(Run& r) {
     if (d >= '1' && d <= '3') {
       r.rot.ROTTYP = d - '0';
     } else {
-      ERRMSG(r, -5, r.st.ISN);
+      error(r, Msg::WrongParameterCount, r.st.ISN);
     }
   } else if (!w.starts("SINGLE")) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
   }
 }
 
@@ -527,7 +527,7 @@ void tableRotation(Run& r, double& sign) {
   } else if (word(r, 3).starts("OFF")) {
     r.fl.LROTCW = false;
   } else {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
   }
 }
 void setXyrot(Run& r) { tableRotation(r, r.rot.BDIRS); }
@@ -544,7 +544,7 @@ void setCaxis(Run& r) { solutionSign(r, r.rot.ROTPR1); }
 
 // PIVOTB and PIVOTC,x,y,z: accepted, no effect.
 void setPivot(Run& r) {
-  if (r.st.NPARAM != 5) ERRMSG(r, -7, r.st.ISN);
+  if (r.st.NPARAM != 5) error(r, Msg::InvalidSyntax, r.st.ISN);
 }
 
 // ---------------------------------------------------------------- the keyword table
@@ -559,9 +559,6 @@ struct SetKey {
   unsigned progs;         // programs that hold the keyword
 };
 
-constexpr unsigned HD = H | D;
-constexpr unsigned HDT = H | D | T;
-
 // In test order; the first match wins, so a keyword that begins another
 // (TOOL, TOOLPT) comes after it. PPSET's rows serve every program, each
 // holding its own; the rows of PPSETX are the table-table machine's
@@ -570,7 +567,7 @@ constexpr unsigned HDT = H | D | T;
 constexpr SetKey kSetKeys[] = {
   // word      n  owner        action       programs
   {"UNITS",    5, Owner::Set,  setUnits,    ALL},
-  {"TOOLPT",   6, Owner::Set,  setToolpt,   HD},
+  {"TOOLPT",   6, Owner::Set,  setToolpt,   FIVE_AXIS},
   {"TOOL",     4, Owner::Set,  setTool,     ALL},
   {"FORMAT",   6, Owner::Set,  setFormat,   ALL},
   {"ORIGIN",   6, Owner::Set,  setOrigin,   ALL},
@@ -582,33 +579,33 @@ constexpr SetKey kSetKeys[] = {
   {"DATIME",   6, Owner::Set,  setDatime,   ALL},
   {"FOOTER",   6, Owner::Set,  setFooter,   ALL},
   {"VRXEXT",   6, Owner::Set,  setVrxext,   ALL},
-  {"CUTDP",    5, Owner::Set,  setCutdp,    HD},
+  {"CUTDP",    5, Owner::Set,  setCutdp,    FIVE_AXIS},
   {"SEQNO",    5, Owner::Set,  setSeqno,    ALL},
   {"TLCOMP",   6, Owner::Set,  setTlcomp,   ALL},
-  {"MAXDPM",   6, Owner::Set,  setMaxdpm,   T},
-  {"MAXIT",    5, Owner::Set,  setAccept,   HDT},
+  {"MAXDPM",   6, Owner::Set,  setMaxdpm,   THREE_AXIS},
+  {"MAXIT",    5, Owner::Set,  setAccept,   MILL},
   {"COMMSG",   6, Owner::Set,  setCommsg,   ALL},
-  {"ZANAL",    5, Owner::Set,  setZanal,    HD},
-  {"AAXIS",    0, Owner::Set,  setAaxis,    T},      // the whole word
-  {"XYCOMP",   6, Owner::Set,  setAccept,   HD},
+  {"ZANAL",    5, Owner::Set,  setZanal,    FIVE_AXIS},
+  {"AAXIS",    0, Owner::Set,  setAaxis,    THREE_AXIS},  // the whole word
+  {"XYCOMP",   6, Owner::Set,  setAccept,   FIVE_AXIS},
   {"CUTCOM",   6, Owner::Set,  setCutcom,   ALL},
-  {"NOSPIN",   6, Owner::Set,  setNospin,   T},
-  {"CAT2PT",   6, Owner::Set,  setCat2pt,   HDT},
+  {"NOSPIN",   6, Owner::Set,  setNospin,   THREE_AXIS},
+  {"CAT2PT",   6, Owner::Set,  setCat2pt,   MILL},
   {"FNAME",    5, Owner::Set,  setFname,    ALL},
-  {"CYCMAC",   6, Owner::Set,  setCycmac,   HDT},
-  {"FEDRAT",   6, Owner::Set,  setFedrat,   HD},
-  {"TLAXIS",   6, Owner::Set,  setTlaxis,   HD},
-  {"VTOLER",   6, Owner::Set,  setAccept,   HD},
-  {"RAPID",    5, Owner::Set,  setRapid,    HD},
+  {"CYCMAC",   6, Owner::Set,  setCycmac,   MILL},
+  {"FEDRAT",   6, Owner::Set,  setFedrat,   FIVE_AXIS},
+  {"TLAXIS",   6, Owner::Set,  setTlaxis,   FIVE_AXIS},
+  {"VTOLER",   6, Owner::Set,  setAccept,   FIVE_AXIS},
+  {"RAPID",    5, Owner::Set,  setRapid,    FIVE_AXIS},
   // the table-table machine (PPSETX)
-  {"MAXDPM",   6, Owner::SetX, setAccept,   H},
-  {"ROTARY",   6, Owner::SetX, setRotary,   H},
-  {"XYROT",    5, Owner::SetX, setXyrot,    H},
-  {"ZXROT",    5, Owner::SetX, setZxrot,    H},
-  {"BAXIS",    5, Owner::SetX, setBaxis,    H},
-  {"CAXIS",    5, Owner::SetX, setCaxis,    H},
-  {"PIVOTB",   6, Owner::SetX, setPivot,    H},
-  {"PIVOTC",   6, Owner::SetX, setPivot,    H},
+  {"MAXDPM",   6, Owner::SetX, setAccept,   ROTARY_TABLES},
+  {"ROTARY",   6, Owner::SetX, setRotary,   ROTARY_TABLES},
+  {"XYROT",    5, Owner::SetX, setXyrot,    ROTARY_TABLES},
+  {"ZXROT",    5, Owner::SetX, setZxrot,    ROTARY_TABLES},
+  {"BAXIS",    5, Owner::SetX, setBaxis,    ROTARY_TABLES},
+  {"CAXIS",    5, Owner::SetX, setCaxis,    ROTARY_TABLES},
+  {"PIVOTB",   6, Owner::SetX, setPivot,    ROTARY_TABLES},
+  {"PIVOTC",   6, Owner::SetX, setPivot,    ROTARY_TABLES},
 };
 // clang-format on
 
@@ -648,7 +645,7 @@ void setUnitsAhead(Run& r) {
 void PPSET(Run& r, int& result) {
   result = 1;
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kHelp}, {S, kHelpLathe}});
+    writeHelp(r, {{FIVE_AXIS, kHelp}, {LATHE, kHelpLathe}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -665,7 +662,7 @@ void PPSET(Run& r, int& result) {
 
 void PPSETX(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kHelp}});
+    writeHelp(r, {{FIVE_AXIS, kHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;

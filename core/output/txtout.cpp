@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/output/output.h"
 
@@ -56,7 +56,7 @@ void TXTOUT(Run& r, int level, std::string_view text) {
 
 void PPSEQN(Run& r) {
   Params& st = r.st;
-  auto invalid = [&]() { ERRMSG(r, -7, st.ISN, kSixBlanks); };
+  auto invalid = [&]() { error(r, Msg::InvalidSyntax, st.ISN, kSixBlanks); };
   if (st.NPARAM < 2) {
     invalid();
     return;

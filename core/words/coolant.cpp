@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -85,7 +85,7 @@ void PPCOOL(Run& r) {
     r.reg.preset(RN_M2, code);
   } else {
     // The statement goes on as a repetition of the current code.
-    ERRMSG(r, -4, r.st.ISN);
+    error(r, Msg::UnrecognizedMinorWord, r.st.ISN);
   }
 
   r.rs.COOLST = code;

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "core/kernel/help.h"
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -78,7 +78,7 @@ void PPCUTC(Run& r) {
   // compensation in force stays as it is.
   const bool given = r.st.NPARAM == 3;
   if (given && !isNum(r, 3)) {
-    ERRMSG(r, -2, r.st.ISN);
+    error(r, Msg::NumberExpected, r.st.ISN);
     return;
   }
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <utility>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
@@ -46,7 +46,6 @@ using words::isNum;
 using words::param;
 using words::word;
 
-
 constexpr std::array<std::string_view, 14> kDwellHelp = {
     "Machining DWELL definition.",
     "===========================",
@@ -73,7 +72,6 @@ struct FeedRow {
   FKey key;
   unsigned progs;
 };
-constexpr unsigned HD = H | D;
 constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"UPM", FKey::PerMinute, ALL},
     {"IPM", FKey::PerMinute, ALL},
@@ -83,12 +81,12 @@ constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"MMPR", FKey::PerRev, ALL},
     {"MAXIPM", FKey::Max, ALL},
     {"MAXUPM", FKey::Max, ALL},
-    {"MINIPM", FKey::Min, HD},
-    {"MINUPM", FKey::Min, HD},
+    {"MINIPM", FKey::Min, FIVE_AXIS},
+    {"MINUPM", FKey::Min, FIVE_AXIS},
     {"SCALE", FKey::Scale, ALL},
-    {"MAXIVT", FKey::Accepted, HD},
-    {"MAXDPM", FKey::MaxDpm, HD},
-    {"INVERS", FKey::Invers, HD},
+    {"MAXIVT", FKey::Accepted, FIVE_AXIS},
+    {"MAXDPM", FKey::MaxDpm, FIVE_AXIS},
+    {"INVERS", FKey::Invers, FIVE_AXIS},
 }};
 
 // Holds the feed within its limits. Among the configuration's settings the
@@ -98,10 +96,10 @@ void feedLimits(Run& r) {
   RState& s = r.rs;
   const double fedmax = s.FEDMAX * lengthFactor(r, 1.0);
   if (s.FEED > fedmax) {
-    ERRMSG(r, 19, r.st.ISN);
+    warn(r, Msg::FeedAboveMaximum, r.st.ISN);
     s.FEED = fedmax;
   } else if (s.FEED < s.FEDMIN) {
-    ERRMSG(r, 20, r.st.ISN);
+    warn(r, Msg::FeedBelowMinimum, r.st.ISN);
     s.FEED = s.FEDMIN;
   }
 }
@@ -130,7 +128,7 @@ void invers(Run& r) {
   else if (isKey(r, 3, "ON"))
     r.fl.LFEDON = true;
   else
-    ERRMSG(r, -3, r.st.ISN, word(r, 3).sv());
+    error(r, Msg::InvalidParameter, r.st.ISN, word(r, 3).sv());
 }
 
 }  // namespace
@@ -143,7 +141,7 @@ void perRevolutionFeed(Run& r) {
 
 void PPFEDR(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, words::kFeedHelp}});
+    writeHelp(r, {{MILL, words::kFeedHelp}});
     return;
   }
   Params& st = r.st;
@@ -160,7 +158,7 @@ void PPFEDR(Run& r) {
   if (st.NPARAM <= 2) {
     // FEDRAT/f: a feed per minute as written.
     if (!isNum(r, 2)) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return;
     }
     if (!words::statementRegister(r, RN_F1)) return;
@@ -180,7 +178,7 @@ void PPFEDR(Run& r) {
       break;
     }
   if (!hit) {
-    ERRMSG(r, -3, st.ISN, word(r, 2).sv());
+    error(r, Msg::InvalidParameter, st.ISN, word(r, 2).sv());
     feedLimits(r);
     return;
   }
@@ -191,7 +189,7 @@ void PPFEDR(Run& r) {
   }
   // Every keyword but INVERS takes the number after it.
   if (!isNum(r, 3)) {
-    ERRMSG(r, -2, st.ISN);
+    error(r, Msg::NumberExpected, st.ISN);
     return;
   }
   double v = param(r, 3);
@@ -257,12 +255,12 @@ void PPDWEL(Run& r) {
   } else if (st.NPARAM == 3 && isKey(r, 2, "REV") && isNum(r, 3) && r.rs.SPDRPM > 0.0) {
     seconds = param(r, 3) * 60.0 / r.rs.SPDRPM;  // r revolutions at the current speed
   } else {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   if (seconds < 0.0) {
     // A negative dwell is no time a control can wait.
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   setCode(r, RN_G3, r.gm.GDWELL);

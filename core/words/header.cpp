@@ -10,9 +10,9 @@
 #include <array>
 #include <cstdio>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -126,7 +126,7 @@ void programNumberLine(Run& r, Header& h, const Text<80>& line) {
     direct(r, l);
     return;
   }
-  ERRMSG(r, 25, r.st.ISN, " ");
+  warn(r, Msg::NoProgramNumber, r.st.ISN, " ");
   l.A("0001");
   direct(r, l);
 }

@@ -20,7 +20,7 @@ void PPLOOP(Run& r) {
     return;
   }
   if (!isKey(r, 2, "END")) {
-    ERRMSG(r, -4, r.st.ISN);
+    error(r, Msg::UnrecognizedMinorWord, r.st.ISN);
     return;
   }
   if (r.st.NPARAM != 3 || !isNum(r, 3)) return;

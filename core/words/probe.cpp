@@ -81,7 +81,7 @@ void statement(Run& r) {
       if (isNum(r, k + 1))
         p.*(row.value) = std::fabs(st.PARAM[k + 1]) * (row.length ? r.rs.UNITFC : 1.0);
       else
-        ERRMSG(r, -2, st.ISN);
+        error(r, Msg::NumberExpected, st.ISN);
       break;
     }
   }
@@ -93,7 +93,7 @@ void statement(Run& r) {
   if (isKey(r, 2, "ACTIVE")) {
     const bool on = isKey(r, 3, "ON");
     if (!on && !isKey(r, 3, "OFF")) {
-      ERRMSG(r, -7, st.ISN, " ");
+      error(r, Msg::InvalidSyntax, st.ISN, " ");
       return;
     }
     r.reg.set(RN_M1, kProbeOnOff);
@@ -107,7 +107,7 @@ void statement(Run& r) {
       return;
     }
   }
-  ERRMSG(r, -7, st.ISN, " ");
+  error(r, Msg::InvalidSyntax, st.ISN, " ");
 }
 
 // The measuring sequence at one point.
@@ -116,7 +116,7 @@ void point(Run& r) {
   p.refused = false;
   if (p.type != kProbeBore && p.type != kProbeSurface) {
     // No measuring program: the point is not probed, which the run counts.
-    errorLine(r, " %%% ERROR, UNRECOGNIZED PROBE COMMAND", kErrListing);
+    report(r, Msg::UnrecognizedProbe);
     p.pointDone = true;
     return;
   }

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
@@ -113,12 +113,12 @@ void PPRETR(Run& r) {
       } else if (isKey(r, 3, "OFF")) {
         flag = false;
       } else {
-        ERRMSG(r, -3, st.ISN, word(r, 3).sv());
+        error(r, Msg::InvalidParameter, st.ISN, word(r, 3).sv());
       }
       return;
     }
   }
-  ERRMSG(r, -7, st.ISN);
+  error(r, Msg::InvalidSyntax, st.ISN);
 }
 
 void PPZHOM(Run& r) {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -58,7 +58,7 @@ void PPCLAM(Run& r) {
       r.rot.LCLAUT = true;  // the moves clamp and unclamp; the clamp state stays
     } else if (!isKey(r, 2, "BAXIS") && !isKey(r, 2, "CAXIS")) {
       // A table named with any other state word changes nothing, silently.
-      ERRMSG(r, -4, r.st.ISN);
+      error(r, Msg::UnrecognizedMinorWord, r.st.ISN);
     }
     return;
   }

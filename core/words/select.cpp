@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 
@@ -55,7 +55,7 @@ void PPSELE(Run& r) {
   }
   const Params& st = r.st;
   if (st.NPARAM != 3) {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   if (st.LNUM[3]) {
@@ -67,14 +67,14 @@ void PPSELE(Run& r) {
     r.reg.set(RN_T2, r.rs.TOOLNX);
     NCOUT(r);
   } else {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
   }
 }
 
 void PPRELO(Run& r) {
   const Params& st = r.st;
   if (st.NPARAM != 2 || !st.WORD[2].starts("TOOL")) {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   r.reg.set(RN_T1, r.rs.TOOLNO);
@@ -87,14 +87,14 @@ void PPMCHT(Run& r) {
   const Text<16>& axis = st.WORD[2];
   if (r.prog->setup.mchtol == MchtolForm::AaxisOnly) {
     // The A tolerance of the three-axis machine: accepted, nothing is rounded by it.
-    if (st.NPARAM != 3 || !(axis == "AAXIS") || !st.LNUM[3]) ERRMSG(r, -7, st.ISN);
+    if (st.NPARAM != 3 || !(axis == "AAXIS") || !st.LNUM[3]) error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   bool axisWord = st.NPARAM == 3 && (axis == "AAXIS" || axis == "BAXIS" || axis == "CAXIS");
   // A value that is no number has nothing to take: the syntax error, and the
   // decimals stay as they were.
   if (!axisWord || !st.LNUM[3]) {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
   r.is.ANGTOL = static_cast<int>(std::trunc(st.PARAM[3]));

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -125,11 +125,11 @@ static_assert(kNocyclHelp.size() == 12);
 // it has no code to write: it is reported and writes nothing.
 bool codeWord(Run& r, double& v) {
   if (r.st.NPARAM < 2) {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
     return false;
   }
   if (!isNum(r, 2)) {
-    ERRMSG(r, -2, r.st.ISN);
+    error(r, Msg::NumberExpected, r.st.ISN);
     return false;
   }
   v = r.st.PARAM[2];
@@ -213,7 +213,7 @@ void PPOPSK(Run& r) {
     r.reg.set(RN_F1, r.rs.FEED);
     for (RegName n : {RN_H1, RN_X1, RN_Y1, RN_Z1}) r.reg.mark(n);
   } else {
-    ERRMSG(r, 4, r.st.ISN, " ");
+    warn(r, Msg::UnrecognizedMinorWord, r.st.ISN, " ");
   }
 }
 

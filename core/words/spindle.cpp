@@ -10,9 +10,9 @@
 #include <array>
 #include <utility>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
@@ -62,7 +62,7 @@ void switchSpindle(Run& r, int dir, double code) {
 // statement gives none.
 bool speedValue(Run& r, double& v) {
   if (!isNum(r, 3)) {
-    ERRMSG(r, -2, r.st.ISN);
+    error(r, Msg::NumberExpected, r.st.ISN);
     return false;
   }
   v = param(r, 3);
@@ -73,7 +73,7 @@ bool speedValue(Run& r, double& v) {
 
 void PPSPIN(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D | T, words::kSpindleHelp}});
+    writeHelp(r, {{MILL, words::kSpindleHelp}});
     return;
   }
   Params& st = r.st;
@@ -95,7 +95,7 @@ void PPSPIN(Run& r) {
     // A largest speed of nothing would turn every speed into S0: refused,
     // and the largest speed stays as it was.
     if (!(v > 0.0)) {
-      ERRMSG(r, -13, st.ISN);
+      error(r, Msg::SpindleBelowMinimum, st.ISN);
       return;
     }
     r.rs.SPDMAX = v;
@@ -107,7 +107,7 @@ void PPSPIN(Run& r) {
     r.rs.SPDRPM = v;
   } else if (isKey(r, 2, "SUM") || isKey(r, 2, "SFM") || isKey(r, 2, "SMM")) {
     if (r.rs.CUTDIA <= 0.0) {
-      ERRMSG(r, -11, st.ISN);
+      error(r, Msg::RpmNotComputable, st.ISN);
       return;
     }
     if (!speedValue(r, v)) return;
@@ -115,7 +115,7 @@ void PPSPIN(Run& r) {
   } else if (st.NPARAM == 2 && isNum(r, 2)) {
     r.rs.SPDRPM = param(r, 2);
   } else {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
     return;
   }
 
@@ -126,7 +126,7 @@ void PPSPIN(Run& r) {
   const double held = s.SPDRPM > s.SPDMAX ? s.SPDMAX : s.SPDRPM < s.SPDMIN ? s.SPDMIN : s.SPDRPM;
   if (showsZero(r, RN_S1, held)) {
     r.rs.SPDRPM = before;
-    ERRMSG(r, -13, st.ISN);
+    error(r, Msg::SpindleBelowMinimum, st.ISN);
     return;
   }
 
@@ -139,7 +139,7 @@ void PPSPIN(Run& r) {
       r.reg.set(RN_M3, r.gm.MSPCCW);
       r.is.ISPDIR = -1;
     } else {
-      ERRMSG(r, -4, st.ISN);
+      error(r, Msg::UnrecognizedMinorWord, st.ISN);
       return;
     }
   } else {
@@ -149,10 +149,10 @@ void PPSPIN(Run& r) {
 
   if (r.rs.SPDRPM > r.rs.SPDMAX) {
     r.rs.SPDRPM = r.rs.SPDMAX;
-    ERRMSG(r, 12, st.ISN);
+    warn(r, Msg::SpindleAboveMaximum, st.ISN);
   } else if (r.rs.SPDRPM < r.rs.SPDMIN) {
     r.rs.SPDRPM = r.rs.SPDMIN;
-    ERRMSG(r, 13, st.ISN);
+    warn(r, Msg::SpindleBelowMinimum, st.ISN);
   }
 
   Line l;

@@ -130,7 +130,7 @@ struct Load {
 bool takeTool(Run& r, Load& ld, double t) {
   r.rs.TOOLNO = t;
   if (t > r.rs.TLMAX) {
-    ERRMSG(r, -30, r.st.ISN);
+    error(r, Msg::ToolNumberTooLarge, r.st.ISN);
     return false;
   }
   setColumn(r, 1, t);
@@ -163,7 +163,7 @@ bool takeKeywords(Run& r, Load& ld, int k) {
   const int n = r.st.NPARAM;
   while (k <= n) {
     if (isNum(r, k)) {
-      ERRMSG(r, -1, r.st.ISN);
+      error(r, Msg::ParameterWordExpected, r.st.ISN);
       return false;
     }
     if (word(r, k).starts("MANUAL")) {
@@ -172,7 +172,7 @@ bool takeKeywords(Run& r, Load& ld, int k) {
       continue;
     }
     if (!isNum(r, k + 1)) {
-      ERRMSG(r, -2, r.st.ISN);
+      error(r, Msg::NumberExpected, r.st.ISN);
       return false;
     }
     const KeyRow* hit = nullptr;
@@ -184,7 +184,7 @@ bool takeKeywords(Run& r, Load& ld, int k) {
     // A machine without right-angle heads has no SETOOL.
     if (hit && hit->key == Key::Setool && !r.prog->words.tool.setool) hit = nullptr;
     if (!hit) {
-      ERRMSG(r, -3, r.st.ISN, word(r, k).sv());
+      error(r, Msg::InvalidParameter, r.st.ISN, word(r, k).sv());
       return false;
     }
     double v = param(r, k + 1);
@@ -208,7 +208,7 @@ bool takeKeywords(Run& r, Load& ld, int k) {
       case Key::Setool:
         // SETOOL,x,y[,z]: z is accepted and not used.
         if (!isNum(r, k + 2)) {
-          ERRMSG(r, -2, r.st.ISN);
+          error(r, Msg::NumberExpected, r.st.ISN);
           return false;
         }
         takeSetool(r, v, param(r, k + 2));
@@ -305,7 +305,7 @@ constexpr std::array<WalkRow, 6> kWalk = {{
     {"END", Walk::End, ALL},
     {"TPRINT", Walk::Text, ALL},  // ">" in column 7: the comment of the next block
     {"LTRADR", Walk::Ltradr, ALL},
-    {"RESET", Walk::Reset, H},    // the table-table machine's rotary reset
+    {"RESET", Walk::Reset, ROTARY_TABLES},  // the table-table machine's rotary reset
     {"SEQNO/ON", Walk::SeqOn, ALL},
     {"SEQNO/OFF", Walk::SeqOff, ALL},
 }};
@@ -368,7 +368,7 @@ void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
 
 void PPLOAD(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{H | D, kHelp}, {T | S, kSmallHelp}});
+    writeHelp(r, {{FIVE_AXIS, kHelp}, {T | S, kSmallHelp}});
     return;
   }
   const bool loadtl = r.st.WORD[1].starts("LOADTL");
@@ -378,7 +378,7 @@ void PPLOAD(Run& r) {
   if (loadtl && r.st.NPARAM == 3 && isNum(r, 2) && isNum(r, 3)) return;
 
   if (isKey(r, 2, "TOOL") && isNum(r, 3) && param(r, 3) == r.rs.TOOLNO) {
-    if (rules.refuseSame) ERRMSG(r, -34, r.st.ISN);
+    if (rules.refuseSame) error(r, Msg::ToolAlreadyInSpindle, r.st.ISN);
     else r.lst(" REQUESTED TOOL ALREADY IN SPINDLE = ");
     Line l;
     l.A(" CURRENT TOOL IN SPINDLE = ").F(r.rs.TOOLNO, 19, 0);
@@ -430,7 +430,7 @@ void PPLOAD(Run& r) {
   int first = 2;
   if (loadtl) {
     if (!isNum(r, 2)) {
-      ERRMSG(r, -2, r.st.ISN);
+      error(r, Msg::NumberExpected, r.st.ISN);
       return;
     }
     if (!takeTool(r, ld, param(r, 2))) return;

@@ -193,7 +193,7 @@ TEST(ToolChange, LoadtlWithTwoNumbersIsNoChange) {
 TEST(ToolChange, Errors) {
   struct Case {
     std::string stmt;
-    std::string msg;  // the ERRMSG line
+    std::string msg;  // the message line
     double toolno;    // TOOLNO afterwards
   };
   const std::string e30 = msgLine(false, "- TOOL NUMBER TO LARGE ------------ ", 1);

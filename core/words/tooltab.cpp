@@ -10,9 +10,9 @@
 
 #include <array>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 
@@ -60,7 +60,7 @@ constexpr std::array<std::string_view, 29> kCutterHelp = {
 double* newRow(Run& r) {
   if (r.is.NTLDAT >= r.prog->words.toolRows || r.is.NTLDAT >= kToolRows) {
     r.all3(" %%% TOOL TABLE FULL: CUTTER OR TLDATA NOT RECORDED");
-    ERRMSG(r, -r.prog->msg.critical, r.st.ISN);
+    error(r, Msg::CriticalData, r.st.ISN);
     return nullptr;
   }
   double* row = r.tl.TOOLTB[++r.is.NTLDAT];
@@ -73,7 +73,7 @@ double* newRow(Run& r) {
 double columnValue(Run& r, int k, bool& reported) {
   if (k > r.st.NPARAM) return 0.0;
   if (isNum(r, k)) return r.st.PARAM[k];
-  if (!reported) ERRMSG(r, -2, r.st.ISN);
+  if (!reported) error(r, Msg::NumberExpected, r.st.ISN);
   reported = true;
   return 0.0;
 }
@@ -102,7 +102,7 @@ void PPTLDA(Run& r) {
   // TLDATA/MILL,dia,radius,height,ta,sa: only milling tools have this layout;
   // another type word is refused rather than read into the wrong columns.
   if (!word(r, 2).starts("MILL") || isNum(r, 2)) {
-    ERRMSG(r, -42, r.st.ISN);
+    error(r, Msg::InvalidToolType, r.st.ISN);
     return;
   }
   double* row = newRow(r);

@@ -50,37 +50,37 @@ enum class RetractForm {
 // How the tool change differs between the machines.
 struct ToolRules {
   // LOAD/TOOL,t for the tool in the spindle is refused (error 34); otherwise
-  // it is listed and carried out: no / no / yes / -.
+  // it is listed and carried out.
   bool refuseSame = false;
   // The change presets F1 with the feed, the spindle speed and S1 with 9000
-  // and M3 with 3: yes / yes / no / -.
+  // and M3 with 3.
   bool presetSpindle = true;
-  bool setool = true;      // SETOOL,x,y[,z] is a keyword (right-angle heads): yes / yes / no / -
-  bool textParens = false; // the tool text stands in fixed parentheses, not the comment delimiters: no / no / yes / -
+  bool setool = true;      // SETOOL,x,y[,z] is a keyword (right-angle heads)
+  bool textParens = false; // the tool text stands in fixed parentheses, not the comment delimiters
 };
 
-// Word-handler columns of the program table (values H / D / T / S).
+// Word-handler columns of the program table.
 struct WordRules {
-  int toolRows = 500;           // rows of the tool table: 500 / 500 / 32 / 32
-  int tprintLen = 120;          // characters of the stored TPRINT text: 120 / 120 / 72 / 120
-  bool spindleLock = false;     // SPINDL/LOCK orients the spindle: no / no / yes / no
-  bool prgend4 = true;          // END after motion ends through PRGEND4: yes / yes / yes / no
-  bool timeFixed = false;       // machining time of the footer and the run summary in F10.2 instead of G9.3: no / no / yes / yes
-  bool cutcomToolNo = false;    // CUTCOM offset from the tool in the spindle, not from register T1: no / yes / no / no
-  bool probeSavedFeed = false;  // the probe retracts at the feed of its PROBE statement, not at rapid: no / no / yes / -
-  bool startColon = true;       // a START line beginning with ":" is a program-number line: yes / yes / no / yes
-  bool startProgidQuote = true; // a START line '"(-PROGID' takes the program number: yes / yes / no / yes
-  PprintForm pprint = PprintForm::Keyed;         // Keyed / Keyed / Verbatim / Verbatim
+  int toolRows = 500;           // rows of the tool table
+  int tprintLen = 120;          // characters of the stored TPRINT text
+  bool spindleLock = false;     // SPINDL/LOCK orients the spindle
+  bool prgend4 = true;          // END after motion ends through PRGEND4
+  bool timeFixed = false;       // machining time of the footer and the run summary in F10.2 instead of G9.3
+  bool cutcomToolNo = false;    // CUTCOM offset from the tool in the spindle, not from register T1
+  bool probeSavedFeed = false;  // the probe retracts at the feed of its PROBE statement, not at rapid
+  bool startColon = true;       // a START line beginning with ":" is a program-number line
+  bool startProgidQuote = true; // a START line '"(-PROGID' takes the program number
+  PprintForm pprint = PprintForm::Keyed;         // what a PPRINT text becomes
   ToolRules tool;
-  bool maxFeedSetsRapid = true;  // FEDRAT/MAXIPM also sets the rapid traverse rate: yes / yes / no / -
+  bool maxFeedSetsRapid = true;  // FEDRAT/MAXIPM also sets the rapid traverse rate
   // A feed that a statement made due (FEDRAT, a speed under feed per
   // revolution) goes out with the next cutting move even where the control
-  // holds that number already: yes / yes / no / - (the lathe writes its
-  // feed words itself).
+  // holds that number already (the turning module writes its feed words
+  // itself).
   bool dueFeedRepeated = true;
-  RetractForm retract = RetractForm::HomeMacro;  // HomeMacro / HomeMacro / ClearancePlane / ClearancePlane
+  RetractForm retract = RetractForm::HomeMacro;  // what RETRCT does
   // OPSKIP/OFF arms the restart block of the next move, instead of marking
-  // the length offset, feed and position words: no / no / no / yes.
+  // the length offset, feed and position words.
   bool opskipOffRestarts = false;
 };
 

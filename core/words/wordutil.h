@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/run.h"
 #include "core/output/output.h"

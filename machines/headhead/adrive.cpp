@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "machines/headhead/headhead.h"
 #include "machines/headhead/state.h"
 
@@ -48,7 +48,7 @@ int ADRIVE(Run& r, Vec3& p, Vec3& a) {
   if (sy != 0.0) {
     // Y head: the cutter must lie horizontal.
     if (K != 0.0) {
-      ERRMSG(r, -18, r.st.ISN);
+      error(r, Msg::ToolAxisInvalid, r.st.ISN);
       r.all3("!!!ERROR: UNATTAINABLE TOOL AXIS");
       return -1;
     }
@@ -58,7 +58,7 @@ int ADRIVE(Run& r, Vec3& p, Vec3& a) {
     // The direct angle: the head's C winds on to it from where it stands.
     h.HEADC = c * kRadDeg;
     h.HEADB = standing(r, RN_B1) / kRadDeg;
-    if (!r.fl.LRESTR) ERRMSG(r, 43, r.st.ISN);
+    if (!r.fl.LRESTR) warn(r, Msg::BUndefinable, r.st.ISN);
     a = spindle(h.HEADB, h.HEADC / kRadDeg);
     return 0;
   }
@@ -68,7 +68,7 @@ int ADRIVE(Run& r, Vec3& p, Vec3& a) {
     // quarter turn to the side that holds the cutter, C where it stands.
     h.HEADB = (K > 0.0) == (sx > 0.0) ? -kPi / 2.0 : kPi / 2.0;
     h.HEADC = standing(r, RN_C1);
-    if (!r.fl.LRESTR) ERRMSG(r, 44, r.st.ISN);
+    if (!r.fl.LRESTR) warn(r, Msg::CUndefinable, r.st.ISN);
     shift(r, p, a, sx);
     a = spindle(h.HEADB, h.HEADC / kRadDeg);
     return 0;

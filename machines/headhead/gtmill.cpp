@@ -23,8 +23,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
@@ -135,7 +135,7 @@ double cDistance(const Run& r, double from, double to) {
 bool cBeyond(const Run& r, double c) { return c > r.rot.CMAX || c < r.rot.CMIN; }
 
 // A C position the travel does not hold: the run fails.
-void cTravelError(Run& r, double c) { ERRMSG(r, c > r.rot.CMAX ? -33 : -34, r.st.ISN); }
+void cTravelError(Run& r, double c) { error(r, c > r.rot.CMAX ? Msg::COverTravel : Msg::CUnderTravel, r.st.ISN); }
 
 void noteLine(Run& r, std::string_view nc, std::string_view all) {
   r.f.nc.line(nc);
@@ -149,7 +149,7 @@ void noteLine(Run& r, std::string_view nc, std::string_view all) {
 // itself writes.
 double unwind(Run& r, double chosenB, double chosenC, bool up) {
   HeadState& h = head(r);
-  ERRMSG(r, 33, r.st.ISN);
+  warn(r, Msg::COverTravel, r.st.ISN);
   lineF(r, "--- MAXIMUM C-AXIS = ", r.rot.CMAX, 12, 3);
   lineF(r, "--- TOTAL C-AXIS   = ", h.CTOTAL, 12, 3);
 
@@ -404,11 +404,11 @@ void debugFrame(Run& r, const Vec3& p, const Vec3& a) {
 // B within its travel: written all the same, the run fails.
 void bLimits(Run& r, double b) {
   if (b > r.rot.BMAX) {
-    ERRMSG(r, -31, r.st.ISN);
+    error(r, Msg::BOverTravel, r.st.ISN);
     lineF(r, "<<< TEMPB = ", b, 12, 3);
     lineF(r, "<<< MAXB  = ", r.rot.BMAX, 12, 3);
   } else if (b < r.rot.BMIN) {
-    ERRMSG(r, -32, r.st.ISN);
+    error(r, Msg::BUnderTravel, r.st.ISN);
     lineF(r, "<<< TEMPB = ", b, 12, 3);
     lineF(r, "<<< MINB  = ", r.rot.BMIN, 12, 3);
   }
@@ -465,7 +465,7 @@ bool feedBlock(Run& r, const MoveOut& m) {
   const bool inverse = (t.DB > 0.0 || t.DC > 0.0) && r.fl.LFEDON;
   double f = cuttingFeed(r);
   if (inverse && !IVFEED(r, f, t)) {
-    ERRMSG(r, -39, r.st.ISN, " ");
+    error(r, Msg::CannotFeedRotary, r.st.ISN, " ");
     return false;
   }
   const double mode = inverse ? kInverseTime : kPerMinute;
@@ -558,7 +558,7 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
     expandedHole(r, m, a);
   } else if (cyc.LCYCMV && cyc.CYCCOD >= kHelicalCycle && (a[0] != 0.0 || a[1] != 0.0)) {
     // The helical cycles mill in the XY plane: not along a tilted tool.
-    ERRMSG(r, -8, r.st.ISN);
+    error(r, Msg::AxisNotNormalToXY, r.st.ISN);
     written = false;
   } else if (cyc.LCYCMV) {
     // A canned cycle drills along Z: the heads are placed first.
@@ -572,7 +572,7 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
   } else if (cyc.LCYCON) {
     if (m.chgB || m.chgC) {
       // A canned cycle cannot drill along another axis.
-      ERRMSG(r, -8, r.st.ISN);
+      error(r, Msg::AxisNotNormalToXY, r.st.ISN);
       written = false;
     } else {
       cycleRepeat(r, m);
@@ -618,10 +618,9 @@ int steps(Run& r, const Vec3& p0, const Vec3& a0, const Vec3& p, const Vec3& a) 
   const double chord = std::sqrt(L * L - (L - tol) * (L - tol));
   double n = std::trunc(dev / chord) + 1.0;
   if (!(n <= kMaxSteps)) {
-    Line l;
-    l.A("%%% WARNING: TOOL AXIS CHANGE CUT INTO ").I(static_cast<int>(kMaxSteps), 5).A(" STEPS, WIDER THAN LINTOL");
-    r.lstSta(l);
-    ++r.ctl.NWARN;
+    Line steps;
+    steps.I(static_cast<int>(kMaxSteps), 5);
+    report(r, Msg::TiltInMaxSteps, steps);
     n = kMaxSteps;
   }
   return static_cast<int>(n);
@@ -701,7 +700,7 @@ void GTMILL(Run& r) {
     }
   }
 
-  if (!fixed.fixed && r.is.ITLSEQ == 0) ERRMSG(r, -36, r.st.ISN);
+  if (!fixed.fixed && r.is.ITLSEQ == 0) error(r, Msg::ReadPastEnd, r.st.ISN);
 
   // A cycle's first point decides how its holes are drilled: along a
   // tilted tool axis they are always written as moves. The axis is the one

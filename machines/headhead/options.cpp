@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/stmt.h"
 #include "machines/headhead/headhead.h"
 #include "machines/headhead/state.h"
@@ -31,7 +31,7 @@ void setHold(Run& r) {
   } else if (is(r, 3, "OFF")) {
     head(r).bHold = false;
   } else {
-    ERRMSG(r, -3, r.st.ISN, r.st.NPARAM >= 3 ? word(r, 3).sv() : std::string_view());
+    error(r, Msg::InvalidParameter, r.st.ISN, r.st.NPARAM >= 3 ? word(r, 3).sv() : std::string_view());
   }
 }
 
@@ -66,7 +66,7 @@ void setPivotz(Run& r) {
   } else if (is(r, 4, "OFF")) {
     h.pivotComp = false;
   } else {
-    ERRMSG(r, -7, st.ISN);
+    error(r, Msg::InvalidSyntax, st.ISN);
   }
 }
 
@@ -82,7 +82,7 @@ void setZshift(Run& r) {
   } else if (is(r, 4, "GAGEZ") && is(r, 5, "OFF")) {
     h.gagez = false;
   } else {
-    ERRMSG(r, -5, r.st.ISN);
+    error(r, Msg::WrongParameterCount, r.st.ISN);
   }
 }
 
@@ -156,7 +156,7 @@ void PPSETX(Run& r) {
       return;
     }
   }
-  ERRMSG(r, -3, r.st.ISN, w);
+  error(r, Msg::InvalidParameter, r.st.ISN, w);
 }
 
 void PPMODEX(Run& r) {
@@ -166,7 +166,7 @@ void PPMODEX(Run& r) {
   } else if (is(r, 2, "CAXIS") && is(r, 3, "UNWIND") && (is(r, 4, "ON") || is(r, 4, "OFF"))) {
     head(r).CUNWND = is(r, 4, "ON");
   } else {
-    ERRMSG(r, -4, r.st.ISN, word(r, 2).sv());
+    error(r, Msg::UnrecognizedMinorWord, r.st.ISN, word(r, 2).sv());
   }
 }
 

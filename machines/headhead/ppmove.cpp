@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
 #include "machines/headhead/headhead.h"
@@ -62,7 +62,7 @@ void macroForm(Run& r, const WMode& m, double w) {
 void move(Run& r) {
   const Params& st = r.st;
   if (st.NPARAM < 2 || st.LNUM[2] || !word(r, 2).starts("WAXIS")) {
-    ERRMSG(r, -1, st.ISN);
+    error(r, Msg::ParameterWordExpected, st.ISN);
     return;
   }
   // W is a length of the part program's units.
@@ -81,7 +81,7 @@ void move(Run& r) {
   for (const WMode& m : kModes)
     if (!mode && !st.LNUM[3] && word(r, 3).starts(m.word)) mode = &m;
   if (mode == nullptr) {
-    ERRMSG(r, -1, st.ISN);
+    error(r, Msg::ParameterWordExpected, st.ISN);
     return;
   }
   double w = 0;
@@ -100,7 +100,7 @@ void PPMOVE(Run& r) {
     l.A(" PROGRAMMED ABSOLUTE W-AXIS = ").F(static_cast<double>(h.W), 9, 4);
     r.lst(l);
     h.W = static_cast<float>(-h.wStroke);
-    ERRMSG(r, -38, r.st.ISN);
+    error(r, Msg::CriticalData, r.st.ISN);
     r.lst(" USED MAXIMUM ABSOLUTE W-AXIS VALUE.");
   }
 }

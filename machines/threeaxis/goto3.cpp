@@ -88,7 +88,7 @@ bool jumpPoint(Run& r) {
   if (nlines < 0) {
     // Nothing follows: no cycle either. The point is cut; the end of the
     // input is the main loop's to report.
-    ERRMSG(r, 36, kept.ISN);
+    warn(r, Msg::ReadPastEnd, kept.ISN);
     r.lst("*** WHILE LOOKING FOR CATIA CYCLE");
   } else if (r.st.WORD[1].starts("CYCLE")) {
     for (int k = 2; k < nw && k < kMaxWords; ++k) {
@@ -100,7 +100,7 @@ bool jumpPoint(Run& r) {
   const int back = static_cast<int>(in.lineNo() - at);
   r.st = kept;
   // The reader keeps far more lines than any statement has.
-  if (back > 0 && !in.backspace(back)) ERRMSG(r, -7, r.st.ISN);
+  if (back > 0 && !in.backspace(back)) error(r, Msg::InvalidSyntax, r.st.ISN);
   if (jump) r.lst("--- REMOVED CATIA MFG_JUMP_DIST GOTO");
   return jump;
 }
@@ -269,7 +269,7 @@ bool feedMove(Run& r, MoveOut& m, double feed) {
     m.chgX = m.chgY = m.chgZ = true;
   }
   if (!m.moves && scale == 1.0) return true;
-  if (r.is.ISPDIR == 0 && r.fl.LNOSPW) ERRMSG(r, 35, r.st.ISN);
+  if (r.is.ISPDIR == 0 && r.fl.LNOSPW) warn(r, Msg::SpindleOff, r.st.ISN);
   // Feed per minute (the feed-mode word goes out when its last word was
   // another; the test reads the positioning register, as the machine's
   // documentation has it).
@@ -342,7 +342,7 @@ void PPGOTO(Run& r) {
   // new tool in.
   if (r.fl.LRAPID && cl[0] == 0.0 && cl[1] == 0.0 && cl[2] > r.rs.CLIPZ - 2.0) {
     if (cl[2] > r.rs.CLIPZ) {
-      ERRMSG(r, 26, r.st.ISN);
+      warn(r, Msg::RemovedToolChangePoint, r.st.ISN);
       if (r.is.DBGLVL > 1) r.lst("  EXIT PPGOTO");
       return;
     }
@@ -355,11 +355,11 @@ void PPGOTO(Run& r) {
   }
   // A CUTTER after the last tool change: reported once.
   if (r.fl.LCUTTR) {
-    ERRMSG(r, 22, r.st.ISN);
+    warn(r, Msg::MissingLoadTool, r.st.ISN);
     r.fl.LCUTTR = false;
   }
   if (r.st.NPARAM > 4 && r.geo.TLVEC[2] < kVertical) {
-    ERRMSG(r, -8, r.st.ISN);
+    error(r, Msg::AxisNotNormalToXY, r.st.ISN);
     Line l;
     l.A(" TOOL VECTOR K-COMP = ").F(r.geo.TLVEC[2], 8, 4);
     r.lst(l);

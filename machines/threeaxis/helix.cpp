@@ -13,8 +13,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
@@ -63,7 +63,7 @@ void cycleFeed(Run& r) { r.reg.set(RN_F1, r.cyc.CYFEED); }
 // move to the hole (the motion code left from the last block could be an
 // arc's), and the axes keep the position last written.
 void refuse(Run& r) {
-  ERRMSG(r, -41, r.st.ISN);
+  error(r, Msg::InvalidValue, r.st.ISN);
   for (RegName n : {RN_X1, RN_Y1, RN_Z1}) {
     r.reg.withdraw(n);
   }

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/motion/circle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
@@ -146,7 +146,7 @@ void PPCIRC(Run& r) {
   }
   requireAxes(r, {RN_X1, RN_Z1});
   if (!arcCentreRegisters(r, RN_I1, RN_K1)) return;
-  if (r.is.ISPDIR == 0) ERRMSG(r, 35, r.st.ISN, " ");
+  if (r.is.ISPDIR == 0) warn(r, Msg::SpindleOff, r.st.ISN, " ");
   toStart(r);
   feedWords(r);
   r.fl.LRAPID = false;

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motionstate.h"
@@ -59,7 +59,7 @@ void CYCLXP(Run& r, const double& x, const double& z) {
   const bool deep = c.CYCTYP.starts("DEEP");
   const bool peck = deep || c.CYCTYP == "BRKCHP";
   if (peck && c.ZDPTH > 0.0 && !(c.CYSTEP > 0.0 && c.ZDPTH / c.CYSTEP <= kMaxPecks)) {
-    ERRMSG(r, -41, r.st.ISN);
+    error(r, Msg::InvalidValue, r.st.ISN);
     return;
   }
   // The spindle's forward direction, and its reverse for a tap.

@@ -2,8 +2,8 @@
 // GOHOMX macro and GOHOME/WAXIS the GOHOMZ macro of the configuration, with
 // the U or W value the macro lines may write.
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/setup.h"
 #include "core/output/output.h"
@@ -28,15 +28,13 @@ void PPGOHO(Run& r) {
   const Text<16>& w = st.WORD[2];
   const bool u = w.starts("UAXIS");
   if (!u && !w.starts("WAXIS")) {
-    Line l;
-    l.A("%%% ERROR INVALID PARAMETER ===> ").A(w.sv());
-    errorLine(r, l, kErrListing | kErrConsoleFree);
+    report(r, Msg::LatheParameter, w.sv());
     return;
   }
   double v = 0.0;
   if (st.NPARAM == 3) {
     if (!st.LNUM[3]) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return;
     }
     v = st.PARAM[3] * r.rs.UNITFC;  // a length of the part program's units

@@ -2,7 +2,7 @@
 // a diameter or a radius, the spindle axis of the part program, the gear
 // range of the next tool change, the tail-stock stroke.
 
-#include "core/kernel/errmsg.h"
+#include "core/kernel/msg.h"
 #include "core/kernel/stmt.h"
 #include "machines/turning/state.h"
 #include "machines/turning/turning.h"
@@ -36,11 +36,11 @@ void PPSETX(Run& r) {
     if (!hasWord(r, 3)) return;
     const bool radius = st.WORD[3].starts("RADIUS");
     r.fl.LDIAM = !radius;
-    if (!radius && !st.WORD[3].starts("DIAMTR")) ERRMSG(r, -5, st.ISN);
+    if (!radius && !st.WORD[3].starts("DIAMTR")) error(r, Msg::WrongParameterCount, st.ISN);
   } else if (w.starts("SPINDL")) {
     if (!hasWord(r, 3)) return;
     if (!st.WORD[3].starts("AXIS")) {
-      ERRMSG(r, -5, st.ISN);
+      error(r, Msg::WrongParameterCount, st.ISN);
       return;
     }
     if (!hasWord(r, 4)) return;
@@ -58,19 +58,19 @@ void PPSETX(Run& r) {
       lt.RNGREQ = 0;
       r.is.SPDRNG = 1;
     } else {
-      ERRMSG(r, -5, st.ISN);
+      error(r, Msg::WrongParameterCount, st.ISN);
     }
   } else if (w.starts("TLSTCK")) {
     if (!hasWord(r, 3)) return;
     if (!st.WORD[3].starts("STROKE")) {
-      ERRMSG(r, -5, st.ISN);
+      error(r, Msg::WrongParameterCount, st.ISN);
       return;
     }
     // The stroke comes off the length of TLSTCK/IN.
     double v = 0;
     if (numWord(r, 4, v)) lt.tailStroke = v * lengthFactor(r, r.rs.UNITFC);
   } else {
-    ERRMSG(r, -3, st.ISN, w.sv());
+    error(r, Msg::InvalidParameter, st.ISN, w.sv());
   }
 }
 

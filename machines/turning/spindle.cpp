@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
@@ -35,13 +35,13 @@ void numberFirst(Params& st) {
   st.LNUM[2] = false;
 }
 
-void unrecognized(Run& r) { errorLine(r, "  UNRECOGNIZED MINOR WORD", kErrListing); }
+void unrecognized(Run& r) { report(r, Msg::LatheMinorWord); }
 
 // Gear range from word k: M41 (low) or M42 (high), written at once unless a
 // restart waits; a machine whose low-range code is not above 0 has none.
 void range(Run& r, int k) {
   if (!(r.gm.MGEAR1 > 0.0)) {
-    ERRMSG(r, 38, r.st.ISN, " ");
+    warn(r, Msg::ChuckHasNoRanges, r.st.ISN, " ");
     return;
   }
   const bool high = r.st.WORD[k].starts("HIGH");
@@ -65,7 +65,7 @@ void clampBlock(Run& r) {
 // with warning 13, as the mills raise it.
 double atLeastLowest(Run& r, double v) {
   if (v >= r.rs.SPDMIN) return v;
-  ERRMSG(r, 13, r.st.ISN);
+  warn(r, Msg::SpindleBelowMinimum, r.st.ISN);
   return r.rs.SPDMIN;
 }
 
@@ -111,7 +111,7 @@ void PPSPIN(Run& r) {
 
   // Range limits and range selection act also before the start position.
   if (n == 5 && w2.starts("RANGE")) {
-    if (!st.WORD[3].starts("HIGH") && !st.WORD[3].starts("LOW")) ERRMSG(r, -7, st.ISN, " ");
+    if (!st.WORD[3].starts("HIGH") && !st.WORD[3].starts("LOW")) error(r, Msg::InvalidSyntax, st.ISN, " ");
     return;
   }
   if (n == 3 && w2.starts("RANGE")) {
@@ -146,14 +146,14 @@ void PPSPIN(Run& r) {
 
   if (n >= 5 && st.WORD[5].starts("RANGE")) {
     if (n < 6) {
-      ERRMSG(r, -5, st.ISN);
+      error(r, Msg::WrongParameterCount, st.ISN);
       return;
     }
     range(r, 6);
   }
   if (n >= 3) {
     if (!st.LNUM[3]) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return;
     }
     if (!speed(r)) {
@@ -242,26 +242,24 @@ void PPFEDR(Run& r) {
     const bool perRev = w == "IPR" || w.starts("UPR") || w.starts("MMPR");
     if (perMinute || perRev) {
       if (!st.LNUM[3]) {
-        ERRMSG(r, -2, st.ISN);
+        error(r, Msg::NumberExpected, st.ISN);
         return;
       }
       mode = perMinute ? 1 : -1;
       v = st.PARAM[3];
     } else {
-      Line l;
-      l.A(" UNRECOGNIZED MINOR WORD =").A(w.sv());
-      errorLine(r, l, kErrListing);
+      report(r, Msg::LatheMinorWordNamed, w.sv());
     }
   } else if (st.NPARAM == 2) {
     if (!st.LNUM[2]) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return;
     }
     // A bare feed in the mode in force. Before any mode is chosen (at the
     // start, after a turret change) the number says neither per minute nor
     // per revolution: it is refused, not dropped.
     if (r.is.IFMODE == 0) {
-      ERRMSG(r, -7, st.ISN, " ");
+      error(r, Msg::InvalidSyntax, st.ISN, " ");
       return;
     }
     mode = r.is.IFMODE;
@@ -276,7 +274,7 @@ void PPFEDR(Run& r) {
     // A feed that is not above zero cannot move the tool: the statement is
     // refused and the feed in force stays.
     if (!(v > kFeedGiven)) {
-      ERRMSG(r, -20, st.ISN, "      ");
+      error(r, Msg::FeedBelowMinimum, st.ISN, "      ");
       return;
     }
     // A feed per minute goes out in F1, one per revolution in F2: without
@@ -300,13 +298,13 @@ void PPFEDR(Run& r) {
         s.FEEDPR = perRevBefore;
         r.is.IFMODE = modeBefore;
         r.fl.LFDOUT = outBefore;
-        ERRMSG(r, -20, st.ISN, "      ");
+        error(r, Msg::FeedBelowMinimum, st.ISN, "      ");
         return;
       }
-      ERRMSG(r, 19, st.ISN, "      ");
+      warn(r, Msg::FeedAboveMaximum, st.ISN, "      ");
       feed = hi;
     } else if (const double least = std::fmax(lowest, lo); feed < least) {
-      ERRMSG(r, 20, st.ISN, "      ");
+      warn(r, Msg::FeedBelowMinimum, st.ISN, "      ");
       feed = least;
     }
   };

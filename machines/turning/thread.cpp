@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/msg.h"
 #include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
@@ -57,7 +57,7 @@ void PPTHRE(Run& r) {
   if (r.fl.LHELP) return;
   const Params& st = r.st;
   if (!(st.NPARAM >= 2 && st.WORD[2] == "TURN")) {
-    errorLine(r, freeForm(" INVALID THREAD SYNTAX"), kErrListing);
+    report(r, Msg::LatheThreadSyntax);
     return;
   }
   LatheState& lt = lathe(r);
@@ -66,7 +66,7 @@ void PPTHRE(Run& r) {
     // Threads per unit of length of the part program; the lead goes out in
     // the units of the axes.
     if (!st.LNUM[3]) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return;
     }
     lead = 1.0 / st.PARAM[3] * r.rs.UNITFC;
@@ -74,7 +74,7 @@ void PPTHRE(Run& r) {
   // No lead (no PITCH yet, or zero threads per inch) is no thread: a G32
   // without a lead would not cut the thread.
   if (!usableLead(lead)) {
-    ERRMSG(r, -41, st.ISN);
+    error(r, Msg::InvalidValue, st.ISN);
     return;
   }
   lt.TLEAD = lead;
@@ -86,17 +86,17 @@ void PPPITC(Run& r) {
   if (r.fl.LHELP) return;
   const Params& st = r.st;
   if (st.NPARAM != 2) {
-    errorLine(r, freeForm(" INVALID PITCH SYNTAX"), kErrListing);
+    report(r, Msg::LathePitchSyntax);
     return;
   }
   if (!st.LNUM[2]) {
-    ERRMSG(r, -2, st.ISN);
+    error(r, Msg::NumberExpected, st.ISN);
     return;
   }
   // The lead in the units of the axes.
   const double lead = st.PARAM[2] * r.rs.UNITFC;
   if (!usableLead(lead)) {
-    ERRMSG(r, -41, st.ISN);
+    error(r, Msg::InvalidValue, st.ISN);
     return;
   }
   lathe(r).TLEAD = lead;
@@ -109,13 +109,13 @@ void PPTAPR(Run& r) {
   }
   const Params& st = r.st;
   if (!(st.NPARAM >= 2 && st.WORD[2].starts("NEXT"))) {
-    ERRMSG(r, -7, st.ISN, " ");
+    error(r, Msg::InvalidSyntax, st.ISN, " ");
     return;
   }
   LatheState& lt = lathe(r);
   if (st.NPARAM == 3) {
     if (!st.LNUM[3]) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return;
     }
     // The counter is a 16-bit number of moves.

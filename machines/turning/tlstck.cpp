@@ -32,7 +32,7 @@ void PPTLST(Run& r) {
   if ((in || (st.NPARAM >= 2 && w.starts("OUT"))) && !words::hasRegister(r, RN_M0)) return;
   if (in) {
     if (st.NPARAM < 3 || !st.LNUM[3]) {
-      ERRMSG(r, -7, st.ISN, " ");
+      error(r, Msg::InvalidSyntax, st.ISN, " ");
       return;
     }
     // The length (in the part program's units) less the stroke
@@ -52,7 +52,7 @@ void PPTLST(Run& r) {
   } else if (st.NPARAM >= 2 && w.starts("OUT")) {
     code(r, kTailOut);
   } else {
-    ERRMSG(r, -7, st.ISN, " ");
+    error(r, Msg::InvalidSyntax, st.ISN, " ");
   }
 }
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/kernel/msg.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/state.h"
@@ -72,7 +72,7 @@ void walk(Run& r, const MacroBody& m, bool first, const std::string& comment) {
 // other is error 41, and the tool keeps the quadrant it had.
 bool quadrant(Run& r, double q) {
   if (q >= 0.0 && q <= 9.0 && q == std::trunc(q)) return true;
-  ERRMSG(r, -41, r.st.ISN);
+  error(r, Msg::InvalidValue, r.st.ISN);
   return false;
 }
 
@@ -87,7 +87,7 @@ void PPTURR(Run& r) {
   // The tip quadrant alone is no tool change.
   if (n == 3 && st.WORD[2].starts("QUADRT")) {
     if (!st.LNUM[3]) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return;
     }
     if (!quadrant(r, st.PARAM[3])) return;
@@ -113,7 +113,7 @@ void PPTURR(Run& r) {
   // TURRET/ADJUST,a: the last station with another offset.
   if (n == 3 && st.WORD[2].starts("ADJUST")) {
     if (!st.LNUM[3]) {
-      ERRMSG(r, -2, st.ISN);
+      error(r, Msg::NumberExpected, st.ISN);
       return;
     }
     r.reg.set(RN_T1, lt.station * 100.0 + st.PARAM[3]);
@@ -122,19 +122,17 @@ void PPTURR(Run& r) {
   }
 
   // The full form: keyword and number pairs, T = 100 x station + offset.
-  // An error in the pairs goes to the listing, and with one more blank to
-  // the console; the pair walk stops there.
-  constexpr unsigned kPairError = kErrListing | kErrConsoleFree;
+  // An error in the pairs stops the pair walk.
   double t = 0;
   bool whole = true;
   for (int k = 2; k <= n; k += 2) {
     if (st.LNUM[k]) {
-      errorLine(r, "%%% ERROR SYNTAX, PARAMETER WORD EXPECTED", kPairError);
+      report(r, Msg::LatheWordExpected);
       whole = false;
       break;
     }
     if (k + 1 > n || !st.LNUM[k + 1]) {
-      errorLine(r, "%%% ERROR INVALID SYNTAX, NUMBER EXPECTED", kPairError);
+      report(r, Msg::LatheNumberExpected);
       whole = false;
       break;
     }
@@ -151,9 +149,7 @@ void PPTURR(Run& r) {
     } else if (w.starts("ADJUST")) {
       t += v;
     } else {
-      Line l;
-      l.A("%%% ERROR INVALID PARAMETER ===> ").A(w.sv());
-      errorLine(r, l, kPairError);
+      report(r, Msg::LatheParameter, w.sv());
       whole = false;
       break;
     }

@@ -28,7 +28,9 @@ P3 shiftOf(const std::vector<PathMove>& path, const P3& at) {
 // The arc's centre in its plane (along the normal an arc has none).
 void expectCentre(const PathMove& a, const P3& want, const std::string& what) {
   for (int k = 0; k < 3; ++k)
-    if (k != a.normal) EXPECT_NEAR(a.centre[k], want[k], 0.0011) << what << " centre axis " << k;
+    if (k != a.normal) {
+      EXPECT_NEAR(a.centre[k], want[k], 0.0011) << what << " centre axis " << k;
+    }
 }
 
 // One arc as the part program asks for it: centre, end and the degrees

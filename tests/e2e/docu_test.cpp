@@ -931,7 +931,9 @@ TEST(Documentation, OutlinedScreensHoldTheirLines) {
   Install in;
   for (const Outline& o : kOutlines) {
     showIn(in, o.programs, o.topic, [&](const std::string& what, const Lines& got) {
-      if (o.count != 0) EXPECT_EQ(got.size(), o.count) << what;
+      if (o.count != 0) {
+        EXPECT_EQ(got.size(), o.count) << what;
+      }
       for (const std::string& l : o.lines) EXPECT_TRUE(has(got, h(l))) << what << ": no line \"" << l << "\"";
     });
   }

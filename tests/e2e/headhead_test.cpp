@@ -512,7 +512,9 @@ TEST(HeadHead, RightAngleHeadRoundABoreKeepsCWithinItsTravel) {
     for (std::size_t k = 0; k < p.nc.size(); ++k) {
       const head::Pose before = pose;
       double c = 0;
-      if (head::word(p.nc[k], 'C', c)) EXPECT_LE(std::fabs(c), 300.0) << p.nc[k];
+      if (head::word(p.nc[k], 'C', c)) {
+        EXPECT_LE(std::fabs(c), 300.0) << p.nc[k];
+      }
       pose.take(p.nc[k]);
       if (k > 0 && p.nc[k - 1] == "(RETRACTING TOOL)") {
         ++unwinds;
@@ -888,7 +890,9 @@ TEST(HeadHead, ForwardKinematicsGiveBackEveryProgrammedPoint) {
       if (head::word(blk, 'C', C)) {
         // C is written continuously: never half a turn in one block, but
         // for the whole turn back with the tool out of the box.
-        if (!unwinding) EXPECT_LT(std::fabs(C - lastC), 180.0) << blk;
+        if (!unwinding) {
+          EXPECT_LT(std::fabs(C - lastC), 180.0) << blk;
+        }
         unwinding = false;
         EXPECT_LE(std::fabs(C), 300.0) << blk;
         lastC = C;

@@ -660,7 +660,9 @@ TEST(Safety, ABlockOfNothingButItsNumberIsNotWritten) {
   for (const std::string& l : nc) {
     EXPECT_FALSE(l.size() > 1 && l[0] == 'N' && l.find_first_not_of("0123456789", 1) == std::string::npos) << l;
     // The numbers run on without a gap.
-    if (l.size() > 1 && l[0] == 'N') EXPECT_EQ(std::stoi(l.substr(1)), ++n) << l;
+    if (l.size() > 1 && l[0] == 'N') {
+      EXPECT_EQ(std::stoi(l.substr(1)), ++n) << l;
+    }
   }
   EXPECT_TRUE(has(in.get("d.VRX"), "\nN12 G54 T1\nN13 G0 X1. Y2. B0. C0.\n")) << in.get("d.VRX");
 }

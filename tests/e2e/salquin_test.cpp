@@ -401,7 +401,9 @@ TEST(Salquin, ConfigurationReader) {
     in.put("part.apt", apt);
     const Result res = in.post("Salquin", {"part.apt"});
     EXPECT_EQ(res.exitCode, c.exit) << res.console;
-    if (!c.console.empty()) EXPECT_NE(res.console.find(c.console), std::string::npos) << res.console;
+    if (!c.console.empty()) {
+      EXPECT_NE(res.console.find(c.console), std::string::npos) << res.console;
+    }
   }
 
   // The F1 line's range is the range of the feed per minute.

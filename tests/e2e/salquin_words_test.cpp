@@ -286,7 +286,9 @@ TEST(SalquinWords, FeedsAreRaisedWithAWarningOrRefused) {
     Lathe p("PARTNO F\nMACHIN/L2\nFROM/5,0,5\nTURRET/FACE,1,ADJUST,1\nSPINDL/RPM,600,CLW\n" + c.before +
             "GOTO/1,0,0.1\nGOTO/1,0,0\n" + c.stmt + "\nGOTO/1,0,-1\nFINI\n");
     EXPECT_EQ(p.res.exitCode, c.exit) << c.stmt << p.res.console;
-    if (!c.report.empty()) EXPECT_TRUE(p.said(c.report)) << c.stmt << p.res.console;
+    if (!c.report.empty()) {
+      EXPECT_TRUE(p.said(c.report)) << c.stmt << p.res.console;
+    }
     const std::vector<LatheMove> moves = latheMoves(p.nc());
     ASSERT_FALSE(moves.empty()) << c.stmt;
     EXPECT_NEAR(moves.back().z, -1.0, 0.0001) << c.stmt;

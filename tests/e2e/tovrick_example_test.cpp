@@ -369,7 +369,9 @@ TEST(TovrickExample, Rs274ReadsTheNcProgram) {
 
   // Every block that moves an axis is a move of the interpreter too.
   for (const auto& [n, at] : ours)
-    if (at.moved) EXPECT_TRUE(reported.count(n)) << "N" << n << " moves no axis in rs274";
+    if (at.moved) {
+      EXPECT_TRUE(reported.count(n)) << "N" << n << " moves no axis in rs274";
+    }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ struct WordRun : TestRun {
   bool marked(RegName n) const { return r.reg.marked(n); }
 };
 
-// The message line of ERRMSG, as the listing shows it.
+// The line of a numbered message, as the listing shows it.
 inline std::string msgLine(bool warning, std::string_view text, int isn) {
   std::string n = std::to_string(isn);
   return std::string(warning ? "%%% WARNING " : "!!! ERROR!  ") + std::string(text) + " ISN = " +
