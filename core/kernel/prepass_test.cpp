@@ -222,8 +222,8 @@ TEST(Prepass, TheFromIsTakenInTheUnitsSetAheadOfIt) {
       {"SET/UNITS,INCHES,OUT,MM\n", {25.4, 50.8, 76.2}, 25.4, "MM", "IN", 3, 533, 511},
       {"SET/UNITS,INCHES,OUT,2\n", {2, 4, 6}, 2, "NA", "IN", 4, 434, 532},
       {"SET/UNITS,INCHES,OUT,MM\nSET/UNITS,MM,OUT,MM\n", {1, 2, 3}, 1, "MM", "MM", 3, 533, 511},
-      // MODE/INCHES: inch output, the part program's lengths with it.
-      {"SET/UNITS,INCHES,OUT,MM\nMODE/INCHES\n", {1, 2, 3}, 1, "IN", "IN", 4, 214, 312},
+      // MODE/INCHES: the formats and the output units' name, not the factor.
+      {"SET/UNITS,INCHES,OUT,MM\nMODE/INCHES\n", {25.4, 50.8, 76.2}, 25.4, "IN", "IN", 4, 214, 312},
       // What a faulty statement took before its fault stays (the input units).
       {"SET/UNITS,CM,OUT,MM\nSET/UNITS,INCHES,OUT\nSET/UNITS\n", {1, 2, 3}, 1, "IN", "IN", 4, 434, 532},
       {"SET/UNITS,INCHES,OUT,0\n", {1, 2, 3}, 1, "IN", "IN", 4, 434, 532},

@@ -113,16 +113,17 @@ void setFormat(Run& r, RegName n, int code) {
   if (k > 0) r.reg.r[k].REGFMT = code;
 }
 
+// MODE/INCHES and MODE/MM say in which units the part program's numbers
+// are to be written: the formats and the output units' name change, the
+// unit factor stays, and no block goes out. The numbers are not converted,
+// so the control keeps the units code it was given (a program in
+// millimetres without SET/UNITS states MODE/MM ahead of its FROM, whose
+// sequence then codes millimetres).
 void outputUnits(Run& r, bool metric) {
-  const bool wasMetric = metricOutput(r);
   r.ch.UNITOT.set(metric ? "MM" : "IN");
-  // The numbers follow the units the control is told: the part program's
-  // lengths are taken into the new output units from here on.
-  r.rs.UNITFC = unitFactor(r);
   r.is.MCHTOL = metric ? 3 : 4;
   for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);
   feedRounding(r);
-  outputUnitsChanged(r, wasMetric);
 }
 
 // The plane code goes out in a block of its own at once.

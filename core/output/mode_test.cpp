@@ -39,11 +39,7 @@ int fmt(const zem::Run& r, RegName n) { return r.reg.r[r.reg.idx(n)].REGFMT; }
 
 constexpr RegName kLinear[] = {RN_X1, RN_Y1, RN_Z1, RN_Z2, RN_I1, RN_J1, RN_K1, RN_R1, RN_Q1};
 
-// MODE/MM and MODE/INCHES switch the linear and feed formats, and the part
-// program's lengths follow into the new output units (the factor from the
-// input units, inches here: the control is told the new units, so the
-// numbers must be of them).
-TEST(Mode, OutputUnitsChangeTheLinearAndFeedFormatsAndTheFactor) {
+TEST(Mode, OutputUnitsChangeTheLinearAndFeedFormatsOnly) {
   TestRun t;
   defineRegisters(t.r, {RN_N1, RN_X1, RN_Y1, RN_Z1, RN_Z2, RN_I1, RN_J1, RN_K1, RN_R1, RN_Q1, RN_F1, RN_S1, RN_B1});
   t.r.rs.UNITFC = 1.0;
@@ -56,7 +52,7 @@ TEST(Mode, OutputUnitsChangeTheLinearAndFeedFormatsAndTheFactor) {
   EXPECT_EQ(fmt(t.r, RN_N1), 244);
   EXPECT_TRUE(t.r.ch.UNITOT == "MM");
   EXPECT_EQ(t.r.is.MCHTOL, 3);
-  EXPECT_EQ(t.r.rs.UNITFC, 25.4);
+  EXPECT_EQ(t.r.rs.UNITFC, 1.0);
 
   test::statement(t, "MODE/INCHES");
   doMode(t.r);
@@ -64,7 +60,6 @@ TEST(Mode, OutputUnitsChangeTheLinearAndFeedFormatsAndTheFactor) {
   EXPECT_EQ(fmt(t.r, RN_F1), 312);
   EXPECT_TRUE(t.r.ch.UNITOT == "IN");
   EXPECT_EQ(t.r.is.MCHTOL, 4);
-  EXPECT_EQ(t.r.rs.UNITFC, 1.0);
   EXPECT_EQ(t.con.out, "");
 }
 

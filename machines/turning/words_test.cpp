@@ -368,9 +368,6 @@ TEST(LatheSet, KeywordsOfTheTurningCentre) {
 
 // ---------------------------------------------------------------- MODE, OPSKIP
 
-// The formats of the lathe's registers; MODE/IN is error 4. The test's
-// register table has no units register G6: each change of the output
-// units after the start position is reported (error 38), and taken.
 TEST(LatheMode, FormatsOfTheLathesRegisters) {
   Lathe t;
   t.line("MODE/MM");
@@ -378,12 +375,10 @@ TEST(LatheMode, FormatsOfTheLathesRegisters) {
   EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_F1)].REGFMT, 510);
   EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_F2)].REGFMT, 114);
   EXPECT_EQ(t.r.is.MCHTOL, 3);
-  EXPECT_EQ(t.r.ctl.NERR, 1);
   t.line("MODE/INCHES");
   EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_F2)].REGFMT, 116);
-  EXPECT_EQ(t.r.ctl.NERR, 2);
   t.line("MODE/IN");
-  EXPECT_EQ(t.r.ctl.NERR, 3);
+  EXPECT_EQ(t.r.ctl.NERR, 1);
 }
 
 TEST(LatheOpskip, OffArmsTheRestart) {

@@ -100,9 +100,9 @@ TEST(FromUnits, TheStartPositionIsReadInTheUnitsWhereTheFromStands) {
        {76.2, 25.4}},
       {"MACHIN's units changed back ahead", ",UNITS,INCHES,OUT,MM", "SET/UNITS,INCHES,OUT,INCHES\n", "FROM/1,2,3",
        "FROM/3,0,1", false, {1, 2, 3}, {3, 1}},
-      // MODE/MM changes the output units, and the inch part program's
-      // lengths follow them: the control in G21 reaches the inch point.
-      {"MODE/MM ahead", "", "MODE/MM\n", "FROM/1,2,3", "FROM/3,0,1", true, {25.4, 50.8, 76.2}, {76.2, 25.4}},
+      // MODE/MM changes the output formats and units, not the unit factor:
+      // the point is written as a GOTO after it would be.
+      {"MODE/MM ahead", "", "MODE/MM\n", "FROM/1,2,3", "FROM/3,0,1", true, {1, 2, 3}, {3, 1}},
       // A faulty units statement ahead: the pass takes what the main pass
       // takes of it (here nothing), and reports nothing twice.
       {"a faulty SET/UNITS ahead", "", "SET/UNITS,CM,OUT,MM\n", "FROM/1,2,3", "FROM/3,0,1", false, {1, 2, 3},

@@ -214,10 +214,8 @@ struct Gen {
     perRev = 0;
     feed = written * inches();
   }
-  // The last decimal of the F word in inches a minute (MODE/MM writes
-  // whole millimetres a minute).
-  bool modeFormats = false;  // MODE/INCHES or MODE/MM chose the formats
-  double feedTol() const { return (modeFormats && units->mmOut ? 0.501 : kFeedTol) / units->inch; }
+  // The last decimal of the F word in inches a minute.
+  double feedTol() const { return kFeedTol / units->inch; }
 };
 
 constexpr double kFeeds[] = {5, 12.5, 20, 35};  // inches a minute; 25 times that in millimetres
@@ -488,21 +486,18 @@ void afterArc(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
 }
 
 // A change of units between two statements: SET/UNITS to another pair of
-// units, or MODE/INCHES or MODE/MM, which changes the output units and
-// keeps the part program's. After a change of the part program's units the
-// next statement is a GOTO (the drawn point stands for another length).
+// units, half the time the output units alone. After a change of the part
+// program's units the next statement is a GOTO (the drawn point stands for
+// another length).
 void changeUnits(Draw& d, Program& p, Gen& g) {
   const Units* to = g.units;
   if (d.below(2)) {
     for (const Units& u : kUnits)
       if (u.mmIn == g.units->mmIn && u.mmOut != g.units->mmOut) to = &u;
-    p.apt += to->mmOut ? "MODE/MM\n" : "MODE/INCHES\n";
-    g.modeFormats = true;
   } else {
     while (to == g.units) to = &kUnits[d.below(std::size(kUnits))];
-    p.apt += std::string(to->set) + "\n";
-    g.modeFormats = false;
   }
+  p.apt += std::string(to->set) + "\n";
   if (to->mmIn != g.units->mmIn) g.fresh = true;
   if (to->mmOut != g.units->mmOut) p.changesUnits = true;
   g.units = to;

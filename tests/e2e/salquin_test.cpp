@@ -317,15 +317,12 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
       "FINI\n");                          // 32
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
   // The restart writes the offset given while it waited; X a radius until
-  // XCOORD,DIAMTR. MODE/MM writes the metric code and takes the inch part
-  // program into millimetres (X three decimals, the feed per revolution
-  // four: 2.469 inches are X62.713, 0.0125 inch a turn F0.3175);
-  // MODE/INCHES the inch code, every axis and the feed written again. The
-  // origin shift moves Z by 0.5 and X by 0.25 (before doubling). The
-  // optional skip marks the block; OPSKIP/OFF arms the restart, whose
-  // blocks follow unmarked. After the reference return the next move writes
-  // every axis: the control no longer stands at the last Z written in the
-  // part's frame.
+  // XCOORD,DIAMTR. MODE/MM gives X three decimals and the feed per
+  // revolution four. The origin shift moves Z by 0.5 and X by 0.25 (before
+  // doubling). The optional skip marks the block; OPSKIP/OFF arms the
+  // restart, whose blocks follow unmarked. After the reference return the
+  // next move writes every axis: the control no longer stands at the last Z
+  // written in the part's frame.
   EXPECT_EQ(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (OPTIONS)",
@@ -334,8 +331,8 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
                         "N4 G55 G97 S1000 M03 ",
                         "N5 G0 X1. Z0.1 M09 ",
                         "N6 G92 X1. Z0.1 ",
-                        "N7 G01 G95 G21 X62.713 Z-12.7 F0.3175 ",
-                        "N8 G20 X2. Z-1. F0.0125 ",
+                        "N7 G01 G95 X2.469 Z-0.5 F0.0125 ",
+                        "N8 X2. Z-1. ",
                         "N9 X4.5 ",
                         "N10 G107 ",
                         "N11 G54 ",

@@ -133,8 +133,8 @@ TEST(Setup, IncrementalAndAbsolute) {
 }
 
 // MODE/MM and MODE/INCHES switch the formats of the linear and feed
-// registers (MOVEX writes its number as it stands), and the units code goes
-// out with the next block; a MODE word that is none is error 4.
+// registers, not the unit factor, and write no units code; a MODE word that
+// is none is error 4.
 TEST(Setup, ModeFormats) {
   Post p(kPart +
          "FROM/1,2,3\n"        // 3
@@ -149,8 +149,8 @@ TEST(Setup, ModeFormats) {
   EXPECT_EQ(p.nc(), (std::vector<std::string>{
                         "N1 G90 G70 X1. Y2. Z3.",
                         "N2 X1.2346",
-                        "N3 G71 X2.346",
-                        "N4 G70 X3.4568",
+                        "N3 X2.346",
+                        "N4 X3.4568",
                     }));
   const std::string e4 = "!!! ERROR!  - UNRECOGNIZED COMMAND MINOR WORD -  ISN =         7";
   EXPECT_EQ(p.after(7), std::vector<std::string>{e4});

@@ -81,8 +81,8 @@ struct Step {
   bool mmIn;
 };
 
-// Each way the output units change after the start (SET/UNITS with its
-// input units, MODE/MM and MODE/INCHES), from each start: the feed moves
+// Each way the output units change after the start (SET/UNITS with the
+// same or other input units), from each start: the feed moves
 // around the changes end where the part program puts them (the machine's
 // own shift, the head's pivot, the same in every unit) and run at the
 // programmed 10 inches a minute; the run is clean (the travel limits and
@@ -98,10 +98,10 @@ TEST(UnitsChange, TheControlIsToldEveryChangeAndTheToolLandsOnTheProgrammedPoint
   };
   const Case cases[] = {
       {"", false, {"SET/UNITS,INCHES,OUT,MM", false}, {"SET/UNITS,INCHES,OUT,INCHES", false}},
-      {"", false, {"MODE/MM", false}, {"MODE/INCHES", false}},
-      {",UNITS,MM,OUT,MM", true, {"SET/UNITS,MM,OUT,INCHES", true}, {"MODE/MM", true}},
-      {",UNITS,INCHES,OUT,MM", false, {"MODE/INCHES", false}, {"SET/UNITS,MM,OUT,MM", true}},
-      {",UNITS,MM,OUT,INCHES", true, {"SET/UNITS,INCHES,OUT,MM", false}, {"MODE/INCHES", false}},
+      {"", false, {"SET/UNITS,MM,OUT,MM", true}, {"SET/UNITS,INCHES,OUT,INCHES", false}},
+      {",UNITS,MM,OUT,MM", true, {"SET/UNITS,MM,OUT,INCHES", true}, {"SET/UNITS,MM,OUT,MM", true}},
+      {",UNITS,INCHES,OUT,MM", false, {"SET/UNITS,INCHES,OUT,INCHES", false}, {"SET/UNITS,MM,OUT,MM", true}},
+      {",UNITS,MM,OUT,INCHES", true, {"SET/UNITS,INCHES,OUT,MM", false}, {"SET/UNITS,INCHES,OUT,INCHES", false}},
   };
   // The points in inches (X and Z: the lathe's radius and Z too).
   const P3 start{1, 0, 0.5};
@@ -193,7 +193,7 @@ TEST(UnitsChange, LengthsFollowTheirUnits) {
       {",UNITS,MM,OUT,INCHES", true, "", true, false},
       {"", false, "SET/UNITS,INCHES,OUT,MM", false, true},
       {",UNITS,MM,OUT,MM", true, "SET/UNITS,MM,OUT,INCHES", true, false},
-      {",UNITS,INCHES,OUT,MM", false, "MODE/INCHES", false, false},
+      {",UNITS,INCHES,OUT,MM", false, "SET/UNITS,INCHES,OUT,INCHES", false, false},
   };
   struct Want {
     P3 at;
@@ -320,11 +320,11 @@ TEST(UnitsChange, WholeTurnsAfterAChangeStayWhole) {
                               "FEDRAT/250\n";
   const Case cases[] = {
       {"incremental", kMm,
-       "GOTO/0,0,25\nMODE/INCR\nGOTO/52.9273,75,12.5\nMODE/INCHES\n"
+       "GOTO/0,0,25\nMODE/INCR\nGOTO/52.9273,75,12.5\nSET/UNITS,MM,OUT,INCHES\n"
        "CIRCLE/44.088465,66.161165,12.5,0,0,1,12.5,0,0,0,0,TIMES,2\nGOTO/52.9273,75,0\n",
        52.9273 / 25.4, 75 / 25.4},
       {"absolute", "\nFROM/0,0,4\nCUTTER/0.25,0\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n",
-       "GOTO/0,0,1\nGOTO/2.08376,2.95276,0.5\nMODE/MM\n"
+       "GOTO/0,0,1\nGOTO/2.08376,2.95276,0.5\nSET/UNITS,INCHES,OUT,MM\n"
        "CIRCLE/1.730207,2.599207,0.5,0,0,1,0.5,0,0,0,0,TIMES,2\nGOTO/2.08376,2.95276,0\n",
        2.08376, 2.95276},
       {"quadrants", kMm, "GOTO/0,0,25\nSET/UNITS,INCHES,OUT,MM\nGOTO/0.5,-3,0.5\nSET/CIRCLE,QUADRT,RADIUS,INCR\n"
