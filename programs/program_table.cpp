@@ -114,6 +114,7 @@ constexpr Program kLathe = from(Program{}, [](Program& p) {
   p.routines.PPTLST = turning::PPTLST;
   p.routines.MAPPT = turning::MAPPT;
   p.routines.moveTime = turning::moveTime;
+  p.routines.scaleLengths = turning::scaleLengths;
 });
 
 }  // namespace
@@ -165,6 +166,7 @@ constexpr Program kPrograms[] = {
     p.routines.GTMILL = headhead::GTMILL;
     p.routines.afterLIMITS = headhead::afterLIMITS;
     p.routines.beforeCIRC = headhead::beforeCIRC;
+    p.routines.scaleLengths = headhead::scaleLengths;
   }),
   // Tovrick: 3-axis vertical machining centre. The banner is the
   // preparation line alone and the run header names the machine

@@ -100,11 +100,11 @@ void doCutter(Run& r) {
 // Tolerances: a statement without its value changes nothing.
 void doIntol(Run& r) {
   double v;
-  if (numWord(r, 2, v)) r.rs.INTOL = v * r.rs.UNITFC;
+  if (numWord(r, 2, v)) r.rs.INTOL = v * lengthFactor(r, r.rs.UNITFC);
 }
 void doOuttol(Run& r) {
   double v;
-  if (numWord(r, 2, v)) r.rs.OUTTOL = v * r.rs.UNITFC;
+  if (numWord(r, 2, v)) r.rs.OUTTOL = v * lengthFactor(r, r.rs.UNITFC);
 }
 
 // Direction at the start of the next circle (not scaled: a direction). It
@@ -140,18 +140,23 @@ void restartAtArcStart(Run& r) {
   r.st = circle;
 }
 
-// CIRCLE, MOVARC, GOFWD: the circle stage.
-void doCircle(Run& r) {
+// The circle stage. An arc is no point of a cycle: an armed or active
+// cycle stands aside while it is cut.
+void arcStage(Run& r) {
+  const CycleAside aside = cycleAside(r);
   restartAtArcStart(r);
   circleStage(r);
+  cycleBack(r, aside);
 }
+
+// CIRCLE, MOVARC, GOFWD: the circle stage.
+void doCircle(Run& r) { arcStage(r); }
 
 // TLON alone says nothing about a circle; with a drive statement after it,
 // it is one.
 void doTlon(Run& r) {
   if (r.st.NPARAM <= 1) return;
-  restartAtArcStart(r);
-  circleStage(r);
+  arcStage(r);
 }
 
 void doCycle(Run& r) { PPCYCL(r, 1); }
@@ -544,6 +549,8 @@ void PPMC(Run& r, int argc, char** argv) {
     r.op.POSOUT[1] = r.reg.value(RN_Y1);
     r.op.POSOUT[2] = r.reg.value(RN_Z1);
     r.op.POSOUT[3] = r.reg.value(RN_A1);
+    r.op.POSOUT[4] = r.reg.value(RN_B1);
+    r.op.POSOUT[5] = r.reg.value(RN_C1);
 
     int nw = 0, nlines = 0;
     APTRX(r, *r.f.src, nw, nlines);

@@ -207,41 +207,13 @@ static_assert([] {
   return true;
 }());
 
-// What the statements of kUnitsAhead change: the units of the run.
-struct Units {
-  Text<2> in, out;          // UNITIN, UNITOT
-  double factor = 1;        // UNITFC
-  int mchtol = 0, fedtol = 0;
-  int fmt[kMaxRegs + 1] = {};  // the active format of each register
-};
-
-Units unitsOf(const Run& r) {
-  Units u;
-  u.in = r.ch.UNITIN;
-  u.out = r.ch.UNITOT;
-  u.factor = r.rs.UNITFC;
-  u.mchtol = r.is.MCHTOL;
-  u.fedtol = r.is.FEDTOL;
-  for (int k = 1; k <= kMaxRegs; ++k) u.fmt[k] = r.reg.r[k].REGFMT;
-  return u;
-}
-
-void restoreUnits(Run& r, const Units& u) {
-  r.ch.UNITIN = u.in;
-  r.ch.UNITOT = u.out;
-  r.rs.UNITFC = u.factor;
-  r.is.MCHTOL = u.mchtol;
-  r.is.FEDTOL = u.fedtol;
-  for (int k = 1; k <= kMaxRegs; ++k) r.reg.r[k].REGFMT = u.fmt[k];
-}
-
 void fromPass(Run& r) {
   bool found = false;
   // The FROM stands in the units the statements ahead of it set: its point
   // is scaled and written, and its sequence codes the units, as the main
-  // pass would there. The main pass starts from the configuration's units
-  // again and meets those statements in their places.
-  const Units start = unitsOf(r);
+  // pass would there. The units stay (with the lengths the run holds, which
+  // follow them): the main pass meets those statements again in their
+  // places and finds the units they set already in force.
   // A statement ahead of the FROM can also set the frame of the machine's
   // points (the lathe's spindle axis): the machine reads such statements.
   const Handler ahead = r.prog->routines.aheadOfFROM;
@@ -288,7 +260,6 @@ void fromPass(Run& r) {
     hand(r, kFrom);
     r.fl.LFROM = true;
   }
-  restoreUnits(r, start);
   r.f.apt.rewind();
 }
 

@@ -205,22 +205,28 @@ TEST(Prepass, FromWithoutAWholePointIsNoStart) {
 }
 
 // The FROM is taken in the units the statements ahead of it set: its point
-// scaled by their factor. The main pass then starts from the
-// configuration's units again (it meets those statements in their places),
-// and the pass reports nothing of a faulty units statement: the main pass
-// does.
+// scaled by their factor. Those units stay in force for the main pass,
+// which meets the statements again in their places and finds nothing to
+// change (the lengths the run holds, converted with them once, are not
+// converted twice), and the pass reports nothing of a faulty units
+// statement: the main pass does.
 TEST(Prepass, TheFromIsTakenInTheUnitsSetAheadOfIt) {
   struct Case {
     const char* ahead;
     Vec3 point;
+    double factor;           // the units in force afterwards
+    const char *out, *in;
+    int mchtol, x1, f1;      // and the formats of X1 and F1
   };
   const Case cases[] = {
-      {"SET/UNITS,INCHES,OUT,MM\n", {25.4, 50.8, 76.2}},
-      {"SET/UNITS,INCHES,OUT,2\n", {2, 4, 6}},
-      {"SET/UNITS,INCHES,OUT,MM\nSET/UNITS,MM,OUT,MM\n", {1, 2, 3}},
-      {"SET/UNITS,INCHES,OUT,MM\nMODE/INCHES\n", {25.4, 50.8, 76.2}},  // formats only
-      {"SET/UNITS,CM,OUT,MM\nSET/UNITS,INCHES,OUT\nSET/UNITS\n", {1, 2, 3}},
-      {"SET/UNITS,INCHES,OUT,0\n", {1, 2, 3}},
+      {"SET/UNITS,INCHES,OUT,MM\n", {25.4, 50.8, 76.2}, 25.4, "MM", "IN", 3, 533, 511},
+      {"SET/UNITS,INCHES,OUT,2\n", {2, 4, 6}, 2, "NA", "IN", 4, 434, 532},
+      {"SET/UNITS,INCHES,OUT,MM\nSET/UNITS,MM,OUT,MM\n", {1, 2, 3}, 1, "MM", "MM", 3, 533, 511},
+      // MODE/INCHES: the formats and the output units' name, not the factor.
+      {"SET/UNITS,INCHES,OUT,MM\nMODE/INCHES\n", {25.4, 50.8, 76.2}, 25.4, "IN", "IN", 4, 214, 312},
+      // What a faulty statement took before its fault stays (the input units).
+      {"SET/UNITS,CM,OUT,MM\nSET/UNITS,INCHES,OUT\nSET/UNITS\n", {1, 2, 3}, 1, "IN", "IN", 4, 434, 532},
+      {"SET/UNITS,INCHES,OUT,0\n", {1, 2, 3}, 1, "IN", "IN", 4, 434, 532},
   };
   for (const Case& c : cases) {
     Prepass t(std::string("MACHIN/M\nPARTNO/A\n") + c.ahead + "FROM/1,2,3\nLOADTL/1\nFINI\n");
@@ -231,13 +237,12 @@ TEST(Prepass, TheFromIsTakenInTheUnitsSetAheadOfIt) {
     }
     EXPECT_EQ(t.r.ctl.NERR, 0) << c.ahead;
     EXPECT_EQ(t.r.ctl.NWARN, 0) << c.ahead;
-    // The configuration's units (inches) for the main pass.
-    EXPECT_EQ(t.r.rs.UNITFC, 1.0) << c.ahead;
-    EXPECT_EQ(t.r.ch.UNITOT.sv(), "IN") << c.ahead;
-    EXPECT_EQ(t.r.ch.UNITIN.sv(), "  ") << c.ahead;
-    EXPECT_EQ(t.r.is.MCHTOL, 4) << c.ahead;
-    EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_X1)].REGFMT, 434) << c.ahead;
-    EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_F1)].REGFMT, 532) << c.ahead;
+    EXPECT_EQ(t.r.rs.UNITFC, c.factor) << c.ahead;
+    EXPECT_EQ(t.r.ch.UNITOT.sv(), c.out) << c.ahead;
+    EXPECT_EQ(t.r.ch.UNITIN.sv(), c.in) << c.ahead;
+    EXPECT_EQ(t.r.is.MCHTOL, c.mchtol) << c.ahead;
+    EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_X1)].REGFMT, c.x1) << c.ahead;
+    EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_F1)].REGFMT, c.f1) << c.ahead;
   }
 }
 

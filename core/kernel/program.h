@@ -223,6 +223,9 @@ struct Routines {
   // its X, Y and Z words. Empty: the length of the move at the programmed
   // feed per minute (a rapid at 200 a minute).
   double (*moveTime)(const Run&, double dx, double dy, double dz) = nullptr;
+  // The machine's own lengths after a change between inch and metric
+  // output, times `k` (core/output/units.h). Empty: it holds none.
+  void (*scaleLengths)(Run&, double k) = nullptr;
 };
 
 // A routine slot named in a table row.

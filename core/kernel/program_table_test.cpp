@@ -243,6 +243,7 @@ const Column kColumns[] = {
     COL(routines.PPTLST),
     COL(routines.MAPPT),
     COL(routines.moveTime),
+    COL(routines.scaleLengths),
 };
 
 #undef COL
@@ -424,6 +425,7 @@ routines.PPTAPR               -               -               -               fi
 routines.PPTLST               -               -               -               filled
 routines.MAPPT                -               -               -               filled
 routines.moveTime             -               -               -               filled
+routines.scaleLengths         -               filled          -               filled
 )";
 // clang-format on
 

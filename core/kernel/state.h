@@ -108,7 +108,7 @@ struct RState {
   double TLMAX = 0;              // highest tool number accepted
   double TLLEN = 0;              // tool length
   double TLOFNO = 0;             // tool offset number
-  double FEED = 0, FEEDPR = 0;   // feed per minute, per revolution
+  double FEED = 0, FEEDPR = 0;   // feed per minute, per revolution (output units)
   double FEDMAX = 0, FEDMIN = 0; // feed limits per minute
   double FPMMIN = 0, FPMMAX = 0; // turning centre: feed per minute limits of the F1 register line (0: open)
   double FPRMIN = 0, FPRMAX = 0; // and feed per revolution limits of the F2 line (0: open)
@@ -158,7 +158,7 @@ struct Geom {
 
 // Last output position.
 struct OutPos {
-  std::array<double, 4> POSOUT{};  // X1, Y1, Z1, A1 at the start of each statement
+  std::array<double, 6> POSOUT{};  // X1, Y1, Z1, A1, B1, C1 at the start of each statement
   std::array<double, 6> NCOUTA{};
   std::array<double, 6> NCOUTB{};
   std::array<double, 6> NCOUTV{};
@@ -171,6 +171,9 @@ struct OutPos {
   // The restart due follows a retract or home sequence (not a tool change):
   // a move that cuts comes down at its feed from where the tool stands.
   bool restartAfterRetract = false;
+  // The output units changed and no block has written an axis since: the
+  // control stands at its old place converted, off the new last decimal.
+  bool placeConverted = false;
 };
 
 // Rotary state (5-axis programs).

@@ -854,9 +854,22 @@ bool radiusWord(const Run& r, const Plane& pl, const Vec3& from, const Vec3& to,
 // finds the centre a GOTO of it would reach.
 void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool planeAxesAlways) {
   const Geom& g = r.geo;
+  // A whole turn ends where the control stands. A change of units leaves
+  // the control's place off the new last decimal, and an end written there
+  // would make the whole turn a sliver: in absolute mode the tool first
+  // goes to the start as written (a move within the old last decimal); in
+  // incremental mode the turn comes back by no increment in the plane,
+  // whatever roundings took the control where it stands.
+  const bool wholeTurn = samePlace(r, pl, from, to);
+  if (wholeTurn && r.op.placeConverted && !r.fl.LINCR) {
+    for (std::size_t k : {pl.a, pl.b}) r.reg.set(kAxisRegs[k], machine(r, k, from[k]));
+    motionCode(r, Motion::Feed);
+    feedWord(r, cuttingFeed(r));
+    NCOUT(r);
+  }
   for (std::size_t k : {pl.a, pl.b}) {
     const RegName axis = kAxisRegs[k];
-    const double v = machine(r, k, to[k]);
+    const double v = wholeTurn && r.fl.LINCR && r.op.POSOUT[k] > kUnset ? r.op.POSOUT[k] : machine(r, k, to[k]);
     if (planeAxesAlways || v != r.reg.value(axis)) r.reg.set(axis, v);
   }
   r.reg.set(RN_G1, ccw(r) ? 3.0 : 2.0);
@@ -888,8 +901,19 @@ void quadrantArcs(Run& r, const Plane& pl, const Vec3& from, const Vec3& to) {
   const bool whole = samePlace(r, pl, from, to);
   const double total = whole ? 360.0 : sweep(r, pl, from, to);
   const Vec3 centre{0.0, 0.0, 0.0};
-  const int starq = GETQ(centre, fromCentre(r, pl, from));
-  const int endq = GETQ(centre, fromCentre(r, pl, to));
+  // A point within half the last decimal of an axis of the plane is on it,
+  // as the blocks write it (a start a hair short of the axis would take a
+  // whole quadrant chain round to it).
+  double half = 0.5;
+  for (int i = 0; i < r.is.MCHTOL; ++i) half /= 10.0;
+  const auto onAxes = [&](const Vec3& p) {
+    Vec3 v = fromCentre(r, pl, p);
+    for (double& x : v)
+      if (std::fabs(x) < half) x = 0.0;
+    return v;
+  };
+  const int starq = GETQ(centre, onAxes(from));
+  const int endq = GETQ(centre, onAxes(to));
   int iquad = starq;
   if (starq % 2 == 1) iquad = ccw(r) ? starq + 1 : (starq - 1 == 0 ? 8 : starq - 1);
   // Start and end in one quadrant: the arc either stays in it or goes all

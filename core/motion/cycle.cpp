@@ -1007,6 +1007,43 @@ bool cancelOnControl(Run& r) {
   return true;
 }
 
+void cycleLeftControl(Run& r, bool zWritten) {
+  Cycle& c = r.cyc;
+  c.onControl = false;
+  if (!r.prog->cycle.pointState) return;
+  // The tool stands where the last hole left it: the next Z goes out
+  // whatever it is, and in G91 it is the move from there.
+  if (!zWritten) {
+    r.reg.forgetLast(RN_Z1);
+    movedTo(r, RN_Z1, c.returnZ);
+  }
+  if (c.LCYCON && c.CYCCOD < kHelicalCycle) c.LCYCMV = true;
+}
+
+CycleAside cycleAside(Run& r) {
+  Cycle& c = r.cyc;
+  CycleAside a{c.LCYCMV, c.LCYCON, false};
+  if (!r.prog->cycle.pointState) return a;
+  c.LCYCMV = false;
+  c.LCYCON = false;
+  if (c.onControl) {
+    const double top = r.reg.value(RN_Z1);
+    a.cancelled = cancelOnControl(r);
+    // From the R plane (or the initial level) down to the top of the last
+    // hole, into the hole just drilled.
+    // (A restart due brings the tool to the arc's start itself.)
+    if (a.cancelled && top > kUnset && !r.fl.LRESTR) leg(r, RN_Z1, top, r.rs.FEED);
+  }
+  return a;
+}
+
+void cycleBack(Run& r, const CycleAside& aside) {
+  if (!r.prog->cycle.pointState) return;
+  Cycle& c = r.cyc;
+  c.LCYCON = aside.active;
+  c.LCYCMV = aside.armed || (aside.active && aside.cancelled);
+}
+
 void PPCYCL(Run& r, int icase) {
   const CycleRules& rules = r.prog->cycle;
   const bool trace = rules.traceLines && (!rules.traceAtOddDebug || r.is.DBGLVL % 2 != 0);

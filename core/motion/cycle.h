@@ -26,6 +26,26 @@ constexpr double kHelicalCycle = 900.0;
 // cancel was written (the tool's Z is then not known: the next Z goes out).
 bool cancelOnControl(Run& r);
 
+// A block went out that ends the canned cycle the control holds (a motion
+// code or the cancel code: a move, a retract or tool-change sequence, a
+// macro). The tool stands where the last hole left it unless the block
+// wrote a Z (`zWritten`); a cycle still active in the part program states
+// itself whole at its next point, as at its first.
+void cycleLeftControl(Run& r, bool zWritten);
+
+// A move that is no point of the cycle (an arc) while a cycle is armed or
+// active: the cycle stands aside for it. A canned cycle the control holds
+// is cancelled and the tool taken from the level the last hole left it at
+// down to that hole's top, where the move starts. cycleBack puts the cycle
+// back after the move; its next point states the whole cycle.
+struct CycleAside {
+  bool armed = false;   // the cycle was armed (LCYCMV)
+  bool active = false;  // the cycle was active (LCYCON)
+  bool cancelled = false;  // its canned cycle was cancelled on the control
+};
+CycleAside cycleAside(Run& r);
+void cycleBack(Run& r, const CycleAside& aside);
+
 // A canned-cycle block for the hole whose top is `top` (machine Z) goes
 // out: its bottom (Z2) and R level (R1) as the control reads them, and the
 // level the control returns the tool to after it. Under SET/CYCLE,DEPTH,

@@ -380,13 +380,30 @@ void singleSolution(Run& r, Move& m) {
     report(r, Msg::COutOfLimits);
   }
 
+  const double cprev = static_cast<double>(g.CPREV);
+  if (r.fl.LINCR) {
+    // A control in G91 reads a rotary word as the turn itself, its sign the
+    // direction: the words are written as the turns (the block writer makes
+    // them increments from where the tables stand), C the shorter way as
+    // the letters say, a half turn the direct way.
+    double turn = g.COUT - cprev;
+    if (turn > 180.0) turn -= 360.0;
+    if (turn < -180.0) turn += 360.0;
+    letter(r, RN_B1, "B");
+    letter(r, RN_C1, "C");
+    movedTo(r, RN_B1, static_cast<double>(g.BPREV));
+    movedTo(r, RN_C1, cprev);
+    g.BPREV = static_cast<float>(g.BOUT);
+    g.CPREV = static_cast<float>(g.COUT);
+    g.COUT = cprev + turn;
+    return;
+  }
   // Direction letters: the value is written positive, the sign of the turn
   // lives in the letter address and stays there for later blocks. C turns
   // the shorter way; a half turn goes the direct way.
   letter(r, RN_B1, static_cast<double>(g.BPREV) > g.BOUT ? "B-" : "B");
   g.BPREV = static_cast<float>(g.BOUT);
   g.BOUT = std::fabs(g.BOUT);
-  const double cprev = static_cast<double>(g.CPREV);
   if (cprev <= g.COUT)
     letter(r, RN_C1, g.COUT - cprev > 180.0 ? "C-" : "C");
   else

@@ -1,6 +1,8 @@
 // Reference positions and travel limits: CLEARP, FROM, GOHOME, LIMITS and
-// LINTOL. Values are taken as written: no unit factor applies to the
-// clearance planes or the limits (FROM's point comes scaled from its caller).
+// LINTOL. Lengths are in the units of the statement: a part program's
+// follow its units (the unit factor), a configuration's are converted with
+// its units (its travel limits once those are known); FROM's point comes
+// scaled from its caller.
 
 #include "core/motion/setup.h"
 
@@ -14,6 +16,7 @@
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
+#include "core/output/units.h"
 
 namespace zem {
 
@@ -153,13 +156,6 @@ constexpr std::string_view kLimitsHelp[] = {
 };
 static_assert(std::size(kLimitsHelp) == 16);
 
-// The units the numbers of the NC program are written in: the output units,
-// or, when a factor stands in their place, the input units.
-bool metricBlocks(const Run& r) {
-  if (r.ch.UNITOT == "NA") return r.ch.UNITIN == "MM";
-  return r.ch.UNITOT == "MM";
-}
-
 // ---------------------------------------------------------------- CLEARP
 
 struct ClearAxis {
@@ -208,6 +204,11 @@ constexpr bool labelsWide() {
 }
 static_assert(labelsWide());
 
+// The factor of a linear travel limit or shift: the part program's unit
+// factor; a configuration's limits are converted with the configuration's
+// units once those are known (config.cpp).
+double travelFactor(const Run& r) { return configSetting(r) ? 1.0 : r.rs.UNITFC; }
+
 const LimitRow* limitAxis(const Run& r, const Text<16>& w, bool linearOnly) {
   for (const LimitRow& a : kLimitAxes)
     if ((r.prog->setup.limitAxes & a.axis) && (a.linear || !linearOnly) && w.starts(a.word)) return &a;
@@ -253,8 +254,8 @@ void adjust(Run& r) {
       if (!numWord(r, 3 + i, d[i])) return;
     for (int i = 0; i < na; ++i) {
       Range g = axes[i]->range(r);
-      *g.lo -= d[i];
-      *g.hi -= d[i];
+      *g.lo -= d[i] * travelFactor(r);
+      *g.hi -= d[i] * travelFactor(r);
     }
     for (int i = 0; i < na; ++i) listRange(r, *axes[i]);
     listLinear(r);
@@ -276,8 +277,8 @@ void adjust(Run& r) {
     double d = 0;
     if (!numWord(r, k + 1, d)) return;
     Range g = a->range(r);
-    *g.lo -= d;
-    *g.hi -= d;
+    *g.lo -= d * travelFactor(r);
+    *g.hi -= d * travelFactor(r);
     listRange(r, *a);
   }
   listLinear(r);
@@ -387,7 +388,7 @@ void PPFROM(Run& r) {
   const bool withAxis =
       rules.from4 != From4::Never && (r.st.NPARAM > 4 || (rules.from4 == From4::NparamOrMultax && r.fl.LMOVAR));
   r.reg.preset(RN_N1, r.rs.SEQNO);
-  r.reg.preset(RN_G6, metricBlocks(r) ? r.gm.GMETRC : r.gm.GINCH);
+  r.reg.preset(RN_G6, unitsCode(r));
   r.reg.preset(RN_G3, r.fl.LINCR ? r.gm.GINCRM : r.gm.GABSOL);
   if (withAxis && rules.fromPresetA1) r.reg.preset(RN_A1, 0.0);
   r.reg.preset(RN_X1, p[0]);
@@ -396,7 +397,7 @@ void PPFROM(Run& r) {
 
   // The moves of the FROM macro start at the point: no length, no time, and
   // incremental words from there.
-  r.op.POSOUT = {p[0], p[1], p[2], 0.0};
+  r.op.POSOUT = {p[0], p[1], p[2], 0.0, r.reg.value(RN_B1), r.reg.value(RN_C1)};
 
   for (std::size_t i = 0; i < 3; ++i) {
     r.geo.LOADPT[i] = p[i];
@@ -476,9 +477,12 @@ void limits(Run& r) {
     if (const LimitRow* a = limitAxis(r, w, false)) {
       double lo = 0, hi = 0;
       if (!numWord(r, k + 1, lo) || !numWord(r, k + 2, hi)) return;
+      // A linear axis's range in the statement's units; a rotary one in
+      // degrees.
+      const double u = a->linear ? travelFactor(r) : 1.0;
       Range g = a->range(r);
-      *g.lo = lo;
-      *g.hi = hi;
+      *g.lo = lo * u;
+      *g.hi = hi * u;
       listRange(r, *a);
       k += 3;
     } else if (w.starts("ON")) {
@@ -513,7 +517,7 @@ void PPLINT(Run& r) {
   if (!hasWord(r, 2)) return;
   const Text<16>& w = word(r, 2);
   if (r.st.LNUM[2]) {
-    const double t = r.st.PARAM[2];
+    const double t = r.st.PARAM[2] * lengthFactor(r, r.rs.UNITFC);
     if (t >= kMinLintol) {
       r.rs.LINTOL = t;
       r.fl.LLINT = true;

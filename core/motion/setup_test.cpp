@@ -263,7 +263,7 @@ TEST(From, PresetsTheRegistersAndTakesThePointOnce) {
   for (RegName n : {RN_N1, RN_G6, RN_G3, RN_X1, RN_Y1, RN_Z1}) EXPECT_FALSE(marked(t.r, n)) << kRegNames[n];
   EXPECT_EQ(t.r.geo.LOADPT, (std::array<double, 4>{1, 2, 3, 0}));
   EXPECT_EQ(t.r.geo.FROMPT, (std::array<double, 6>{1, 2, 3, 0, 0, 1}));
-  EXPECT_EQ(t.r.op.POSOUT, (std::array<double, 4>{1, 2, 3, 0}));
+  EXPECT_EQ(t.r.op.POSOUT, (std::array<double, 6>{1, 2, 3, 0, kUnset, kUnset}));
   EXPECT_TRUE(t.r.fl.LFROM);
 
   // A later FROM changes nothing.

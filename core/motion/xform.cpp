@@ -264,9 +264,10 @@ void adjustLimits(Run& r, int k) {
   double d[3];
   for (int i = 0; i < n; ++i)
     if (!numWord(r, k + 1 + i, d[i])) return;
+  // Shifts of the part program's units.
   for (int i = 0; i < n; ++i) {
-    *ranges[i]->lo -= d[i];
-    *ranges[i]->hi -= d[i];
+    *ranges[i]->lo -= d[i] * r.rs.UNITFC;
+    *ranges[i]->hi -= d[i] * r.rs.UNITFC;
   }
   for (int i = 0; i < n; ++i) {
     Line l;
@@ -486,7 +487,7 @@ void PPPIVZ(Run& r) {
   Vec3 p{};
   for (int i = 0; i < 3; ++i)
     if (!numWord(r, 2 + i, p[static_cast<std::size_t>(i)])) return;
-  for (double& x : p) x *= lengthFactor(r, 1.0);
+  for (double& x : p) x *= lengthFactor(r, r.rs.UNITFC);
   r.geo.PIVOTZ = p;
 }
 
@@ -596,8 +597,10 @@ void PPTRAC(Run& r) {
           error(r, Msg::NumberExpected, st.ISN);
           return;
         }
-      // Row by row: row x is elements 0, 3, 6, 9.
-      for (int i = 0; i < 12; ++i) m[static_cast<std::size_t>((i / 4) + 3 * (i % 4))] = st.PARAM[2 + i];
+      // Row by row: row x is elements 0, 3, 6, 9. The translation (the
+      // fourth of each row) is a length of the part program's units.
+      for (int i = 0; i < 12; ++i)
+        m[static_cast<std::size_t>((i / 4) + 3 * (i % 4))] = st.PARAM[2 + i] * (i % 4 == 3 ? r.rs.UNITFC : 1.0);
     } else if (n == 3) {
       const RotWord* rw = nullptr;
       for (const RotWord& e : kRotWords)
@@ -613,6 +616,7 @@ void PPTRAC(Run& r) {
       Vec3 t{};
       for (int i = 0; i < 3; ++i)
         if (!numWord(r, 3 + i, t[static_cast<std::size_t>(i)])) return;
+      for (double& x : t) x *= r.rs.UNITFC;
       m = TRANSL(t);
     } else {
       error(r, Msg::ParameterWordExpected, st.ISN);

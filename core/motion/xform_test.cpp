@@ -139,7 +139,7 @@ TEST(Frame, PivotTranslationAndOrigin) {
   };
   const Vec3 one{1, 1, 1}, org{0, 0, 7};
   const Case cases[] = {
-      {PPPIVZ, "PIVOTZ/0.0,6.0,4.0", 2, {0, 6, 4}, one, org, 0, 0},  // as written, no unit factor
+      {PPPIVZ, "PIVOTZ/0.0,6.0,4.0", 2, {0, 12, 8}, one, org, 0, 0},  // lengths of the part program's units
       {PPPIVZ, "PIVOTZ/1,2", 1, one, one, org, 1, 0},
       {PPPIVZ, "PIVOTZ/1,2,3,4", 1, one, one, org, 1, 0},
       {PPPIVZ, "PIVOTZ/1,Z,3", 1, one, one, org, 1, 0},

@@ -12,6 +12,7 @@
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
+#include "core/output/units.h"
 
 namespace zem {
 
@@ -112,6 +113,12 @@ void setFormat(Run& r, RegName n, int code) {
   if (k > 0) r.reg.r[k].REGFMT = code;
 }
 
+// MODE/INCHES and MODE/MM say in which units the part program's numbers
+// are to be written: the formats and the output units' name change, the
+// unit factor stays, and no block goes out. The numbers are not converted,
+// so the control keeps the units code it was given (a program in
+// millimetres without SET/UNITS states MODE/MM ahead of its FROM, whose
+// sequence then codes millimetres).
 void outputUnits(Run& r, bool metric) {
   r.ch.UNITOT.set(metric ? "MM" : "IN");
   r.is.MCHTOL = metric ? 3 : 4;

@@ -10,6 +10,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
+#include "core/motion/cycle.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -44,9 +45,11 @@ bool machineAxis(const Run& r, const AxisRow& a) {
   return (r.prog->setup.limitAxes & bit) != 0;
 }
 
-// The registers that move with the tool: their increment from the start of
-// the statement times the move and, in incremental mode, replaces the
-// value. POSOUT holds X1, Y1, Z1, A1. (A canned cycle's bottom and R level
+// The registers that move with the tool: in incremental mode their
+// increment from the start of the statement replaces the value, the rotary
+// axes' as the linear axes' (a control in G91 turns a table or head by the
+// word as it moves a slide by it); the linear increments time the move.
+// POSOUT holds X1, Y1, Z1, A1, B1, C1. (A canned cycle's bottom and R level
 // are no positions the tool moves between: a control in G91 reads the R
 // level from the cycle's initial level and the bottom from the R level, and
 // the cycle routine writes them so.)
@@ -54,7 +57,9 @@ struct IncRow {
   RegName reg;
   int posout;  // index into POSOUT
 };
-constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}};
+constexpr IncRow kIncRegs[] = {{RN_X1, 0}, {RN_Y1, 1}, {RN_Z1, 2}, {RN_B1, 4}, {RN_C1, 5}};
+static_assert(kIncRegs[0].reg == RN_X1 && kIncRegs[1].reg == RN_Y1 && kIncRegs[2].reg == RN_Z1,
+              "the first three rows are the linear axes: they time the move");
 constexpr int kNInc = static_cast<int>(sizeof kIncRegs / sizeof kIncRegs[0]);
 
 // The row of an axis register, or nullptr.
@@ -301,6 +306,24 @@ bool cuts(const Run& r, const int* words, int n) {
   if (g1 == r.gm.GLINR || g1 == r.gm.GCIRCW || g1 == r.gm.GCIRCC) return true;
   const double g9 = R.value(RN_G9);
   return g9 > kUnset && g9 != r.gm.GCYOFF;
+}
+
+// The codes that end a canned cycle on the control: a motion code of the
+// same group, or the cancel code.
+constexpr double GmCode::*kCycleEnders[] = {&GmCode::GRAPID, &GmCode::GLINR,  &GmCode::GCIRCW,
+                                            &GmCode::GCIRCC, &GmCode::GTHRED, &GmCode::GCYOFF};
+
+// The block ends the canned cycle the control holds: it writes one of those
+// codes, and it is not the cycle's own block.
+bool endsCycle(const Run& r, const int* words, int n) {
+  bool ends = false;
+  for (int i = 0; i < n; ++i) {
+    const Reg& g = r.reg.r[words[i]];
+    if (g.REGLTR.at(1) != 'G') continue;
+    if (g.VARNIC == r.cyc.CYCCOD) return false;
+    for (double GmCode::*c : kCycleEnders) ends = ends || g.VARNIC == r.gm.*c;
+  }
+  return ends;
 }
 
 }  // namespace
@@ -639,7 +662,12 @@ void NCOUT(Run& r, std::string_view text) {
     const Reg& g = R.r[k];
     if (g.REGLTR.at(1) == 'G' && (g.VARNIC == r.gm.GABSOL || g.VARNIC == r.gm.GINCRM))
       r.op.heldPositioning = g.VARNIC;
+    // An axis written as a place after a change of units: the control
+    // stands on the numbers of the new units (the first such block states
+    // every axis; an increment moves it by them, from where it stood).
+    if (incOf[k] < 0 && (k == R.idx(RN_X1) || k == R.idx(RN_Y1) || k == R.idx(RN_Z1))) r.op.placeConverted = false;
   }
+  if (r.cyc.onControl && endsCycle(r, words, nwords)) cycleLeftControl(r, wrote(words, nwords, R.idx(RN_Z1)));
 
   // 14. Absolute values back, the block buffer clear for the next block.
   restore();

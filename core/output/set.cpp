@@ -18,6 +18,7 @@
 #include "core/kernel/stmt.h"
 #include "core/output/config.h"
 #include "core/output/output.h"
+#include "core/output/units.h"
 
 namespace zem {
 
@@ -139,18 +140,16 @@ void takeUnits(Run& r, bool report) {
       bad(v);
       return;
     }
-    if (r.ch.UNITIN == r.ch.UNITOT.sv()) {
-      r.rs.UNITFC = 1.0;
-    } else if (r.ch.UNITIN == "MM") {
-      r.rs.UNITFC = 1.0 / 25.4;
-    } else {
-      r.rs.UNITFC = 25.4;
-    }
+    r.rs.UNITFC = unitFactor(r);
   }
   useFormats(r, r.ch.UNITOT == "MM");
 }
 
-void setUnits(Run& r) { takeUnits(r, true); }
+void setUnits(Run& r) {
+  const bool wasMetric = metricOutput(r);
+  takeUnits(r, true);
+  outputUnitsChanged(r, wasMetric);
+}
 
 // TOOLPT,x,y,z: accepted, no effect.
 void setToolpt(Run& r) {
@@ -240,7 +239,7 @@ void setOrigin(Run& r) {
 // system's tool-change point (the three-axis GOTO reads it).
 void setClipz(Run& r) {
   double z = 0;
-  if (numWord(r, 3, z) && r.prog->set.gotoSwitches) r.rs.CLIPZ = z * lengthFactor(r, 1.0);
+  if (numWord(r, 3, z) && r.prog->set.gotoSwitches) r.rs.CLIPZ = z * lengthFactor(r, r.rs.UNITFC);
 }
 
 // MAXDPM,n: accepted; the three-axis machine has no rotary feed to limit.
@@ -299,7 +298,7 @@ void setLoadpt(Run& r) {
     if (!numWord(r, k, v[k - 3])) return;
   // x, y and z are lengths; the fourth value is an angle.
   for (int i = 0; i < 3; ++i) {
-    const double at = v[i] * lengthFactor(r, 1.0);
+    const double at = v[i] * lengthFactor(r, r.rs.UNITFC);
     r.geo.LOADPT[static_cast<std::size_t>(i)] = at;
     r.geo.CLAST[static_cast<std::size_t>(i)] = at;
   }
@@ -395,7 +394,7 @@ void setVrxext(Run& r) {
 
 void setCutdp(Run& r) {
   double d = 0;
-  if (numWord(r, 3, d)) r.rs.CUTDP = d * lengthFactor(r, 1.0);
+  if (numWord(r, 3, d)) r.rs.CUTDP = d * lengthFactor(r, r.rs.UNITFC);
 }
 
 // SEQNO,COMMSG,ON|OFF: sequence numbers on comment lines.
@@ -490,7 +489,7 @@ void setTlaxis(Run& r) {
 
 void setRapid(Run& r) {
   double v = 0;
-  if (numWord(r, 3, v)) r.rs.RAPRAT = v * lengthFactor(r, 1.0);
+  if (numWord(r, 3, v)) r.rs.RAPRAT = v * lengthFactor(r, r.rs.UNITFC);
 }
 
 // ---------------------------------------------------------------- PPSETX keywords
@@ -637,7 +636,10 @@ void notBuiltKey(Run& r) {
 }  // namespace
 
 void setUnitsAhead(Run& r) {
-  if (r.st.NPARAM >= 2 && !r.st.LNUM[2] && r.st.WORD[2].starts("UNITS")) takeUnits(r, false);
+  if (r.st.NPARAM < 2 || r.st.LNUM[2] || !r.st.WORD[2].starts("UNITS")) return;
+  const bool wasMetric = metricOutput(r);
+  takeUnits(r, false);
+  outputUnitsChanged(r, wasMetric);
 }
 
 void PPSET(Run& r, int& result) {

@@ -134,7 +134,7 @@ void invers(Run& r) {
 }  // namespace
 
 void perRevolutionFeed(Run& r) {
-  r.rs.FEED = r.rs.FEEDPR * lengthFactor(r, r.rs.UNITFC) * r.rs.SPDRPM;
+  r.rs.FEED = r.rs.FEEDPR * r.rs.SPDRPM;
   r.fl.LFDOUT = true;
   feedLimits(r);
 }
@@ -210,21 +210,23 @@ void PPFEDR(Run& r) {
     case FKey::PerRev:
       // Always the per-revolution mode: a later speed sets the feed again.
       // The feed goes out when it is another than the one in force, in the
-      // same units.
-      s.FEEDPR = v;
+      // same units. The feed per revolution is held in the output units,
+      // as the feed per minute it gives.
+      s.FEEDPR = v * lengthFactor(r, s.UNITFC);
       r.is.IFMODE = -1;
-      if (s.FEEDPR * lengthFactor(r, s.UNITFC) * s.SPDRPM == s.FEED) return;
+      if (s.FEEDPR * s.SPDRPM == s.FEED) return;
       perRevolutionFeed(r);
       return;
     case FKey::Max:
       // The largest feed of the configuration is converted with its travel
-      // limits once its units are known; the rapid rate it also sets is a
-      // feed of the statement's units like any other.
-      s.FEDMAX = v;
-      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v * lengthFactor(r, 1.0);
+      // limits once its units are known; the part program's is in its own
+      // units. The rapid rate it also sets is a feed of the statement's
+      // units like any other.
+      s.FEDMAX = configSetting(r) ? v : v * s.UNITFC;
+      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v * lengthFactor(r, s.UNITFC);
       return;
     case FKey::Min:
-      s.FEDMIN = v * lengthFactor(r, 1.0);
+      s.FEDMIN = v * lengthFactor(r, s.UNITFC);
       return;
     case FKey::Scale:
       s.FEDSCL = v;

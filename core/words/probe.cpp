@@ -34,18 +34,19 @@ constexpr int kBoreField = 7;         // columns of the diameter in the bore's c
 struct ParamRow {
   std::string_view word;
   double ProbeState::*value;
-  bool reset;  // set to "not given" by every PROBE statement
+  bool reset;   // set to "not given" by every PROBE statement
+  bool length;  // a length or feed, in the part program's units (not a flag)
 };
 constexpr std::array<ParamRow, 9> kParams = {{
-    {"DIAMTR", &ProbeState::DIAMTR, true},
-    {"TRUEP", &ProbeState::TRUEP, true},
-    {"IPM", &ProbeState::IPM, true},
-    {"TOLER", &ProbeState::TOLER, true},
-    {"CLEAR", &ProbeState::CLEAR, true},
-    {"PRINT", &ProbeState::PRINT, true},
-    {"RTRCTO", &ProbeState::RTRCTO, true},
-    {"RAPTO", &ProbeState::RAPTO, true},
-    {"APROCH", &ProbeState::APROCH, false},
+    {"DIAMTR", &ProbeState::DIAMTR, true, true},
+    {"TRUEP", &ProbeState::TRUEP, true, true},
+    {"IPM", &ProbeState::IPM, true, true},
+    {"TOLER", &ProbeState::TOLER, true, true},
+    {"CLEAR", &ProbeState::CLEAR, true, true},
+    {"PRINT", &ProbeState::PRINT, true, false},
+    {"RTRCTO", &ProbeState::RTRCTO, true, true},
+    {"RAPTO", &ProbeState::RAPTO, true, true},
+    {"APROCH", &ProbeState::APROCH, false, true},
 }};
 
 // The measuring types of the command word.
@@ -78,7 +79,7 @@ void statement(Run& r) {
     for (const ParamRow& row : kParams) {
       if (!isKey(r, k, row.word)) continue;
       if (isNum(r, k + 1))
-        p.*(row.value) = std::fabs(st.PARAM[k + 1]);
+        p.*(row.value) = std::fabs(st.PARAM[k + 1]) * (row.length ? r.rs.UNITFC : 1.0);
       else
         error(r, Msg::NumberExpected, st.ISN);
       break;
@@ -197,6 +198,13 @@ void point(Run& r) {
 }
 
 }  // namespace
+
+void probeUnits(Run& r, double k) {
+  ProbeState& p = r.wd.probe;
+  for (const ParamRow& row : kParams)
+    if (row.length && p.*(row.value) != kNotGiven) p.*(row.value) *= k;
+  p.feed *= k;
+}
 
 void PPPROB(Run& r, int icase) {
   if (icase == 2)

@@ -14,6 +14,7 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/motion/cycle.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -144,15 +145,15 @@ bool takeTool(Run& r, Load& ld, double t) {
 }
 
 void takeSetool(Run& r, double x, double y) {
-  // The offsets are taken as written (no unit factor); the first non-zero
-  // one is negated.
+  // The offsets are lengths of the part program's units, added to points of
+  // the output units; the first non-zero one is negated.
   double* s = r.tl.SETOOL;
-  s[1] = x;
-  s[2] = y;
+  s[1] = x * r.rs.UNITFC;
+  s[2] = y * r.rs.UNITFC;
   if (x != 0.0)
-    s[1] = -x;
+    s[1] = -s[1];
   else if (y != 0.0)
-    s[2] = -y;
+    s[2] = -s[2];
   if (x != 0.0 && y != 0.0) r.lst("%%% ERROR: ONE SETOOL X&Y VALUE MUST BE 0.0");
   if (x == 0.0 && y == 0.0) r.lst("%%% ERROR: BOTH SETOOL X&Y VALUES CAN NOT BE 0.0");
 }
@@ -409,6 +410,9 @@ void PPLOAD(Run& r) {
   setColumn(r, 6, 0.0);
   setColumn(r, 7, 0.0);
 
+  // A canned cycle the control holds ends before the tool leaves: a block
+  // of the sequences that moves an axis would drill a hole in its mode.
+  cancelOnControl(r);
   // Retract, except before the first change and when the tool is home.
   if (r.is.ITLSEQ > 0 && !r.fl.LHOME) {
     const bool seq = r.fl.LSEQNO;

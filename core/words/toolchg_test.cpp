@@ -151,22 +151,25 @@ TEST(ToolChange, LengthOffsetNumber) {
   }
 }
 
-TEST(ToolChange, LengthIsScaledSetoolIsNot) {
+// The tool length and the right-angle head's offsets are lengths of the
+// part program's units: both are scaled (25.4 here), the first non-zero
+// offset negated.
+TEST(ToolChange, LengthAndSetoolAreScaled) {
   struct Case {
     std::string stmt;
     double x, y;
     std::string line;  // listing line, or empty
   };
-  for (const Case& c : {Case{"LOAD/TOOL,3,SETOOL,2,0,5", -2, 0, ""}, Case{"LOAD/TOOL,3,SETOOL,0,3,5", 0, -3, ""},
-                        Case{"LOAD/TOOL,3,SETOOL,1,2,0", -1, 2, "%%% ERROR: ONE SETOOL X&Y VALUE MUST BE 0.0"},
+  for (const Case& c : {Case{"LOAD/TOOL,3,SETOOL,2,0,5", -50.8, 0, ""}, Case{"LOAD/TOOL,3,SETOOL,0,3,5", 0, -76.2, ""},
+                        Case{"LOAD/TOOL,3,SETOOL,1,2,0", -25.4, 50.8, "%%% ERROR: ONE SETOOL X&Y VALUE MUST BE 0.0"},
                         Case{"LOAD/TOOL,3,SETOOL,0,0,LENGTH,2", 0, 0,
                              "%%% ERROR: BOTH SETOOL X&Y VALUES CAN NOT BE 0.0"}}) {
     ToolChange t;
     t.macro(MAC_TLCHG1, {});  // no blocks in the listing
     t.r.rs.UNITFC = 25.4;
     t.run(PPLOAD, c.stmt);
-    EXPECT_EQ(t.r.tl.SETOOL[1], c.x) << c.stmt;
-    EXPECT_EQ(t.r.tl.SETOOL[2], c.y) << c.stmt;
+    EXPECT_DOUBLE_EQ(t.r.tl.SETOOL[1], c.x) << c.stmt;
+    EXPECT_DOUBLE_EQ(t.r.tl.SETOOL[2], c.y) << c.stmt;
     std::vector<std::string> lst = t.listing();
     EXPECT_EQ(lst.empty() ? "" : lst[0], c.line) << c.stmt;
     EXPECT_EQ(t.r.ctl.NERR, 0) << c.stmt;

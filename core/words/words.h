@@ -136,5 +136,8 @@ void PPPLAB(Run& r);
 // on and off code); case 2 the measuring sequence at the current point
 // (X1, Y1, Z1 values and the tool vector TLVEC).
 void PPPROB(Run& r, int icase);
+// After a change between inch and metric output: the measuring parameters
+// that are lengths or feeds, times k.
+void probeUnits(Run& r, double k);
 
 }  // namespace zem

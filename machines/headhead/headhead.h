@@ -19,6 +19,9 @@ void PPINITX(Run& r);
 void PPSETX(Run& r);
 // MODE words of the machine: BAXIS (B sign preference), CAXIS,UNWIND.
 void PPMODEX(Run& r);
+// After a change between inch and metric output: the Z shift, the strokes,
+// the W home and the W position, times k.
+void scaleLengths(Run& r, double k);
 // After a LIMITS statement without error: a B travel that does not reach
 // below -6 degrees prefers the plus solution at the next rapid.
 void afterLIMITS(Run& r);

@@ -35,18 +35,20 @@ void setHold(Run& r) {
   }
 }
 
-// STROKE,ZAXIS,v | STROKE,WAXIS,v; another axis word is ignored.
+// STROKE,ZAXIS,v | STROKE,WAXIS,v; another axis word is ignored. The
+// lengths of the SET words are in the statement's units (the part
+// program's, or the configuration's).
 void setStroke(Run& r) {
   HeadState& h = head(r);
   double* stroke = is(r, 3, "ZAXIS") ? &h.zStroke : is(r, 3, "WAXIS") ? &h.wStroke : nullptr;
   double v = 0;
-  if (stroke != nullptr && numWord(r, 4, v)) *stroke = v * lengthFactor(r, 1.0);
+  if (stroke != nullptr && numWord(r, 4, v)) *stroke = v * lengthFactor(r, r.rs.UNITFC);
 }
 
 // WZHOME,v: the W home position (held, no effect).
 void setWzhome(Run& r) {
   double v = 0;
-  if (numWord(r, 3, v)) head(r).wHome = v * lengthFactor(r, 1.0);
+  if (numWord(r, 3, v)) head(r).wHome = v * lengthFactor(r, r.rs.UNITFC);
 }
 
 // PIVOTZ,p[,ON|OFF]: the pivot length in the statement's units (the part
@@ -74,7 +76,7 @@ void setZshift(Run& r) {
   HeadState& h = head(r);
   double z = 0;
   if (!numWord(r, 3, z)) return;
-  h.zShift = z * lengthFactor(r, 1.0);
+  h.zShift = z * lengthFactor(r, r.rs.UNITFC);
   if (is(r, 4, "GAGEZ") && is(r, 5, "ON")) {
     h.gagez = true;
   } else if (is(r, 4, "GAGEZ") && is(r, 5, "OFF")) {
@@ -166,6 +168,12 @@ void PPMODEX(Run& r) {
   } else {
     error(r, Msg::UnrecognizedMinorWord, r.st.ISN, word(r, 2).sv());
   }
+}
+
+void scaleLengths(Run& r, double k) {
+  HeadState& h = head(r);
+  for (double* v : {&h.zShift, &h.zStroke, &h.wStroke, &h.wHome}) *v *= k;
+  h.W = static_cast<float>(static_cast<double>(h.W) * k);
 }
 
 void afterLIMITS(Run& r) {

@@ -65,14 +65,16 @@ void move(Run& r) {
     error(r, Msg::ParameterWordExpected, st.ISN);
     return;
   }
+  // W is a length of the part program's units.
+  const double u = r.rs.UNITFC;
   if (st.NPARAM == 3 && st.LNUM[3]) {
-    directBlock(r, RN_G3, r.gm.GABSOL, st.PARAM[3]);
+    directBlock(r, RN_G3, r.gm.GABSOL, st.PARAM[3] * u);
     return;
   }
   if (!hasWord(r, 3)) return;
   if (!st.LNUM[3] && word(r, 3).starts("MCHSYS")) {
     double w = 0;
-    if (numWord(r, 4, w)) directBlock(r, RN_G10, r.gm.GMACHC, w);
+    if (numWord(r, 4, w)) directBlock(r, RN_G10, r.gm.GMACHC, w * u);
     return;
   }
   const WMode* mode = nullptr;
@@ -83,7 +85,7 @@ void move(Run& r) {
     return;
   }
   double w = 0;
-  if (numWord(r, 4, w)) macroForm(r, *mode, w);
+  if (numWord(r, 4, w)) macroForm(r, *mode, w * u);
 }
 
 }  // namespace

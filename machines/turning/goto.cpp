@@ -9,6 +9,7 @@
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
 #include "core/output/output.h"
+#include "core/output/units.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/state.h"
 #include "machines/turning/turning.h"
@@ -31,11 +32,6 @@ constexpr double kCoolantOff = 9.0;
 // The last value of a feed register after a restart: no feed equals it, so
 // the first feed move writes its F word.
 constexpr double kNoFeed = -1.0;
-
-bool metricBlocks(const Run& r) {
-  if (r.ch.UNITOT == "NA") return r.ch.UNITIN == "MM";
-  return r.ch.UNITOT == "MM";
-}
 
 // The current position as the macros see it (CURX, CURZ) and the last point.
 void keepPosition(Run& r) {
@@ -111,7 +107,7 @@ void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
 // of 0: the clamp).
 double speedAt(const Run& r, double d) {
   const RState& s = r.rs;
-  const double factor = metricBlocks(r) ? kMetricSpeed : kInchSpeed;
+  const double factor = metricOutput(r) ? kMetricSpeed : kInchSpeed;
   const double rpm = d != 0.0 ? std::fabs(s.SPDSMM * factor / d) : s.SPDMAX;
   return rpm < s.SPDMAX ? rpm : s.SPDMAX;
 }

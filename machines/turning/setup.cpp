@@ -37,7 +37,7 @@ void PPGOHO(Run& r) {
       error(r, Msg::NumberExpected, st.ISN);
       return;
     }
-    v = st.PARAM[3];
+    v = st.PARAM[3] * r.rs.UNITFC;  // a length of the part program's units
   }
   r.reg.preset(u ? RN_U1 : RN_W1, v);
   MACALL(r, r.mac.body[u ? MAC_GOHOMX : MAC_GOHOMZ]);

@@ -22,6 +22,11 @@ void PPINITX(Run& r) {
   r.fl.LROTCW = false;
 }
 
+void scaleLengths(Run& r, double k) {
+  LatheState& lt = lathe(r);
+  for (double* v : {&lt.NOSEX, &lt.NOSEZ, &lt.TLEAD, &lt.tailStroke}) *v *= k;
+}
+
 void PPSETX(Run& r) {
   if (r.fl.LHELP) return;
   const Params& st = r.st;
@@ -63,7 +68,7 @@ void PPSETX(Run& r) {
     }
     // The stroke comes off the length of TLSTCK/IN.
     double v = 0;
-    if (numWord(r, 4, v)) lt.tailStroke = v * lengthFactor(r, 1.0);
+    if (numWord(r, 4, v)) lt.tailStroke = v * lengthFactor(r, r.rs.UNITFC);
   } else {
     error(r, Msg::InvalidParameter, st.ISN, w.sv());
   }

@@ -30,6 +30,9 @@ void noseOffsets(Run& r);
 void afterFROM(Run& r);
 // A statement ahead of the FROM: the spindle axis a SET names there.
 void aheadOfFROM(Run& r);
+// After a change between inch and metric output: the nose offsets, the
+// thread lead and the tail stock's stroke, times k.
+void scaleLengths(Run& r, double k);
 
 // Word handlers.
 void PPGOTO(Run& r);  // GOTO and GODLTA: restart, cycle point, rapid, threading or feed move

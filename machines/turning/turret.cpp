@@ -142,7 +142,7 @@ void PPTURR(Run& r) {
       lt.station = v;
       t = v * 100.0 + t;
     } else if (w.starts("GAGE")) {
-      r.rs.TLLEN = v;
+      r.rs.TLLEN = v * r.rs.UNITFC;  // a length of the part program's units, as LOADTL's LENGTH
       ++k;  // GAGE,g,g2: the second value is not used
     } else if (w.starts("QUADRT")) {
       if (quadrant(r, v)) lt.NOSEQ = v;

@@ -594,7 +594,10 @@ TEST(CycleReadback, IncrementalModeDrillsEveryHoleWhereProgrammed) {
     const P3 shift = shiftAt(rb.path, {0, 0, 2});
     for (const Hole& h : holes) {
       const HoleSeen s = holeAt(rb.path, h.x + shift[0], h.y + shift[1]);
-      ASSERT_TRUE(s.found) << "no hole at X" << h.x << " Y" << h.y << "\n" << program;
+      if (!s.found) {
+        ADD_FAILURE() << "no hole at X" << h.x << " Y" << h.y << "\n" << program;
+        continue;
+      }
       EXPECT_NEAR(s.rplane - shift[2], h.rplane, 1e-4) << "R plane at X" << h.x << " Y" << h.y << "\n" << program;
       EXPECT_NEAR(s.bottom - shift[2], h.bottom, 1e-4) << "bottom at X" << h.x << " Y" << h.y;
       EXPECT_TRUE(s.fed) << "X" << h.x << " Y" << h.y;
@@ -1031,6 +1034,101 @@ TEST(CycleReadback, AnIncrementalHelixEndsAtItsDepth) {
       EXPECT_NEAR(deepest, -1.0, 1e-6) << "the bore at X" << x << "\n" << rb.in.get("part.VRX");
     }
     expectNear(rb.path.back().to, plus({3, 3, 1}, shift), "the move after the bores");
+  }
+}
+
+// A canned cycle meets a statement that is no point of it: an arc, which
+// is cut at its programmed depth (the control's cycle ends before it and
+// the tool comes down from the R plane to the last hole's top, where the
+// arc starts), or a tool change, whose sequences end the control's cycle.
+// The holes after it are drilled as the ones before it, each from its R
+// plane to its bottom (the cycle stated whole again), and nothing is
+// drilled anywhere else, on all three mills, in absolute and incremental
+// mode; the tool changes on the shipped configurations, whose sequences
+// change tools.
+TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  // The shipped machines, with the machine's zero at their load point (they
+  // retract in machine coordinates).
+  const Mill halvetor = {"Halvetor", nullptr, "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+  const Mill drunmere = {"Drunmere", nullptr, "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
+  const Mill tovrick = {"Tovrick", nullptr, "MACHIN/Tovrick\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+  struct Shipped {
+    const Mill* mill;
+    const char* setup;
+  };
+  const Shipped shipped[] = {{&halvetor, "G20 G10 L2 P1 Z-10\n"},
+                             {&drunmere, "G20 G10 L2 P1 Z-15.7480315\n"},
+                             {&tovrick, "G20 G10 L2 P1 Z-4\n"}};
+  struct Hole {
+    double x, y, top;
+  };
+  struct Case {
+    const Mill* mill;
+    const char* setup;
+    bool incr;
+    bool arc;  // the arc case, else the tool change
+  };
+  std::vector<Case> cases;
+  for (bool incr : {false, true}) {
+    for (const Mill* m : {incr ? &kHalvetorG91Mill : &kHalvetorMill, &kDrunmereMill, &kTovrickMill})
+      cases.push_back({m, "", incr, true});
+    for (const Shipped& s : shipped) cases.push_back({s.mill, s.setup, incr, false});
+  }
+  for (const Case& c : cases) {
+    std::string body = "SET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/0,0,1,0,0,1\n";
+    if (c.incr) body += "MODE/INCR\n";
+    body += "CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8\nGOTO/1,1,0\nGOTO/2,1,0\n";
+    std::vector<Hole> holes = {{1, 1, 0}, {2, 1, 0}};
+    if (c.arc) {
+      // Half a turn counter-clockwise about (3, 1) to (4, 1), no hole there.
+      body += "CIRCLE/3,1,0,0,0,-1,1,0,0,0,0\nGOTO/4,1,0\nGOTO/5,1,0\nGOTO/5,2,-.25\n";
+      holes.push_back({5, 1, 0});
+      holes.push_back({5, 2, -0.25});
+    } else {
+      body += "LOADTL/2\nSPINDL/RPM,1000,CLW\nGOTO/3,1,0\nGOTO/4,1,-.25\n";
+      holes.push_back({3, 1, 0});
+      holes.push_back({4, 1, -0.25});
+    }
+    body += "CYCLE/OFF\nGOTO/6,3,1\n";
+    SCOPED_TRACE(std::string(c.mill->program) + (c.mill->cfg ? "" : " (shipped)") + ":\n" + body);
+    Readback rb;
+    readBack(rs, *c.mill, body, rb, false, c.setup, true);
+    ASSERT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const std::string program = rb.in.get("part.VRX");
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    std::vector<std::array<double, 2>> want;
+    for (const Hole& h : holes) {
+      want.push_back({h.x + shift[0], h.y + shift[1]});
+      const HoleSeen s = holeAt(rb.path, h.x + shift[0], h.y + shift[1]);
+      if (!s.found) {
+        ADD_FAILURE() << "no hole at X" << h.x << " Y" << h.y << "\n" << program;
+        continue;
+      }
+      EXPECT_NEAR(s.rplane - shift[2], h.top + 0.1, 1e-4) << "R plane at X" << h.x << " Y" << h.y << "\n" << program;
+      EXPECT_NEAR(s.bottom - shift[2], h.top - 0.5, 1e-4) << "bottom at X" << h.x << " Y" << h.y << "\n" << program;
+      EXPECT_TRUE(s.fed) << "X" << h.x << " Y" << h.y;
+    }
+    EXPECT_EQ(holesOf(rb.path, shift[2] - 0.5), want) << program;
+    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    if (c.arc && arcs.size() != 1) {
+      ADD_FAILURE() << arcs.size() << " arcs\n" << program;
+    } else if (c.arc) {
+      const PathMove& a = arcs[0];
+      expectNear(a.from, plus({2, 1, 0}, shift), "the arc's start");
+      expectNear(a.to, plus({4, 1, 0}, shift), "the arc's end");
+      EXPECT_NEAR(a.turned, 180, 0.01) << program;
+      for (int k = 0; k < 2; ++k) EXPECT_NEAR(a.centre[k], (k == 0 ? 3 : 1) + shift[k], 0.0011) << program;
+      EXPECT_EQ(a.feed, preambleFeed(*c.mill)) << program;
+    } else {
+      EXPECT_TRUE(arcs.empty()) << program;
+    }
+    // The last cut (the shipped machines' program end retracts after it).
+    std::size_t last = rb.path.size();
+    while (last > 0 && rb.path[last - 1].call != "STRAIGHT_FEED") --last;
+    if (last > 0) expectNear(rb.path[last - 1].to, plus({6, 3, 1}, shift), "the move after the cancel");
   }
 }
 

@@ -119,13 +119,10 @@ TEST(FromUnits, TheStartPositionIsReadInTheUnitsWhereTheFromStands) {
       in.put("f.apt", std::string(m.partno) + "MACHIN/" + m.name + c.machin + "\n" + c.ahead +
                           (m.lathe ? c.fromLathe : c.from) + "\n" + m.after + "FINI\n");
       const Result res = in.post(m.name, {"f.apt"});
-      // (A SET/UNITS to millimetres in the part program leaves the shipped
-      // travel limits in inches, and such a run reports travel: only the
-      // FROM block counts there.)
+      // (The travel limits follow a SET/UNITS to millimetres: the run is
+      // clean.)
       const bool faulty = has(c.ahead, "CM");
-      if (!has(c.ahead, "OUT,MM")) {
-        EXPECT_EQ(res.exitCode, faulty ? 1 : 0) << res.console;
-      }
+      EXPECT_EQ(res.exitCode, faulty ? 1 : 0) << res.console;
       if (faulty) {
         // Error 3 once, from the main pass, with its statement number 3.
         const std::string listing = in.get("f.NCList");

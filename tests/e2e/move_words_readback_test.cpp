@@ -107,7 +107,7 @@ TEST(MoveWordsReadback, ArcBeforeAnyFeedRunsAtTheStartFeed) {
 // revolution at 1000 rpm is 3.94 inches a minute; 0.0062 inch a revolution
 // at 800 rpm is 126 mm a minute), and is held to FEDRAT/MAXIPM with its
 // warning (0.1 mm at 12000 rpm, 47.2 inches a minute, over a largest feed
-// of 40).
+// of 40 inches, which the millimetre part program gives as 1016).
 TEST(MoveWordsReadback, FeedPerRevolutionAcrossUnitsAndSpeeds) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
@@ -129,7 +129,7 @@ TEST(MoveWordsReadback, FeedPerRevolutionAcrossUnitsAndSpeeds) {
        "CIRCLE/1,0,-0.1,0,0,-1,1,0,0,0,0\nGOTO/1,1,-0.1\n",
        {25.4, 0, -2.54}, 0.0062 * 800 * 25.4, 1, false},
       {",UNITS,MM,OUT,INCHES",
-       "GOTO/25.4,0,0,0,0,1\nFEDRAT/MAXIPM,40\nFEDRAT/IPR,0.1\nGOTO/25.4,0,-2.54\nSPINDL/RPM,12000,CLW\n"
+       "GOTO/25.4,0,0,0,0,1\nFEDRAT/MAXIPM,1016\nFEDRAT/IPR,0.1\nGOTO/25.4,0,-2.54\nSPINDL/RPM,12000,CLW\n"
        "GOTO/50.8,0,-2.54\n",
        {1, 0, -0.1}, 40.0, 0, true},
   };

@@ -92,14 +92,17 @@ struct Machine {
   // machine's zero at its load point, where the program has the tool after
   // a block in machine coordinates (the shipped machines work in inches).
   const char* setup;
+  // The configuration has the units register: the output units may change
+  // in the middle of a program (without it such a change is an error).
+  bool unitsCode;
 };
 const Machine kMachines[] = {
-    {"Halvetor", &kHalvetorG91Mill, true, true, true, true, false, kNoRetract, ""},
-    {"Drunmere", &kDrunmereMill, true, false, false, true, false, kNoRetract, ""},
-    {"Tovrick", &kTovrickMill, true, true, false, false, true, 2, ""},  // its own retract: to CLEARP/2
-    {"HalvetorShipped", &kHalvetorShipped, true, true, true, true, false, 10, "G20 G10 L2 P1 Z-10\n"},
+    {"Halvetor", &kHalvetorG91Mill, true, true, true, true, false, kNoRetract, "", false},
+    {"Drunmere", &kDrunmereMill, true, false, false, true, false, kNoRetract, "", false},
+    {"Tovrick", &kTovrickMill, true, true, false, false, true, 2, "", false},  // its own retract: to CLEARP/2
+    {"HalvetorShipped", &kHalvetorShipped, true, true, true, true, false, 10, "G20 G10 L2 P1 Z-10\n", true},
     {"DrunmereShipped", &kDrunmereShipped, true, false, false, true, false, 15.7480315,
-     "G20 G10 L2 P1 Z-15.7480315\n"},
+     "G20 G10 L2 P1 Z-15.7480315\n", true},
 };
 void PrintTo(const Machine& m, std::ostream* os) { *os << m.name; }
 
@@ -111,17 +114,20 @@ struct Units {
   double out;          // output units to a part program unit (the unit factor)
   int decimals;        // decimals of the written coordinates
   double inch;         // output units an inch
+  const char* set;     // the SET/UNITS statement that changes to them
+  bool mmIn, mmOut;
 };
 const Units kUnits[] = {
-    {"", 1.0, 1.0, 4, 1.0},
-    {",UNITS,MM,OUT,INCHES", 25.0, 1 / 25.4, 4, 1.0},
-    {",UNITS,INCHES,OUT,MM", 1.0, 25.4, 3, 25.4},
-    {",UNITS,MM,OUT,MM", 25.0, 1.0, 3, 25.4},
+    {"", 1.0, 1.0, 4, 1.0, "SET/UNITS,INCHES,OUT,INCHES", false, false},
+    {",UNITS,MM,OUT,INCHES", 25.0, 1 / 25.4, 4, 1.0, "SET/UNITS,MM,OUT,INCHES", true, false},
+    {",UNITS,INCHES,OUT,MM", 1.0, 25.4, 3, 25.4, "SET/UNITS,INCHES,OUT,MM", false, true},
+    {",UNITS,MM,OUT,MM", 25.0, 1.0, 3, 25.4, "SET/UNITS,MM,OUT,MM", true, true},
 };
 
 // What the interpreter must show for one statement (or the few that belong
-// together), in the part's frame shifted by ORIGIN and TRANS, in output
-// units.
+// together), in the part's frame shifted by ORIGIN and TRANS, in inches
+// (the interpreter's moves are read in inches whatever G20 or G21 is in
+// force: a program may change its output units on the way).
 struct Want {
   enum Kind { Point, Arc, Hole, Bore, Retract } kind = Point;
   P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top; a retract's height (Z)
@@ -138,6 +144,7 @@ struct Want {
   double dwell = 0;   // drilled holes: seconds at the bottom
   double pitch = 0;   // helices with a PITCH: the depth of the first turn (0: not checked)
   std::string apt;    // the statements, for the report
+  double feedTol = kFeedTol;  // the F word's last decimal, inches a minute
 };
 
 // Rounds to the six decimals a generated statement is written with, so that
@@ -162,42 +169,53 @@ bool near(const P3& a, const P3& b, double tol) {
 
 // A generated program: its units, its statements and what each must cut.
 struct Program {
-  const Units* units = &kUnits[0];
+  const Units* units = &kUnits[0];  // at the start
+  bool changesUnits = false;        // the output units change on the way
   std::string apt;
   std::vector<Want> wants;
   std::string setup;  // the control's setting up before the program (G90.1 for absolute centres)
 };
 
 // The generator's view of the part program as it stands. Points are drawn
-// in drawn units and written in the part program's (times `in`).
+// in drawn units and written in the part program's (times `in`); what the
+// interpreter must show is in inches.
 struct Gen {
-  const Units* units = &kUnits[0];
+  const Units* units = &kUnits[0];  // the units in force
   P3 at{0, 0, 1};  // the part point, drawn units
-  P3 origin{}, trans{};
-  double feed = 0;    // the feed per minute in force, output units
-  double perRev = 0;  // the feed per revolution in force (part program units), 0 per minute
+  P3 origin{}, trans{};  // inches
+  double feed = 0;    // the feed per minute in force, inches
+  double perRev = 0;  // the feed per revolution in force (inches), 0 per minute
   double rpm = 1000;  // the spindle speed
   bool incr = false;
   bool absCentres = false;  // SET/CIRCLE,...,ABS for the whole program
-  double clear = 0;         // the clearance of the last cycle statement (THREAD takes it on the core)
+  double clear = 0;         // the clearance of the last cycle statement, inches (THREAD takes it on the core)
+  double cutter = 0;        // the cutter's radius, inches
   bool fresh = true;      // the frame changed: the next statement must be a GOTO
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
   bool afterRetract = false;  // the last statement was a retract
-  // Output units to a drawn unit.
-  double k() const { return units->in * units->out; }
-  // A drawn point in output units, in the part's frame shifted by ORIGIN
-  // and TRANS.
+  // Inches to a part program unit.
+  double inches() const { return units->out / units->inch; }
+  // Inches to a drawn unit.
+  double k() const { return units->in * inches(); }
+  // A drawn point in inches, in the part's frame shifted by ORIGIN and
+  // TRANS.
   P3 frame(const P3& p) const {
-    return {(p[0] - origin[0] + trans[0]) * k(), (p[1] - origin[1] + trans[1]) * k(),
-            (p[2] - origin[2] + trans[2]) * k()};
+    return {p[0] * k() - origin[0] + trans[0], p[1] * k() - origin[1] + trans[1], p[2] * k() - origin[2] + trans[2]};
   }
   // A drawn length as the part program writes it.
   double len(double v) const { return v * units->in; }
   // The feed a spindle speed or FEDRAT leaves in force.
   void perRevolution() {
-    if (perRev > 0) feed = perRev * rpm * units->out;
+    if (perRev > 0) feed = perRev * rpm;
   }
+  // A feed the part program writes, in inches a minute.
+  void perMinute(double written) {
+    perRev = 0;
+    feed = written * inches();
+  }
+  // The last decimal of the F word in inches a minute.
+  double feedTol() const { return kFeedTol / units->inch; }
 };
 
 constexpr double kFeeds[] = {5, 12.5, 20, 35};  // inches a minute; 25 times that in millimetres
@@ -215,6 +233,7 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   w.at = g.frame(to);
   w.rapid = rapid;
   w.feed = g.feed;
+  w.feedTol = g.feedTol();
   w.afterRetract = g.afterRetract;
   w.apt = std::string(rapid ? "RAPID\n" : "") + "GOTO/" + nums(scaled(g, to)) + "\n";
   p.apt += w.apt;
@@ -226,21 +245,21 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   g.afterRetract = false;
 }
 
-// A retract from where the tool stands (`standZ`, the machine's Z, output
-// units): plain, to the machine's retract height, where the machine has
-// one; or to a height above the tool (RETRCT/z names a machine Z in the
-// output units). A part program goes on with a GOTO.
+// A retract from where the tool stands (`standZ`, the machine's Z, inches):
+// plain, to the machine's retract height, where the machine has one; or to
+// a height above the tool (RETRCT/z names a machine Z in the output units).
+// A part program goes on with a GOTO.
 void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
   constexpr double kRises[] = {0.5, 1, 2.5};  // inches
   const double inch = g.units->inch;
   Want w;
   w.kind = Want::Retract;
-  if (m.retractZ != kNoRetract && d.below(2) && standZ < (m.retractZ - 0.5) * inch) {
-    w.at = {0, 0, m.retractZ * inch};
+  if (m.retractZ != kNoRetract && d.below(2) && standZ < m.retractZ - 0.5) {
+    w.at = {0, 0, m.retractZ};
     w.apt = "RETRCT\n";
   } else {
-    const double z = six(standZ + d.pick(kRises) * inch);
-    w.at = {0, 0, z};
+    const double z = six((standZ + d.pick(kRises)) * inch);
+    w.at = {0, 0, z / inch};
     w.apt = "RETRCT/" + num(z) + "\n";
   }
   p.apt += w.apt;
@@ -277,6 +296,7 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
   w.turned = sense * sweep;
   w.radius = r * g.k();
   w.feed = g.feed;
+  w.feedTol = g.feedTol();
   const P3 cw = scaled(g, c), ew = scaled(g, end);
   if (!drive) {
     // Counter-clockwise with the axis against the tool.
@@ -320,13 +340,14 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   w.turned = sense * 360.0 * turns;
   w.radius = r * g.k();
   w.feed = g.feed;
+  w.feedTol = g.feedTol();
   const P3 cw = scaled(g, c), ew = scaled(g, end);
   // (PITCH is a length of the part program, and the first turn goes down
   // by it, or to the end when that is nearer.)
   if (m.pitch && d.below(2)) {
     const double pitch = six(g.len(g.at[2] - end[2]) / turns * (d.below(2) ? 1.5 : 0.5));
     w.apt = "PITCH/" + num(pitch) + "\n";
-    w.pitch = pitch * g.units->out;
+    w.pitch = pitch * g.inches();
   }
   if (m.times && d.below(2))
     w.apt += "CIRCLE/" + nums(cw) + ",0,0," + (sense > 0 ? "-1" : "1") + "," + num(g.len(r)) + ",0,0,0,0,TIMES," +
@@ -397,7 +418,7 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
     stmt += ",DEPTH," + num(g.len(depth)) + cl + (type.tap ? "" : ipm);
   }
   stmt += (initial ? ",RTRCTO," + num(g.len(1)) : "") + "\n";
-  if (word != "THREAD" || m.threadClear) g.clear = clear;
+  if (word != "THREAD" || m.threadClear) g.clear = clear * g.k();
   p.apt += stmt;
   // A tap's feed is its lead at the spindle speed.
   const double cutFeed = type.tap ? type.value * g.rpm * g.k() : feed * g.k();
@@ -411,10 +432,11 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
       w.at = g.frame(at);
       w.bottom = w.at[2] - holeDepth * g.k();
       w.feed = cutFeed;
-      w.clear = g.clear * g.k();
+      w.feedTol = g.feedTol();
+      w.clear = g.clear;
       w.initial = toInitial;
       w.dwell = type.dwell;
-      w.radius = (diam / 2 - 0.125) * g.k();
+      w.radius = diam / 2 * g.k() - g.cutter;
       w.apt = (h == 0 ? first : "") + "GOTO/" + nums(scaled(g, at)) + "\n";
       p.apt += "GOTO/" + nums(scaled(g, at)) + "\n";
       p.wants.push_back(w);
@@ -457,11 +479,28 @@ void afterArc(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
     default: {
       const double f = g.len(d.pick(kFeeds));
       p.apt += "FEDRAT/" + num(f) + "\n";
-      g.perRev = 0;
-      g.feed = f * g.units->out;
+      g.perMinute(f);
       break;
     }
   }
+}
+
+// A change of units between two statements: SET/UNITS to another pair of
+// units, half the time the output units alone. After a change of the part
+// program's units the next statement is a GOTO (the drawn point stands for
+// another length).
+void changeUnits(Draw& d, Program& p, Gen& g) {
+  const Units* to = g.units;
+  if (d.below(2)) {
+    for (const Units& u : kUnits)
+      if (u.mmIn == g.units->mmIn && u.mmOut != g.units->mmOut) to = &u;
+  } else {
+    while (to == g.units) to = &kUnits[d.below(std::size(kUnits))];
+  }
+  p.apt += std::string(to->set) + "\n";
+  if (to->mmIn != g.units->mmIn) g.fresh = true;
+  if (to->mmOut != g.units->mmOut) p.changesUnits = true;
+  g.units = to;
 }
 
 // `shifts`: where the machine writes a point of the part, in each of the
@@ -471,20 +510,26 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
   Program p;
   Gen g;
   p.units = g.units = &kUnits[d.below(std::size(kUnits))];
+  // (In inches: the same in the units a change brings.)
   const double shiftZ = shifts.at(g.units)[2];
   const double start = g.len(preambleFeed(*m.mill));
-  g.feed = start * g.units->out;
+  g.perMinute(start);
   // (The cutter may load a tool, which stops the spindle: it is turned on
   // again.)
   p.apt = "SET/CYCLE,DEPTH,ABS\nCUTTER/" + num(g.len(0.25)) + ",0\nSPINDL/RPM,1000,CLW\nFEDRAT/" + num(start) + "\n";
+  g.cutter = 0.125 * g.k();
   g.absCentres = d.below(3) == 0;
   if (g.absCentres) {
     p.apt += "SET/CIRCLE,FULL,OFFSET,ABS\n";
     p.setup = "G90.1\n";
   }
   gotoPoint(p, g, {0, 0, 1}, false);
+  // The changes of units are drawn apart, so that the other statements are
+  // the ones a program without them has.
+  Draw du(seed ^ 0x9e3779b9u);
   constexpr int kStatements = 14;
   for (int s = 0; s < kStatements; ++s) {
+    if (m.unitsCode && du.below(5) == 0) changeUnits(du, p, g);
     const std::size_t what = g.fresh ? 0 : d.below(18);
     switch (what) {
       case 0:
@@ -501,8 +546,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
       case 2: {
         const double f = g.len(d.pick(kFeeds));
         p.apt += "FEDRAT/" + num(f) + "\n";
-        g.perRev = 0;
-        g.feed = f * g.units->out;
+        g.perMinute(f);
         break;
       }
       case 3:
@@ -529,7 +573,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         constexpr double kShifts[] = {0, 0.5, -1, 2, 0.3937, -1.1171};
         const P3 v = {d.pick(kShifts), d.pick(kShifts), d.pick(kShifts)};
         p.apt += std::string(what == 7 ? "ORIGIN/" : "TRANS/") + nums(scaled(g, v)) + "\n";
-        (what == 7 ? g.origin : g.trans) = v;
+        (what == 7 ? g.origin : g.trans) = {v[0] * g.k(), v[1] * g.k(), v[2] * g.k()};
         g.fresh = true;
         break;
       }
@@ -548,7 +592,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
       case 13: {
         const double f = g.len(d.pick(kPerRev));
         p.apt += "FEDRAT/IPR," + num(f) + "\n";
-        g.perRev = f;
+        g.perRev = f * g.inches();
         g.perRevolution();
         break;
       }
@@ -628,14 +672,20 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           return where + "a rapid point reached by " + mv.call + " to " + show(mv.to);
         if (!want.rapid && (mv.call != "STRAIGHT_FEED" || k != first))
           return where + "a feed point reached by " + std::to_string(i - first + 1) + " moves, one a " + mv.call;
-        if (!want.rapid && std::fabs(mv.feed - want.feed) > kFeedTol)
+        if (!want.rapid && std::fabs(mv.feed - want.feed) > want.feedTol)
           return where + "feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
         for (int a = 0; a < 3; ++a)
           if (std::fabs(mv.to[a] - cur[a]) > tol && std::fabs(mv.to[a] - at[a]) > tol)
             return where + "a rapid leg off the move's corners, to " + show(mv.to);
       }
       cur = path[i++].to;
+      // (A leg that stays there moves nothing: after a change of units
+      // every axis is stated again.)
+      while (i < path.size() && near(path[i].to, at, tol) && !path[i].arc()) ++i;
     } else if (want.kind == Want::Arc) {
+      // (After a change of units the tool may first go to the start as
+      // the new units write it: a move within the last decimal.)
+      while (i < path.size() && path[i].call == "STRAIGHT_FEED" && near(path[i].to, cur, tol)) cur = path[i++].to;
       const P3 centre = plus(want.centre, shift);
       double turned = 0;
       const std::size_t first = i;
@@ -652,7 +702,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
         if (std::fabs(a.radiusAt(a.to) - want.radius) > tol)
           return where + "an arc ending off the circle at " + show(a.to);
         if ((a.turned > 0) != (want.turned > 0)) return where + "an arc turning the other way";
-        if (std::fabs(a.feed - want.feed) > kFeedTol)
+        if (std::fabs(a.feed - want.feed) > want.feedTol)
           return where + "feed " + std::to_string(a.feed) + " instead of " + std::to_string(want.feed);
         const double lowest = std::fmin(cur[want.normal], at[want.normal]);
         if (a.to[want.normal] < lowest - tol) return where + "a turn below the end, to " + show(a.to);
@@ -709,7 +759,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           }
           if (mv.to[2] < cut - tol) {
             if (mv.call != "STRAIGHT_FEED") return where + "into the material at rapid, to Z" + std::to_string(depthNow);
-            if (std::fabs(mv.feed - want.feed) > kFeedTol)
+            if (std::fabs(mv.feed - want.feed) > want.feedTol)
               return where + "drilled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
             cut = mv.to[2];
           }
@@ -764,7 +814,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           return where + "a turn about " + show(mv.centre) + " instead of the hole's centre " + show(at);
         if (std::fabs(mv.radiusAt(mv.to) - want.radius) > tol) return where + "a turn off the pass radius at " + show(mv.to);
         if (std::fabs(std::fabs(mv.turned) - 360.0) > 0.01) return where + "a turn of " + std::to_string(mv.turned);
-        if (std::fabs(mv.feed - want.feed) > kFeedTol)
+        if (std::fabs(mv.feed - want.feed) > want.feedTol)
           return where + "milled at feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
       }
       if (turns == 0) return where + "the hole at " + show(at) + " is not milled";
@@ -815,10 +865,13 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
     res = in.post(m.mill->program, {"part.apt"});
     if (res.exitCode != 0) return std::vector<PathMove>{};
     const std::string ngc = withoutWords(in, "part.VRX", 'W');
-    in.put(ngc, std::string(m.setup) + setup + in.get(ngc) + "M2\n");
-    return pathOf(runRs274(rs, in, ngc, {.feeds = true, .dwells = true, .state = true}));
+    // (The control starts in the program's output units: a configuration
+    // without the units code writes none.)
+    in.put(ngc, std::string(u.mmOut ? "G21\n" : "G20\n") + m.setup + setup + in.get(ngc) + "M2\n");
+    return pathOf(runRs274(rs, in, ngc, {.feeds = true, .dwells = true, .state = true, .inches = true}));
   };
-  // Where the machine writes a point of the part, in each of the units.
+  // Where the machine writes a point of the part, in each of the units, in
+  // inches.
   std::map<const Units*, P3> shifts;
   for (const Units& u : kUnits) {
     Result res;
@@ -830,7 +883,8 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
     while (last > 0 && probe[last - 1].call != "STRAIGHT_FEED") --last;
     ASSERT_GT(last, 0u);
     const P3& to = probe[last - 1].to;
-    shifts[&u] = {to[0] - u.out, to[1] - 2 * u.out, to[2] + u.out};
+    const double k = u.out / u.inch;  // inches to an input unit
+    shifts[&u] = {to[0] - k, to[1] - 2 * k, to[2] + k};
   }
 
   const int programs = programCount(24);
@@ -843,8 +897,9 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
     ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;
     if (res.exitCode != 0) continue;
     ++successes;
-    // Four decimals written, or three: a few units of the last one.
-    const double tol = p.units->decimals == 4 ? 0.0011 : 0.011;
+    // Four decimals written, or three: a few units of the last one (in
+    // inches; the coarser of the two where the units change).
+    const double tol = p.units->decimals == 4 || p.changesUnits ? 0.0011 : 0.011 / 25.4;
     std::string fault = follow(path, p.wants, shifts[p.units], tol);
     if (fault.empty()) fault = cutState(path, tol);
     if (fault.empty()) continue;

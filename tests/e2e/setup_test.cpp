@@ -133,7 +133,8 @@ TEST(Setup, IncrementalAndAbsolute) {
 }
 
 // MODE/MM and MODE/INCHES switch the formats of the linear and feed
-// registers, not the unit factor; a MODE word that is none is error 4.
+// registers, not the unit factor, and write no units code; a MODE word that
+// is none is error 4.
 TEST(Setup, ModeFormats) {
   Post p(kPart +
          "FROM/1,2,3\n"        // 3
@@ -203,11 +204,12 @@ TEST(Setup, SetUnitsInSectionOne) {
   EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X1.2346"}));
 }
 
-// SET/UNITS in the part program switches the formats from there on.
+// SET/UNITS in the part program switches the formats from there on, and
+// the units code goes out with the next block.
 TEST(Setup, SetUnitsInThePartProgram) {
   Post p(kPart + "FROM/1,2,3\nSET/UNITS,INCHES,OUT,MM\nMOVEX/1.23456\nSET/UNITS,IN,OUT,MM\nFINI\n");
   EXPECT_EQ(p.res.exitCode, 1);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X1.235"}));
+  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 G71 X1.235"}));
   EXPECT_EQ(p.after(6), std::vector<std::string>{
                             "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   IN     ISN =         6"});
 }

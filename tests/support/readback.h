@@ -56,9 +56,10 @@ inline void installCfg(const Install& in, const std::string& cfg) {
   std::filesystem::copy_file(std::string(ZEM_SOURCE_DIR) + "/tests/e2e/fixtures/" + cfg, in.cfg(name));
 }
 
-// `body` posted after the mill's preamble (and FINI after it) as part.apt.
+// `body` posted after the mill's preamble (and FINI after it) as part.apt
+// (a mill without a test configuration of its own runs its shipped one).
 inline void postOn(const Mill& m, const std::string& body, Readback& out) {
-  installCfg(out.in, m.cfg);
+  if (m.cfg) installCfg(out.in, m.cfg);
   out.in.put("part.apt", std::string(m.preamble) + body + "FINI\n");
   out.res = out.in.post(m.program, {"part.apt"});
 }

@@ -75,6 +75,10 @@ struct Rs274Reads {
   // The length every tool measures: the positions of the calls stay the
   // programmed ones, and a length offset in force shows when it is not 0.
   double toolLength = 0;
+  // Every length and feed in inches, whatever G20 or G21 the program reads
+  // them in (the interpreter reports them in the units in force: a program
+  // that changes its units is read back in one).
+  bool inches = false;
 };
 
 // Runs the interpreter on `nc` in the install's work folder. Expects it to
@@ -111,15 +115,36 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   const std::regex coolant("N([0-9]+|[.]+) +(FLOOD_ON|FLOOD_OFF|MIST_ON|MIST_OFF)");
   const std::regex dwell("N([0-9]+|[.]+) +DWELL\\(([^)]*)\\)");
   const std::regex offset("N([0-9]+|[.]+) +USE_TOOL_LENGTH_OFFSET\\([-0-9.]+ [-0-9.]+ ([-0-9.]+),");
+  const std::regex units("USE_LENGTH_UNITS\\(CANON_UNITS_([A-Z]+)\\)");
+  // Inches to a unit the interpreter reports in (with `reads.inches`).
+  double perInch = 1;
+  const auto length = [&](double v) { return reads.inches ? v / perInch : v; };
+  // A feed rate is a number of the units in force where the tool moves at
+  // it (a block with F and G21 sets the rate first): in inches it is taken
+  // at each move.
+  double rate = -1;
   for (const std::string& l : lines(in.get("canon.txt"))) {
     std::smatch m;
     Canon c;
+    if (std::regex_search(l, m, units)) {
+      perInch = m[1] == "MM" ? 25.4 : 1.0;
+      // (The path needs it: the interpreter reports the place it stands at
+      // to its four decimals of the new units.)
+      if (reads.inches) out.push_back({0, "USE_LENGTH_UNITS", {perInch}});
+      continue;
+    }
     if (std::regex_search(l, m, motion)) {
+      if (reads.inches && feeds && rate >= 0) out.push_back({blockNumber(m[1]), "SET_FEED_RATE", {length(rate)}});
       c.n = blockNumber(m[1]);
       c.call = m[2];
       std::istringstream list(m[3].str());
       std::string f;
       while (std::getline(list, f, ',')) c.v.push_back(std::stod(f));
+      // The lengths: X, Y, Z of a straight move; an arc's ends, centre and
+      // end along its axis (its fifth number is its turn count).
+      const bool arc = c.call == "ARC_FEED";
+      for (std::size_t k = 0; k < c.v.size() && k < (arc ? 6u : 3u); ++k)
+        if (!arc || k != 4) c.v[k] = length(c.v[k]);
     } else if (std::regex_search(l, m, plane)) {
       c.n = blockNumber(m[1]);
       c.call = "SELECT_PLANE " + m[2].str();
@@ -128,6 +153,10 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
       c.call = m[2];
     } else if (feeds && std::regex_search(l, m, feed)) {
       c.n = blockNumber(m[1]);
+      if (reads.inches) {
+        rate = std::stod(m[2]);
+        continue;
+      }
       c.call = "SET_FEED_RATE";
       c.v.push_back(std::stod(m[2]));
     } else if (dwells && std::regex_search(l, m, dwell)) {
@@ -140,7 +169,7 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
     } else if (state && std::regex_search(l, m, offset)) {
       c.n = blockNumber(m[1]);
       c.call = "USE_TOOL_LENGTH_OFFSET";
-      c.v.push_back(std::stod(m[2]));
+      c.v.push_back(length(std::stod(m[2])));
     } else {
       continue;
     }
@@ -206,6 +235,13 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
     }
     if (c.call == "DWELL") {
       if (!out.empty()) out.back().dwell += c.v.at(0);
+      continue;
+    }
+    if (c.call == "USE_LENGTH_UNITS") {
+      // The next move starts where the interpreter reports the tool in the
+      // new units (read in inches, `perInch` of them to an inch).
+      const double perInch = c.v.at(0);
+      for (double& v : at) v = std::round(v * perInch * 1e4) / 1e4 / perInch;
       continue;
     }
     if (c.call.rfind("SELECT_PLANE", 0) == 0) {
