@@ -541,8 +541,10 @@ void NCOUT(Run& r, std::string_view text) {
     if (c0 == 'N' && r.fl.LOPSKP) put(r, '/');
     if (!valueSet(g) || !g.NCFLAG || c0 == '~') continue;
     words[nwords++] = k;
+    r.blk.wordReported = false;
     if (c0 != 'G' && c0 != 'M' && c0 != 'E') {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
+      r.blk.wordReported = low || high;
       if (low || high) {
         error(r, low ? Msg::RegisterLow : Msg::RegisterHigh, r.st.ISN, " ");
         Line l;
@@ -562,6 +564,7 @@ void NCOUT(Run& r, std::string_view text) {
     }
     if (g.REGFMT != 0) {
       PUTNC(r, k);
+      r.blk.wordReported = false;
       if (r.fl.LZEROS && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
     }
     if (r.fl.LBLANK) put(r, ' ');

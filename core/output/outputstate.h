@@ -49,6 +49,9 @@ struct Macros {
 // The NC block being assembled.
 struct Block {
   char NCBUF[kBlockCap + 1] = {};  // 1-based characters of the block
+  // The word being written has had its register-limit error: a value that
+  // does not fit its format either is the same fault, reported once.
+  bool wordReported = false;
 };
 
 // ---------------------------------------------------------------- program-table columns

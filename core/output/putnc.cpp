@@ -117,7 +117,7 @@ constexpr std::string_view kZeroForm[10] = {"", "0", "0", "0.", "0", ".0", "", "
 // word, and asterisks in place of digits so that no control reads a number.
 void overflow(Run& r, int ip, double v) {
   const Reg& g = r.reg.r[ip];
-  error(r, std::signbit(v) ? Msg::RegisterLow : Msg::RegisterHigh, r.st.ISN);
+  if (!r.blk.wordReported) error(r, std::signbit(v) ? Msg::RegisterLow : Msg::RegisterHigh, r.st.ISN);
   Line l;
   l.A(" ADDRESS ").A(g.REGLTR.sv()).A("   PROGRAMMED = ").F(v, 12, 4).A(" DOES NOT FIT FORMAT ").I(g.REGFMT, 3);
   r.lst(l);

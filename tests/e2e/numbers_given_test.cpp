@@ -116,6 +116,28 @@ TEST(NumbersGiven, ACoordinateAtOrPastMinus100000IsNeverLeftOut) {
   }
 }
 
+// A word past its register's largest value and too long for its format as
+// well is one fault: one register-limit error, with both detail lines
+// under it (the limit it passed, the format it does not fit), and the
+// word in asterisks.
+TEST(NumbersGiven, AWordPastItsLimitAndItsFormatIsOneError) {
+  for (const Machine* m : kAll) {
+    SCOPED_TRACE(m->name);
+    Install in;
+    in.put("far.apt", std::string(m->head) + "GOTO/99999999,0,0\nFINI\n");
+    const Result res = in.post(m->name, {"far.apt"});
+    EXPECT_EQ(res.exitCode, 1) << res.console;
+    int errors = 0;
+    for (const std::string& l : lines(res.console)) errors += has(l, "DATA GREATER THAN REGISTER LIMIT") ? 1 : 0;
+    EXPECT_EQ(errors, 1) << res.console;
+    const std::string listing = in.get("far.NCList");
+    EXPECT_TRUE(has(listing, " ADDRESS X")) << listing;
+    EXPECT_TRUE(has(listing, "MAXIMUM =")) << listing;
+    EXPECT_TRUE(has(listing, "DOES NOT FIT FORMAT")) << listing;
+    EXPECT_TRUE(has(in.get("far.VRX"), "X**********")) << in.get("far.VRX");
+  }
+}
+
 // ---------------------------------------------------------------- largest speed and feed
 
 // A largest spindle speed of nothing (or below zero), in the part program
