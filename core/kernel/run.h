@@ -79,6 +79,14 @@ struct LoopState {
   HeldSet partHeld = 0;
   // The configuration's held lengths and feeds are millimetres.
   bool heldMetric = false;
+  // The main pass ahead of the FROM, where statements there changed the
+  // units (the FROM pre-pass left the last of them in force): the unit
+  // factor and the output units in force at the statement's own place.
+  struct {
+    bool active = false;
+    double factor = 1;
+    bool metric = false;
+  } ahead;
 };
 
 // The record of the program's machine module: what its own routines keep

@@ -461,6 +461,76 @@ TEST(UnitsChange, AModeLineOfTheConfigurationBringsItsLengthsOnce) {
   }
 }
 
+// Lengths stated ahead of a SET/UNITS that itself stands ahead of the FROM
+// are in the units in force at their own place, though the FROM is taken
+// in the later units in a pass ahead: the part program's X travel (-2 to
+// 2.5 inches, the lathe's diameter to 3.5) reports only the cut past it,
+// its largest feed (8 inches a minute) holds the feed of 10, Tovrick's
+// retract rises to its CLEARP/2 (2 inches above the part); the FROM point
+// and the cuts are where the later units put them.
+TEST(UnitsChange, LengthsAheadOfAUnitsChangeAheadOfTheFromKeepTheirUnits) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* machin;
+    bool mmAhead;  // the part program's units ahead of the change
+    const char* change;
+    bool mm;  // after it
+  };
+  const Case cases[] = {
+      {"", false, "SET/UNITS,MM,OUT,MM", true},
+      {",UNITS,MM,OUT,MM", true, "SET/UNITS,INCHES,OUT,INCHES", false},
+      {"", false, "SET/UNITS,INCHES,OUT,MM", false},
+  };
+  for (const Machine& m : kMachines) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + c.machin + " " + c.change);
+      const bool tovrick = m.name == std::string("Tovrick");
+      const double hi = m.lathe ? 3.5 : 2.5;
+      std::string apt = std::string("PARTNO A\nMACHIN/") + m.name + c.machin + "\n";
+      apt += "LIMITS/XAXIS," + num(-2, c.mmAhead) + "," + num(hi, c.mmAhead) + "\n";
+      if (!m.lathe) apt += "FEDRAT/MAXIPM," + num(8, c.mmAhead) + "\n";
+      if (tovrick) apt += "CLEARP/" + num(2, c.mmAhead) + "\n";
+      apt += std::string(c.change) + "\n";
+      const bool mm = c.mm;
+      apt += (m.lathe ? "FROM/" + point({1.5, 0, 4}, mm) : "FROM/" + point({0, 0, 4}, mm)) + "\n";
+      apt += toolLines(m, mm) + "RAPID\nGOTO/" + point({1, 0, 0.5}, mm) + "\nFEDRAT/" + num(10, mm) + ",IPM\n";
+      const double feed = m.lathe ? 10 : 8;
+      std::vector<Want> want;
+      auto cut = [&](const P3& p) {
+        apt += "GOTO/" + point(p, mm) + "\n";
+        want.push_back({p, feed});
+      };
+      cut({1.5, 0, 0});
+      cut({m.lathe ? 2.0 : 3.0, 0, -0.5});  // past the travel (the lathe's diameter of 4)
+      cut({1, 0, -0.5});
+      if (tovrick) {
+        apt += "RETRCT\n";
+        want.push_back({{1, 0, 2}, feed});
+      }
+      apt += "FINI\n";
+      SCOPED_TRACE(apt);
+      Install in;
+      const std::string listing = posted(in, m, "a", apt);
+      std::size_t over = 0, limits = 0;
+      for (const std::string& l : lines(listing)) {
+        if (l.find("-AXIS LIMIT OF") != std::string::npos) ++limits;
+        if (l.find("- OVER  X-AXIS LIMIT OF") != std::string::npos) ++over;
+      }
+      EXPECT_EQ(over, 1u) << listing;
+      EXPECT_EQ(limits, 1u) << listing;
+      const auto [cuts, shift] = cutsOf(pathInInches(rs, in, m, "a.VRX"), 1);
+      ASSERT_EQ(cuts.size(), want.size()) << in.get("a.VRX");
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        for (int a = 0; a < 3; ++a)
+          EXPECT_NEAR(cuts[i].to[a] - shift[a], want[i].at[a], 1e-4) << "cut " << i << "\n" << in.get("a.VRX");
+        EXPECT_NEAR(cuts[i].feed, want[i].feed, 0.01) << "cut " << i << "\n" << in.get("a.VRX");
+      }
+    }
+  }
+}
+
 // Whole turns after a change of the output units stay whole. The
 // control's place converted from the old units lies between two numbers of
 // the new ones: under MODE/INCR the turn comes back to it by nothing (not
