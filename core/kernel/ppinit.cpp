@@ -94,6 +94,8 @@ void PPINIT(Run& r) {
   s.FEDSCL = 1;
   s.CLIPZ = 98;
   s.UNITFC = 1;
+  r.loop.partHeld = 0;
+  r.loop.heldMetric = false;
 
   Geom& g = r.geo;
   g.LOADPT = {0, 0, 10, 0};

@@ -571,7 +571,12 @@ void PPMC(Run& r, int argc, char** argv) {
     if (nlines >= 0 && readerFaults(r)) continue;
     if (nlines < 0) r.st.NPARAM = 1;
 
+    // A statement ahead of the FROM in the units in force at its place.
+    const double factor = r.rs.UNITFC, place = placeFactor(r);
+    if (place > 0) r.rs.UNITFC = place;
     DISPAT(r);
+    if (place > 0) r.rs.UNITFC = factor;
+    placeTaken(r);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "core/output/config.h"
 #include "core/output/mode.h"
 #include "core/output/set.h"
+#include "core/output/units.h"
 #include "core/words/words.h"
 
 namespace zem {
@@ -217,6 +218,10 @@ void fromPass(Run& r) {
   // A statement ahead of the FROM can also set the frame of the machine's
   // points (the lathe's spindle axis): the machine reads such statements.
   const Handler ahead = r.prog->routines.aheadOfFROM;
+  // The units at the start: the main pass takes the statements ahead of the
+  // FROM in the units in force at their places.
+  const double startFactor = r.rs.UNITFC;
+  const bool startMetric = metricOutput(r);
   // Statements after FINI are not part of the program.
   while (next(r, kFromPassWords) && !major(r, "FINI") && !toolWord(r)) {
     if (major(r, "FROM")) {
@@ -229,6 +234,9 @@ void fromPass(Run& r) {
       if (major(r, u.word)) u.take(r);
     if (ahead) ahead(r);
   }
+  r.loop.ahead.active = startFactor != r.rs.UNITFC || startMetric != metricOutput(r);
+  r.loop.ahead.factor = startFactor;
+  r.loop.ahead.metric = startMetric;
   Params& st = r.st;
   const std::array<double, 4>& load = r.geo.LOADPT;
   if (found) {
@@ -347,7 +355,35 @@ void toolListPass(Run& r) {
   r.f.apt.rewind();
 }
 
+// SET/UNITS: a statement that sets the units the pass takes ahead.
+bool unitsStatement(const Run& r) {
+  return major(r, "SET") && r.st.NPARAM >= 2 && !r.st.LNUM[2] && r.st.WORD[2].starts("UNITS");
+}
+
 }  // namespace
+
+double placeFactor(Run& r) {
+  auto& a = r.loop.ahead;
+  if (!a.active) return 0;
+  // The FROM (or, without one, the first tool) ends the statements ahead.
+  if (major(r, "FROM") || major(r, "FINI") || toolWord(r)) {
+    a.active = false;
+    return 0;
+  }
+  if (unitsStatement(r)) return 0;
+  // The lengths the run holds were converted by each change of the output
+  // units after this place.
+  const bool metric = metricOutput(r);
+  const double held = a.metric == metric ? 1.0 : (metric ? 25.4 : 1.0 / 25.4);
+  return a.factor * held;
+}
+
+void placeTaken(Run& r) {
+  auto& a = r.loop.ahead;
+  if (!a.active || !unitsStatement(r)) return;
+  a.factor = r.rs.UNITFC;
+  a.metric = metricOutput(r);
+}
 
 void PREPAS(Run& r) {
   r.f.apt.rewind();

@@ -167,6 +167,31 @@ enum class PointUse {
 // A point or direction x, y, z of a statement, as the machine's records hold it.
 using PointMap = Vec3 (*)(const Run&, PointUse, const Vec3&);
 
+// The groups of lengths and feeds a run holds in the output units. The
+// configuration gives the machine's (its travel, feeds, heights, load
+// point, pivot, strokes), in inches as its travel limits; the part program
+// may state each again in its own units. `Part` stands for the part
+// program's own lengths and the positions.
+enum class Held : unsigned {
+  Part, XLimits, YLimits, ZLimits, MaxFeed, MinFeed, Rapid, Clearance, ClipZ,
+  LoadPoint, Pivot, CutDepth, Strokes, WHome, ZShift,
+};
+using HeldSet = unsigned;
+constexpr HeldSet heldBit(Held g) { return 1u << static_cast<unsigned>(g); }
+// Every group: what a change of the part program's units converts.
+constexpr HeldSet kAllHeld = ~0u;
+
+// A length or feed a machine holds, with its group.
+struct HeldLength {
+  Held group;
+  double* v;
+};
+// Each of `lengths` whose group is among `groups`, times k.
+inline void scaleGroups(std::span<const HeldLength> lengths, double k, HeldSet groups) {
+  for (const HeldLength& l : lengths)
+    if (groups & heldBit(l.group)) *l.v *= k;
+}
+
 struct Routines {
   // Start state of the machine, after PPINIT. Empty: none (the shared
   // records keep PPINIT's defaults).
@@ -223,9 +248,10 @@ struct Routines {
   // its X, Y and Z words. Empty: the length of the move at the programmed
   // feed per minute (a rapid at 200 a minute).
   double (*moveTime)(const Run&, double dx, double dy, double dz) = nullptr;
-  // The machine's own lengths after a change between inch and metric
-  // output, times `k` (core/output/units.h). Empty: it holds none.
-  void (*scaleLengths)(Run&, double k) = nullptr;
+  // The machine's own lengths of the held groups `groups` after a change
+  // between inch and metric output, times `k` (core/output/units.h).
+  // Empty: it holds none.
+  void (*scaleLengths)(Run&, double k, HeldSet groups) = nullptr;
 };
 
 // A routine slot named in a table row.

@@ -75,6 +75,18 @@ struct LoopState {
   // its lengths and feeds (inches, as its travel limits) into the output
   // units. 0 otherwise: the statement is the part program's.
   double cfgUnits = 0;
+  // The held groups the part program has stated itself (reset by PPINIT).
+  HeldSet partHeld = 0;
+  // The configuration's held lengths and feeds are millimetres.
+  bool heldMetric = false;
+  // The main pass ahead of the FROM, where statements there changed the
+  // units (the FROM pre-pass left the last of them in force): the unit
+  // factor and the output units in force at the statement's own place.
+  struct {
+    bool active = false;
+    double factor = 1;
+    bool metric = false;
+  } ahead;
 };
 
 // The record of the program's machine module: what its own routines keep
@@ -156,6 +168,20 @@ inline bool configSetting(const Run& r) { return r.loop.cfgUnits > 0.0; }
 // part program's units).
 inline double lengthFactor(const Run& r, double partFactor) {
   return configSetting(r) ? r.loop.cfgUnits : partFactor;
+}
+
+// A statement of the part program states the held group `g` again: from
+// then on it is the part program's. (Not on the configuration's lines.)
+inline void partSets(Run& r, Held g) {
+  if (!configSetting(r)) r.loop.partHeld |= heldBit(g);
+}
+
+// The factor of a length or feed of the held group `g` the statement in
+// hand sets: lengthFactor with the part program's unit factor, and the
+// group is marked as the part program's where the statement is one of it.
+inline double heldFactor(Run& r, Held g) {
+  partSets(r, g);
+  return lengthFactor(r, r.rs.UNITFC);
 }
 
 // A statement's point or direction in the machine's own coordinates (the

@@ -10,6 +10,12 @@ struct Run;
 // configuration and NC file, tool changes, part number, start position,
 // set-up sheet, tool list. Leaves the input rewound.
 void PREPAS(Run& r);
+// The main pass ahead of the FROM, where units statements there changed
+// the units: the factor that takes the lengths of the statement in hand,
+// stated in the units in force at its place, into the units the run holds
+// (0: the unit factor in force). placeTaken() follows the statement.
+double placeFactor(Run& r);
+void placeTaken(Run& r);
 
 // Macro-file calls, macro default lines, parameter substitution and user
 // syntax, tried first for every statement. True when the statement has been

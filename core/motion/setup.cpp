@@ -183,17 +183,18 @@ struct LimitRow {
   std::string_view label;  // listing label, 21 characters
   bool linear;             // ADJUST shifts it
   unsigned axis;           // its bit of the program's limit axes
+  Held held;               // the held group of its range
   Range (*range)(Run&);
 };
 
 // clang-format off
 constexpr LimitRow kLimitAxes[] = {
-  {"XAXIS", "<<<< X-AXIS LIMITS = ", true,  LX, [](Run& r) { return Range{&r.rs.XMIN, &r.rs.XMAX}; }},
-  {"YAXIS", "<<<< Y-AXIS LIMITS = ", true,  LY, [](Run& r) { return Range{&r.rs.YMIN, &r.rs.YMAX}; }},
-  {"ZAXIS", "<<<< Z-AXIS LIMITS = ", true,  LZ, [](Run& r) { return Range{&r.rs.ZMIN, &r.rs.ZMAX}; }},
-  {"AAXIS", "<<<< A-AXIS LIMITS = ", false, LA, [](Run& r) { return Range{&r.rot.AMIN, &r.rot.AMAX}; }},
-  {"BAXIS", "<<<< B-AXIS LIMITS = ", false, LB, [](Run& r) { return Range{&r.rot.BMIN, &r.rot.BMAX}; }},
-  {"CAXIS", "<<<< C-AXIS LIMITS = ", false, LC, [](Run& r) { return Range{&r.rot.CMIN, &r.rot.CMAX}; }},
+  {"XAXIS", "<<<< X-AXIS LIMITS = ", true,  LX, Held::XLimits, [](Run& r) { return Range{&r.rs.XMIN, &r.rs.XMAX}; }},
+  {"YAXIS", "<<<< Y-AXIS LIMITS = ", true,  LY, Held::YLimits, [](Run& r) { return Range{&r.rs.YMIN, &r.rs.YMAX}; }},
+  {"ZAXIS", "<<<< Z-AXIS LIMITS = ", true,  LZ, Held::ZLimits, [](Run& r) { return Range{&r.rs.ZMIN, &r.rs.ZMAX}; }},
+  {"AAXIS", "<<<< A-AXIS LIMITS = ", false, LA, Held::Part, [](Run& r) { return Range{&r.rot.AMIN, &r.rot.AMAX}; }},
+  {"BAXIS", "<<<< B-AXIS LIMITS = ", false, LB, Held::Part, [](Run& r) { return Range{&r.rot.BMIN, &r.rot.BMAX}; }},
+  {"CAXIS", "<<<< C-AXIS LIMITS = ", false, LC, Held::Part, [](Run& r) { return Range{&r.rot.CMIN, &r.rot.CMAX}; }},
 };
 // clang-format on
 
@@ -253,6 +254,7 @@ void adjust(Run& r) {
     for (int i = 0; i < na; ++i)
       if (!numWord(r, 3 + i, d[i])) return;
     for (int i = 0; i < na; ++i) {
+      partSets(r, axes[i]->held);
       Range g = axes[i]->range(r);
       *g.lo -= d[i] * travelFactor(r);
       *g.hi -= d[i] * travelFactor(r);
@@ -276,6 +278,7 @@ void adjust(Run& r) {
     }
     double d = 0;
     if (!numWord(r, k + 1, d)) return;
+    partSets(r, a->held);
     Range g = a->range(r);
     *g.lo -= d * travelFactor(r);
     *g.hi -= d * travelFactor(r);
@@ -295,7 +298,7 @@ void clearPlane(Run& r) {
     return;
   }
   if (r.st.LNUM[2]) {
-    r.rs.CLRPLN = r.st.PARAM[2] * lengthFactor(r, r.rs.UNITFC);
+    r.rs.CLRPLN = r.st.PARAM[2] * heldFactor(r, Held::Clearance);
     r.fl.LCLRP = true;
   } else if (word(r, 2).starts("ON")) {
     r.fl.LCLRP = true;
@@ -320,6 +323,7 @@ void PPCLEA(Run& r) {
   // configuration's (converted with its travel limits).
   const double u = lengthFactor(r, r.rs.UNITFC);
   if (r.st.LNUM[2]) {
+    partSets(r, Held::Clearance);
     r.rs.CLRPLN = r.st.PARAM[2] * u;
     r.fl.LCLRP = true;
     return;
@@ -351,6 +355,7 @@ void PPCLEA(Run& r) {
     }
     double low = 0, high = 0;
     if (!numWord(r, k + 1, low) || !numWord(r, k + 2, high)) return;
+    partSets(r, Held::Clearance);
     r.rs.*a->low = low * u;
     r.rs.*a->high = high * u;
     if (a->plane) r.rs.CLRPLN = high * u;
@@ -480,6 +485,7 @@ void limits(Run& r) {
       // A linear axis's range in the statement's units; a rotary one in
       // degrees.
       const double u = a->linear ? travelFactor(r) : 1.0;
+      partSets(r, a->held);
       Range g = a->range(r);
       *g.lo = lo * u;
       *g.hi = hi * u;

@@ -475,7 +475,7 @@ void PPPIVZ(Run& r) {
   if (r.prog->setup.pivotz == PivotzForm::OneScaled) {
     // Read only by the macro lines (the variable PIVOTZ).
     if (r.st.NPARAM == 2 && r.st.LNUM[2])
-      r.geo.PIVOTA = r.st.PARAM[2] * lengthFactor(r, r.rs.UNITFC);
+      r.geo.PIVOTA = r.st.PARAM[2] * heldFactor(r, Held::Pivot);
     else
       error(r, Msg::InvalidSyntax, r.st.ISN);
     return;
@@ -487,7 +487,8 @@ void PPPIVZ(Run& r) {
   Vec3 p{};
   for (int i = 0; i < 3; ++i)
     if (!numWord(r, 2 + i, p[static_cast<std::size_t>(i)])) return;
-  for (double& x : p) x *= lengthFactor(r, r.rs.UNITFC);
+  const double u = heldFactor(r, Held::Pivot);
+  for (double& x : p) x *= u;
   r.geo.PIVOTZ = p;
 }
 

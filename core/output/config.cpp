@@ -18,6 +18,7 @@
 #include "core/output/mode.h"
 #include "core/output/output.h"
 #include "core/output/set.h"
+#include "core/output/units.h"
 #include "core/words/words.h"
 
 namespace zem {
@@ -636,6 +637,10 @@ void PPMACH(Run& r) {
   if (r.prog->cfg.mchtolFromActive) {
     if (const int k = r.reg.idx(RN_X1); k > 0) r.is.MCHTOL = r.reg.r[k].REGFMT % 10;
   }
+  // The settings' lengths are in the units the MACHIN/ statement named; a
+  // MODE line of the first section that named the others brings them there.
+  r.loop.heldMetric = lengths == kInToMm;
+  heldUnitsFollow(r);
 }
 
 }  // namespace zem

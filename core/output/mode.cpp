@@ -115,15 +115,17 @@ void setFormat(Run& r, RegName n, int code) {
 
 // MODE/INCHES and MODE/MM say in which units the part program's numbers
 // are to be written: the formats and the output units' name change, the
-// unit factor stays, and no block goes out. The numbers are not converted,
-// so the control keeps the units code it was given (a program in
-// millimetres without SET/UNITS states MODE/MM ahead of its FROM, whose
-// sequence then codes millimetres).
+// unit factor stays, and no block goes out. The part program's numbers are
+// not converted, so the control keeps the units code it was given (a
+// program in millimetres without SET/UNITS states MODE/MM ahead of its
+// FROM, whose sequence then codes millimetres). The machine's lengths and
+// feeds the configuration gave in inches follow the output units.
 void outputUnits(Run& r, bool metric) {
   r.ch.UNITOT.set(metric ? "MM" : "IN");
   r.is.MCHTOL = metric ? 3 : 4;
   for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);
   feedRounding(r);
+  heldUnitsFollow(r);
 }
 
 // The plane code goes out in a block of its own at once.

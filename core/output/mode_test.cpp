@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "core/kernel/run.h"
+#include "core/motion/setup.h"
+#include "core/words/words.h"
 #include "tests/support/statement.h"
 
 namespace zem {
@@ -61,6 +63,54 @@ TEST(Mode, OutputUnitsChangeTheLinearAndFeedFormatsOnly) {
   EXPECT_TRUE(t.r.ch.UNITOT == "IN");
   EXPECT_EQ(t.r.is.MCHTOL, 4);
   EXPECT_EQ(t.con.out, "");
+}
+
+// The machine's lengths and feeds as a configuration in inches leaves them
+// follow MODE/MM and MODE/INCHES, the factor staying 1; those the part
+// program stated (in its own numbers) stay as stated, as do the positions.
+TEST(Mode, TheConfigurationsLengthsFollowTheUnitsNamedThePartProgramsStay) {
+  TestRun t(ProgId::Tovrick);
+  defineRegisters(t.r, {RN_N1, RN_X1, RN_Y1, RN_Z1, RN_F1});
+  RState& s = t.r.rs;
+  // The configuration's (inches).
+  s.XMIN = -20, s.XMAX = 20, s.YMIN = -10, s.YMAX = 10, s.ZMIN = -12, s.ZMAX = 6;
+  s.FEDMAX = 200, s.FEDMIN = 1, s.RAPRAT = 300, s.CLRPLN = 1, s.CLIPZ = 98, s.CUTDP = 0.1;
+  t.r.geo.LOADPT = {0, 0, 4, 0};
+  // The part program's, in millimetres, and the feed and the place it
+  // stands at.
+  for (const char* stmt : {"CLEARP/50", "FEDRAT/MAXIPM,3000", "LIMITS/XAXIS,-100,150"}) {
+    test::statement(t, stmt);
+    if (t.r.st.WORD[1].starts("CLEARP")) PPCLEA(t.r);
+    if (t.r.st.WORD[1].starts("FEDRAT")) PPFEDR(t.r);
+    if (t.r.st.WORD[1].starts("LIMITS")) PPLIMI(t.r);
+  }
+  s.FEED = 254;
+  t.r.geo.CLAST = {10, 20, 30, 0, 0, 1};
+  struct Value {
+    const char* what;
+    double* v;
+    double inches;    // the configuration's, in inches
+    double asStated;  // 0: the configuration's
+  };
+  const Value held[] = {
+      {"XMIN", &s.XMIN, 0, -100}, {"XMAX", &s.XMAX, 0, 150},      {"YMIN", &s.YMIN, -10, 0},
+      {"YMAX", &s.YMAX, 10, 0},   {"ZMIN", &s.ZMIN, -12, 0},      {"ZMAX", &s.ZMAX, 6, 0},
+      {"FEDMAX", &s.FEDMAX, 0, 3000}, {"FEDMIN", &s.FEDMIN, 1, 0}, {"RAPRAT", &s.RAPRAT, 300, 0},
+      {"CLRPLN", &s.CLRPLN, 0, 50},   {"CLIPZ", &s.CLIPZ, 98, 0},  {"CUTDP", &s.CUTDP, 0.1, 0},
+      {"LOADPT z", &t.r.geo.LOADPT[2], 4, 0}, {"FEED", &s.FEED, 0, 254}, {"CLAST z", &t.r.geo.CLAST[2], 0, 30},
+  };
+  struct Step {
+    const char* stmt;
+    double k;  // the configuration's lengths: inches times k
+  };
+  for (const Step& st : {Step{"MODE/MM", 25.4}, Step{"MODE/MM", 25.4}, Step{"MODE/INCHES", 1}, Step{"MODE/INCHES", 1},
+                         Step{"MODE/MM", 25.4}}) {
+    test::statement(t, st.stmt);
+    doMode(t.r);
+    EXPECT_EQ(s.UNITFC, 1.0);
+    for (const Value& h : held)
+      EXPECT_NEAR(*h.v, h.asStated != 0 ? h.asStated : h.inches * st.k, 1e-9) << st.stmt << " " << h.what;
+  }
 }
 
 TEST(Mode, PositioningAndPlanes) {

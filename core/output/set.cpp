@@ -239,7 +239,7 @@ void setOrigin(Run& r) {
 // system's tool-change point (the three-axis GOTO reads it).
 void setClipz(Run& r) {
   double z = 0;
-  if (numWord(r, 3, z) && r.prog->set.gotoSwitches) r.rs.CLIPZ = z * lengthFactor(r, r.rs.UNITFC);
+  if (numWord(r, 3, z) && r.prog->set.gotoSwitches) r.rs.CLIPZ = z * heldFactor(r, Held::ClipZ);
 }
 
 // MAXDPM,n: accepted; the three-axis machine has no rotary feed to limit.
@@ -298,7 +298,7 @@ void setLoadpt(Run& r) {
     if (!numWord(r, k, v[k - 3])) return;
   // x, y and z are lengths; the fourth value is an angle.
   for (int i = 0; i < 3; ++i) {
-    const double at = v[i] * lengthFactor(r, r.rs.UNITFC);
+    const double at = v[i] * heldFactor(r, Held::LoadPoint);
     r.geo.LOADPT[static_cast<std::size_t>(i)] = at;
     r.geo.CLAST[static_cast<std::size_t>(i)] = at;
   }
@@ -394,7 +394,7 @@ void setVrxext(Run& r) {
 
 void setCutdp(Run& r) {
   double d = 0;
-  if (numWord(r, 3, d)) r.rs.CUTDP = d * lengthFactor(r, r.rs.UNITFC);
+  if (numWord(r, 3, d)) r.rs.CUTDP = d * heldFactor(r, Held::CutDepth);
 }
 
 // SEQNO,COMMSG,ON|OFF: sequence numbers on comment lines.
@@ -489,7 +489,7 @@ void setTlaxis(Run& r) {
 
 void setRapid(Run& r) {
   double v = 0;
-  if (numWord(r, 3, v)) r.rs.RAPRAT = v * lengthFactor(r, r.rs.UNITFC);
+  if (numWord(r, 3, v)) r.rs.RAPRAT = v * heldFactor(r, Held::Rapid);
 }
 
 // ---------------------------------------------------------------- PPSETX keywords

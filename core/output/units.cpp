@@ -69,7 +69,46 @@ void scaleHeld(Run& r, double k) {
   for (std::size_t i = 1; i <= 2; ++i) scale(r.tl.SETOOL[i], k);
   for (double Cycle::*f : kCycleLengths) scale(r.cyc.*f, k);
   probeUnits(r, k);
-  if (r.prog->routines.scaleLengths) r.prog->routines.scaleLengths(r, k);
+  if (r.prog->routines.scaleLengths) r.prog->routines.scaleLengths(r, k, kAllHeld);
+}
+
+// The core's held groups the configuration gives, each with its lengths
+// and feeds. (The machine's own groups are its scaleLengths slot's.)
+struct HeldGroup {
+  Held group;
+  void (*scale)(Run&, double k);
+};
+// clang-format off
+constexpr HeldGroup kConfigGroups[] = {
+  {Held::XLimits,   [](Run& r, double k) { scale(r.rs.XMIN, k); scale(r.rs.XMAX, k); }},
+  {Held::YLimits,   [](Run& r, double k) { scale(r.rs.YMIN, k); scale(r.rs.YMAX, k); }},
+  {Held::ZLimits,   [](Run& r, double k) { scale(r.rs.ZMIN, k); scale(r.rs.ZMAX, k); }},
+  {Held::MaxFeed,   [](Run& r, double k) { scale(r.rs.FEDMAX, k); }},
+  {Held::MinFeed,   [](Run& r, double k) { scale(r.rs.FEDMIN, k); }},
+  {Held::Rapid,     [](Run& r, double k) { scale(r.rs.RAPRAT, k); }},
+  {Held::Clearance, [](Run& r, double k) {
+     for (double RState::*f : {&RState::CLRPLN, &RState::CLRXY1, &RState::CLRXY2, &RState::CLRYZ1,
+                               &RState::CLRYZ2, &RState::CLRZX1, &RState::CLRZX2})
+       scale(r.rs.*f, k);
+   }},
+  {Held::ClipZ,     [](Run& r, double k) { scale(r.rs.CLIPZ, k); }},
+  {Held::LoadPoint, [](Run& r, double k) { for (std::size_t i = 0; i < 3; ++i) scale(r.geo.LOADPT[i], k); }},
+  {Held::Pivot,     [](Run& r, double k) {
+     for (double& v : r.geo.PIVOTZ) scale(v, k);
+     scale(r.geo.PIVOTA, k);
+     scale(r.geo.PIVLEN, k);
+   }},
+  {Held::CutDepth,  [](Run& r, double k) { scale(r.rs.CUTDP, k); }},
+};
+// clang-format on
+
+// The configuration's lengths and feeds that the part program has not
+// stated again, times k; the part program's own and the positions stay.
+void scaleConfigHeld(Run& r, double k) {
+  const HeldSet groups = ~r.loop.partHeld & ~heldBit(Held::Part);
+  for (const HeldGroup& g : kConfigGroups)
+    if (groups & heldBit(g.group)) g.scale(r, k);
+  if (r.prog->routines.scaleLengths) r.prog->routines.scaleLengths(r, k, groups);
 }
 
 }  // namespace
@@ -94,6 +133,7 @@ void outputUnitsChanged(Run& r, bool wasMetric) {
   cancelOnControl(r);
   const double k = metric ? kInToMm : 1.0 / kInToMm;
   scaleHeld(r, k);
+  r.loop.heldMetric = metric;
   // The control stands where it stood; the last words it read were the old
   // units' numbers, so the next block that moves states its axes again, and
   // the next feed move its feed.
@@ -114,6 +154,14 @@ void outputUnitsChanged(Run& r, bool wasMetric) {
   // (The register carries nothing but the units codes: a code still
   // waiting gives way to the new one.)
   if (r.reg.last(RN_G6) > kUnset || r.reg.stale(RN_G6)) r.reg.set(RN_G6, unitsCode(r));
+}
+
+void heldUnitsFollow(Run& r) {
+  if (configSetting(r) || (r.ch.UNITOT != "IN" && r.ch.UNITOT != "MM")) return;
+  const bool metric = r.ch.UNITOT == "MM";
+  if (metric == r.loop.heldMetric) return;
+  scaleConfigHeld(r, metric ? kInToMm : 1.0 / kInToMm);
+  r.loop.heldMetric = metric;
 }
 
 }  // namespace zem

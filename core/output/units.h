@@ -37,4 +37,15 @@ double unitsCode(const Run& r);
 // configuration's own units convert.
 void outputUnitsChanged(Run& r, bool wasMetric);
 
+// The output units are inches or millimetres by name (MODE/INCHES, MODE/MM,
+// or the configuration as read): the configuration's lengths and feeds
+// that the part program has not stated again (travel limits, largest and
+// smallest feed, rapid rate, clearance, load point, pivot, cut depth, and
+// the machine's own groups) are converted into them when they are held in
+// the others. The unit factor stays, and with it the part program's own
+// lengths and every position. Nothing happens on the configuration's
+// setting lines: the configuration is brought into the units once it has
+// been read.
+void heldUnitsFollow(Run& r);
+
 }  // namespace zem

@@ -222,11 +222,12 @@ void PPFEDR(Run& r) {
       // limits once its units are known; the part program's is in its own
       // units. The rapid rate it also sets is a feed of the statement's
       // units like any other.
+      partSets(r, Held::MaxFeed);
       s.FEDMAX = configSetting(r) ? v : v * s.UNITFC;
-      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v * lengthFactor(r, s.UNITFC);
+      if (r.prog->words.maxFeedSetsRapid) s.RAPRAT = v * heldFactor(r, Held::Rapid);
       return;
     case FKey::Min:
-      s.FEDMIN = v * lengthFactor(r, s.UNITFC);
+      s.FEDMIN = v * heldFactor(r, Held::MinFeed);
       return;
     case FKey::Scale:
       s.FEDSCL = v;

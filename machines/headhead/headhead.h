@@ -2,6 +2,7 @@
 // core's, bound through its row of the program table.
 #pragma once
 
+#include "core/kernel/program.h"
 #include "core/motion/vecmat.h"
 #include "core/output/regs.h"
 
@@ -21,7 +22,7 @@ void PPSETX(Run& r);
 void PPMODEX(Run& r);
 // After a change between inch and metric output: the Z shift, the strokes,
 // the W home and the W position, times k.
-void scaleLengths(Run& r, double k);
+void scaleLengths(Run& r, double k, HeldSet groups);
 // After a LIMITS statement without error: a B travel that does not reach
 // below -6 degrees prefers the plus solution at the next rapid.
 void afterLIMITS(Run& r);

@@ -42,13 +42,13 @@ void setStroke(Run& r) {
   HeadState& h = head(r);
   double* stroke = is(r, 3, "ZAXIS") ? &h.zStroke : is(r, 3, "WAXIS") ? &h.wStroke : nullptr;
   double v = 0;
-  if (stroke != nullptr && numWord(r, 4, v)) *stroke = v * lengthFactor(r, r.rs.UNITFC);
+  if (stroke != nullptr && numWord(r, 4, v)) *stroke = v * heldFactor(r, Held::Strokes);
 }
 
 // WZHOME,v: the W home position (held, no effect).
 void setWzhome(Run& r) {
   double v = 0;
-  if (numWord(r, 3, v)) head(r).wHome = v * lengthFactor(r, r.rs.UNITFC);
+  if (numWord(r, 3, v)) head(r).wHome = v * heldFactor(r, Held::WHome);
 }
 
 // PIVOTZ,p[,ON|OFF]: the pivot length in the statement's units (the part
@@ -58,7 +58,7 @@ void setPivotz(Run& r) {
   const Params& st = r.st;
   if (st.NPARAM < 3 || !st.LNUM[3]) return;
   HeadState& h = head(r);
-  r.geo.PIVLEN = st.PARAM[3] * lengthFactor(r, r.rs.UNITFC);
+  r.geo.PIVLEN = st.PARAM[3] * heldFactor(r, Held::Pivot);
   h.pivotComp = true;
   if (st.NPARAM != 4) return;
   if (is(r, 4, "ON")) {
@@ -76,7 +76,7 @@ void setZshift(Run& r) {
   HeadState& h = head(r);
   double z = 0;
   if (!numWord(r, 3, z)) return;
-  h.zShift = z * lengthFactor(r, r.rs.UNITFC);
+  h.zShift = z * heldFactor(r, Held::ZShift);
   if (is(r, 4, "GAGEZ") && is(r, 5, "ON")) {
     h.gagez = true;
   } else if (is(r, 4, "GAGEZ") && is(r, 5, "OFF")) {
@@ -170,10 +170,13 @@ void PPMODEX(Run& r) {
   }
 }
 
-void scaleLengths(Run& r, double k) {
+void scaleLengths(Run& r, double k, HeldSet groups) {
   HeadState& h = head(r);
-  for (double* v : {&h.zShift, &h.zStroke, &h.wStroke, &h.wHome}) *v *= k;
-  h.W = static_cast<float>(static_cast<double>(h.W) * k);
+  const HeldLength lengths[] = {{Held::ZShift, &h.zShift}, {Held::Strokes, &h.zStroke}, {Held::Strokes, &h.wStroke},
+                                {Held::WHome, &h.wHome}};
+  scaleGroups(lengths, k, groups);
+  // The W axis's position.
+  if (groups & heldBit(Held::Part)) h.W = static_cast<float>(static_cast<double>(h.W) * k);
 }
 
 void afterLIMITS(Run& r) {

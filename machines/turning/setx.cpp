@@ -22,9 +22,13 @@ void PPINITX(Run& r) {
   r.fl.LROTCW = false;
 }
 
-void scaleLengths(Run& r, double k) {
+void scaleLengths(Run& r, double k, HeldSet groups) {
   LatheState& lt = lathe(r);
-  for (double* v : {&lt.NOSEX, &lt.NOSEZ, &lt.TLEAD, &lt.tailStroke}) *v *= k;
+  // The nose offsets and the thread lead are the part program's; the tail
+  // stock's stroke the configuration's unless the part program set it.
+  const HeldLength lengths[] = {{Held::Part, &lt.NOSEX}, {Held::Part, &lt.NOSEZ}, {Held::Part, &lt.TLEAD},
+                                {Held::Strokes, &lt.tailStroke}};
+  scaleGroups(lengths, k, groups);
 }
 
 void PPSETX(Run& r) {
@@ -68,7 +72,7 @@ void PPSETX(Run& r) {
     }
     // The stroke comes off the length of TLSTCK/IN.
     double v = 0;
-    if (numWord(r, 4, v)) lt.tailStroke = v * lengthFactor(r, r.rs.UNITFC);
+    if (numWord(r, 4, v)) lt.tailStroke = v * heldFactor(r, Held::Strokes);
   } else {
     error(r, Msg::InvalidParameter, st.ISN, w.sv());
   }

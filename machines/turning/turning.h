@@ -32,7 +32,7 @@ void afterFROM(Run& r);
 void aheadOfFROM(Run& r);
 // After a change between inch and metric output: the nose offsets, the
 // thread lead and the tail stock's stroke, times k.
-void scaleLengths(Run& r, double k);
+void scaleLengths(Run& r, double k, HeldSet groups);
 
 // Word handlers.
 void PPGOTO(Run& r);  // GOTO and GODLTA: restart, cycle point, rapid, threading or feed move

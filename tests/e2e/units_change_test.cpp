@@ -23,6 +23,12 @@ namespace {
 
 using P3 = std::array<double, 3>;
 
+// A cut: where it ends (inches) and its feed (inches a minute).
+struct Want {
+  P3 at;
+  double feed;
+};
+
 struct Machine {
   const char* name;
   const char* tool;  // the tool and the spindle, lengths in inches
@@ -72,6 +78,33 @@ std::vector<PathMove> feedMoves(const Rs274& rs, const Install& in, const Machin
   for (const PathMove& mv : pathInInches(rs, in, m, nc))
     if (mv.call == "STRAIGHT_FEED") out.push_back(mv);
   return out;
+}
+
+// The part program `apt` posted on `m` as `stem`.apt, the run clean;
+// returns its listing.
+std::string posted(const Install& in, const Machine& m, const std::string& stem, const std::string& apt) {
+  in.put(stem + ".apt", apt);
+  const Result res = in.post(m.name, {stem + ".apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  return in.get(stem + ".NCList");
+}
+
+// The feed moves of a path, and where the machine writes a part point:
+// the rapids ahead of the first feed move, the last of them to the point
+// (1, 0, 0.5) times k.
+struct Cuts {
+  std::vector<PathMove> moves;
+  P3 shift{};
+};
+Cuts cutsOf(const std::vector<PathMove>& path, double k) {
+  Cuts c;
+  for (const PathMove& mv : path) {
+    if (mv.call == "STRAIGHT_FEED")
+      c.moves.push_back(mv);
+    else if (c.moves.empty())
+      c.shift = {mv.to[0] - k, mv.to[1], mv.to[2] - 0.5 * k};
+  }
+  return c;
 }
 
 // One statement of a program and the units the part program is in after
@@ -254,11 +287,8 @@ TEST(UnitsChange, LengthsFollowTheirUnits) {
       apt += "FINI\n";
       SCOPED_TRACE(apt);
       Install in;
-      in.put("l.apt", apt);
-      const Result res = in.post(m.name, {"l.apt"});
-      EXPECT_EQ(res.exitCode, 0) << res.console;
       // One cut over the travel: the one past the part program's limit.
-      const std::string listing = in.get("l.NCList");
+      const std::string listing = posted(in, m, "l", apt);
       std::size_t over = 0;
       for (const std::string& l : lines(listing)) {
         EXPECT_EQ(l.find("UNDER "), std::string::npos) << l;
@@ -273,24 +303,229 @@ TEST(UnitsChange, LengthsFollowTheirUnits) {
                                                                                         << listing;
       // The cuts, in inches, where the machine writes a part point: the
       // rapid to the first point before any change measures it.
-      const std::vector<PathMove> path = pathInInches(rs, in, m, "l.VRX");
-      std::vector<PathMove> cuts;
-      P3 shift{};
-      bool measured = false;
-      for (const PathMove& mv : path) {
-        if (mv.call == "STRAIGHT_FEED") {
-          cuts.push_back(mv);
-          measured = true;
-        } else if (!measured) {
-          shift = {mv.to[0] - 1, mv.to[1], mv.to[2] - 0.5};
-        }
-      }
+      const auto [cuts, shift] = cutsOf(pathInInches(rs, in, m, "l.VRX"), 1);
       EXPECT_NEAR(shift[2], ml.shiftZ, 1e-3) << in.get("l.VRX");
       ASSERT_EQ(cuts.size(), want.size()) << in.get("l.VRX");
       for (std::size_t i = 0; i < want.size(); ++i) {
         for (int k = 0; k < 3; ++k)
           EXPECT_NEAR(cuts[i].to[k] - shift[k], want[i].at[k], 1e-3) << "cut " << i << "\n" << in.get("l.VRX");
         EXPECT_NEAR(cuts[i].feed, want[i].feed, 0.01) << "cut " << i << "\n" << in.get("l.VRX");
+      }
+    }
+  }
+}
+
+// MODE/MM and MODE/INCHES name the units of the part program's numbers and
+// convert none of them; the machine's lengths and feeds of the shipped
+// configuration (inches) follow the units named, ahead of the FROM and
+// after it, and back. The NC program is read back in the numbers it
+// writes (the control's units are the FROM sequence's): the part program's
+// as stated, 10 a minute in its units; the configuration's largest feed
+// (Tovrick 200, the 5-axis machines 400 inches a minute) converted, so that
+// a feed of 100 more is held to it and reported once; the configuration's
+// travel (X to 20 inches, Drunmere's to 23.622047, the lathe's diameter to
+// 12) converted, so that only the cut half an inch past it is reported;
+// Tovrick's retract rising to the configuration's clearance plane (1 inch
+// above the part); Drunmere's part points written the configuration's pivot
+// (5.90551181 inches) and the tool's length (4) above the part.
+TEST(UnitsChange, ModeBringsTheConfigurationsLengthsIntoTheUnitsItNames) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* ahead;  // a statement ahead of the FROM, or nothing
+    bool mmFrom;        // the units of the FROM's numbers
+    const char* then;   // a statement after the FROM, or nothing
+    bool mm;            // the units of the numbers after it
+  };
+  const Case cases[] = {
+      {"MODE/MM", true, "", true},
+      {"", false, "MODE/MM", true},
+      {"MODE/MM", true, "MODE/INCHES", false},
+  };
+  struct Mach {
+    const Machine* m;
+    double maxFeed;  // the configuration's largest feed, inches a minute (0: no cut above it)
+    double xMax;     // the configuration's X travel, inches (the lathe's radius)
+    double pivotZ;   // where a part point's Z is written above it, inches
+  };
+  const Mach machs[] = {{&kMachines[0], 400, 20, 0},
+                        {&kMachines[1], 400, 23.622047, 5.90551181 + 4},
+                        {&kMachines[2], 200, 20, 0},
+                        {&kMachines[3], 0, 6, 0}};
+  for (const Mach& mc : machs) {
+    const Machine& m = *mc.m;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + ": " + c.ahead + " / " + c.then);
+      std::string apt = std::string("PARTNO M\nMACHIN/") + m.name + "\n";
+      if (*c.ahead) apt += std::string(c.ahead) + "\n";
+      apt += "FROM/" + point(m.lathe ? P3{1.5, 0, 4} : P3{0, 0, 4}, c.mmFrom) + "\n";
+      if (*c.then) apt += std::string(c.then) + "\n";
+      const bool mm = c.mm;
+      apt += toolLines(m, mm) + "RAPID\nGOTO/" + point({1, 0, 0.5}, mm) + "\n";
+      std::vector<Want> want;
+      auto cut = [&](const P3& p, double feed) {
+        apt += "GOTO/" + point(p, mm) + "\n";
+        want.push_back({p, feed});
+      };
+      apt += "FEDRAT/" + num(10, mm) + ",IPM\n";
+      cut({2, 0, 0}, 10);
+      if (mc.maxFeed > 0) {
+        apt += "FEDRAT/" + num(mc.maxFeed + 100, mm) + ",IPM\n";
+        cut({3, 0, 0}, mc.maxFeed);
+        apt += "FEDRAT/" + num(10, mm) + ",IPM\n";
+      }
+      cut({mc.xMax + 0.5, 0, -0.25}, 10);  // past the travel
+      cut({2, 0, -0.5}, 10);
+      if (m.name == std::string("Tovrick")) {
+        apt += "RETRCT\n";
+        want.push_back({{2, 0, 1}, 10});
+      }
+      apt += "FINI\n";
+      SCOPED_TRACE(apt);
+      Install in;
+      const std::string listing = posted(in, m, "m", apt);
+      std::size_t over = 0, limits = 0, fast = 0;
+      for (const std::string& l : lines(listing)) {
+        if (l.find("-AXIS LIMIT OF") != std::string::npos) ++limits;
+        if (l.find("- OVER  X-AXIS LIMIT OF") != std::string::npos) ++over;
+        if (l.find("FEDRAT REQUESTED EXCEEDS MAXIMUM") != std::string::npos) ++fast;
+        EXPECT_EQ(l.find("TOTAL TRAVEL"), std::string::npos) << l;
+      }
+      EXPECT_EQ(over, 1u) << listing;
+      EXPECT_EQ(limits, 1u) << listing;
+      EXPECT_EQ(fast, mc.maxFeed > 0 ? 1u : 0u) << listing;
+      // The numbers as written: the units the part program's are in.
+      const double k = mm ? 25.4 : 1.0;
+      std::string ngc = "m.ngc";
+      if (m.lathe)
+        in.put(ngc, forRs274(lines(in.get("m.VRX"))));
+      else
+        ngc = withoutWords(in, "m.VRX", 'W');
+      const auto [moves, shift] = cutsOf(pathOf(runRs274(rs, in, ngc, {.feeds = true})), k);
+      const double tol = mm ? 2e-3 : 2e-4;
+      EXPECT_NEAR(shift[2], mc.pivotZ * k, tol) << in.get("m.VRX");
+      ASSERT_EQ(moves.size(), want.size()) << in.get("m.VRX");
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        for (int a = 0; a < 3; ++a)
+          EXPECT_NEAR(moves[i].to[a] - shift[a], want[i].at[a] * k, tol)
+              << "move " << i << ", axis " << a << "\n" << in.get("m.VRX");
+        EXPECT_NEAR(moves[i].feed, want[i].feed * k, 0.01 * k) << "move " << i << "\n" << in.get("m.VRX");
+      }
+    }
+  }
+}
+
+// A MODE line in the head-head configuration's first section names the
+// output units the run starts in: the configuration's lengths (inches) are
+// brought into them once it has been read, and only once where MACHIN/
+// names the same units (which convert them as they are read). The pivot
+// (5.90551181 inches) and the tool (4) put a part point 9.90551181 inches
+// above it, the largest feed (400 inches a minute) holds a faster feed and
+// the travel (X to 23.622047 inches) reports nothing.
+TEST(UnitsChange, AModeLineOfTheConfigurationBringsItsLengthsOnce) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* machin;
+    bool mm;  // the output units, and the part program's numbers
+  };
+  const Case cases[] = {{"", true}, {",UNITS,MM,OUT,MM", true}, {",UNITS,INCHES,OUT,INCHES", false}};
+  const Machine& m = kMachines[1];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machin);
+    Install in;
+    std::string cfg = readFile(in.cfg("Drunmere.CFG"));
+    const std::size_t at = cfg.find("SET/LOADPT");
+    ASSERT_NE(at, std::string::npos);
+    cfg.insert(at, "MODE/MM\n");
+    writeFile(in.cfg("Drunmere.CFG"), cfg);
+    const bool mm = c.mm;
+    const std::string apt = std::string("PARTNO C\nMACHIN/Drunmere") + c.machin + "\nFROM/" + point({0, 0, 4}, mm) +
+                            "\n" + toolLines(m, mm) + "RAPID\nGOTO/" + point({1, 0, 0.5}, mm) + "\nFEDRAT/" +
+                            num(10, mm) + ",IPM\nGOTO/" + point({2, 0, 0}, mm) + "\nFEDRAT/" + num(500, mm) +
+                            ",IPM\nGOTO/" + point({22, 0, 0}, mm) + "\nFINI\n";
+    SCOPED_TRACE(apt);
+    const std::string listing = posted(in, m, "c", apt);
+    EXPECT_EQ(listing.find("LIMIT OF"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("FEDRAT REQUESTED EXCEEDS MAXIMUM"), std::string::npos) << listing;
+    const auto [cuts, shift] = cutsOf(pathInInches(rs, in, m, "c.VRX"), 1);
+    EXPECT_NEAR(shift[2], 9.90551181, 1e-4) << in.get("c.VRX");
+    const Want want[] = {{{2, 0, 0}, 10}, {{22, 0, 0}, 400}};
+    ASSERT_EQ(cuts.size(), std::size(want)) << in.get("c.VRX");
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+      for (int a = 0; a < 3; ++a) EXPECT_NEAR(cuts[i].to[a] - shift[a], want[i].at[a], 1e-4) << i << "\n" << in.get("c.VRX");
+      EXPECT_NEAR(cuts[i].feed, want[i].feed, 0.01) << i << "\n" << in.get("c.VRX");
+    }
+  }
+}
+
+// Lengths stated ahead of a SET/UNITS that itself stands ahead of the FROM
+// are in the units in force at their own place, though the FROM is taken
+// in the later units in a pass ahead: the part program's X travel (-2 to
+// 2.5 inches, the lathe's diameter to 3.5) reports only the cut past it,
+// its largest feed (8 inches a minute) holds the feed of 10, Tovrick's
+// retract rises to its CLEARP/2 (2 inches above the part); the FROM point
+// and the cuts are where the later units put them.
+TEST(UnitsChange, LengthsAheadOfAUnitsChangeAheadOfTheFromKeepTheirUnits) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* machin;
+    bool mmAhead;  // the part program's units ahead of the change
+    const char* change;
+    bool mm;  // after it
+  };
+  const Case cases[] = {
+      {"", false, "SET/UNITS,MM,OUT,MM", true},
+      {",UNITS,MM,OUT,MM", true, "SET/UNITS,INCHES,OUT,INCHES", false},
+      {"", false, "SET/UNITS,INCHES,OUT,MM", false},
+  };
+  for (const Machine& m : kMachines) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + c.machin + " " + c.change);
+      const bool tovrick = m.name == std::string("Tovrick");
+      const double hi = m.lathe ? 3.5 : 2.5;
+      std::string apt = std::string("PARTNO A\nMACHIN/") + m.name + c.machin + "\n";
+      apt += "LIMITS/XAXIS," + num(-2, c.mmAhead) + "," + num(hi, c.mmAhead) + "\n";
+      if (!m.lathe) apt += "FEDRAT/MAXIPM," + num(8, c.mmAhead) + "\n";
+      if (tovrick) apt += "CLEARP/" + num(2, c.mmAhead) + "\n";
+      apt += std::string(c.change) + "\n";
+      const bool mm = c.mm;
+      apt += (m.lathe ? "FROM/" + point({1.5, 0, 4}, mm) : "FROM/" + point({0, 0, 4}, mm)) + "\n";
+      apt += toolLines(m, mm) + "RAPID\nGOTO/" + point({1, 0, 0.5}, mm) + "\nFEDRAT/" + num(10, mm) + ",IPM\n";
+      const double feed = m.lathe ? 10 : 8;
+      std::vector<Want> want;
+      auto cut = [&](const P3& p) {
+        apt += "GOTO/" + point(p, mm) + "\n";
+        want.push_back({p, feed});
+      };
+      cut({1.5, 0, 0});
+      cut({m.lathe ? 2.0 : 3.0, 0, -0.5});  // past the travel (the lathe's diameter of 4)
+      cut({1, 0, -0.5});
+      if (tovrick) {
+        apt += "RETRCT\n";
+        want.push_back({{1, 0, 2}, feed});
+      }
+      apt += "FINI\n";
+      SCOPED_TRACE(apt);
+      Install in;
+      const std::string listing = posted(in, m, "a", apt);
+      std::size_t over = 0, limits = 0;
+      for (const std::string& l : lines(listing)) {
+        if (l.find("-AXIS LIMIT OF") != std::string::npos) ++limits;
+        if (l.find("- OVER  X-AXIS LIMIT OF") != std::string::npos) ++over;
+      }
+      EXPECT_EQ(over, 1u) << listing;
+      EXPECT_EQ(limits, 1u) << listing;
+      const auto [cuts, shift] = cutsOf(pathInInches(rs, in, m, "a.VRX"), 1);
+      ASSERT_EQ(cuts.size(), want.size()) << in.get("a.VRX");
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        for (int a = 0; a < 3; ++a)
+          EXPECT_NEAR(cuts[i].to[a] - shift[a], want[i].at[a], 1e-4) << "cut " << i << "\n" << in.get("a.VRX");
+        EXPECT_NEAR(cuts[i].feed, want[i].feed, 0.01) << "cut " << i << "\n" << in.get("a.VRX");
       }
     }
   }
