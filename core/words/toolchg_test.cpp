@@ -272,6 +272,8 @@ TEST(ToolChange, NumbersOfTheToolCommentKeepTheirDigits) {
       {"LOADTL/7,LENGTH,99.99996", 99.99996, "N1 T7 M6 " + field("( TOOL= 7 DIA=100.000 LENGTH=100.000    )     "), ""},
       {"LOADTL/7,LENGTH,-2500.5", 12345.678, "N1 T7 M6 " + field("( TOOL= 7 DIA=12345.7 LENGTH=-2500.5    )     "), ""},
       {"LOADTL/7,LENGTH,1234567", 0.5, "N1 T7 M6 " + field("( TOOL= 7 DIA= 0.5000 LENGTH=1234567    )     "), ""},
+      // A number that shows as zero is a zero: no sign.
+      {"LOADTL/7,LENGTH,-0.00004", -0.00001, "N1 T7 M6 " + field("( TOOL= 7 DIA= 0.0000 LENGTH= 0.0000    )     "), ""},
       {"LOADTL/1000", 0.5, "", " ### TOOL NUMBER        1000.0000" + refused},
       {"LOAD/TOOL,1000,MANUAL", 0.5, "", " ### TOOL NUMBER        1000.0000" + refused},
       {"LOADTL/7,LENGTH,12345678", 0.5, "", " ### TOOL LENGTH    12345678.0000" + refused},
