@@ -213,6 +213,30 @@ TEST(ToolChange, Errors) {
   }
 }
 
+// A tool number that is no whole number names no tool of the changer (its
+// T word would call another): the statement is refused with error 41 and
+// skipped whole. No retract, no count, the tool in the spindle kept; the
+// tool-order pre-pass passes it over as well.
+TEST(ToolChange, AToolNumberThatIsNoWholeNumberIsRefused) {
+  const std::string e41 = msgLine(false, "- PARAMETER VALUE INVALID---------- ", 1);
+  for (const char* stmt : {"LOADTL/2.5", "LOAD/DRILL,2.5,LENGTH,3", "LOAD/ADJUST,7,TOOL,2.5", "LOADTL/-0.5,LENGTH,3"}) {
+    ToolChange t;
+    t.r.is.ITLSEQ = 1;  // a later change: it would retract first
+    t.r.fl.LHOME = false;
+    t.r.rs.TOOLNO = 4;
+    t.run(PPLOAD, stmt);
+    EXPECT_EQ(t.r.ctl.NERR, 1) << stmt;
+    EXPECT_EQ(t.r.rs.TOOLNO, 4.0) << stmt;
+    EXPECT_EQ(t.r.is.ITLSEQ, 1) << stmt;
+    EXPECT_FALSE(t.r.fl.LRESTR) << stmt;
+    EXPECT_FALSE(t.r.fl.LHOME) << stmt;
+    EXPECT_TRUE(t.nc().empty()) << stmt;
+    EXPECT_EQ(t.listing(), std::vector<std::string>{e41}) << stmt;
+  }
+  EXPECT_TRUE(wholeToolNumber(3.0));
+  EXPECT_FALSE(wholeToolNumber(2.5));
+}
+
 TEST(ToolChange, ToolAlreadyInSpindle) {
   ToolChange t;
   t.macro(MAC_TLCHG1, {});
