@@ -110,7 +110,7 @@ TEST(Circles, OutputFormsOfSetCircle) {
   nc.erase(nc.begin(), std::find(nc.begin(), nc.end(), "G17"));
   EXPECT_EQ(nc, (std::vector<std::string>{
                     "G17",
-                    "G03 X0. Y10. R10. F5",
+                    "G03 X0. Y10. R10.",
                     "G02 X10. Y0. R10.",
                     "G03 X0. Y10. I-10. J0.",
                     "X-10. Y0. I0. J-10.",
