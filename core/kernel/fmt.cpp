@@ -491,7 +491,8 @@ namespace {
 // v as a field that a reader takes shows it with d decimals: a negative
 // number that rounds to zero there is a zero, written without a sign.
 double unsignedZero(double v, int d) {
-  if (!std::signbit(v) || !std::isfinite(v)) return v;
+  // Only a value above -0.5 can show as zero (and NaN is none).
+  if (!std::signbit(v) || !(v > -0.5)) return v;
   char t[kNumBuf];
   double shown = 1.0;
   if (fixedText(t, kNumBuf - 1, -v, d, &shown) >= kNumBuf - 1) return v;
