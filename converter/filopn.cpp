@@ -188,15 +188,8 @@ int MAIN_(const std::vector<std::string>& args, const std::string& exe, Console&
 
   // ---- FILOPN: install folder, input name, debug switch, file names, files.
   const std::string path = exe.substr(0, 80);
-  std::size_t at = std::string::npos;
   std::string_view word;
-  for (std::string_view w : kFolderWords) {
-    at = path.find(w);
-    if (at != std::string::npos) {
-      word = w;
-      break;
-    }
-  }
+  const std::size_t at = installFolderAt(path, kFolderWords, word);
   if (at == std::string::npos) {
     con.line(freeForm(" Zemlot folder not found in the executable path"));
     Line l;

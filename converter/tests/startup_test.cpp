@@ -232,5 +232,22 @@ TEST(Startup, InstallFolderWord) {
   EXPECT_NE(test::readFile(t.job() / "part.apt").find("PARTNO LOWER "), std::string::npos);
 }
 
+// The install folder is the one that holds the program's bin/, also where
+// a folder further up has its name: an install under a prefix of that name,
+// a build in a clone of that name. The folder further up holds its own
+// configuration, which is not the install's.
+TEST(Startup, InstallFolderNearestTheProgram) {
+  for (const char* under : {"Zemlot", "Zemlot/build"}) {
+    SCOPED_TRACE(under);
+    Site s;
+    const path install = s.root() / under / "Zemlot";
+    test::writeFile(s.root() / "Zemlot" / "cfg" / "Pelvato.CFG", configText({"OFF", "OUTER"}));
+    test::writeFile(install / "cfg" / "Pelvato.CFG", configText({"OFF", "INSIDE"}));
+    test::writeFile(s.job() / "part.nci", kNci);
+    EXPECT_EQ(s.run({(s.job() / "part.nci").string()}, {}, (install / "bin" / "Pelvato").string()), kExitOk);
+    EXPECT_NE(test::readFile(s.job() / "part.apt").find("PARTNO INSIDE "), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zem::cnv

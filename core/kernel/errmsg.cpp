@@ -123,6 +123,10 @@ constexpr MsgRow kMessages[] = {
                    ROTARY_TABLES),
     countedWarning(Msg::TiltInMaxSteps, "%%% WARNING: TOOL AXIS CHANGE CUT INTO @ STEPS, WIDER THAN LINTOL",
                    kToListingStatus, HEAD_HEAD),
+    countedWarning(Msg::PivotLengthUnchanged, "%%% WARNING - SET/PIVOTZ WITHOUT A LENGTH: THE PIVOT LENGTH IS UNCHANGED",
+                   kToAll, HEAD_HEAD),
+    countedWarning(Msg::SignatureFromConfigOnly,
+                   "%%% WARNING - SET/FNAME ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED", kToAll),
 
     // Notes.
     note(Msg::LineCutStatementDropped, " ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT",

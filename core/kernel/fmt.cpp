@@ -488,9 +488,21 @@ Line& Line::F(double v, int w, int d, double& value) {
 
 namespace {
 
+// v as a field that a reader takes shows it with d decimals: a negative
+// number that rounds to zero there is a zero, written without a sign.
+double unsignedZero(double v, int d) {
+  // Only a value above -0.5 can show as zero (and NaN is none).
+  if (!std::signbit(v) || !(v > -0.5)) return v;
+  char t[kNumBuf];
+  double shown = 1.0;
+  if (fixedText(t, kNumBuf - 1, -v, d, &shown) >= kNumBuf - 1) return v;
+  return shown == 0.0 ? 0.0 : v;
+}
+
 // v right-aligned in w columns at out (1 <= w <= kMaxField) with as many
 // of the d decimals as fit, or without its point when not even Fw.0 fits;
-// false (and w asterisks) when its whole part does not fit.
+// false (and w asterisks) when its whole part does not fit. A value that
+// shows as zero has no sign.
 bool fitField(char* out, double v, int w, int d) {
   if (std::isfinite(v)) {
     char t[kNumBuf];
@@ -499,20 +511,21 @@ bool fitField(char* out, double v, int w, int d) {
       std::memcpy(out + (w - n), t, static_cast<std::size_t>(n));
     };
     for (; d >= 0; --d) {
+      const double x = unsignedZero(v, d);
       if (w <= kShortField) {
         double value;
-        fixedField(out, v, w, d, value);
+        fixedField(out, x, w, d, value);
         if (out[0] != '*') return true;
         continue;
       }
-      const int n = fixedNumber(t, v, w, d);
+      const int n = fixedNumber(t, x, w, d);
       if (n >= 0 && n <= w) {
         place(n);
         return true;
       }
     }
     // The whole number as Fw.0 writes it, less its point.
-    const int n = fixedNumber(t, v, kMaxField, 0) - 1;
+    const int n = fixedNumber(t, unsignedZero(v, 0), kMaxField, 0) - 1;
     if (n >= 1 && n <= w) {
       place(n);
       return true;

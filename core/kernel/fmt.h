@@ -59,7 +59,9 @@ class Line {
   // a number too wide for its d decimals gives up decimals, the last first,
   // and its point last of all, until it fits (1200 in F8.4 is "1200.000",
   // 1234567 in F7.4 is "1234567"); only a number whose whole part does not
-  // fit is w asterisks. fitsField tells which it is.
+  // fit is w asterisks. fitsField tells which it is. A negative number that
+  // shows as zero is a zero, written without its sign (-0.00001 in F7.4 is
+  // " 0.0000").
   Line& Fit(double v, int w, int d);
   Line& E(double v, int w, int d);
   Line& G(double v, int w, int d);

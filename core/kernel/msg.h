@@ -88,6 +88,8 @@ enum class Msg : unsigned char {
   MacroFolderNotFound,         // INCLUD names no folder that is there
   CUnwound,                    // the table C unwound by a turn
   TiltInMaxSteps,              // a head tilt cut into the most steps, wider than LINTOL
+  PivotLengthUnchanged,        // SET/PIVOTZ without a length
+  SignatureFromConfigOnly,     // SET/FNAME in a part program, after the NC program's head
 
   // Notes: what a numbered message above did to the statement, not counted.
   LineCutStatementDropped,     // a line past column 120

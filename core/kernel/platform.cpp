@@ -100,6 +100,21 @@ std::string exePath() {
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
+std::size_t installFolderAt(std::string_view exe, std::span<const std::string_view> names, std::string_view& name) {
+  // The folders of the path: the program's own name is none of them.
+  const std::size_t sep = exe.find_last_of("/\\");
+  const std::string_view folders = sep == std::string_view::npos ? std::string_view() : exe.substr(0, sep);
+  std::size_t at = std::string_view::npos;
+  for (std::string_view n : names) {
+    const std::size_t k = folders.rfind(n);
+    if (k != std::string_view::npos && (at == std::string_view::npos || k > at)) {
+      at = k;
+      name = n;
+    }
+  }
+  return at;
+}
+
 bool fileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,14 @@ class ScriptConsole final : public Console {
 
 // Real path of the running executable ("/" separated), empty when unknown.
 std::string exePath();
+
+// Where the install folder's name stands on the program's own path `exe`:
+// the occurrence of one of `names` (the casings of the folder's name)
+// nearest the program among its folders, that is the install folder that
+// holds the program's bin/, also where the install itself lies in a folder
+// of that name (`--prefix ~/Zemlot`, a clone called so). Its position, and
+// in `name` the casing found; npos when no folder of the path has it.
+std::size_t installFolderAt(std::string_view exe, std::span<const std::string_view> names, std::string_view& name);
 
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);

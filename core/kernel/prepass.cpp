@@ -130,8 +130,10 @@ bool toolChange(const Run& r, double& tool) {
   if (!(major(r, "LOADTL") || st.WORD[2].starts("TOOL") || st.WORD[2].starts("MILL") || st.WORD[2].starts("DRILL")))
     return false;
   // LOADTL/n names the tool in word 2, LOAD/TOOL,n (MILL, DRILL) in word 3.
+  // A tool number that is no whole number names no tool: the change is
+  // refused.
   tool = st.LNUM[2] ? value(r, 2) : value(r, 3);
-  return true;
+  return wholeToolNumber(tool);
 }
 
 // The word of the tool changes: LOAD (four characters) or TURRET.

@@ -128,11 +128,8 @@ void FILOPN(Run& r, int argc, char** argv) {
   // whole name), or cut to the field where the program holds it there.
   r.ch.EXENAM.set(baseName(path).substr(0, static_cast<std::size_t>(r.prog->texts.nameHeld())));
 
-  std::size_t at = std::string::npos;
-  for (std::string_view w : kFolderWords) {
-    at = path.find(w);
-    if (at != std::string::npos) break;
-  }
+  std::string_view word;
+  const std::size_t at = installFolderAt(path, kFolderWords, word);
   if (at == std::string::npos) {
     report(r, Msg::FolderNotFound, field(path, 256));
     std::string answer;

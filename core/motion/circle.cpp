@@ -377,12 +377,19 @@ void offRadiusLines(Run& r, double tol, double rs, double re) {
 // the machine cuts arcs in, it turns one way or the other, its end lies on
 // the circle through its start, and a helix has a number of turns a block
 // count can hold. Otherwise the record is reported and dropped, and the tool
-// stays where the arc would have started.
+// stays where the arc would have started. One refused record is one error:
+// a record whose axis was refused already (error 17: it lies in no plane,
+// and its radii measured in the plane it goes on in say nothing of the
+// circle in space) is not reported again.
 bool writable(Run& r, const std::array<double, 6>& startClast) {
   const CircleRules& rules = r.prog->circle;
   const double rs = planeRadius(r, r.geo.CSTPT);
   const double re = planeRadius(r, r.geo.CIREND);
   const double tol = radiusTolerance(r);
+  const bool reported = r.geo.circleRefused;
+  auto refuse = [&](Msg m) {
+    if (!reported) error(r, m, r.st.ISN);
+  };
   bool ok = true;
   if (rules.machinePlane != 0 && r.is.ICPLAN != rules.machinePlane) {
     // Outside the one plane the machine's slides move in.
@@ -393,17 +400,17 @@ bool writable(Run& r, const std::array<double, 6>& startClast) {
     // Reported with the radii, and not written: a control refuses an arc
     // whose ends lie at two radii from its centre, and a radius word would
     // cut another circle.
-    error(r, Msg::StartOffCircle, r.st.ISN);
-    offRadiusLines(r, tol, rs, re);
+    refuse(Msg::StartOffCircle);
+    if (!reported) offRadiusLines(r, tol, rs, re);
     ok = false;
   }
   if (!ok) {
     // Reported above.
   } else if (!(rs > tol) || (rules.offRadius == OffRadius::Drop && !(std::fabs(rs - re) <= tol))) {
-    error(r, Msg::StartOffCircle, r.st.ISN);
+    refuse(Msg::StartOffCircle);
     ok = false;
   } else if (helical(r) && !(r.rs.NTURNS <= kMaxTurns)) {
-    error(r, Msg::InvalidValue, r.st.ISN);
+    refuse(Msg::InvalidValue);
     ok = false;
   } else if (r.rs.CIRDIR == 0.0) {
     // Neither way round: the circle's axis lies across the tool axis, or

@@ -64,6 +64,7 @@ struct Move {
   Vec3 P{}, A{};              // the point and tool axis after the cutter-path transformation
   double BANG = 0, CANG = 0;  // angles the point is turned by (radians)
   MoveOut out{.axes = kAxesXYZBC};
+  bool turns = false;         // a table turns: B or C goes from where it stands to another angle
 };
 
 // ---------------------------------------------------------------- registers
@@ -525,10 +526,22 @@ bool zeroFeedRefused(Run& r, double f, double mode) {
 
 namespace {
 
-// True when this GOTO ends in a feed move that is timed as inverse time.
+// Whether the table of the rotary register `n` turns on its way to `v`:
+// from the angle its last block left it at, or, before any block placed it,
+// from its start angle 0. A table whose word went stale (a block in machine
+// coordinates named it) stands where no word of ours says, and turns.
+bool tableTurns(const Run& r, RegName n, double v) {
+  if (r.reg.idx(n) > 0 && r.reg.value(n) <= kUnset && !r.reg.stale(n)) return v != 0.0;
+  return axisMoves(r, n, v);
+}
+
+// True when this GOTO ends in a feed move that is timed as inverse time: a
+// table turns (or INVERS,LOCK times every feed move so). A move whose
+// tables stand still is a straight feed move at the feed per minute, even
+// where it writes their words for the first time.
+bool inverseTime(const Run& r, const Move& m) { return r.fl.LFEDON && (m.turns || r.fl.LFLOCK); }
 bool inverseTimeMove(const Run& r, const Move& m) {
-  return m.out.moves && !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON && r.fl.LFEDON &&
-         (m.out.chgB || m.out.chgC || r.fl.LFLOCK);
+  return m.out.moves && !r.fl.LRAPID && !r.cyc.LCYCMV && !r.cyc.LCYCON && inverseTime(r, m);
 }
 
 // What a skipped statement must leave as it found it.
@@ -657,6 +670,7 @@ void GTMILL(Run& r) {
     if (axisMoves(r, RN_B1, g.BOUT)) m.out.chgB = m.out.moves = true;
     g.COUT = rounded(g.COUT, r.is.ANGTOL);
     if (axisMoves(r, RN_C1, g.COUT)) m.out.chgC = m.out.moves = true;
+    m.turns = (m.out.chgB && tableTurns(r, RN_B1, g.BOUT)) || (m.out.chgC && tableTurns(r, RN_C1, g.COUT));
     if (!single) {
       // The tables stop at the angles as written: the point is turned by
       // those, so the tool tip lands where the block says.
@@ -685,9 +699,10 @@ void GTMILL(Run& r) {
   transformPoint(r, m);
 
   if (inverseTimeMove(r, m) && !(r.rs.FEED > 0.0)) {
-    // Inverse time needs a move time; without a feed there is none.
+    // Inverse time needs a move time; without a feed there is none: the
+    // feed is missing, and the move is refused with the feed's error.
     restore(r, undo);
-    error(r, Msg::CannotFeedRotary, r.st.ISN, " ");
+    error(r, Msg::FeedBelowMinimum, r.st.ISN, " ");
     return;
   }
 
@@ -717,7 +732,7 @@ void GTMILL(Run& r) {
     double fval = cuttingFeed(r);
     double mode = kPerMinute;
     bool timed = true;
-    if (r.fl.LFEDON && (m.out.chgB || m.out.chgC || r.fl.LFLOCK)) {
+    if (inverseTime(r, m)) {
       timed = IVFEED(r, fval);
       r.fl.LFDOUT = true;
       mode = kInverseTime;

@@ -115,6 +115,27 @@ TEST_F(Goto, FeedMoveTurningATableIsInverseTime) {
                   }));
 }
 
+// The tables stand at B0 C0 until a block places them elsewhere: a first
+// feed move whose B and C stay 0 turns no table. It writes their words (the
+// control has not had them yet) in a straight move at the feed per minute.
+TEST_F(Goto, FirstFeedMoveWithTheTablesAtZeroIsPerMinute) {
+  r.rs.FEED = 100;
+  stmt("GOTO/0,0,5");
+  stmt("GOTO/1,0,5");
+  EXPECT_EQ(nc(), (Lines{"N1 G94", "N2 G01 X0. Y0. Z5. B0. C0. F100", "N3 X1."}));
+  EXPECT_EQ(r.ctl.NERR, 0);
+}
+
+// A first feed move that tilts a table turns it from 0: inverse time.
+TEST_F(Goto, FirstFeedMoveThatTiltsATableIsInverseTime) {
+  r.rs.FEED = 100;
+  stmt("GOTO/0,0,5,0.5,0,0.8660254");
+  const Lines n = nc();
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0], "N1 G93");
+  EXPECT_NE(n[1].find(" B30. "), std::string::npos) << n[1];
+}
+
 TEST_F(Goto, RapidRotaryMoveBelowClearanceRetractsAndClamps) {
   rapid("GOTO/0,0,10,0.5,0,0.8660254");
   r.fl.LFEDON = false;
@@ -214,13 +235,15 @@ TEST_F(Goto, IncrementalMoveStaysInTheFrameOfTheTurnedTables) {
   EXPECT_EQ(r.geo.CLAST[2], 8.0);
 }
 
+// No feed at all: the move is refused with the feed's own error (the
+// rotary axes could be fed, the feed is what is missing).
 TEST_F(Goto, InverseTimeFromAZeroFeedIsRefused) {
   rapid("GOTO/0,0,10,0,0,1");
   r.rs.FEED = 0;
   stmt("GOTO/0,0,5,0.5,0,0.8660254");
   EXPECT_EQ(nc(), (Lines{"N1 G0 Z10.", "N2 X0. Y0. B0. C0."}));
   EXPECT_EQ(r.ctl.NERR, 1);
-  EXPECT_EQ(t.con.out, "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         2\n");
+  EXPECT_EQ(t.con.out, "!!! ERROR!  - FEDRAT REQUESTED BELOW MINIMUM --  ISN =         2\n");
   // Nothing of the refused statement remains: tables and last location as before.
   EXPECT_EQ(r.gt.BOUT, 0.0);
   EXPECT_EQ(r.rot.ROTB, 0.0);

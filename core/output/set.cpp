@@ -376,7 +376,19 @@ void setPprint(Run& r) {
 void setDatime(Run& r) { onOff(r, 3, r.fl.LDATIM, 3); }
 void setFooter(Run& r) { onOff(r, 3, r.fl.LFOOTR, 3); }
 void setTlcomp(Run& r) { onOff(r, 3, r.fl.LTLCMP, 3); }
-void setFname(Run& r) { onOff(r, 3, r.fl.LFNAME, 3); }
+// FNAME,ON|OFF: the signature comment at the head of the NC program. The
+// head is written when the NC file is opened, right after the
+// configuration: in a part program the statement comes too late to change
+// it, and one that asks for the other is reported.
+void setFname(Run& r) {
+  if (configSetting(r)) {
+    onOff(r, 3, r.fl.LFNAME, 3);
+    return;
+  }
+  bool asked = r.fl.LFNAME;
+  onOff(r, 3, asked, 3);
+  if (asked != r.fl.LFNAME) report(r, Msg::SignatureFromConfigOnly);
+}
 void setCycmac(Run& r) { onOff(r, 3, r.fl.LCYMAC, 3); }
 
 // VRXEXT,ext: extension of the NC file (effective in the configuration,

@@ -132,6 +132,37 @@ TEST(Set, Formats) {
   });
 }
 
+// The signature comment heads the NC program, written when the NC file is
+// opened: SET/FNAME acts on a configuration line; in a part program it
+// comes too late, and one that asks for what the head does not have is
+// reported, the switch left as it is.
+TEST(Set, SignatureSwitchActsInTheConfigurationOnly) {
+  const std::string late = "%%% WARNING - SET/FNAME ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED";
+  runCases({
+      {"SET/FNAME,ON", {late}, [](const zem::Run& r) { return !r.fl.LFNAME && r.ctl.NWARN == 1; }},
+      {"SET/FNAME,OFF", {}, [](const zem::Run& r) { return !r.fl.LFNAME && r.ctl.NWARN == 0; }},
+      {"SET/FNAME,MAYBE", {e3("MAYBE")}, [](const zem::Run& r) { return !r.fl.LFNAME && r.ctl.NWARN == 0; }},
+  });
+  {
+    TestRun t(ProgId::Halvetor);
+    t.r.fl.LFNAME = true;  // the head has its signature
+    test::statement(t, "SET/FNAME,OFF");
+    doSet(t.r);
+    EXPECT_TRUE(t.r.fl.LFNAME);
+    EXPECT_EQ(test::lines(t.con.out), std::vector<std::string>{late});
+  }
+  for (const char* s : {"SET/FNAME,ON", "SET/FNAME,OFF"}) {
+    TestRun t(ProgId::Halvetor);
+    t.r.loop.cfgUnits = 1.0;  // a setting line of the configuration
+    t.r.fl.LFNAME = false;
+    test::statement(t, s);
+    doSet(t.r);
+    EXPECT_EQ(t.r.fl.LFNAME, std::string_view(s).ends_with("ON")) << s;
+    EXPECT_EQ(t.con.out, "") << s;
+    EXPECT_EQ(t.r.ctl.NWARN, 0) << s;
+  }
+}
+
 TEST(Set, OutputOptions) {
   runCases({
       {"SET/ORIGIN,1", {}, [](const zem::Run& r) { return r.rs.FIXCOD == 54.0; }},
@@ -155,7 +186,6 @@ TEST(Set, OutputOptions) {
       {"SET/DATIME,ON", {}, [](const zem::Run& r) { return r.fl.LDATIM; }},
       {"SET/DATIME,MAYBE", {e3("MAYBE")}, [](const zem::Run& r) { return !r.fl.LDATIM; }},
       {"SET/FOOTER,ON", {}, [](const zem::Run& r) { return r.fl.LFOOTR; }},
-      {"SET/FNAME,ON", {}, [](const zem::Run& r) { return r.fl.LFNAME; }},
       {"SET/TLCOMP,ON", {}, [](const zem::Run& r) { return r.fl.LTLCMP; }},
       {"SET/TLCOMP,1", {e3("1.")}, [](const zem::Run& r) { return !r.fl.LTLCMP; }},
       {"SET/VRXEXT,NC", {}, [](const zem::Run& r) { return r.ch.VRXEXT == "NC"; }},

@@ -9,6 +9,7 @@
 // and length compensation.
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "core/kernel/errmsg.h"
@@ -158,6 +159,30 @@ void takeSetool(Run& r, double x, double y) {
   if (x == 0.0 && y == 0.0) r.lst("%%% ERROR: BOTH SETOOL X&Y VALUES CAN NOT BE 0.0");
 }
 
+// The keyword of word k: its row, or nullptr for a word of no row (a
+// machine without right-angle heads has no SETOOL).
+const KeyRow* keyOf(const Run& r, int k) {
+  for (const KeyRow& row : kKeys)
+    if (word(r, k).starts(row.word)) return row.key == Key::Setool && !r.prog->words.tool.setool ? nullptr : &row;
+  return nullptr;
+}
+
+// The tool numbers the statement names (LOADTL's, each tool keyword's) are
+// whole numbers; otherwise the statement is refused (error 41) before
+// anything of the change is done.
+bool wholeToolNumbers(Run& r, bool loadtl) {
+  for (int k = 2; k <= r.st.NPARAM; ++k) {
+    if (!isNum(r, k)) continue;
+    const KeyRow* key = k > 2 && !isNum(r, k - 1) ? keyOf(r, k - 1) : nullptr;
+    const bool tool = k == 2 ? loadtl : key != nullptr && key->key == Key::Tool;
+    if (tool && !wholeToolNumber(param(r, k))) {
+      error(r, Msg::InvalidValue, r.st.ISN);
+      return false;
+    }
+  }
+  return true;
+}
+
 // The keywords from word k on. False when an error stopped the statement.
 bool takeKeywords(Run& r, Load& ld, int k) {
   const int n = r.st.NPARAM;
@@ -175,14 +200,7 @@ bool takeKeywords(Run& r, Load& ld, int k) {
       error(r, Msg::NumberExpected, r.st.ISN);
       return false;
     }
-    const KeyRow* hit = nullptr;
-    for (const KeyRow& row : kKeys)
-      if (word(r, k).starts(row.word)) {
-        hit = &row;
-        break;
-      }
-    // A machine without right-angle heads has no SETOOL.
-    if (hit && hit->key == Key::Setool && !r.prog->words.tool.setool) hit = nullptr;
+    const KeyRow* hit = keyOf(r, k);
     if (!hit) {
       error(r, Msg::InvalidParameter, r.st.ISN, word(r, k).sv());
       return false;
@@ -366,6 +384,8 @@ void walkSequence(Run& r, const MacroBody& m, const Text<kTextField>& text) {
 
 }  // namespace
 
+bool wholeToolNumber(double t) { return t == std::trunc(t); }
+
 void PPLOAD(Run& r) {
   if (r.fl.LHELP) {
     writeHelp(r, {{FIVE_AXIS, kHelp}, {T | S, kSmallHelp}});
@@ -376,6 +396,7 @@ void PPLOAD(Run& r) {
 
   // LOADTL/t,n is no tool change (the tool-order pre-pass skips it too).
   if (loadtl && r.st.NPARAM == 3 && isNum(r, 2) && isNum(r, 3)) return;
+  if (!wholeToolNumbers(r, loadtl)) return;
 
   if (isKey(r, 2, "TOOL") && isNum(r, 3) && param(r, 3) == r.rs.TOOLNO) {
     if (rules.refuseSame) error(r, Msg::ToolAlreadyInSpindle, r.st.ISN);

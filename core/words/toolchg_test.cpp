@@ -213,6 +213,30 @@ TEST(ToolChange, Errors) {
   }
 }
 
+// A tool number that is no whole number names no tool of the changer (its
+// T word would call another): the statement is refused with error 41 and
+// skipped whole. No retract, no count, the tool in the spindle kept; the
+// tool-order pre-pass passes it over as well.
+TEST(ToolChange, AToolNumberThatIsNoWholeNumberIsRefused) {
+  const std::string e41 = msgLine(false, "- PARAMETER VALUE INVALID---------- ", 1);
+  for (const char* stmt : {"LOADTL/2.5", "LOAD/DRILL,2.5,LENGTH,3", "LOAD/ADJUST,7,TOOL,2.5", "LOADTL/-0.5,LENGTH,3"}) {
+    ToolChange t;
+    t.r.is.ITLSEQ = 1;  // a later change: it would retract first
+    t.r.fl.LHOME = false;
+    t.r.rs.TOOLNO = 4;
+    t.run(PPLOAD, stmt);
+    EXPECT_EQ(t.r.ctl.NERR, 1) << stmt;
+    EXPECT_EQ(t.r.rs.TOOLNO, 4.0) << stmt;
+    EXPECT_EQ(t.r.is.ITLSEQ, 1) << stmt;
+    EXPECT_FALSE(t.r.fl.LRESTR) << stmt;
+    EXPECT_FALSE(t.r.fl.LHOME) << stmt;
+    EXPECT_TRUE(t.nc().empty()) << stmt;
+    EXPECT_EQ(t.listing(), std::vector<std::string>{e41}) << stmt;
+  }
+  EXPECT_TRUE(wholeToolNumber(3.0));
+  EXPECT_FALSE(wholeToolNumber(2.5));
+}
+
 TEST(ToolChange, ToolAlreadyInSpindle) {
   ToolChange t;
   t.macro(MAC_TLCHG1, {});
@@ -272,6 +296,8 @@ TEST(ToolChange, NumbersOfTheToolCommentKeepTheirDigits) {
       {"LOADTL/7,LENGTH,99.99996", 99.99996, "N1 T7 M6 " + field("( TOOL= 7 DIA=100.000 LENGTH=100.000    )     "), ""},
       {"LOADTL/7,LENGTH,-2500.5", 12345.678, "N1 T7 M6 " + field("( TOOL= 7 DIA=12345.7 LENGTH=-2500.5    )     "), ""},
       {"LOADTL/7,LENGTH,1234567", 0.5, "N1 T7 M6 " + field("( TOOL= 7 DIA= 0.5000 LENGTH=1234567    )     "), ""},
+      // A number that shows as zero is a zero: no sign.
+      {"LOADTL/7,LENGTH,-0.00004", -0.00001, "N1 T7 M6 " + field("( TOOL= 7 DIA= 0.0000 LENGTH= 0.0000    )     "), ""},
       {"LOADTL/1000", 0.5, "", " ### TOOL NUMBER        1000.0000" + refused},
       {"LOAD/TOOL,1000,MANUAL", 0.5, "", " ### TOOL NUMBER        1000.0000" + refused},
       {"LOADTL/7,LENGTH,12345678", 0.5, "", " ### TOOL LENGTH    12345678.0000" + refused},

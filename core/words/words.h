@@ -24,6 +24,11 @@ extern const std::array<std::string_view, 19> kFeedHelp;
 // LOAD and LOADTL: retract, take the new tool, walk TLCHG1 (first change) or
 // TLCHG, and arm the restart block and a rapid for the next move.
 void PPLOAD(Run& r);
+// A tool number names a tool of the changer only when it is a whole number
+// (tool 2.5 is in no pocket, and its T word would call another tool): the
+// tool change refuses any other, and the tool-order pre-pass does not count
+// the statement.
+bool wholeToolNumber(double t);
 // CUTTER: a new tool-table row with the cutter geometry. The main loop has
 // set CUTDIA and the machining type before.
 void PPCUTT(Run& r);

@@ -53,10 +53,14 @@ void setWzhome(Run& r) {
 
 // PIVOTZ,p[,ON|OFF]: the pivot length in the statement's units (the part
 // program's, or the configuration's), compensation on unless OFF follows.
-// Without a number nothing changes.
+// Without a number nothing changes, and the user is told: SET/PIVOTZ,OFF
+// leaves the pivot added.
 void setPivotz(Run& r) {
   const Params& st = r.st;
-  if (st.NPARAM < 3 || !st.LNUM[3]) return;
+  if (st.NPARAM < 3 || !st.LNUM[3]) {
+    report(r, Msg::PivotLengthUnchanged);
+    return;
+  }
   HeadState& h = head(r);
   r.geo.PIVLEN = st.PARAM[3] * heldFactor(r, Held::Pivot);
   h.pivotComp = true;

@@ -62,10 +62,25 @@ TEST(HeadOptions, PivotLengthIsScaledAndSwitched) {
   doSet(t.r);
   EXPECT_EQ(t.r.geo.PIVLEN, 2.0 * static_cast<double>(25.4f));
   EXPECT_FALSE(head(t.r).pivotComp);
-  t.stmt("SET/PIVOTZ,ON");  // no number: nothing changes
-  doSet(t.r);
-  EXPECT_FALSE(head(t.r).pivotComp);
   EXPECT_EQ(t.messages(), Lines{});
+}
+
+// Without a number nothing changes, and the run says so: SET/PIVOTZ,OFF
+// meant to take the pivot off leaves it added.
+TEST(HeadOptions, PivotWithoutALengthIsReported) {
+  Drun t;
+  t.stmt("SET/PIVOTZ,2");
+  doSet(t.r);
+  const std::string unchanged = "%%% WARNING - SET/PIVOTZ WITHOUT A LENGTH: THE PIVOT LENGTH IS UNCHANGED";
+  for (const char* s : {"SET/PIVOTZ,OFF", "SET/PIVOTZ,ON", "SET/PIVOTZ"}) {
+    t.stmt(s);
+    doSet(t.r);
+    EXPECT_EQ(t.r.geo.PIVLEN, 2.0) << s;
+    EXPECT_TRUE(head(t.r).pivotComp) << s;
+  }
+  EXPECT_EQ(t.messages(), (Lines{unchanged, unchanged, unchanged}));
+  EXPECT_EQ(t.r.ctl.NWARN, 3);
+  EXPECT_EQ(t.r.ctl.NERR, 0);
 }
 
 // The lengths the configuration's settings give are inches, as its travel

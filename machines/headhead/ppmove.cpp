@@ -29,14 +29,16 @@ constexpr WMode kModes[] = {
     {"ABSOL", WForm::Absol}, {"INCR", WForm::Incr}, {"PIVOTZ", WForm::Pivotz}, {"FACE", WForm::Face}, {"TOOL", WForm::Tool},
 };
 
-// The two direct forms: one block, W1 and the code that goes with it,
-// ended by the one-character comment "_" in place of its last blank.
+// The two direct forms: one block, W1 and the code that goes with it. The
+// block carries the one-character comment "_" in place of its last blank;
+// this machine's blocks have every "_" turned into a blank before they are
+// written, so the quill's block ends as every other block does.
 void directBlock(Run& r, RegName code, double value, double w) {
   HeadState& h = head(r);
   h.W = static_cast<float>(-std::fabs(w));
   setCode(r, code, value);
   r.reg.set(RN_W1, static_cast<double>(h.W));
-  NCOUT(r, "_");
+  NCOUT(r);
 }
 
 // The macro forms.
@@ -52,11 +54,30 @@ void macroForm(Run& r, const WMode& m, double w) {
     case WForm::Tool: wNew = w + r.geo.PIVLEN + r.rs.TLLEN + z0; break;
   }
   h.W = static_cast<float>(wNew);
-  const double w1 = m.form == WForm::Incr ? w : static_cast<double>(h.W);
-  // The sequence decides what is written: W1 is set, not marked.
-  r.reg.preset(RN_W1, w1);
+  const bool incr = m.form == WForm::Incr;
+  // The sequence decides what is written: W1 is set, not marked, and the
+  // positioning register holds the code the move is written under, for a
+  // "G3()" item of the sequence: an increment moves the quill only under
+  // the incremental code, a position only under the absolute one. An
+  // increment is written even where the last W word was as long, and the W
+  // word after it even where it equals the increment: the control's W is
+  // not that word.
+  const double code = incr ? r.gm.GINCRM : r.gm.GABSOL;
+  const double codeBefore = r.reg.value(RN_G3);
+  const double heldBefore = r.op.heldPositioning;
+  r.reg.preset(RN_G3, code);
+  if (incr) r.reg.forgetLast(RN_W1);
+  r.reg.preset(RN_W1, incr ? w : static_cast<double>(h.W));
   r.geo.FROMPT[2] = r.geo.CUTPT[2] - static_cast<double>(h.W);
   MACALL(r, r.mac.body[MAC_MOVEW]);
+  if (incr) r.reg.forgetLast(RN_W1);
+  if (r.op.heldPositioning == heldBefore) {
+    // The sequence left the control's positioning mode as it was.
+    r.reg.preset(RN_G3, codeBefore);
+  } else if (r.op.heldPositioning == r.gm.GINCRM && !r.fl.LINCR) {
+    // The program goes on in absolute mode: the next block states it.
+    r.reg.set(RN_G3, r.gm.GABSOL);
+  }
 }
 
 void move(Run& r) {

@@ -2,6 +2,7 @@
 // MOVEW sequence, the stroke.
 #include <gtest/gtest.h>
 
+#include "core/output/output.h"
 #include "machines/headhead/headhead.h"
 #include "machines/headhead/state.h"
 #include "tests/support/registers.h"
@@ -43,9 +44,10 @@ TEST_F(Wmove, DirectFormsWriteOneBlock) {
   move("MOVE/WAXIS,-20.0");
   move("MOVE/WAXIS,20.0");  // W is negative downwards: the same position
   move("MOVE/WAXIS,MCHSYS,5");
-  // Each block ends with the one-character comment "_" in place of its
-  // last blank (this test machine writes no blanks).
-  EXPECT_EQ(nc(), (Lines{"N1G90W-20._", "N2G53W-5._"}));
+  // Each block carries the one-character comment "_", which the machine
+  // turns into a blank as every "_" of its blocks: the blocks end as any
+  // other (this test machine writes no blanks).
+  EXPECT_EQ(nc(), (Lines{"N1G90W-20.", "N2G53W-5."}));
   EXPECT_EQ(w(), -5.0);
   EXPECT_EQ(t.con.out, "");
 }
@@ -80,9 +82,33 @@ TEST_F(Wmove, MacroFormsSetWAndRunMovew) {
   EXPECT_EQ(t.con.out, "");
 }
 
+// A sequence that writes the positioning code the statement gives (G3()):
+// an increment goes out under G91, a position under G90, and after an
+// increment the next block states G90 again. (A sequence's words are
+// written every time; a direct block's W is written where it moves.)
+TEST_F(Wmove, IncrementIsWrittenAsAnIncrement) {
+  MacroBody& m = r.mac.body[MAC_MOVEW];
+  m = MacroBody{};
+  m.line[1].set("G3() W1()");
+  m.line[2].set("END");
+  r.reg.set(RN_G3, r.gm.GABSOL);
+  NCOUT(r);  // the control in absolute mode
+  move("MOVE/WAXIS,ABSOL,10");
+  move("MOVE/WAXIS,INCR,-5");
+  move("MOVE/WAXIS,INCR,-5");
+  move("MOVE/WAXIS,ABSOL,5");
+  move("MOVE/WAXIS,INCR,-5");
+  // A direct position as long as the increment before it: the quill is not
+  // at -5, the word goes out.
+  move("MOVE/WAXIS,5");
+  EXPECT_EQ(nc(), (Lines{"N1G90", "N2G90W-10.", "N3G91W-5.", "N4G91W-5.", "N5G90W-5.", "N6G91W-5.", "N7G90W-5."}));
+  EXPECT_EQ(w(), -5.0);
+  EXPECT_EQ(t.con.out, "");
+}
+
 TEST_F(Wmove, BeyondTheStrokeIsAnErrorAndTheStrokeIsKept) {
   move("MOVE/WAXIS,40");
-  EXPECT_EQ(nc(), (Lines{"N1G90W-40._"}));
+  EXPECT_EQ(nc(), (Lines{"N1G90W-40."}));
   EXPECT_EQ(w(), static_cast<double>(static_cast<float>(-33.662f)));
   EXPECT_EQ(t.con.out, msgLine(-38, kTxt38, 1) + "\n");
   EXPECT_EQ(r.ctl.NERR, 1);

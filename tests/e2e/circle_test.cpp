@@ -110,7 +110,7 @@ TEST(Circles, OutputFormsOfSetCircle) {
   nc.erase(nc.begin(), std::find(nc.begin(), nc.end(), "G17"));
   EXPECT_EQ(nc, (std::vector<std::string>{
                     "G17",
-                    "G03 X0. Y10. R10. F5",
+                    "G03 X0. Y10. R10.",
                     "G02 X10. Y0. R10.",
                     "G03 X0. Y10. I-10. J0.",
                     "X-10. Y0. I0. J-10.",
@@ -173,11 +173,17 @@ TEST(Circles, CircleWithoutEndPointStops) {
 }
 
 // A CIRCLE record whose axis lies across the tool (on the lathe: across
-// the plane of its slides, the spindle seen as the tool) fails the axis
-// test when it is read and cannot be cut once its end point is read: one
-// arc refused, one error counted, on every program, and nothing of it
-// written.
+// the plane of its slides, the spindle seen as the tool), or tilted out of
+// every plane of the machine, fails the axis test when it is read and
+// cannot be cut once its end point is read: one arc refused, one error
+// counted, on every program, and nothing of it written. (The tilted
+// record's start and end lie on its circle in space; measured in the XY
+// plane, where it cannot be cut, the start would seem off its radius.)
 TEST(Circles, ARecordRefusedForItsAxisIsOneError) {
+  const std::string tilted =
+      "GOTO/0.3895,2.5019,2.1007\n"
+      "CIRCLE/0.3740,2.5019,1.9767,0.9922779,0.0000000,-0.1240347,0.1250,0.0060,0.5000,0.7500,0.1200\n"
+      "GOTO/0.3738,2.6269,1.9747\n";
   struct Case {
     std::string program, head, circle;
   } cases[] = {
@@ -185,6 +191,9 @@ TEST(Circles, ARecordRefusedForItsAxisIsOneError) {
       {"Tovrick", "LOADTL/1\n", "CIRCLE/0.5,0,-0.25,1,0,0,0.25\nGOTO/0.5,0,-0.5\n"},
       {"Halvetor", "LOADTL/1\n", "CIRCLE/0.5,0,-0.25,1,0,0,0.25\nGOTO/0.5,0,-0.5\n"},
       {"Drunmere", "LOADTL/1\n", "CIRCLE/0.5,0,-0.25,1,0,0,0.25\nGOTO/0.5,0,-0.5\n"},
+      {"Tovrick", "LOADTL/1\n", tilted},
+      {"Halvetor", "LOADTL/1\n", tilted},
+      {"Drunmere", "LOADTL/1\n", tilted},
   };
   for (const Case& c : cases) {
     Install in;

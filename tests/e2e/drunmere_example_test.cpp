@@ -140,11 +140,12 @@ const Lines kNc = {
     "N80 X12. Y0. I12. J0. ",
     "N81 G1 X0. ",
     "N82 G0 Z290. ",
-    // Spindle and coolant off, the quill down to its parking position, the
-    // program end (heads to zero, the first tool back in the spindle).
+    // Spindle and coolant off, the quill down to its parking position (its
+    // block ends as every other: no "_" reaches the control), the program
+    // end (heads to zero, the first tool back in the spindle).
     "N83 M5 ",
     "N84 M9 ",
-    "N85 G90 W-50._",
+    "N85 G90 W-50. ",
     "N86 G40 M5 M9 ",
     "N87 G0 G53 Z0. W0. ",
     "N88 G0 B0. C0. ",

@@ -308,20 +308,49 @@ TEST(HeadHead, WAxisMoves) {
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
   EXPECT_EQ(p.nc, (Lines{"T01 M06 ",
                          // Direct: absolute, W negative downwards; the block
-                         // ends with the comment "_" in place of its blank.
-                         "G90 W-20._",
+                         // ends as every other block of the machine: its "_"
+                         // comment is turned into a blank.
+                         "G90 W-20. ",
                          // INCR: W -15; the MOVEW sequence writes W1 = 5.
                          "G53 W5. ",
                          // MCHSYS: machine coordinates. G53 acts in its own
                          // block only: without it the control would take
                          // W-10 in the program's frame.
-                         "G53 W-10._",
+                         "G53 W-10. ",
                          // Past the stroke 33.662: written, and the run fails.
-                         "W-40._"}));
+                         "W-40. "}));
   EXPECT_TRUE(has(p.status, "!!! ERROR!  - CRITICAL DATA INVALID -----------  ISN =         7"));
   EXPECT_TRUE(has(p.status, "!!! ERROR!  - SYNTAX, PARAMETER WORD EXPECTED -  ISN =         8"));
   EXPECT_TRUE(has(p.listing, " PROGRAMMED ABSOLUTE W-AXIS =  -40.0000"));
   EXPECT_TRUE(has(p.listing, " USED MAXIMUM ABSOLUTE W-AXIS VALUE."));
+}
+
+// The shipped configuration's MOVEW sequence writes the code the statement
+// gives the quill's move: the increment of MOVE/WAXIS,INCR under G91 (the
+// quill goes down by it, from -2 to -3 and -4), a position under G90, and
+// after an increment the next block states G90 again. The direct form's
+// block ends as every other block.
+TEST(HeadHead, ShippedQuillIncrementIsIncremental) {
+  Install in;
+  in.put("part.apt",
+         "PARTNO/QUILL\n"
+         "MACHIN/Drunmere\n"
+         "FROM/0,0,10\n"
+         "MOVE/WAXIS,ABSOL,-2\n"
+         "MOVE/WAXIS,INCR,-1\n"
+         "MOVE/WAXIS,INCR,-1\n"
+         "MOVE/WAXIS,ABSOL,-1\n"
+         "MOVE/WAXIS,INCR,-1\n"
+         "MOVE/WAXIS,-5\n"
+         "FINI\n");
+  Result res = in.post("Drunmere", {"part.apt"});
+  EXPECT_EQ(res.exitCode, 0) << res.console;
+  const Lines nc = lines(in.get("part.VRX"));
+  const Lines want = {"N4 G0 G90 W-2. ", "N5 G0 G91 W-1. ", "N6 G0 G91 W-1. ", "N7 G0 G90 W-1. ",
+                      "N8 G0 G91 W-1. ", "N9 G90 W-5. "};
+  auto at = std::find(nc.begin(), nc.end(), want.front());
+  ASSERT_NE(at, nc.end()) << in.get("part.VRX");
+  EXPECT_EQ(Lines(at, at + std::min<std::ptrdiff_t>(nc.end() - at, 6)), want) << in.get("part.VRX");
 }
 
 TEST(HeadHead, SetOptionsAndTheRunsConsole) {

@@ -236,6 +236,31 @@ TEST(Kernel, StemOfTheInputName) {
   EXPECT_TRUE(in.has("part.a.NCStat"));
 }
 
+// The install folder is the one that holds the program's bin/, also where
+// a folder further up has its name: an install under a prefix of that name
+// (--prefix ~/Zemlot), a build in a clone of that name. The postprocessor
+// finds its configurations there.
+TEST(Kernel, InstallFolderNearestTheProgram) {
+  for (const char* under : {"Zemlot", "Zemlot/build"}) {
+    SCOPED_TRACE(under);
+    TempDir dir;
+    const std::string install = dir.path() + "/" + under + "/Zemlot";
+    std::filesystem::create_directories(install + "/bin");
+    std::filesystem::create_directories(install + "/cfg");
+    std::filesystem::copy(std::string(ZEM_BUILD_ROOT) + "/bin/Halvetor", install + "/bin/Halvetor");
+    std::filesystem::copy(std::string(ZEM_BUILD_ROOT) + "/cfg/Halvetor.CFG", install + "/cfg/Halvetor.CFG");
+    writeFile(dir / "part.apt", "PARTNO/T\nMACHIN/Halvetor\nFINI\n");
+    writeFile(dir / "stdin.txt", "");
+    const std::string cmd =
+        "cd '" + dir.path() + "' && '" + install + "/bin/Halvetor' part.apt <stdin.txt >out.txt 2>&1";
+    const int st = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0) << readFile(dir / "out.txt");
+    EXPECT_NE(readFile(dir / "out.txt").find("OPENED AND READING CONFIGURATION FILE: Halvetor.CFG"), std::string::npos)
+        << readFile(dir / "out.txt");
+  }
+}
+
 TEST(Kernel, NoInstallFolder) {
   TempDir dir;
   std::string exe = dir / "Halvetor";

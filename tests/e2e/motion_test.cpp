@@ -179,6 +179,39 @@ TEST(Motion, RestartBlockAfterEachToolChange) {
 
 // Turning the written X, Y, Z back through the written B and C gives the
 // programmed point and tool axis, to the resolution of the words.
+// The tables stand at B0 C0 until a block turns them. The first feed move
+// of a program, before any FEDRAT, with the tool upright turns neither: it
+// is a straight feed move at the feed in force (5 per minute from the
+// start), writing B and C for the first time; the arc after it keeps that
+// feed. Without a FROM the move comes from the load point, Z 254 mm: its
+// time is its length, 254.197 mm, at 5 mm a minute. (Shipped Halvetor.CFG.)
+TEST(Motion, FirstFeedMoveWithTheTablesStillIsPerMinute) {
+  const struct {
+    const char* part;
+    Lines nc;          // from the first block after the units block on
+    const char* time;  // the first move's time line in the listing
+  } cases[] = {
+      {"PARTNO/T\nMACHIN/Halvetor,UNITS,MM,OUT,MM\nFROM/0,0,100\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\nFINI\n",
+       {"N4 G94", "N5 G1 X10. Z0. B0. C0. F5.", "N6 G3 X0. Y10. I-10. J0.", "N7 G40 M5 M9"},
+       " TIME =    20.100"},
+      {"PARTNO/T\nMACHIN/Halvetor,UNITS,MM,OUT,MM\nGOTO/10,0,0\nGOTO/20,0,0\nFINI\n",
+       {"N4 G94", "N5 G1 X10. Z0. B0. C0. F5.", "N6 X20.", "N7 G40 M5 M9"},
+       " TIME =    50.839"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    Install in;
+    in.put("part.apt", c.part);
+    Result res = in.post("Halvetor", {"part.apt"});
+    EXPECT_EQ(res.exitCode, 0) << res.console;
+    const Lines nc = lines(in.get("part.VRX"));
+    EXPECT_EQ(from(nc, c.nc), c.nc) << in.get("part.VRX");
+    const Lines lst = lines(in.get("part.NCList"));
+    EXPECT_TRUE(std::any_of(lst.begin(), lst.end(), [&](const std::string& l) { return l.find(c.time) != std::string::npos; }));
+    EXPECT_EQ(res.console.find("ERROR"), std::string::npos) << res.console;
+  }
+}
+
 TEST(Motion, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
   std::mt19937 gen(5);
   // Points within the default travel of the machine, whatever the tables do.

@@ -535,14 +535,15 @@ TEST(Safety, UserSyntaxForFiniEndsTheRun) {
 TEST(Safety, ACircleBeforeAnyToolAxisTurnsTheWayItsAxisSays) {
   // The stored tool axis starts along Z: a circle about -Z runs counter-
   // clockwise seen from the tool, G3.
-  // (The first move, from the load point 254 mm up, at a feed that gives it
-  // an inverse-time number the F word can hold.)
+  // (The first move turns no table: it is cut at the feed per minute, which
+  // the arc keeps.)
   Install in;
   in.put("d.apt",
          kHead + "FEDRAT/MMPM,500\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,-1,10,0.06,0.5,10,1\nGOTO/0,10,0\nFINI\n");
   Result res = in.post("Halvetor", {"d.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_TRUE(has(in.get("d.VRX"), " G3 X0. Y10. I-10. J0. F500.\n")) << in.get("d.VRX");
+  EXPECT_TRUE(has(in.get("d.VRX"), " G1 X10. Z0. B0. C0. F500.\n")) << in.get("d.VRX");
+  EXPECT_TRUE(has(in.get("d.VRX"), " G3 X0. Y10. I-10. J0.\n")) << in.get("d.VRX");
 
   // A circle whose axis lies across the tool axis turns neither way: it is
   // reported and not written.
@@ -591,17 +592,16 @@ TEST(Safety, TheCirclesOfASampleTurnBothWays) {
 TEST(Safety, AFeedThatRoundsToZeroIsNeverWritten) {
   // Inverse time: the move of 400 mm at 10 mm/min takes 40 minutes, the
   // number 0.025 rounds to 0 in F's one decimal. On the table-table
-  // machine the first move (the tables turning from unset) is timed the
-  // same way: from the load point (Z 10 inches, 254 mm) to Y-200 Z7, 317.8
-  // mm at the default feed 5. The head-head machine turns its heads for
-  // the same move after its first tool (the restart).
+  // machine the first move (the tables standing at 0, where it leaves them)
+  // is a feed per minute; the head-head machine turns its heads for the
+  // same move after its first tool (the restart).
   const struct {
     const char* prog;
     std::string head;
     const char* error;
     const char* number;
   } cases[] = {
-      {"Halvetor", kHead, "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         6", "0.015732"},
+      {"Halvetor", kHead, "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         6", "0.025000"},
       {"Drunmere", "PARTNO/T\nMACHIN/Drunmere,UNITS,MM,OUT,MM\nFROM/0,0,100\nLOADTL/1\n",
        "!!! ERROR!  - MACHINE UNABLE TO FEED ROTARY AXIS ISN =         7", "0.025000"},
   };

@@ -253,6 +253,24 @@ TEST(Words, FaultyStatements) {
   EXPECT_TRUE(has(con, "   6 ERRORS FOUND DURING POSTPROCESSING"));
 }
 
+// A tool number that is no whole number names no tool of the changer: on
+// every mill the change is refused (error 41) as one past the tool table,
+// and no T word (of tool 3, where 2.5 would round) reaches the control.
+TEST(ToolWords, AToolNumberThatIsNoWholeNumberIsRefused) {
+  for (const char* prog : {"Halvetor", "Drunmere", "Tovrick"}) {
+    SCOPED_TRACE(prog);
+    Install in;
+    in.put("part.apt", std::string("PARTNO/T\nMACHIN/") + prog + "\nFROM/0,0,10\nLOADTL/2.5\nLOADTL/2,LENGTH,4\nFINI\n");
+    Result res = in.post(prog, {"part.apt"});
+    EXPECT_EQ(res.exitCode, 1) << res.console;
+    EXPECT_NE(res.console.find("!!! ERROR!  - PARAMETER VALUE INVALID---------- "), std::string::npos) << res.console;
+    const std::string nc = in.get("part.VRX");
+    EXPECT_EQ(nc.find("T3 "), std::string::npos) << nc;
+    // The next change, of a whole tool, is made.
+    EXPECT_NE(nc.find("T2 M6"), std::string::npos) << nc;
+  }
+}
+
 // RETRCT/AUTO,ON where a program sets its switches, before the first move
 // (the tool stands at home): the rapid that tilts the table with the tool
 // below the clearance plane retracts first.
