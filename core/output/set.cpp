@@ -376,19 +376,8 @@ void setPprint(Run& r) {
 void setDatime(Run& r) { onOff(r, 3, r.fl.LDATIM, 3); }
 void setFooter(Run& r) { onOff(r, 3, r.fl.LFOOTR, 3); }
 void setTlcomp(Run& r) { onOff(r, 3, r.fl.LTLCMP, 3); }
-// FNAME,ON|OFF: the signature comment at the head of the NC program. The
-// head is written when the NC file is opened, right after the
-// configuration: in a part program the statement comes too late to change
-// it, and one that asks for the other is reported.
-void setFname(Run& r) {
-  if (configSetting(r)) {
-    onOff(r, 3, r.fl.LFNAME, 3);
-    return;
-  }
-  bool asked = r.fl.LFNAME;
-  onOff(r, 3, asked, 3);
-  if (asked != r.fl.LFNAME) report(r, Msg::SignatureFromConfigOnly);
-}
+// FNAME,ON|OFF: the signature comment at the head of the NC program.
+void setFname(Run& r) { onOff(r, 3, r.fl.LFNAME, 3); }
 void setCycmac(Run& r) { onOff(r, 3, r.fl.LCYMAC, 3); }
 
 // VRXEXT,ext: extension of the NC file (effective in the configuration,
@@ -638,6 +627,66 @@ const SetKey* findKey(const Run& r, Owner owner) {
   return nullptr;
 }
 
+// ---------------------------------------------------------------- settings read before the main pass
+
+// The settings the run reads before the main pass only: the NC file is named
+// and opened right after the configuration, and its signature written then;
+// the program header with its date stamp, the set-up sheet and the tool list
+// are written by pre-passes. A SET of one of them in the part program comes
+// too late to change the NC program: the setting stays as it is, and a
+// statement that asks for another is reported.
+struct AheadSetting {
+  void (*act)(Run&);        // the keyword's action
+  std::string_view option;  // the word after the keyword that names the setting ("": the keyword alone)
+  bool Flags::*flag;        // the switch it sets, or
+  Text<3> Chars::*text;     // the text it sets
+};
+// clang-format off
+constexpr AheadSetting kAheadSettings[] = {
+  // action     option  switch          text
+  {setTool,     "LIST", &Flags::LTLLST, nullptr},
+  {setPprint,   "LIST", &Flags::LPPLST, nullptr},
+  {setDatime,   "",     &Flags::LDATIM, nullptr},
+  {setVrxext,   "",     nullptr,        &Chars::VRXEXT},
+  {setFname,    "",     &Flags::LFNAME, nullptr},
+};
+// clang-format on
+
+const AheadSetting* aheadSetting(const Run& r, const SetKey& k) {
+  for (const AheadSetting& a : kAheadSettings) {
+    if (a.act != k.act) continue;
+    if (a.option.empty() || (r.st.NPARAM >= 3 && !r.st.LNUM[3] && r.st.WORD[3].starts(a.option))) return &a;
+  }
+  return nullptr;
+}
+
+// The keyword's action; a setting the run has read already is put back as
+// it was, and the statement reported when it asked for another.
+void act(Run& r, const SetKey& k) {
+  const AheadSetting* a = configSetting(r) ? nullptr : aheadSetting(r, k);
+  if (!a) {
+    k.act(r);
+    return;
+  }
+  const bool on = a->flag && r.fl.*a->flag;
+  const Text<3> text = a->text ? r.ch.*a->text : Text<3>{};
+  k.act(r);
+  bool asked = false;
+  if (a->flag && r.fl.*a->flag != on) {
+    r.fl.*a->flag = on;
+    asked = true;
+  }
+  if (a->text && !(r.ch.*a->text == text.sv())) {
+    r.ch.*a->text = text;
+    asked = true;
+  }
+  if (!asked) return;
+  Line name;
+  name.A(k.word);
+  if (!a->option.empty()) name.A(",").A(a->option);
+  report(r, Msg::SettingFromConfigOnly, name);
+}
+
 // A keyword whose action this build does not hold yet.
 void notBuiltKey(Run& r) {
   Line l;
@@ -667,7 +716,7 @@ void PPSET(Run& r, int& result) {
     return;
   }
   if (k->act)
-    k->act(r);
+    act(r, *k);
   else
     notBuiltKey(r);
 }
