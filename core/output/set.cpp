@@ -19,6 +19,7 @@
 #include "core/output/config.h"
 #include "core/output/output.h"
 #include "core/output/units.h"
+#include "core/words/words.h"
 
 namespace zem {
 
@@ -161,7 +162,13 @@ void setTool(Run& r) {
   if (!hasWord(r, 3)) return;
   const Text<16>& w = word(r, 3);
   if (r.st.LNUM[3]) {
-    if (r.prog->set.toolNumber) r.rs.TLSET = r.st.PARAM[3];
+    if (!r.prog->set.toolNumber) return;
+    // The tool a CUTTER loads: tool 2.5 is in no pocket.
+    if (!wholeToolNumber(r.st.PARAM[3])) {
+      error(r, Msg::InvalidValue, r.st.ISN);
+      return;
+    }
+    r.rs.TLSET = r.st.PARAM[3];
   } else if (w.starts("MAX")) {
     double n = 0;
     if (!numWord(r, 4, n)) return;

@@ -99,6 +99,8 @@ TEST(Set, ToolLimits) {
       {"SET/TOOLPT,1,2,3", {}, [](const zem::Run& r) { return r.rs.TLSET == 1.0; }},
       {"SET/TOOLPT,1,2", {e5}, [](const zem::Run& r) { return r.rs.TLSET == 1.0; }},
       {"SET/TOOL,7", {}, [](const zem::Run& r) { return r.rs.TLSET == 7.0 && r.rs.TLMAX == 18.0; }},
+      // Tool 2.5 is in no pocket: error 41, the CUTTER's tool kept.
+      {"SET/TOOL,2.5", {msgLine(-41, kTxt41, 1)}, [](const zem::Run& r) { return r.rs.TLSET == 1.0; }},
       {"SET/TOOL,MAX,500", {}, [](const zem::Run& r) { return r.rs.TLMAX == 500.0; }},
       {"SET/TOOL,MAX,501", {msgLine(-47, kTxt47, 1)}, [](const zem::Run& r) { return r.rs.TLMAX == 500.0; }},
       {"SET/TOOL,MAX,ALL", {e2}, [](const zem::Run& r) { return r.rs.TLMAX == 18.0; }},
