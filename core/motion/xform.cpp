@@ -504,7 +504,7 @@ void PPTRAN(Run& r) {
 
 void PPORIG(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
+    writeHelp(r, {{WHOLE_CORE, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
     return;
   }
   const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;

@@ -575,7 +575,7 @@ struct SetKey {
 constexpr SetKey kSetKeys[] = {
   // word      n  owner        action       programs
   {"UNITS",    5, Owner::Set,  setUnits,    ALL},
-  {"TOOLPT",   6, Owner::Set,  setToolpt,   FIVE_AXIS},
+  {"TOOLPT",   6, Owner::Set,  setToolpt,   WHOLE_CORE},
   {"TOOL",     4, Owner::Set,  setTool,     ALL},
   {"FORMAT",   6, Owner::Set,  setFormat,   ALL},
   {"ORIGIN",   6, Owner::Set,  setOrigin,   ALL},
@@ -587,24 +587,24 @@ constexpr SetKey kSetKeys[] = {
   {"DATIME",   6, Owner::Set,  setDatime,   ALL},
   {"FOOTER",   6, Owner::Set,  setFooter,   ALL},
   {"VRXEXT",   6, Owner::Set,  setVrxext,   ALL},
-  {"CUTDP",    5, Owner::Set,  setCutdp,    FIVE_AXIS},
+  {"CUTDP",    5, Owner::Set,  setCutdp,    WHOLE_CORE},
   {"SEQNO",    5, Owner::Set,  setSeqno,    ALL},
   {"TLCOMP",   6, Owner::Set,  setTlcomp,   ALL},
   {"MAXDPM",   6, Owner::Set,  setMaxdpm,   THREE_AXIS},
   {"MAXIT",    5, Owner::Set,  setAccept,   MILL},
   {"COMMSG",   6, Owner::Set,  setCommsg,   ALL},
-  {"ZANAL",    5, Owner::Set,  setZanal,    FIVE_AXIS},
+  {"ZANAL",    5, Owner::Set,  setZanal,    WHOLE_CORE},
   {"AAXIS",    0, Owner::Set,  setAaxis,    THREE_AXIS},  // the whole word
-  {"XYCOMP",   6, Owner::Set,  setAccept,   FIVE_AXIS},
+  {"XYCOMP",   6, Owner::Set,  setAccept,   WHOLE_CORE},
   {"CUTCOM",   6, Owner::Set,  setCutcom,   ALL},
   {"NOSPIN",   6, Owner::Set,  setNospin,   THREE_AXIS},
   {"CAT2PT",   6, Owner::Set,  setCat2pt,   MILL},
   {"FNAME",    5, Owner::Set,  setFname,    ALL},
   {"CYCMAC",   6, Owner::Set,  setCycmac,   MILL},
-  {"FEDRAT",   6, Owner::Set,  setFedrat,   FIVE_AXIS},
-  {"TLAXIS",   6, Owner::Set,  setTlaxis,   FIVE_AXIS},
-  {"VTOLER",   6, Owner::Set,  setAccept,   FIVE_AXIS},
-  {"RAPID",    5, Owner::Set,  setRapid,    FIVE_AXIS},
+  {"FEDRAT",   6, Owner::Set,  setFedrat,   WHOLE_CORE},
+  {"TLAXIS",   6, Owner::Set,  setTlaxis,   WHOLE_CORE},
+  {"VTOLER",   6, Owner::Set,  setAccept,   WHOLE_CORE},
+  {"RAPID",    5, Owner::Set,  setRapid,    WHOLE_CORE},
   // the table-table machine (PPSETX)
   {"MAXDPM",   6, Owner::SetX, setAccept,   ROTARY_TABLES},
   {"ROTARY",   6, Owner::SetX, setRotary,   ROTARY_TABLES},
@@ -713,7 +713,7 @@ void setUnitsAhead(Run& r) {
 void PPSET(Run& r, int& result) {
   result = 1;
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kHelp}, {LATHE, kHelpLathe}});
+    writeHelp(r, {{WHOLE_CORE, kHelp}, {LATHE, kHelpLathe}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -730,7 +730,7 @@ void PPSET(Run& r, int& result) {
 
 void PPSETX(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kHelp}});
+    writeHelp(r, {{WHOLE_CORE, kHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;
