@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tests/support/install.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -76,7 +77,7 @@ TEST(ToolWords, ChangesRetractAndRestart) {
          "FINI\n");
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("part.VRX")),
+  EXPECT_LINES(lines(in.get("part.VRX")),
             (std::vector<std::string>{
                 // The first change: TLCHG1, no retract.
                 "N1 T1 M6",
@@ -159,7 +160,7 @@ TEST(Words, PartProgram) {
   in.put("part.apt", kWordsPart);
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("part.VRX")),
+  EXPECT_LINES(lines(in.get("part.VRX")),
             (std::vector<std::string>{
                 // The set-up sheet: the PPRINT texts before the first tool.
                 "N1 (SETUP: VISE ON TABLE)",
