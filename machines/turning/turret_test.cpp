@@ -118,7 +118,7 @@ TEST(LatheTurret, AStationThatIsNoWholeNumberIsRefused) {
     EXPECT_FALSE(t.r.fl.LRESTR) << stmt;
     EXPECT_EQ(t.t1(), 100) << stmt;
     EXPECT_EQ(t.ncSoFar(), before) << stmt;
-    EXPECT_EQ(t.console().back(), e41) << stmt;
+    EXPECT_EQ(t.console(), std::vector<std::string>{e41}) << stmt;
   }
   for (std::string_view stmt : {"TURRET/GAGE,2.5,0,FACE,3", "TURRET/FACE,3,ADJUST,2"}) {
     Lathe t;
