@@ -272,6 +272,26 @@ TEST(ToolWords, AToolNumberThatIsNoWholeNumberIsRefused) {
   }
 }
 
+// The settings the run reads before the part program's first statement (the
+// NC file's name, the tool list at its head) act from the configuration: in
+// a part program, on every program, each is a warning, and the NC program
+// is the one the configuration asks for, under its own name.
+TEST(SetWords, SettingsReadBeforeTheMainPassAreReportedInAPartProgram) {
+  for (const char* prog : {"Halvetor", "Drunmere", "Tovrick", "Salquin"}) {
+    SCOPED_TRACE(prog);
+    Install in;
+    in.put("part.apt", std::string("PARTNO/T\nMACHIN/") + prog + "\nFROM/0,0,10\nSET/VRXEXT,NC\nSET/TOOL,LIST,ON\nFINI\n");
+    Result res = in.post(prog, {"part.apt"});
+    EXPECT_EQ(res.exitCode, 0) << res.console;
+    const std::vector<std::string> con = lines(res.console);
+    for (const char* w : {"%%% WARNING - SET/VRXEXT ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED",
+                          "%%% WARNING - SET/TOOL,LIST ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED"})
+      EXPECT_EQ(std::count(con.begin(), con.end(), w), 1) << w << "\n" << res.console;
+    EXPECT_TRUE(in.has("part.VRX"));
+    EXPECT_FALSE(in.has("part.NC"));
+  }
+}
+
 // RETRCT/AUTO,ON where a program sets its switches, before the first move
 // (the tool stands at home): the rapid that tilts the table with the tool
 // below the clearance plane retracts first.
