@@ -141,36 +141,20 @@ TEST_P(ExpandedHead, EveryHoleIsDrilledAndTheArcRunsAtTheTop) {
   Posting p("Drunmere", part("Drunmere", c.expand->apt, c.between->apt));
   ASSERT_EQ(p.res.exitCode, 0) << p.res.console;
   const std::string text = p.in.get("part.VRX");
-  head::Pose pose;
-  head::Frame frame;
-  frame.comp = 250;
-  bool known = false;
-  int motion = 0;
+  // The second tool is 10 mm shorter.
+  double comp = 250;
+  const std::vector<head::TipStop> stops = head::tipStops(lines(text), [&](const std::string& b) {
+    if (b.find("T2 M6") != std::string::npos) comp = 240;
+    if (b.find("T1 M6") != std::string::npos) comp = 250;
+    return comp;
+  });
   std::vector<head::V3> feedEnds;
   std::vector<std::pair<head::V3, head::V3>> arcs;  // start, end
-  head::V3 at{};
-  for (const std::string& line : lines(text)) {
-    const std::string b = head::bare(line);
-    if (b.empty() || b[0] == '(') continue;
-    // The second tool is 10 mm shorter.
-    if (b.find("T2 M6") != std::string::npos) frame.comp = 240;
-    if (b.find("T1 M6") != std::string::npos) frame.comp = 250;
-    for (int g : {0, 1, 2, 3})
-      if (head::hasG(b, g)) motion = g;
-    double z = 0;
-    const bool zWord = head::word(b, 'Z', z);
-    if (!pose.take(b)) continue;
-    if (head::hasG(b, 53)) {
-      known = false;
-      continue;
-    }
-    known = known || zWord;
-    if (!known) continue;
-    const head::V3 tip = pose.tip(frame);
-    if (motion == 1) feedEnds.push_back(tip);
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    const head::TipStop& s = stops[k];
+    if (s.motion == 1) feedEnds.push_back(s.tip);
     // (A milled bore's arcs lie about (80, 80).)
-    if ((motion == 2 || motion == 3) && tip[0] < 60) arcs.push_back({at, tip});
-    at = tip;
+    if ((s.motion == 2 || s.motion == 3) && k > 0 && s.tip[0] < 60) arcs.push_back({stops[k - 1].tip, s.tip});
   }
   for (double x : holes(*c.between)) {
     bool drilled = false;

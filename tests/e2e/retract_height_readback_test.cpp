@@ -40,31 +40,12 @@ struct Stop {
   bool rapid;
 };
 
-// The tip stops of the NC program, block by block, the pivot `comp` above
-// the tip along the spindle. A block in machine coordinates (G53) leaves
-// the tip's height unknown until a Z word places it again; stops of an
-// unknown height are left out.
+// The tip stops of the NC program, the pivot `comp` above the tip along the
+// spindle (tests/support/head_kinematics.h).
 std::vector<Stop> tipStops(const std::vector<std::string>& nc, double comp) {
-  head::Pose pose;
-  head::Frame frame;
-  frame.comp = comp;
-  bool known = false, rapid = true;
   std::vector<Stop> out;
-  for (const std::string& line : nc) {
-    const std::string b = head::bare(line);
-    if (b.empty() || b[0] == '(') continue;
-    for (int g : {0, 1, 2, 3})
-      if (head::hasG(b, g)) rapid = g == 0;
-    double z = 0;
-    const bool zWord = head::word(b, 'Z', z);
-    if (!pose.take(b)) continue;
-    if (head::hasG(b, 53)) {
-      known = false;
-      continue;
-    }
-    known = known || zWord;
-    if (known) out.push_back({pose.tip(frame), rapid});
-  }
+  for (const head::TipStop& s : head::tipStops(nc, [&](const std::string&) { return comp; }))
+    out.push_back({s.tip, s.motion == 0});
   return out;
 }
 
@@ -121,6 +102,8 @@ const HeadCase kHeadCases[] = {
      250,
      {{{0, 0, 5}, true}, {{0, 0, -5}, false}, {{0, 0, 30}, true}, {{20, 0, -5}, false}}},
 };
+
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadRetract : public ::testing::TestWithParam<HeadCase> {};
 
