@@ -1046,9 +1046,9 @@ TEST(CycleReadback, AnIncrementalHelixEndsAtItsDepth) {
 // drilled anywhere else, on all three mills, in absolute and incremental
 // mode; the tool changes on the shipped configurations, whose sequences
 // change tools. The same with the cycle expanded into moves (CYCLE/EXPAND,
-// or a milled bore before it), in absolute mode: the arc starts at the top
-// of the hole before it, and the first hole after the tool change is
-// drilled.
+// or a milled bore or thread before it), in absolute mode: the arc starts
+// at the top of the hole before it, and the first hole after the tool
+// change is drilled.
 TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
@@ -1075,16 +1075,18 @@ TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
     bool arc;  // the arc case, else the tool change
     const char* expand;  // what makes the cycle one of moves ("": the canned cycle)
   };
-  // A milled bore at (-2, -2), shallower than the holes (after the start
-  // point, which the readback takes the machine's shift at): the drilling cycles
-  // after it are expanded on the machines that expand them.
-  const char* const kExpands[] = {
+  // A milled bore or thread at (-2, -2), shallower than the holes (after the
+  // start point, which the readback takes the machine's shift at): the
+  // drilling cycles after it are expanded on the machines that expand them.
+  const std::string kExpands[] = {
       "", "CYCLE/EXPAND\n",
-      "RAPID\nGOTO/-2,-2,1\nCYCLE/MILL,DIAMTR,1,DEPTH,.2,PITCH,.1,IPM,8,CLEAR,.1\nGOTO/-2,-2,0\n"
-      "CYCLE/OFF\n"};
+      std::string("RAPID\nGOTO/-2,-2,1\nCYCLE/MILL,DIAMTR,1,DEPTH,.2,PITCH,.1,IPM,8,CLEAR,.1\n") +
+          "GOTO/-2,-2,0\nCYCLE/OFF\n",
+      "RAPID\nGOTO/-2,-2,1\nCYCLE/THREAD,DIAMTR,1,DEPTH,.3,PITCH,.1,IPM,8\nGOTO/-2,-2,0\nCYCLE/OFF\n"};
   std::vector<Case> cases;
   for (bool incr : {false, true}) {
-    for (const char* expand : kExpands) {
+    for (const std::string& s : kExpands) {
+      const char* expand = s.c_str();
       if (incr && *expand) continue;
       for (const Mill* m : {incr ? &kHalvetorG91Mill : &kHalvetorMill, &kDrunmereMill, &kTovrickMill})
         cases.push_back({m, "", incr, true, expand});

@@ -46,6 +46,8 @@ const Expand kExpands[] = {
     // A milled bore first: the drilling cycles after it are expanded.
     {"AfterMill",
      "RAPID\nGOTO/80,80,20\nCYCLE/MILL,DIAMTR,20,DEPTH,5,PITCH,2,MMPM,200,CLEAR,2\nGOTO/80,80,0\nCYCLE/OFF\n"},
+    // A milled thread first, the same.
+    {"AfterThread", "RAPID\nGOTO/80,80,20\nCYCLE/THREAD,DIAMTR,20,DEPTH,5,PITCH,2,MMPM,200\nGOTO/80,80,0\nCYCLE/OFF\n"},
 };
 
 // What goes between the first two holes.
@@ -74,7 +76,7 @@ std::vector<Case> cases(std::initializer_list<const char*> programs, bool afterM
   std::vector<Case> out;
   for (const char* program : programs)
     for (const Expand& e : kExpands) {
-      if (!afterMill && std::string(e.name) == "AfterMill") continue;
+      if (!afterMill && std::string(e.name) != "Expand") continue;
       for (const Between& b : kBetweens) out.push_back({program, &e, &b});
     }
   return out;
@@ -125,10 +127,41 @@ INSTANTIATE_TEST_SUITE_P(ThreeAxisAfterMill, ExpandedRs274,
                          ::testing::ValuesIn([] {
                            std::vector<Case> all = cases({"Tovrick"}, true), out;
                            for (const Case& c : all)
-                             if (std::string(c.expand->name) == "AfterMill") out.push_back(c);
+                             if (std::string(c.expand->name) != "Expand") out.push_back(c);
                            return out;
                          }()),
                          caseName);
+
+// A quarter turn in YZ between expanded holes, up from the top of the first
+// one (the three-axis mill with a configuration that writes the planes):
+// the arc starts on its circle, at the hole's top, and the holes after it
+// are drilled.
+TEST(ExpandedCycle, AYzArcBetweenHolesStartsAtTheHoleTop) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  Readback rb;
+  readBack(rs, kTovrickMill,
+           "CYCLE/EXPAND\nRAPID\nGOTO/1,1,2\nCYCLE/DRILL,DEPTH,1,CLEAR,.2,IPM,8\nGOTO/1,1,0\n"
+           "INDIRV/0,0,1\nGOFWD/(CYLNDR/1,2,0,1,0,0,1),ON,(PLANE/(POINT/1,2,0),$\n  (POINT/1,2,1),(POINT/2,2,0))\n"
+           "GOTO/1,3,0\nGOTO/1,5,0\nCYCLE/OFF\nRAPID\nGOTO/1,5,5\n",
+           rb);
+  ASSERT_EQ(rb.res.exitCode, 0) << rb.res.console;
+  const std::string nc = rb.in.get("part.VRX");
+  const P3 shift = shiftOf(rs, kTovrickMill);
+  for (double y : {1.0, 3.0, 5.0}) {
+    bool drilled = false;
+    for (const PathMove& mv : rb.path)
+      drilled = drilled || (mv.call == "STRAIGHT_FEED" && std::fabs(mv.to[0] - 1 - shift[0]) <= kTol &&
+                            std::fabs(mv.to[1] - y - shift[1]) <= kTol && std::fabs(mv.to[2] + 1 - shift[2]) <= kTol);
+    EXPECT_TRUE(drilled) << "the hole at Y" << y << " is not drilled\n" << nc;
+  }
+  const std::vector<PathMove> arcs = arcsOf(rb.path);
+  ASSERT_EQ(arcs.size(), 1u) << nc;
+  expectNear(arcs[0].from, plus({1, 1, 0}, shift), "the arc's start\n" + nc);
+  expectNear(arcs[0].to, plus({1, 2, 1}, shift), "the arc's end\n" + nc);
+  for (int a = 1; a < 3; ++a) EXPECT_NEAR(arcs[0].centre[a], (a == 1 ? 2 : 0) + shift[a], kTol) << nc;
+  EXPECT_EQ(arcs[0].normal, 0) << nc;
+}
 
 // The head-head machine: the tip of every block through the heads' forward
 // kinematics (the pivot 150 mm above the gauge line, tools 100 and 90 mm
