@@ -1030,6 +1030,13 @@ CycleAside cycleAside(Run& r) {
     // hole, into the hole just drilled.
     // (A restart due brings the tool to the arc's start itself.)
     if (a.cancelled && top > kUnset && !r.fl.LRESTR) leg(r, RN_Z1, top, r.rs.FEED);
+  } else if (a.active && !a.armed && r.fl.LCYEXP && c.CYCCOD < kHelicalCycle && c.expandedTop[2] > kUnset &&
+             !r.fl.LRESTR) {
+    // An expanded hole of this cycle left the tool above it, on its axis:
+    // back down to its top the same way.
+    if (r.reg.value(RN_X1) != c.expandedTop[0]) r.reg.set(RN_X1, c.expandedTop[0]);
+    if (r.reg.value(RN_Y1) != c.expandedTop[1]) r.reg.set(RN_Y1, c.expandedTop[1]);
+    leg(r, RN_Z1, c.expandedTop[2], r.rs.FEED);
   }
   return a;
 }

@@ -121,6 +121,12 @@ void setFormat(Run& r, RegName n, int code) {
 // FROM, whose sequence then codes millimetres). The machine's lengths and
 // feeds the configuration gave in inches follow the output units.
 void outputUnits(Run& r, bool metric) {
+  // Once the tool has moved, the control runs in the units it was told:
+  // only SET/UNITS changes them (with the units code and every number).
+  if (r.loop.moved && metric != metricOutput(r)) {
+    error(r, Msg::UnitsMismatch, r.st.ISN);
+    return;
+  }
   r.ch.UNITOT.set(metric ? "MM" : "IN");
   r.is.MCHTOL = metric ? 3 : 4;
   for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);

@@ -67,6 +67,7 @@ void scaleHeld(Run& r, double k) {
   }
   for (std::size_t i = 1; i <= 2; ++i) scale(r.tl.SETOOL[i], k);
   for (double Cycle::*f : kCycleLengths) scale(r.cyc.*f, k);
+  for (double& v : r.cyc.expandedTop) scale(v, k);
   probeUnits(r, k);
   if (r.prog->routines.scaleLengths) r.prog->routines.scaleLengths(r, k, kAllHeld);
 }

@@ -411,9 +411,20 @@ void bLimits(Run& r, double b) {
   }
 }
 
-// The restart sequence at the point, with the heads already at the move's
-// angles; what it leaves to do, the move does.
-void restart(Run& r, MoveOut& m) {
+// The Z of the pivot with the tip at the height `z` (the machine's Z, as a
+// retract height is written on the other machines) and the tool along `a`:
+// the compensation along the tool axis, the Z shift taken off, as a move
+// places it; rounded as the blocks write it.
+double pivotHeight(Run& r, double z, const Vec3& a) {
+  return rounded(r, z + compensation(r) * a[2] - head(r).zShift, r.is.MCHTOL);
+}
+
+// The restart sequence at the point with the tool along `a` (as the cutter
+// path has it), with the heads already at the move's angles; what it
+// leaves to do, the move does. After a retract the tool comes in at the
+// height the sequence left its tip at, the pivot placed for it along the
+// move's tool axis.
+void restart(Run& r, MoveOut& m, const Vec3& a) {
   HeadState& h = head(r);
   r.reg.preset(RN_F1, r.rs.FEED);
   r.reg.preset(RN_S1, r.rs.SPDRPM);
@@ -426,7 +437,8 @@ void restart(Run& r, MoveOut& m) {
   }
   h.CTOTAL = m.C;
   const bool cuts = !rapid(r) && !r.cyc.LCYCMV && !r.cyc.LCYCON;
-  RESTAR(r, m.X, m.Y, restartHeight(r, m, cuts), m.B, m.C);
+  const double z = restartsFromStanding(r, cuts) ? pivotHeight(r, r.reg.value(RN_Z1), a) : m.Z;
+  RESTAR(r, m.X, m.Y, z, m.B, m.C);
   restartRecheck(r, m);
   // The next feed move writes its feed: the last F word counts as -1 (the
   // value F1 holds stays).
@@ -545,7 +557,10 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
   m.zUp = m.chgZ && m.Z > r.reg.value(RN_Z1);
   m.moves = m.chgX || m.chgY || m.chgZ || m.chgB || m.chgC;
 
-  if (r.fl.LRESTR) restart(r, m);
+  // After a tool change an expanded cycle's hole is due as at its first
+  // point: the restart brings the new tool to its R level.
+  if (r.fl.LRESTR && h.expandCycle && r.cyc.LCYCON) r.cyc.LCYCMV = true;
+  if (r.fl.LRESTR) restart(r, m, a);
 
   Cycle& cyc = r.cyc;
   bool written = true;
@@ -631,6 +646,13 @@ void done(Run& r) {
 }
 
 }  // namespace
+
+double retractZ(Run& r, double z) {
+  // Along the last tool axis, as the cutter path turned it.
+  Vec3 p{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]}, a{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  cutterPath(r, p, a);
+  return pivotHeight(r, z, a);
+}
 
 double standing(const Run& r, RegName n) {
   const double v = r.reg.value(n);

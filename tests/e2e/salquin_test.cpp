@@ -318,8 +318,9 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
       "FINI\n");                          // 32
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
   // The restart writes the offset given while it waited; X a radius until
-  // XCOORD,DIAMTR. MODE/MM gives X three decimals and the feed per
-  // revolution four. The origin shift moves Z by 0.5 and X by 0.25 (before
+  // XCOORD,DIAMTR. MODE/MM after the first move is refused (the control
+  // was told inches): the numbers stay inches, in their formats. The origin
+  // shift moves Z by 0.5 and X by 0.25 (before
   // doubling). The optional skip marks the block; OPSKIP/OFF arms the
   // restart, whose blocks follow unmarked. After the reference return the
   // next move writes every axis: the control no longer stands at the last Z
@@ -356,15 +357,16 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
   // ORIGIN/FIXTUR,m,ADJUST,a,b,c: X by a, Z by b.
   EXPECT_TRUE(has(lst, "<<<< X-AXIS LIMITS =      -3.0000      2.0000"));
   EXPECT_TRUE(has(lst, "<<<< Z-AXIS LIMITS =     -13.0000     -2.0000"));
+  EXPECT_TRUE(has(lst, "!!! ERROR!  - UNITS NOT SAME AS MACHIN UNITS --  ISN =    11"));
   EXPECT_TRUE(has(lst, "!!! ERROR!  - SYNTAX, PARAMETER WORD EXPECTED -  ISN =    21"));
   EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   YAXIS  ISN =    22"));
   EXPECT_TRUE(has(lst, "%%% ERROR INVALID PARAMETER ===> XAXIS           "));
   EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   ZANAL  ISN =    27"));
-  // The console: the message lines and the GOHOME error line; three errors
+  // The console: the message lines and the GOHOME error line; four errors
   // counted by the message routine and one by GOHOME itself.
   const std::string con = p.res.console;
   EXPECT_NE(con.find("\n %%% ERROR INVALID PARAMETER ===> XAXIS           \n"), std::string::npos) << con;
-  EXPECT_NE(con.find("\n   4 ERRORS FOUND DURING POSTPROCESSING\n"), std::string::npos) << con;
+  EXPECT_NE(con.find("\n   5 ERRORS FOUND DURING POSTPROCESSING\n"), std::string::npos) << con;
 }
 
 // The configuration reader: the lathe's register names (no A3, M10 read as

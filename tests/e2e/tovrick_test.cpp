@@ -699,17 +699,17 @@ TEST(TovrickMotion, OffsetsScaleCompensationAndRetract) {
                         "N13 X4. ",
                         // The axis 0.6,0,0.8 is reported; the point goes as programmed.
                         "N14 X3. ",
-                        // RETRCT: the clearance plane 2 at rapid; RETRCT/5 and then
-                        // the plane, each less the tool length 4.
+                        // RETRCT: the clearance plane 2 at rapid, which takes the
+                        // RAPID; RETRCT/5 and then the plane (G0 still in force),
+                        // each less the tool length 4.
                         "N15 G0 Z2. ",
                         "N16 Z1. ",
                         "N17 Z-2. ",
                         // FIXTUR,3 with no restart due: written at once.
                         "N18 G56 ",
-                        // The rapid still pending rises (5 - 2); it ends with that
-                        // point.
-                        "N19 Z3. ",
-                        "N20 G1 X4. ",
+                        // No rapid pending: the move rises (5 - 2) at the feed.
+                        "N19 G1 Z3. ",
+                        "N20 X4. ",
                         "N21 M5 M9 ",
                         "N22 M2 ",
                     }));
