@@ -96,6 +96,7 @@ void PPINIT(Run& r) {
   s.UNITFC = 1;
   r.loop.partHeld = 0;
   r.loop.heldMetric = false;
+  r.loop.minFeedGiven = false;
 
   Geom& g = r.geo;
   g.LOADPT = {0, 0, 10, 0};
@@ -112,6 +113,8 @@ void PPINIT(Run& r) {
   r.op.NCOUTA = {};
   r.op.heldPositioning = kUnset;
   r.op.spindleStopped = false;
+  r.op.spindleOffWarned = false;
+  r.op.spindleOffByProgram = false;
   r.op.restartAfterRetract = false;
   g.TRANS = {};
   g.ORIGIN = {};
