@@ -97,6 +97,7 @@ void PPINIT(Run& r) {
   r.loop.partHeld = 0;
   r.loop.heldMetric = false;
   r.loop.moved = false;
+  r.loop.minFeedGiven = false;
 
   Geom& g = r.geo;
   g.LOADPT = {0, 0, 10, 0};
@@ -113,6 +114,8 @@ void PPINIT(Run& r) {
   r.op.NCOUTA = {};
   r.op.heldPositioning = kUnset;
   r.op.spindleStopped = false;
+  r.op.spindleOffWarned = false;
+  r.op.spindleOffByProgram = false;
   r.op.restartAfterRetract = false;
   g.TRANS = {};
   g.ORIGIN = {};

@@ -175,6 +175,7 @@ using PointMap = Vec3 (*)(const Run&, PointUse, const Vec3&);
 enum class Held : unsigned {
   Part, XLimits, YLimits, ZLimits, MaxFeed, MinFeed, Rapid, Clearance, ClipZ,
   LoadPoint, Pivot, CutDepth, Strokes, WHome, ZShift,
+  FeedRegisters,  // the feed limits of the F1 and F2 register lines, where the machine holds feeds to them
 };
 using HeldSet = unsigned;
 constexpr HeldSet heldBit(Held g) { return 1u << static_cast<unsigned>(g); }

@@ -82,6 +82,10 @@ struct LoopState {
   // A motion statement has been taken: the control moves in the units it
   // was told (reset by PPINIT).
   bool moved = false;
+  // A statement (of the configuration or the part program) gave the
+  // smallest feed. The machine's own start value is a feed in the output
+  // units, whichever they are: it follows no change of units.
+  bool minFeedGiven = false;
   // The main pass ahead of the FROM, where statements there changed the
   // units (the FROM pre-pass left the last of them in force): the unit
   // factor and the output units in force at the statement's own place.

@@ -168,6 +168,13 @@ struct OutPos {
   // A machine sequence (a retract, a return home) stopped the spindle the
   // program has turning, and no spindle word has started it again.
   bool spindleStopped = false;
+  // A spindle statement stopped the spindle (the turning centre's, which
+  // keeps the direction for SPINDL/ON), and no block has started it since.
+  bool spindleOffByProgram = false;
+  // A cut with the spindle stopped (or never started) has been reported
+  // since the spindle last stood still: the next one is not, until a
+  // spindle word starts it and it stops again.
+  bool spindleOffWarned = false;
   // The restart due follows a retract or home sequence (not a tool change):
   // a move that cuts comes down at its feed from where the tool stands.
   bool restartAfterRetract = false;

@@ -522,6 +522,26 @@ bool endFromGoto(Run& r, Vec3& e, std::string_view complaint, Ahead& a) {
   return false;
 }
 
+// A turn count n makes the tool reach the end point the n-th time: n - 1
+// whole turns and the sweep from the start to the end, where the program
+// counts the turns of its helices so.
+void sweepTurns(Run& r) {
+  const Geom& g = r.geo;
+  RState& s = r.rs;
+  // The record's plane, its first axis as x and its second as y.
+  const std::size_t a = r.is.ICPLAN == 1 ? 1 : r.is.ICPLAN == 2 ? 2 : 0;
+  const std::size_t b = r.is.ICPLAN == 1 ? 2 : r.is.ICPLAN == 2 ? 0 : 1;
+  auto inPlane = [&](const Vec3& p) { return Vec3{p[a], p[b], 0.0}; };
+  const int idir = s.CIRDIR >= 0.0 ? 1 : 2;
+  const double sweep = std::fabs(LLANG(inPlane(g.CIRPT), inPlane(g.CSTPT), inPlane(g.CIREND), idir)) / 360.0;
+  if (sweep > kSweepMin && r.prog->circle.sweepTurns) {
+    s.NTURNS = s.NTURNS - 1.0 + sweep;
+    Line ln;
+    ln.A(" NTURNS = ").F(s.NTURNS, 12, 4);
+    r.lst(ln);
+  }
+}
+
 // Layout 1: canonical CIRCLE with radius, the end point on the next statement.
 void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
   Geom& g = r.geo;
@@ -556,14 +576,7 @@ void canonical(Run& r, const Layout& l, const std::array<double, 6>& startClast)
   // (The sum is taken in the frame the blocks are written in.)
   if (axisSum) axisSumDirection(r);
 
-  const int idir = s.CIRDIR >= 0.0 ? 1 : 2;
-  const double sweep = std::fabs(LLANG(g.CIRPT, g.CSTPT, g.CIREND, idir)) / 360.0;
-  if (sweep > kSweepMin && r.prog->circle.sweepTurns) {
-    s.NTURNS = s.NTURNS - 1.0 + sweep;
-    Line ln;
-    ln.A(" NTURNS = ").F(s.NTURNS, 12, 4);
-    r.lst(ln);
-  }
+  sweepTurns(r);
   if (planeOrXY(r, startClast)) writeRecord(r, startClast);
 }
 
@@ -719,6 +732,7 @@ void drive(Run& r, const Layout& l, const std::array<double, 6>& startClast) {
     return;
   }
   s.CIRDIR = driveDirection(r);
+  if (l.turn) sweepTurns(r);
   writeRecord(r, startClast);
 }
 
@@ -1049,9 +1063,6 @@ void PPCIRC(Run& r) {
     return;
   }
   const CircleRules& rules = r.prog->circle;
-  // Cutting with the spindle off (the warning can be switched off by
-  // SET/NOSPIN,WARNG,OFF where the program has it).
-  if (r.is.ISPDIR == 0 && r.fl.LNOSPW) warn(r, Msg::SpindleOff, r.st.ISN);
   if (rules.planeChecked && (r.is.ICPLAN < 1 || r.is.ICPLAN > 3)) {
     error(r, Msg::InvalidCircularPlane, r.st.ISN);
     return;

@@ -108,9 +108,11 @@ const Case kCases[] = {
   {"HelixTurnsWithRadiusSet", {10, 0, 0}, "INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,3,INTOF,(LINE/0,0,0,10,0,-3)\n",
    {"G17", "G03 X10. Y0. Z-1. I-10. J0.", "X10. Y0. Z-2. I-10. J0.", "X10. Y0. Z-3. I-10. J0."},
    [](Run& r) { r.fl.LCRAD = true; }},
-  // Two and a half turns: two whole turns, then the half turn to the end.
+  // A turn count of 2.5 to an end half a turn on, as a circle record's
+  // TIMES,2.5 counts it: two whole turns down to the end's depth, then the
+  // half turn to the end.
   {"HelixPartTurn", {10, 0, 0}, "INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,2.5,INTOF,(LINE/0,0,0,-10,0,-5)\n",
-   {"G17", "G03 X10. Y0. Z-2. I-10. J0.", "X10. Y0. Z-4. I-10. J0.", "X-10. Y0. Z-5. I-10. J0."}},
+   {"G17", "G03 X10. Y0. Z-2.5 I-10. J0.", "X10. Y0. Z-5. I-10. J0.", "X-10. Y0. I-10. J0."}},
   // A PITCH statement sets the depth per turn, but no turn goes below the
   // end point: the third turn stays at its depth.
   {"HelixPitch", {10, 0, 0}, "INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,3,INTOF,(LINE/0,0,0,10,0,-3)\n",

@@ -350,6 +350,14 @@ bool numberAfter(Run& r, int k, double& v) {
   return true;
 }
 
+// A cycle feed given per revolution (or by a thread's lead), `perRev` in
+// the output units: the feed at the speed `rpm`, and the feed per
+// revolution kept for the next speed.
+void perRevolution(Cycle& c, double perRev, double rpm) {
+  c.CYFPR = perRev;
+  c.CYFEED = perRev * rpm;
+}
+
 // One modifier at word k; k moves past the words it takes. False: the
 // statement ends with the error reported.
 bool modifier(Run& r, const Key& key, int& k) {
@@ -408,8 +416,11 @@ bool modifier(Run& r, const Key& key, int& k) {
   switch (key.eff) {
     case Eff::Clear: c.ZCLR = v * u; break;
     case Eff::Depth: c.ZDPTH = r.prog->cycle.depthUnsigned ? std::fabs(v * u) : v * u; break;
-    case Eff::FeedMin: c.CYFEED = v * u; break;
-    case Eff::FeedRev: c.CYFEED = v * u * rpm; break;
+    case Eff::FeedMin:
+      c.CYFEED = v * u;
+      c.CYFPR = 0.0;
+      break;
+    case Eff::FeedRev: perRevolution(c, v * u, rpm); break;
     case Eff::CskDia: c.CSKDIA = v * u; break;
     case Eff::TlAngl: c.CSKANG = v / kDegPerRadSingle; break;
     case Eff::Step: c.CYSTEP = v * u; break;
@@ -422,13 +433,13 @@ bool modifier(Run& r, const Key& key, int& k) {
       // The lead is 1/v of an inch: in the part program's units, then in
       // the output units, as every other tapping feed.
       const double inch = r.ch.UNITIN == "MM" ? kMmPerInch : 1.0;
-      c.CYFEED = 1.0 / v * inch * u * rpm;
+      perRevolution(c, 1.0 / v * inch * u, rpm);
       break;
     }
-    case Eff::Lead: c.CYFEED = v * u * rpm; break;
+    case Eff::Lead: perRevolution(c, v * u, rpm); break;
     case Eff::TapRev:
       c.CYPTCH = v;
-      c.CYFEED = c.CYPTCH * u * rpm;
+      perRevolution(c, c.CYPTCH * u, rpm);
       break;
     case Eff::Diam: c.CYDIAM = v * u; break;
     case Eff::HelPitch: c.CYHPIT = v * u; break;
@@ -478,6 +489,20 @@ bool feedWritable(Run& r, double f, Msg err) {
   return false;
 }
 
+// The cycle feed held within the machine's feed limits, where the machine
+// holds it there.
+void feedWithinLimits(Run& r) {
+  Cycle& c = r.cyc;
+  if (!r.prog->cycle.armFeedLimits) return;
+  if (c.CYFEED > r.rs.FEDMAX) {
+    warn(r, Msg::FeedAboveMaximum, r.st.ISN);
+    c.CYFEED = r.rs.FEDMAX;
+  } else if (c.CYFEED < r.rs.FEDMIN) {
+    warn(r, Msg::FeedBelowMinimum, r.st.ISN);
+    c.CYFEED = r.rs.FEDMIN;
+  }
+}
+
 // End of a statement that armed a cycle: countersink depth, the values the
 // cycle needs, the feed limits, a feed the control can run.
 void arm(Run& r, Type t, bool typed) {
@@ -502,15 +527,7 @@ void arm(Run& r, Type t, bool typed) {
   // tap (raising the feed to a limit would cut another thread).
   if (typed && t == T_TAP && !feedWritable(r, c.CYFEED, Msg::InvalidValue)) return;
   if (typed && !cycleValues(r, t)) return;
-  if (r.prog->cycle.armFeedLimits) {
-    if (c.CYFEED > r.rs.FEDMAX) {
-      warn(r, Msg::FeedAboveMaximum, r.st.ISN);
-      c.CYFEED = r.rs.FEDMAX;
-    } else if (c.CYFEED < r.rs.FEDMIN) {
-      warn(r, Msg::FeedBelowMinimum, r.st.ISN);
-      c.CYFEED = r.rs.FEDMIN;
-    }
-  }
+  feedWithinLimits(r);
   if (!feedWritable(r, c.CYFEED, Msg::FeedBelowMinimum)) return;
   c.LCYCMV = true;
   if (typed) c.valid = true;
@@ -644,6 +661,7 @@ void statement(Run& r) {
     c.CYCTYP.set(w.sub(1, 6));
     c.CYRETN = r.gm.GRTRPL;
     c.CYFEED = r.rs.FEED;
+    c.CYFPR = 0.0;
     c.CYDWEL = 0.0;
     if (t == T_TAP) {
       c.CYCCOD = r.is.ISPDIR >= 1 ? r.gm.GCYC84 : r.gm.GCYC74;
@@ -677,6 +695,7 @@ void statement(Run& r) {
         c.ZDPTH = st.PARAM[3] * u;
         c.ZCLR = st.PARAM[4] * u;
         c.CYFEED = st.PARAM[5] * u;
+        c.CYFPR = 0.0;
         c.valid = c.LCYCMV = feedWritable(r, c.CYFEED, Msg::FeedBelowMinimum);
         return;
       }
@@ -1046,6 +1065,18 @@ void cycleBack(Run& r, const CycleAside& aside) {
   Cycle& c = r.cyc;
   c.LCYCON = aside.active;
   c.LCYCMV = aside.armed || (aside.active && aside.cancelled);
+}
+
+void cycleFollowsSpeed(Run& r) {
+  Cycle& c = r.cyc;
+  if (!(c.CYFPR > 0.0) || !(r.rs.SPDRPM > 0.0)) return;
+  const double before = c.CYFEED;
+  c.CYFEED = c.CYFPR * r.rs.SPDRPM;
+  feedWithinLimits(r);
+  if (c.CYFEED == before) return;
+  // The control drills the next hole of the cycle it holds at the feed it
+  // read last: the cycle goes out whole again with the new feed.
+  if (c.LCYCON && c.CYCCOD < kHelicalCycle) c.LCYCMV = true;
 }
 
 void PPCYCL(Run& r, int icase) {

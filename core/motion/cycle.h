@@ -33,6 +33,11 @@ bool cancelOnControl(Run& r);
 // itself whole at its next point, as at its first.
 void cycleLeftControl(Run& r, bool zWritten);
 
+// The spindle speed changed: a cycle feed given per revolution or by a
+// thread's lead is the feed at the new speed, and an active canned cycle
+// states itself whole at its next point with it.
+void cycleFollowsSpeed(Run& r);
+
 // A move that is no point of the cycle (an arc) while a cycle is armed or
 // active: the cycle stands aside for it. A canned cycle the control holds
 // is cancelled and the tool taken from the level the last hole left it at

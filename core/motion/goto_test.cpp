@@ -347,6 +347,7 @@ TEST_P(TwoSolutions, ChoosesWindsAndKeepsWithinTheTravel) {
   r.rot.ROTB = s.startC;
   r.rot.ROTC = s.startC / (180.0 / static_cast<double>(3.14159265358979f));
   r.fl.LFEDON = false;
+  r.is.ISPDIR = 1;  // the spindle turns for the feed move
   stmt(std::string("GOTO/0,0,0,") + s.axis);
   EXPECT_DOUBLE_EQ(r.reg.value(RN_B1), s.b);
   EXPECT_DOUBLE_EQ(r.reg.value(RN_C1), s.c);
@@ -433,6 +434,7 @@ TEST_F(Goto, CThatNoWindingBringsWithinItsTravelIsAnError) {
   r.rot.CMIN = 0;
   r.rot.CMAX = 100;
   r.fl.LFEDON = false;
+  r.is.ISPDIR = 1;  // the spindle turns for the feed move
   stmt("GOTO/0,0,0,-0.6123724,0.3535534,0.7071068");
   EXPECT_EQ(r.ctl.NERR, 1);
   EXPECT_EQ(t.con.out, " %%% ERROR - C-AXIS OUT OF LIMITS\n");
@@ -533,6 +535,7 @@ TEST_F(Goto, WrittenPositionTurnedBackGivesTheProgrammedPointAndAxis) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_real_distribution<double> coord(-8.0, 8.0);
   r.fl.LFEDON = false;
+  r.is.ISPDIR = 1;  // the spindle turns for the feed moves
   // Travel wide enough for the turned points: no travel message.
   r.rs.XMIN = r.rs.YMIN = r.rs.ZMIN = -100;
   r.rs.XMAX = r.rs.YMAX = r.rs.ZMAX = 100;
@@ -607,6 +610,7 @@ TEST_F(Goto, TracutMovesPointAndAxisBeforeTheTables) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_real_distribution<double> coord(-6.0, 6.0);
   r.fl.LFEDON = false;
+  r.is.ISPDIR = 1;  // the spindle turns for the feed moves
   r.rs.XMIN = r.rs.YMIN = r.rs.ZMIN = -100;
   r.rs.XMAX = r.rs.YMAX = r.rs.ZMAX = 100;
   r.geo.ORIGIN = {1.5, -2.0, 0.25};

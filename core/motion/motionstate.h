@@ -37,6 +37,7 @@ struct Cycle {
   double ZCLR = 0;      // clearance: the R plane above the point
   double CYSTEP = 0;    // peck step of DEEP and BRKCHP
   double CYFEED = 0;    // cycle feed per minute
+  double CYFPR = 0;     // the cycle feed per revolution (a lead) it was given as; 0: given per minute
   double CYDWEL = 0;    // dwell at the bottom, seconds (0: none)
   double CYPTCH = 0;    // tapping pitch as written
   bool LCYCMV = false;  // armed: the next milling point is the first point of the cycle (of a helical cycle: every point)

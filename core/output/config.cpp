@@ -625,6 +625,8 @@ void PPMACH(Run& r) {
   sequenceRegister(r);
   readSyntax(r);
   r.f.cfg.close();
+  // The feed limits of the register lines are the configuration's feeds.
+  scaleFeedRegisters(r, lengths);
   // Feeds are rounded as the F word writes them, whether or not MACHIN/
   // names the units (which then choose the format again).
   feedRounding(r);

@@ -75,6 +75,7 @@ TEST(Mode, TheConfigurationsLengthsFollowTheUnitsNamedThePartProgramsStay) {
   // The configuration's (inches).
   s.XMIN = -20, s.XMAX = 20, s.YMIN = -10, s.YMAX = 10, s.ZMIN = -12, s.ZMAX = 6;
   s.FEDMAX = 200, s.FEDMIN = 1, s.RAPRAT = 300, s.CLRPLN = 1, s.CLIPZ = 98, s.CUTDP = 0.1;
+  t.r.loop.minFeedGiven = true;  // (its FEDRAT/MINIPM line)
   t.r.geo.LOADPT = {0, 0, 4, 0};
   // The part program's, in millimetres, and the feed and the place it
   // stands at.

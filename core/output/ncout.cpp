@@ -12,6 +12,7 @@
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/output/output.h"
+#include "core/output/units.h"
 
 namespace zem {
 
@@ -302,11 +303,17 @@ bool cuts(const Run& r, const int* words, int n) {
   bool position = false;
   for (RegName a : {RN_X1, RN_Y1, RN_Z1}) position = position || wrote(words, n, R.idx(a));
   if (!position) return false;
-  const double g1 = R.value(RN_G1);
-  if (g1 == r.gm.GLINR || g1 == r.gm.GCIRCW || g1 == r.gm.GCIRCC) return true;
+  // A canned cycle's own block drills.
   const double g9 = R.value(RN_G9);
-  return g9 > kUnset && g9 != r.gm.GCYOFF;
+  if (wrote(words, n, R.idx(RN_G9)) && g9 > kUnset && g9 != r.gm.GCYOFF) return true;
+  const double g1 = R.value(RN_G1);
+  if (g1 == r.gm.GLINR || g1 == r.gm.GCIRCW || g1 == r.gm.GCIRCC || g1 == r.gm.GTHRED) return true;
+  // A position the control drills at, the cycle in force.
+  return r.cyc.onControl && g1 != r.gm.GRAPID && g9 > kUnset && g9 != r.gm.GCYOFF;
 }
+
+// The spindle stands still: never started, or stopped by the part program.
+bool spindleStill(const Run& r) { return r.is.ISPDIR == 0 || r.op.spindleOffByProgram; }
 
 // The codes that end a canned cycle on the control: a motion code of the
 // same group, or the cancel code.
@@ -599,23 +606,35 @@ void NCOUT(Run& r, std::string_view text) {
   }
 
   // A cut while the spindle stands still where a machine sequence stopped
-  // it: an error, reported at the first such cut. A spindle word that
-  // starts it (this block's too) ends that.
-  if (const int m3 = R.idx(RN_M3); m3 > 0 && wrote(words, nwords, m3) && R.r[m3].VARNIC != r.gm.MSPOFF)
-    r.op.spindleStopped = false;
-  if (r.op.spindleStopped && r.is.ISPDIR != 0 && !literal && cuts(r, words, nwords)) {
-    r.op.spindleStopped = false;
-    error(r, Msg::SpindleOff, r.st.ISN);
+  // it: an error, reported at the first such cut. A cut with the spindle
+  // stopped or never started: a warning (unless SET/NOSPIN,WARNG,OFF), at
+  // the first cut of the stretch. A spindle word that starts it (this
+  // block's too) ends either.
+  if (const int m3 = R.idx(RN_M3); m3 > 0 && wrote(words, nwords, m3)) {
+    const double code = R.r[m3].VARNIC;
+    if (code != r.gm.MSPOFF) r.op.spindleStopped = false;
+    if (code == r.gm.MSPCW || code == r.gm.MSPCCW) r.op.spindleOffWarned = r.op.spindleOffByProgram = false;
+  }
+  if (!literal && cuts(r, words, nwords)) {
+    if (r.op.spindleStopped && r.is.ISPDIR != 0) {
+      r.op.spindleStopped = false;
+      r.op.spindleOffWarned = true;
+      error(r, Msg::SpindleOff, r.st.ISN);
+    } else if (!r.op.spindleOffWarned && r.fl.LNOSPW && spindleStill(r)) {
+      r.op.spindleOffWarned = true;
+      warn(r, Msg::SpindleOff, r.st.ISN);
+    }
   }
 
   // 11. Program size and time. The move is measured from the position at
-  // the start of the statement; a rapid move runs at 200 units a minute.
+  // the start of the statement; a rapid move runs at the rapid rate the
+  // time is counted with.
   r.ctl.NBYTES += len;
   if (r.prog->routines.moveTime) {
     r.rs.BLKTIM += r.prog->routines.moveTime(r, inc[0], inc[1], inc[2]);
   } else {
     const double length = std::sqrt(inc[0] * inc[0] + inc[1] * inc[1] + inc[2] * inc[2]);
-    const double rate = R.value(RN_G1) == 0.0 ? 200.0 : static_cast<double>(static_cast<float>(r.rs.FEED));
+    const double rate = R.value(RN_G1) == 0.0 ? rapidTimeRate(r) : static_cast<double>(static_cast<float>(r.rs.FEED));
     if (length <= 100000.0 && rate > 0) r.rs.BLKTIM += length / rate;
   }
   r.rs.TOTTIM += r.rs.BLKTIM;

@@ -20,6 +20,7 @@ struct Out {
     test::millRegisters(r);
     t.openNc();
     r.is.LSTMOD = 0;  // only the tests of the listing look at it
+    r.is.ISPDIR = 1;  // the spindle turns: a feed block cuts with it
   }
   void set(RegName n, double v) { r.reg.set(n, v); }
   std::vector<std::string> nc() { return t.nc(); }

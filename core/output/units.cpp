@@ -20,7 +20,7 @@ namespace {
 // clang-format off
 constexpr double RState::*kStateLengths[] = {
   &RState::CUTDIA, &RState::TLLEN,
-  &RState::FEED,   &RState::FEEDPR, &RState::FEDMAX, &RState::FEDMIN, &RState::RAPRAT,
+  &RState::FEED,   &RState::FEEDPR, &RState::FEDMAX, &RState::RAPRAT,
   &RState::CLRPLN, &RState::CLRXY1, &RState::CLRXY2, &RState::CLRYZ1, &RState::CLRYZ2, &RState::CLRZX1, &RState::CLRZX2,
   &RState::CLIPZ,
   &RState::XMIN,   &RState::XMAX,   &RState::YMIN,   &RState::YMAX,   &RState::ZMIN,   &RState::ZMAX,
@@ -33,7 +33,7 @@ constexpr Vec3 Geom::*kGeomPoints[] = {
 };
 constexpr double Geom::*kGeomLengths[] = {&Geom::PIVOTA, &Geom::PIVLEN};
 constexpr double Cycle::*kCycleLengths[] = {
-  &Cycle::ZDPTH,  &Cycle::ZCLR,   &Cycle::CYSTEP, &Cycle::CYFEED, &Cycle::initialZ, &Cycle::returnZ,
+  &Cycle::ZDPTH,  &Cycle::ZCLR,   &Cycle::CYSTEP, &Cycle::CYFEED, &Cycle::CYFPR,    &Cycle::initialZ, &Cycle::returnZ,
   &Cycle::CSKDIA, &Cycle::CYDIAM, &Cycle::CYHPIT, &Cycle::HELSTP, &Cycle::CYZTOP,   &Cycle::RETRAC,
 };
 // The registers whose words are lengths (positions, distances, centres,
@@ -47,9 +47,16 @@ void scale(double& v, double k) {
   if (v > kUnset) v *= k;
 }
 
+// The smallest feed, times k, where a statement gave it.
+void scaleMinFeed(Run& r, double k) {
+  if (r.loop.minFeedGiven) scale(r.rs.FEDMIN, k);
+}
+
 // Every length and feed the run holds, times k.
 void scaleHeld(Run& r, double k) {
   for (double RState::*f : kStateLengths) scale(r.rs.*f, k);
+  scaleMinFeed(r, k);
+  scaleFeedRegisters(r, k);
   for (Vec3 Geom::*p : kGeomPoints)
     for (double& v : r.geo.*p) scale(v, k);
   for (double Geom::*f : kGeomLengths) scale(r.geo.*f, k);
@@ -84,7 +91,7 @@ constexpr HeldGroup kConfigGroups[] = {
   {Held::YLimits,   [](Run& r, double k) { scale(r.rs.YMIN, k); scale(r.rs.YMAX, k); }},
   {Held::ZLimits,   [](Run& r, double k) { scale(r.rs.ZMIN, k); scale(r.rs.ZMAX, k); }},
   {Held::MaxFeed,   [](Run& r, double k) { scale(r.rs.FEDMAX, k); }},
-  {Held::MinFeed,   [](Run& r, double k) { scale(r.rs.FEDMIN, k); }},
+  {Held::MinFeed,   scaleMinFeed},
   {Held::Rapid,     [](Run& r, double k) { scale(r.rs.RAPRAT, k); }},
   {Held::Clearance, [](Run& r, double k) {
      for (double RState::*f : {&RState::CLRPLN, &RState::CLRXY1, &RState::CLRXY2, &RState::CLRYZ1,
@@ -99,6 +106,7 @@ constexpr HeldGroup kConfigGroups[] = {
      scale(r.geo.PIVLEN, k);
    }},
   {Held::CutDepth,  [](Run& r, double k) { scale(r.rs.CUTDP, k); }},
+  {Held::FeedRegisters, scaleFeedRegisters},
 };
 // clang-format on
 
@@ -113,6 +121,17 @@ void scaleConfigHeld(Run& r, double k) {
 
 }  // namespace
 
+void scaleFeedRegisters(Run& r, double k) {
+  if (!r.prog->cfg.regFeedLimits) return;
+  for (double RState::*f : {&RState::FPMMIN, &RState::FPMMAX, &RState::FPRMIN, &RState::FPRMAX}) scale(r.rs.*f, k);
+  for (RegName n : kFeedRegs) {
+    if (const int i = r.reg.idx(n); i > 0) {
+      scale(r.reg.r[i].REGMIN, k);
+      scale(r.reg.r[i].REGMAX, k);
+    }
+  }
+}
+
 bool metricOutput(const Run& r) {
   if (r.ch.UNITOT == "NA") return r.ch.UNITIN == "MM";
   return r.ch.UNITOT == "MM";
@@ -122,6 +141,11 @@ double unitFactor(const Run& r) {
   const bool in = r.ch.UNITIN == "MM", out = r.ch.UNITOT == "MM";
   if (in == out) return 1.0;
   return out ? kMmPerInch : kInchPerMm;
+}
+
+double rapidTimeRate(const Run& r) {
+  constexpr double kRapidTimeRate = 200.0;
+  return r.loop.heldMetric ? kRapidTimeRate * kMmPerInch : kRapidTimeRate;
 }
 
 double unitsCode(const Run& r) { return metricOutput(r) ? r.gm.GMETRC : r.gm.GINCH; }

@@ -20,6 +20,16 @@ double unitFactor(const Run& r);
 // metric code): what the FROM sequence and a change of units write.
 double unitsCode(const Run& r);
 
+// The feed limits of a machine that holds its feeds to the ranges of its
+// F1 and F2 register lines (and those ranges, which the block output checks
+// the words against), times k: the configuration gives them in its own
+// units, as its other feeds.
+void scaleFeedRegisters(Run& r, double k);
+
+// The rate a rapid move is timed at: 200 a minute in the configuration's
+// units (inches), in the units its lengths and feeds are held in.
+double rapidTimeRate(const Run& r);
+
 // A statement of the part program changed the output units; `wasMetric`
 // is what they were before it. A change between inches and millimetres:
 // - a canned cycle the control holds is cancelled (its levels were read in

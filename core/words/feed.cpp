@@ -228,6 +228,7 @@ void PPFEDR(Run& r) {
       return;
     case FKey::Min:
       s.FEDMIN = v * heldFactor(r, Held::MinFeed);
+      r.loop.minFeedGiven = true;
       return;
     case FKey::Scale:
       s.FEDSCL = v;

@@ -13,6 +13,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
@@ -168,8 +169,9 @@ void PPSPIN(Run& r) {
     NCOUT(r);
   }
 
-  // Feed per revolution follows the speed.
+  // Feed per revolution follows the speed, the cycle's too.
   if (r.is.IFMODE < 0) perRevolutionFeed(r);
+  cycleFollowsSpeed(r);
 }
 
 }  // namespace zem

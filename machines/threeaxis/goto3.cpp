@@ -269,7 +269,6 @@ bool feedMove(Run& r, MoveOut& m, double feed) {
     m.chgX = m.chgY = m.chgZ = true;
   }
   if (!m.moves && scale == 1.0) return true;
-  if (r.is.ISPDIR == 0 && r.fl.LNOSPW) warn(r, Msg::SpindleOff, r.st.ISN);
   // Feed per minute (the feed-mode word goes out when its last word was
   // another; the test reads the positioning register, as the machine's
   // documentation has it).

@@ -146,7 +146,6 @@ void PPCIRC(Run& r) {
   }
   requireAxes(r, {RN_X1, RN_Z1});
   if (!arcCentreRegisters(r, RN_I1, RN_K1)) return;
-  if (r.is.ISPDIR == 0) warn(r, Msg::SpindleOff, r.st.ISN, " ");
   toStart(r);
   feedWords(r);
   r.fl.LRAPID = false;

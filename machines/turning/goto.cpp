@@ -120,7 +120,7 @@ double moveTime(const Run& r, double dx, double, double dz) {
   const double length = std::sqrt(radial * radial + dz * dz);
   if (!(length <= 100000.0)) return 0.0;
   const double code = r.reg.value(RN_G1);
-  if (code == r.gm.GRAPID) return length / 200.0;
+  if (code == r.gm.GRAPID) return length / rapidTimeRate(r);
   double rate = 0.0;
   if (code == r.gm.GTHRED || r.reg.value(RN_G5) == r.gm.GFPREV) {
     // Per revolution: the lead or feed times the spindle speed.

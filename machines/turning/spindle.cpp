@@ -10,6 +10,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
@@ -135,6 +136,7 @@ void PPSPIN(Run& r) {
     r.reg.set(RN_M3, r.gm.MSPOFF);
     NCOUT(r);
     lt.ISPMOD = 0;
+    r.op.spindleOffByProgram = true;
     return;
   }
   if (n >= 2 && w2.starts("ON")) {
@@ -186,6 +188,8 @@ void PPSPIN(Run& r) {
     r.reg.set(RN_S1, v);
   }
 
+  // A cycle feed per revolution or by lead follows the speed.
+  cycleFollowsSpeed(r);
   if (r.fl.LRESTR) {
     // The restart block writes the spindle.
     r.reg.unmark(RN_S1);

@@ -392,6 +392,50 @@ TEST(ArcReadback, QuadrantBlocksInTheArcsOwnPlane) {
   for (const Case& c : cases) check(c);
 }
 
+// A turn count means the same on every mill: a helix about (0, 0) of
+// radius 1 from (1, 0, 0) to (0, 1, -0.6), counter-clockwise, reaches its
+// end the second time after one whole turn and a quarter (450 degrees),
+// whether the drive statement's ON,2 or the circle record's TIMES,2 counts
+// it (the three-axis machine has no TIMES); the third time after 810. Every
+// arc about the centre, on the circle, none below the end.
+TEST(ArcReadback, TurnCountsMeanTheSameOnEveryMill) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* form;
+    double turned;
+    bool times;  // the circle record with TIMES
+  };
+  const Case cases[] = {
+      {"INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,1),ON,2,INTOF,(LINE/0,0,0,0,1,-.6)\n", 450, false},
+      {"INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,1),ON,3,INTOF,(LINE/0,0,0,0,1,-.6)\n", 810, false},
+      {"INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,1),ON,1,INTOF,(LINE/0,0,0,0,1,-.6)\n", 90, false},
+      {"CIRCLE/0,0,0,0,0,-1,1,0,0,0,0,TIMES,2\nGOTO/0,1,-.6\n", 450, true},
+  };
+  for (const Case& c : cases) {
+    for (const Mill* m : {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}) {
+      if (c.times && m == &kTovrickMill) continue;
+      SCOPED_TRACE(std::string(m->program) + ": " + c.form);
+      Readback rb;
+      readBack(rs, *m, std::string("GOTO/1,0,0,0,0,1\n") + c.form, rb);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const P3 shift = shiftOf(rb.path, {1, 0, 0});
+      const std::vector<PathMove> arcs = arcsOf(rb.path);
+      ASSERT_FALSE(arcs.empty()) << rb.in.get("part.VRX");
+      double turned = 0;
+      for (const PathMove& a : arcs) {
+        expectCentre(a, shift, "helix");
+        EXPECT_NEAR(a.radiusAt(a.to), 1.0, 0.0011);
+        EXPECT_GE(a.to[2], -0.6 + shift[2] - 1e-9) << "below the end";
+        turned += a.turned;
+      }
+      expectNear(arcs.back().to, plus({0, 1, -0.6}, shift), "end");
+      EXPECT_NEAR(turned, c.turned, 0.01) << rb.in.get("part.VRX");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zem::test
 

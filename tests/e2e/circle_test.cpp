@@ -77,9 +77,10 @@ TEST(Circles, ArcsInThreePlanes) {
   EXPECT_TRUE(has(l, "**** HELICAL DEPTH =     0.500000"));
   EXPECT_TRUE(has(l, "**** HELICAL INTERPOLATION ****"));
   EXPECT_TRUE(has(l, "**** HELICAL PITCH =     0.250000"));
-  // The spindle never turns in this program: every arc says so.
+  // The spindle never turns in this program: the first arc says so, once
+  // for the whole stretch of cuts.
   const std::string spindle = "%%% WARNING - MACHINING WITH SPINDLE OFF ------  ISN = ";
-  EXPECT_EQ(std::count_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(spindle, 0) == 0; }), 8);
+  EXPECT_EQ(std::count_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(spindle, 0) == 0; }), 1);
 }
 
 // Canonical CIRCLE records after a GOTO with a tool axis: the axis against

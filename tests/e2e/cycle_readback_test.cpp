@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -416,6 +417,173 @@ TEST(CycleReadback, HelicalCycleAlongATiltedToolIsRefused) {
   const std::regex feed("\\bG0?[123]\\b");
   for (const std::string& l : lines(rb.in.get("part.VRX")))
     EXPECT_FALSE(std::regex_search(l, feed)) << "no feed into the hole: " << l;
+}
+
+// ---------------------------------------------------------------- feeds per revolution and spindle speeds
+
+// The feed of the first feed move down into the hole at (x, y); 0 when no
+// feed move goes down there.
+double feedDownAt(const std::vector<PathMove>& path, double x, double y) {
+  for (const PathMove& m : path)
+    if (m.call == "STRAIGHT_FEED" && m.to[2] < m.from[2] && std::fabs(m.to[0] - x) <= 1e-4 &&
+        std::fabs(m.to[1] - y) <= 1e-4)
+      return m.feed;
+  return 0;
+}
+
+// A cycle feed given per revolution or by a thread's lead is a feed per
+// minute only at one speed: after every change of the spindle speed the
+// next hole is drilled (or tapped) at the feed per revolution times the new
+// speed, on every mill, whether the cycle stays on through the change or
+// is turned off and on again around it. Generated programs: a cycle of
+// one of those feeds at one speed, holes, changes of the speed between
+// them. Read back, each hole is fed down at its own speed's feed.
+TEST(CycleReadback, GeneratedFeedsPerRevolutionFollowTheSpindleSpeed) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Form {
+    const char* statement;  // the cycle statement up to its feed
+    const char* feed;       // the feed word and value, %g of the feed per revolution
+    bool tpi;               // the value is threads per inch
+  };
+  const Form forms[] = {
+      {"CYCLE/TAP,DEPTH,.5,CLEAR,.1,", "TPI,%g", true},
+      {"CYCLE/TAP,DEPTH,.5,CLEAR,.1,", "LEAD,%g", false},
+      {"CYCLE/TAP,DEPTH,.5,CLEAR,.1,", "IPR,%g", false},
+      {"CYCLE/DRILL,DEPTH,.4,CLEAR,.1,", "IPR,%g", false},
+      {"CYCLE/DEEP,DEPTH,.4,CLEAR,.1,STEP,.15,", "IPR,%g", false},
+  };
+  constexpr double kLeads[] = {0.025, 0.04, 0.05, 0.0625};  // 40, 25, 20, 16 to the inch
+  constexpr int kSpeeds[] = {200, 300, 450, 600, 800};
+  const Mill* mills[] = {&kHalvetorMill, &kDrunmereMill, &kTovrickMill};
+  const int count = programCount(18);
+  int reported = 0;
+  for (int n = 0; n < count && reported < 3; ++n) {
+    Draw d(static_cast<std::uint32_t>(n + 1) * 69069u + seedShift());
+    const Mill& mill = *mills[static_cast<std::size_t>(n) % 3];
+    const Form& form = d.pick(forms);
+    const double lead = d.pick(kLeads);
+    int rpm = d.pick(kSpeeds);
+    char feed[40];
+    std::snprintf(feed, sizeof feed, form.feed, form.tpi ? 1.0 / lead : lead);
+    std::ostringstream apt;
+    apt << "SPINDL/RPM," << rpm << ",CLW\nSET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/0,0,1,0,0,1\n"
+        << form.statement << feed << "\n";
+    struct Hole {
+      double x, y, feed;
+    };
+    std::vector<Hole> holes;
+    const int holeCount = 2 + static_cast<int>(d.below(3));
+    for (int h = 0; h < holeCount; ++h) {
+      if (h > 0 && d.below(4) != 0) {
+        // Another speed; now and then with the cycle off around it.
+        int next = d.pick(kSpeeds);
+        if (next == rpm) next = rpm == 200 ? 300 : 200;
+        rpm = next;
+        const bool aside = d.below(3) == 0;
+        if (aside) apt << "CYCLE/OFF\n";
+        apt << "SPINDL/RPM," << rpm << ",CLW\n";
+        if (aside) apt << "CYCLE/ON\n";
+      }
+      const Hole hole{1.0 + h, static_cast<double>(d.below(3)), lead * rpm};
+      apt << "GOTO/" << hole.x << "," << hole.y << ",0\n";
+      holes.push_back(hole);
+    }
+    apt << "CYCLE/OFF\nGOTO/0,0,1\n";
+    SCOPED_TRACE(std::string(mill.program) + ", program " + std::to_string(n) + ":\n" + apt.str());
+    Readback rb;
+    readBack(rs, mill, apt.str(), rb, false, "", true);
+    ASSERT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    std::ostringstream faults;
+    for (const Hole& h : holes) {
+      const double f = feedDownAt(rb.path, h.x + shift[0], h.y + shift[1]);
+      // (The F word's decimals: one on the head-head machine.)
+      if (std::fabs(f - h.feed) > 0.051)
+        faults << "hole at X" << h.x << " Y" << h.y << " fed at " << f << ", not " << h.feed << "\n";
+    }
+    if (faults.str().empty()) continue;
+    ++reported;
+    ADD_FAILURE() << faults.str() << rb.in.get("part.VRX");
+  }
+}
+
+// The tap of the fault as the shop met it, on every mill and the turning
+// centre: 20 threads to the inch at 600 rpm, a second hole after the
+// speed went down to 300 (or, on the turning centre, the cycle turned on
+// again at 200 after a first hole at 300). The second hole's cycle block
+// carries the feed at its own speed; the mills' read back tap it at that
+// feed.
+TEST(CycleReadback, ATapAfterASpeedChangeFollowsItsThread) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const Mill* mill;
+    const char* units;  // on the MACHIN statement
+    const char* feed;   // the tap's lead
+    const char* change; // between the holes
+    double first, second;  // the feeds of the two holes, output units a minute
+    double scale;          // output units per part-program unit
+  };
+  const Case cases[] = {
+      {&kTovrickMill, "", "TPI,20", "SPINDL/RPM,300,CLW\n", 30, 15, 1},
+      {&kTovrickMill, "", "LEAD,.05", "CYCLE/OFF\nSPINDL/RPM,300,CLW\nCYCLE/ON\n", 30, 15, 1},
+      {&kTovrickMill, "", "IPR,.05", "SPINDL/RPM,300,CLW\n", 30, 15, 1},
+      {&kHalvetorMill, "", "TPI,20", "SPINDL/RPM,300,CLW\n", 30, 15, 1},
+      {&kHalvetorMill, ",UNITS,MM,OUT,MM", "MMPR,1.25", "SPINDL/RPM,300,CLW\n", 750, 375, 1},
+      {&kHalvetorMill, "", "LEAD,.05", "CYCLE/OFF\nSPINDL/RPM,300,CLW\nCYCLE/ON\n", 30, 15, 1},
+      {&kDrunmereMill, "", "IPR,.05", "SPINDL/RPM,300,CLW\n", 30, 15, 1},
+      {&kDrunmereMill, ",UNITS,MM,OUT,MM", "MMPR,1.25", "SPINDL/RPM,300,CLW\n", 750, 375, 1},
+      {&kDrunmereMill, "", "TPI,20", "CYCLE/OFF\nSPINDL/RPM,300,CLW\nCYCLE/ON\n", 30, 15, 1},
+  };
+  for (const Case& c : cases) {
+    // Metric programs go to millimetres: the holes 25.4 apart.
+    const double u = std::string(c.units).empty() ? 1.0 : 25.4;
+    MillVariant v(*c.mill, c.units, toolAndSpindle(*c.mill, 600));
+    std::ostringstream apt;
+    apt << "SET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/0,0," << u << ",0,0,1\nCYCLE/TAP,DEPTH," << 0.5 * u << ",CLEAR,"
+        << 0.2 * u << "," << c.feed << "\nGOTO/" << u << "," << u << ",0\n"
+        << c.change << "GOTO/" << 2 * u << "," << u << ",0\nCYCLE/OFF\nGOTO/0,0," << u << "\n";
+    SCOPED_TRACE(std::string(c.mill->program) + c.units + ":\n" + apt.str());
+    Readback rb;
+    readBack(rs, v.mill, apt.str(), rb, false, "", true);
+    ASSERT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, u * c.scale});
+    EXPECT_NEAR(feedDownAt(rb.path, u + shift[0], u + shift[1]), c.first, 1e-6) << rb.in.get("part.VRX");
+    EXPECT_NEAR(feedDownAt(rb.path, 2 * u + shift[0], u + shift[1]), c.second, 1e-6) << rb.in.get("part.VRX");
+  }
+  struct Lathe {
+    const char* units;
+    const char* feed;
+    const char* change;
+    double first, second;
+  };
+  const Lathe lathes[] = {
+      {"", "TPI,20", "CYCLE/OFF\nSPINDL/RPM,200,CLW\nCYCLE/ON\n", 15, 10},
+      {"", "LEAD,.05", "SPINDL/RPM,200,CLW\nCYCLE/ON\n", 15, 10},
+      {",UNITS,MM,OUT,MM", "MMPR,1.25", "SPINDL/RPM,200,CLW\nCYCLE/ON\n", 375, 250},
+  };
+  for (const Lathe& c : lathes) {
+    const double u = std::string(c.units).empty() ? 1.0 : 25.4;
+    std::ostringstream apt;
+    apt << "PARTNO TAP\nMACHIN/Salquin" << c.units << "\nFROM/" << 5 * u << ",0," << 5 * u
+        << "\nTURRET/FACE,5,ADJUST,5,QUADRT,0\nSPINDL/RPM,300,CLW\nGOTO/0,0," << 0.5 * u << "\nCYCLE/TAP,DEPTH,"
+        << 0.5 * u << ",CLEAR," << 0.1 * u << "," << c.feed << "\nGOTO/0,0,0\n"
+        << c.change << "GOTO/0,0," << -0.5 * u << "\nCYCLE/OFF\nFINI\n";
+    SCOPED_TRACE(std::string("Salquin") + c.units + ":\n" + apt.str());
+    Install in;
+    in.put("part.apt", apt.str());
+    const Result res = in.post("Salquin", {"part.apt"});
+    EXPECT_EQ(res.exitCode, 0) << res.console;
+    std::vector<double> feeds;
+    for (const std::string& l : lines(in.get("part.VRX"))) {
+      double f = 0;
+      if (head::hasG(l, 84) && head::word(l, 'F', f)) feeds.push_back(f);
+    }
+    EXPECT_EQ(feeds, (std::vector<double>{c.first, c.second})) << in.get("part.VRX");
+  }
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ const Lines kNc = {
     "N88 G0 B0. C0. ",
     "N89 T1 M6 ",
     "N90 M2 ",
-    "(TOTAL MACHINING TIME =  13.6    )     ",
+    "(TOTAL MACHINING TIME =  3.12    )     ",
     "(PROGRAM SIZE IN BYTES =     1817)     ",
 };
 

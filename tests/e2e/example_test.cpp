@@ -158,7 +158,7 @@ const std::vector<std::string> kNc = {
     // 24 at the feed in force (600), 8 at 200 from the R plane the holes
     // return to; the end's retract 10 at 200: 11.17 in all. A rapid block holds G0 where a
     // feed block held its F word, and the G94 before the pocket is new.
-    "(TOTAL MACHINING TIME =  11.2    )     ",
+    "(TOTAL MACHINING TIME =  2.25    )     ",
     "(PROGRAM SIZE IN BYTES =     1237)     ",
 };
 
@@ -198,7 +198,7 @@ TEST(Example, StatusFile) {
                                     tools)),
                    {
                       "",
-                      " TOTAL MACHINING TIME  =  11.2    ",
+                      " TOTAL MACHINING TIME  =  2.25    ",
                       " PROGRAM SIZE IN BYTES =     1237",
                    }));
 }
@@ -233,7 +233,7 @@ TEST(Example, ListingLines) {
                     }));
   ASSERT_GE(lst.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(lst.end() - 3, lst.end()),
-            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  11.2    ", " PROGRAM SIZE IN BYTES =     1237"}));
+            (std::vector<std::string>{"", " TOTAL MACHINING TIME  =  2.25    ", " PROGRAM SIZE IN BYTES =     1237"}));
 }
 
 // ---------------------------------------------------------------- rs274

@@ -122,6 +122,8 @@ TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
                                        }));
 
   const std::string over = "!!! ERROR!  - DATA GREATER THAN REGISTER LIMIT-  ISN =        10";
+  // The spindle is never started: the first cut says so, once.
+  const std::string still = "%%% WARNING - MACHINING WITH SPINDLE OFF ------  ISN =         4";
   // From the load point (0, 0, 10) to (1, 2, 3): 7.348 units at the default
   // feed 5; then 0.5 units.
   EXPECT_EQ(mainPass(in.get("part.NCList")),
@@ -132,7 +134,7 @@ TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
                 stmt(3, "COOLNT/THRU"),
                 {"N9985 M8 "},
                 stmt(4, "MOVE/1,2,3"),
-                {"N9990 G01 X1. Y2. Z3. ", timeLine("    1.470", " 1.47    ")},
+                {still, "N9990 G01 X1. Y2. Z3. ", timeLine("    1.470", " 1.47    ")},
                 stmt(5, "MOVE/1,2,3"),
                 {"N9995 G01 X1. Y2. Z3. "},
                 stmt(6, "MARK/7"),
@@ -150,12 +152,12 @@ TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
                 stmt(14, "FEED/300"),
                 {"N20 F300. "},
                 stmt(15, "FINI"),
-                {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"},
+                {"", "   2 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"},
             }));
   EXPECT_LINES(status(in.get("part.NCStat")),
-            concat(concat({kOpened, "", kNoFrom, over},
+            concat(concat({kOpened, "", kNoFrom, still, over},
                           emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.5000     0.0000     3.0000")),
-                   {"   1 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"}));
+                   {"   2 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"}));
 }
 
 // A macro file called with parameters: its statements take the call's
@@ -182,6 +184,9 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
                                            "N5 G01 X1. Y2. Z0.5",
                                        }));
   // (0, 0, 10) to (1, 2, 0.5) is 9.760 units at feed 5; then 1 unit twice.
+  // The spindle is never started: the first cut (the macro file's statement
+  // 2) says so, once.
+  const std::string still = "%%% WARNING - MACHINING WITH SPINDLE OFF ------  ISN =         2";
   EXPECT_EQ(mainPass(in.get("part.NCList")),
             join({
                 stmt(1, "PARTNO/MACRO CALL"),
@@ -192,7 +197,7 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
                 stmt(1, "DRILL1 = MACRO/ DEPTH=1, CLEAR=0.5"),
                 stmt(2, "$$ One hole at XPOS, YPOS: down from the clearance to DEPTH and back."),
                 stmt(2, "MOVE/XPOS,YPOS,CLEAR"),
-                {"N9985 G01 X1. Y2. Z0.5 ", timeLine("    1.952", " 1.95    ")},
+                {still, "N9985 G01 X1. Y2. Z0.5 ", timeLine("    1.952", " 1.95    ")},
                 stmt(3, "FEED/RATE"),
                 {"N9990 F250. "},
                 stmt(4, "MOVE/XPOS,YPOS,DEPTH"),
@@ -202,13 +207,13 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
                 stmt(6, "TERMAC"),
                 stmt(4, "MARK/1"),
                 stmt(5, "FINI"),
-                {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
+                {"", "   2 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
                  " PROGRAM SIZE IN BYTES =       79"},
             }));
   EXPECT_LINES(status(in.get("part.NCStat")),
-            concat(concat({kOpened, "", kNoFrom},
+            concat(concat({kOpened, "", kNoFrom, still},
                           emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.0000    -0.5000     0.5000")),
-                   {"   1 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
+                   {"   2 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
                     " PROGRAM SIZE IN BYTES =       79"}));
 }
 

@@ -324,21 +324,28 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
   g.afterRapid = false;
 }
 
-// A helix of whole turns in XY down from the current point: the 14-word
-// record with TIMES and its end point below the start, or the drive
-// statement with its turn count.
+// A helix in XY down from the current point: the 14-word record with
+// TIMES, or the drive statement with its turn count n. Its end point lies
+// below the start (n whole turns), or a quarter, a half or three quarters
+// of a turn on from it: the tool reaches the end the n-th time, n - 1 whole
+// turns and that part of one, on every mill and in either form.
 void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   constexpr double kRadii[] = {0.5, 1, 2};
   constexpr double kDrops[] = {0.3, 0.5, 1};
   const int sense = d.below(2) ? 1 : -1, turns = 2 + static_cast<int>(d.below(2));
   const double r = d.pick(kRadii);
   const P3 c = sixes({g.at[0] - r, g.at[1], g.at[2]});
-  const P3 end = sixes({g.at[0], g.at[1], g.at[2] - d.pick(kDrops)});
+  // Quarters of a turn from the start (at +X from the centre) to the end,
+  // the way the helix turns: 0, the end below the start.
+  const int quarters = d.below(2) ? 0 : 1 + static_cast<int>(d.below(3));
+  constexpr double kCos[] = {1, 0, -1, 0}, kSin[] = {0, 1, 0, -1};
+  const std::size_t q = static_cast<std::size_t>(sense > 0 ? quarters : (4 - quarters) % 4);
+  const P3 end = sixes({c[0] + r * kCos[q], c[1] + r * kSin[q], g.at[2] - d.pick(kDrops)});
   Want w;
   w.kind = Want::Arc;
   w.centre = g.frame(c);
   w.at = g.frame(end);
-  w.turned = sense * 360.0 * turns;
+  w.turned = quarters == 0 ? sense * 360.0 * turns : sense * (360.0 * (turns - 1) + 90.0 * quarters);
   w.radius = r * g.k();
   w.feed = g.feed;
   w.feedTol = g.feedTol();

@@ -225,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Mills, RetractIncremental,
 // A machine whose restart sequence brings back the axes and the length
 // offset but not the spindle: a cut after a retract that stopped it is
 // error 35, and the run does not end with the success banner. A spindle
-// the program itself stopped is the program's own affair.
+// the program itself stopped makes the cut warning 35, as every cut with
+// the spindle stopped.
 constexpr const char* kNoSpindleRestart =
     "SEQNO/OFF\n"
     "EOT\n"
@@ -265,11 +266,12 @@ TEST(RetractSpindle, ACutWithTheSpindleStillStoppedIsAnError) {
   struct Row {
     const char* between;  // statements between the retract and the cut
     int exit;             // 1: error 35 reported, 0: none
+    bool warned;          // warning 35 reported
   };
   const Row rows[] = {
-      {"", 1},                                        // nothing starts the spindle again
-      {"SPINDL/RPM,2000,CLW\n", 1},                   // the restart writes no spindle word
-      {"SPINDL/OFF\n", 0},                            // the program stops it itself
+      {"", 1, false},                                 // nothing starts the spindle again
+      {"SPINDL/RPM,2000,CLW\n", 1, false},            // the restart writes no spindle word
+      {"SPINDL/OFF\n", 0, true},                      // the program stops it itself
   };
   for (const char* program : {"Halvetor", "Drunmere"}) {
     for (const Row& row : rows) {
@@ -283,8 +285,10 @@ TEST(RetractSpindle, ACutWithTheSpindleStillStoppedIsAnError) {
       const Result res = in.post(program, {"part.apt"});
       const std::string what = std::string(program) + " with \"" + row.between + "\"\n" + res.console;
       EXPECT_EQ(res.exitCode, row.exit) << what;
-      const bool reported = res.console.find("MACHINING WITH SPINDLE OFF") != std::string::npos;
+      const bool reported = res.console.find("ERROR!  - MACHINING WITH SPINDLE OFF") != std::string::npos;
       EXPECT_EQ(reported, row.exit == 1) << what;
+      const bool warned = res.console.find("WARNING - MACHINING WITH SPINDLE OFF") != std::string::npos;
+      EXPECT_EQ(warned, row.warned) << what;
     }
   }
 }

@@ -8,8 +8,10 @@
 // and over half a turn, with centre words or a radius, whole or cut at the
 // quadrant points, where a GOTO of its end would put the tool; every thread
 // with the programmed lead; every feed move at the programmed feed in the
-// programmed mode (G94/G95), never at zero; every drilled hole on the
-// centre line to its depth, from its R level, at its peck.
+// programmed mode (G94/G95), held to the configuration's limits in either
+// output unit (feeds and leads drawn near them), never at zero; every
+// drilled hole on the centre line to its depth, from its R level, at its
+// peck.
 //
 // The programs mix inch and metric input and output, diameter and radius
 // programming, the spindle along Z or along X (set ahead of the FROM, whose
@@ -209,25 +211,33 @@ class Generator {
     }
   }
 
+  // Output units per inch: the configuration's limits are inches.
+  double perInch() const { return u_.metricOut ? 25.4 : 1.0; }
+  // A feed per minute as the configuration holds it: F1 from 1 to 400
+  // inches a minute, in the output units.
+  double perMinuteHeld(double f) const { return std::fmin(std::fmax(f, 1.0 * perInch()), 400.0 * perInch()); }
+
   // A feed statement: per revolution or per minute, limited as the
-  // configuration limits F1 (1 to 400) and F2 (0.001 to 2) in output units.
-  // A bare FEDRAT/f keeps the mode a FEDRAT chose since the last tool
-  // change (and changes nothing before one).
+  // configuration limits F1 (1 to 400) and F2 (0.001 to 2) in inches, the
+  // same limits in millimetres. Now and then a feed near the largest (above
+  // it or not). A bare FEDRAT/f keeps the mode a FEDRAT chose since the
+  // last tool change (and changes nothing before one).
   void feedrate() {
     const bool bare = modeChosen_ && d_.below(3) == 0;
     const bool perMinute = bare ? perMinute_ : d_.below(3) == 0;
+    const bool nearLimit = d_.below(4) == 0;
     constexpr const char* kPerMinute[] = {"IPM", "UPM"};
     constexpr const char* kPerRev[] = {"IPR", "UPR"};
     if (perMinute) {
-      const double f = asWritten(d_.grid(2, 12, 1) * u_.in);
+      const double f = asWritten((nearLimit ? d_.grid(300, 420, 20) : d_.grid(2, 12, 1)) * u_.in);
       const std::string how = d_.pick(kPerMinute);
       apt_ += bare ? "FEDRAT/" + num(f) + "\n"
                    : d_.below(2) ? "FEDRAT/" + num(f) + "," + how + "\n" : "FEDRAT/" + how + "," + num(f) + "\n";
-      feedPM_ = std::fmin(std::fmax(f * k(), 1.0), 400.0);
+      feedPM_ = perMinuteHeld(f * k());
     } else {
-      const double f = asWritten(d_.grid(0.002, 0.02, 0.001) * u_.in);
+      const double f = asWritten((nearLimit ? d_.grid(0.06, 0.1, 0.01) : d_.grid(0.002, 0.02, 0.001)) * u_.in);
       apt_ += bare ? "FEDRAT/" + num(f) + "\n" : "FEDRAT/" + num(f) + "," + d_.pick(kPerRev) + "\n";
-      feedPR_ = std::fmin(std::fmax(f * k(), 0.001), 2.0);
+      feedPR_ = std::fmin(std::fmax(f * k(), 0.001 * perInch()), 2.0 * perInch());
     }
     perMinute_ = perMinute;
     modeChosen_ = true;
@@ -352,7 +362,8 @@ class Generator {
     if (toolChange_) moveTo(r_, z_ + 0.1 * u_.in, "restart", true);
     double lead = 0;
     if (d_.below(2)) {
-      constexpr int kTpi[] = {16, 20, 24, 32};
+      // (8 to 12 to the inch: leads above 2 millimetres.)
+      constexpr int kTpi[] = {8, 12, 16, 20, 24, 32};
       const int tpi = d_.pick(kTpi);
       // Threads per unit of the part program.
       const double perUnit = tpi / u_.in;
@@ -361,7 +372,7 @@ class Generator {
       apt_ += std::string("THREAD/TURN,") + buf + "\n";
       lead = 1.0 / std::stod(buf);
     } else {
-      constexpr double kPitch[] = {0.04, 0.05, 0.0625};
+      constexpr double kPitch[] = {0.04, 0.05, 0.0625, 0.1};
       lead = asWritten(d_.pick(kPitch) * u_.in);
       apt_ += "PITCH/" + num(lead) + "\nTHREAD/TURN\n";
     }
@@ -392,7 +403,7 @@ class Generator {
     w.z = zOf(z - depth);
     w.level = zOf(z + clear);
     w.peck = step * k();
-    w.feed = std::fmin(std::fmax(feed * k(), 1.0), 400.0);
+    w.feed = perMinuteHeld(feed * k());
     w.mode = 94;
     w.what = "drill";
     want_.push_back(w);
