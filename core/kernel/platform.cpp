@@ -160,16 +160,22 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void onStopSignal(int sig) { gStopSignal.store(sig, std::memory_order_relaxed); }
 
+// Holds the stop signals back; `old` gets the mask that lets them in again.
+void holdStops(sigset_t& old) {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int sig : kStopSignals) sigaddset(&stops, sig);
+  ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+}
+
 // Waits until fd has something to read (or has ended). The stop signals are
 // held back while the flag is looked at and let in only by the wait itself,
 // so a signal that comes between the look and the wait ends the wait
 // instead of being noticed only after the next input. False: a stop signal
 // is waiting, and nothing should be read.
 bool awaitInput(int fd) {
-  sigset_t stops, old;
-  sigemptyset(&stops);
-  for (int sig : kStopSignals) sigaddset(&stops, sig);
-  ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+  sigset_t old;
+  holdStops(old);
   bool ready = false;
   while (!ready && stopSignal() == 0) {
     pollfd p{};
@@ -186,10 +192,8 @@ bool awaitInput(int fd) {
 // stop signal has come it does not wait: true only when fd takes a write
 // at once.
 bool awaitOutput(int fd) {
-  sigset_t stops, old;
-  sigemptyset(&stops);
-  for (int sig : kStopSignals) sigaddset(&stops, sig);
-  ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+  sigset_t old;
+  holdStops(old);
   bool ready = false;
   for (;;) {
     pollfd p{};

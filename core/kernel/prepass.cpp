@@ -152,7 +152,8 @@ void toolPass(Run& r) {
   int count = 0;
   while (next(r, {toolKey(r), "CALL"}) && !major(r, "FINI")) {
     std::string macro;
-    if (major(r, "CALL") && macroFile(r, macro) && std::find(r.f.reads.begin(), r.f.reads.end(), macro) == r.f.reads.end())
+    if (major(r, "CALL") && macroFile(r, macro) &&
+        std::find(r.f.reads.begin(), r.f.reads.end(), macro) == r.f.reads.end())
       r.f.reads.push_back(macro);
     double tool = 0;
     if (!toolChange(r, tool)) continue;
