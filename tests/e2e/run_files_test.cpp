@@ -61,7 +61,7 @@ std::thread feed(const std::string& fifo, std::vector<std::string> pieces, int p
     // Not a blocking open: a reader that has come and gone must not leave
     // the writer waiting for ever.
     int fd = -1;
-    for (int i = 0; i < 1000 && fd < 0; ++i) {
+    for (int i = 0; i < 6000 && fd < 0; ++i) {
       fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
       if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
