@@ -418,9 +418,11 @@ int RUNLOOP(Run& R);
 bool CLOSEUP(Run& R, bool pause);
 
 // Between records, and where a read comes back without a line: a stop
-// signal (reported) or a file that has failed ends the run, and R.stop says
+// signal (in the status file; STOPPED tells the console) or a file that has failed ends the run, and R.stop says
 // how. What has been written stays in the files. True when the run ends.
 bool HALTED(Run& R);
+// The console line of a stop signal, written once the files are closed.
+void STOPPED(Run& R);
 
 // Console answer: one line, or empty at the end of input (false then).
 bool ASK(Run& R, std::string_view prompt, std::string& answer);

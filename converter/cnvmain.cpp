@@ -140,23 +140,43 @@ namespace {
 
 // Closes the three files and reports, once, each that could not be read or
 // written whole. True when every file is whole.
+// The APT file is closed first, so that its fault, like a failed read of
+// the NCI file, goes into the status file before that is closed.
 bool closeFiles(Run& R) {
   R.nci->close();
-  R.sta->close();
   R.apt->close();
   bool any = false;
   auto report = [&](std::string_view what, const std::string& name, const std::string& why) {
     any = true;
-    if (!R.faultsReported) R.con->line(freeForm("ERROR: CANNOT " + std::string(what) + " " + name + ": " + why));
+    if (R.faultsReported) return;
+    const std::string l = "ERROR: CANNOT " + std::string(what) + " " + name + ": " + why;
+    R.sta->line(l);
+    R.con->line(freeForm(l));
   };
   if (R.nci->failed()) report("READ", R.nci->name(), R.nci->errorText());
   if (R.apt->failed()) report("WRITE", R.apt->name(), R.apt->errorText());
+  R.sta->close();
   if (R.sta->failed()) report("WRITE", R.sta->name(), R.sta->errorText());
   R.faultsReported = R.faultsReported || any;
   return !any;
 }
 
 }  // namespace
+
+namespace {
+
+Line stopLine() {
+  Line s;
+  s.A("ERROR *** CONVERSION STOPPED BY ").A(signalName(stopSignal()));
+  return s;
+}
+
+}  // namespace
+
+void STOPPED(Run& R) {
+  R.con->line(freeForm(stopLine().str()));
+  R.con->flush();
+}
 
 bool CLOSEUP(Run& R, bool pause) {
   const bool ok = closeFiles(R);
@@ -170,11 +190,9 @@ bool CLOSEUP(Run& R, bool pause) {
 }
 
 bool HALTED(Run& R) {
-  if (const int sig = stopSignal()) {
-    Line s;
-    s.A("ERROR *** CONVERSION STOPPED BY ").A(signalName(sig));
-    R.sta->line(s);
-    R.con->line(freeForm(s.str()));
+  if (stopSignal()) {
+    // The console hears of the stop once the files are closed (STOPPED).
+    R.sta->line(stopLine());
     R.stop = Stop::kSignal;
     return true;
   }
@@ -270,12 +288,17 @@ int RUNLOOP(Run& R) {
 
   switch (R.stop) {
     case Stop::kDone: {
-      if (R.errors != 0) {
-        Line s;
-        s.A("ERRORS COUNTED:").I(R.errors, 6);
-        R.sta->line(s);
+      // The APT file is whole before the status file says how the run
+      // ended: a failure of its last write is the status file's end.
+      R.apt->close();
+      if (!R.apt->failed()) {
+        if (R.errors != 0) {
+          Line s;
+          s.A("ERRORS COUNTED:").I(R.errors, 6);
+          R.sta->line(s);
+        }
+        R.sta->line("**** END PROCESSING NCI FILE ****");
       }
-      R.sta->line("**** END PROCESSING NCI FILE ****");
       // The files are whole before the console says how the run ended.
       if (!closeFiles(R)) {
         R.con->line(freeForm(" CONVERSION ABORTED!"));
@@ -297,6 +320,7 @@ int RUNLOOP(Run& R) {
       // The NCI file ended early, or the run was stopped from outside: stop
       // at once, without the pause.
       CLOSEUP(R, false);
+      if (R.stop == Stop::kSignal) STOPPED(R);
       return kExitFatal;
     case Stop::kFatal:
     case Stop::kRunning:

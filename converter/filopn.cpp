@@ -212,6 +212,11 @@ int MAIN_(const std::vector<std::string>& args, const std::string& exe, Console&
     con.write(Line().A("  Enter PARTNO ==> ", 20));
     con.readLine(name);
     room = 64;
+    // A stop at the prompt stops the run, as at any later point.
+    if (HALTED(R)) {
+      STOPPED(R);
+      return kExitFatal;
+    }
   }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.size() > room) {
@@ -241,11 +246,20 @@ int MAIN_(const std::vector<std::string>& args, const std::string& exe, Console&
   con.line(freeForm(field80(l.A("STATUS FILE = "), staName)));
 
   if (!nci.open(name)) {
+    if (HALTED(R)) {
+      STOPPED(R);
+      return kExitFatal;
+    }
     con.line(freeForm("ERROR: CANNOT OPEN INPUT FILE " + name));
     return kExitStartup;
   }
+  // No output may be a file the run reads: the NCI file or the configuration.
+  const std::size_t slash = R.cfg.root.find_last_of("/\\");
+  R.cfg.rootLen = slash == std::string::npos ? 0 : static_cast<int>(slash + 1);
+  const std::string cfgPath =
+      R.cfg.root.substr(0, static_cast<std::size_t>(R.cfg.rootLen)) + R.cfg.word + "/cfg/" + std::string(kCfgName);
   for (const std::string* out : {&aptName, &staName}) {
-    if (sameFile(*out, name)) {
+    if (sameFile(*out, name) || sameFile(*out, cfgPath)) {
       con.line(freeForm("ERROR: OUTPUT FILE " + *out + " WOULD REPLACE THE INPUT FILE"));
       nci.close();
       return kExitStartup;
@@ -264,10 +278,6 @@ int MAIN_(const std::vector<std::string>& args, const std::string& exe, Console&
   }
 
   // ---- Configuration file, or the debug prompt without one.
-  const std::size_t slash = R.cfg.root.find_last_of("/\\");
-  R.cfg.rootLen = slash == std::string::npos ? 0 : static_cast<int>(slash + 1);
-  const std::string cfgPath =
-      R.cfg.root.substr(0, static_cast<std::size_t>(R.cfg.rootLen)) + R.cfg.word + "/cfg/" + std::string(kCfgName);
   R.cfg.prompt = !fileExists(cfgPath);
   if (!R.cfg.prompt) {
     if (!readConfig(R, cfgPath)) {

@@ -28,6 +28,11 @@ void PAWS(Run& r);
 // Flushes and closes every file of the run; a file that could not be read
 // or written whole is reported on the console (once). False when one has.
 bool closeFiles(Run& r);
+// The outputs (listing, status file, NC file) are held until the run knows
+// every file it reads: each is then compared with them as a file. An output
+// that is one of them is refused on the console, and every held output is
+// left as it was (false); otherwise the held outputs are written.
+bool startOutputs(Run& r);
 // Between statements: a stop signal, or a file that could not be read or
 // written, ends the run as a fatal stop (exit status 2).
 void checkRun(Run& r);

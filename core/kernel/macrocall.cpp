@@ -168,7 +168,21 @@ void callMacro(Run& r) {
     report(r, Msg::NestedCall);
     return;
   }
+  std::string path;
+  if (!macroFile(r, path) || !fileExists(path) || !r.f.cfg.open(path)) macroNotFound(r, path);
 
+  mc.savedIsn = st.ISN;
+  st.ISN = 0;
+  r.f.src = &r.f.cfg;
+  mc.active = true;
+  mc.NMP = 0;
+  addPairs(r, r.prog->loop.macroListParams);
+}
+
+}  // namespace
+
+bool macroFile(Run& r, std::string& path) {
+  const Params& st = r.st;
   // The folder of the macro files ends with its separator.
   std::string folder;
   std::string_view dir = r.ch.MACDIR.trim();
@@ -184,18 +198,13 @@ void callMacro(Run& r) {
 
   std::string_view name = st.NPARAM >= 2 ? st.WORD[2].sub(1, kNameChars) : std::string_view{};
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string path = folder + std::string(name) + ".MAC";
+  path = folder + std::string(name) + ".MAC";
   // A path longer than its field is no macro file: cut, it would name another.
   const bool fits = path.size() <= static_cast<std::size_t>(kPathChars);
-  if (!fits || name.empty() || !safeName(name) || !fileExists(path) || !r.f.cfg.open(path)) macroNotFound(r, path);
-
-  mc.savedIsn = st.ISN;
-  st.ISN = 0;
-  r.f.src = &r.f.cfg;
-  mc.active = true;
-  mc.NMP = 0;
-  addPairs(r, r.prog->loop.macroListParams);
+  return fits && !name.empty() && safeName(name);
 }
+
+namespace {
 
 // ---------------------------------------------------------------- user syntax
 

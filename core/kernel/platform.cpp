@@ -20,11 +20,30 @@ namespace zem {
 
 // ---------------------------------------------------------------- console
 
-void StdConsole::write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 namespace {
 
 bool awaitInput(int fd);
+bool awaitOutput(int fd);
+
+}  // namespace
+
+// Written straight to the descriptor, so every line goes out as it is
+// written, also into a pipe (a run that waits on its input, or that a
+// second signal ends at once, has shown all it said); no piece larger than a
+// pipe takes at once: a write that a stop signal interrupts, or that would
+// wait after a stop, gives up instead of waiting on.
+void StdConsole::write(std::string_view text) {
+  while (!text.empty()) {
+    if (!awaitOutput(STDOUT_FILENO)) return;
+    const std::size_t piece = text.size() < PIPE_BUF ? text.size() : PIPE_BUF;
+    const ssize_t n = ::write(STDOUT_FILENO, text.data(), piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a console that has gone takes nothing more
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+namespace {
 
 // Standard input, read here and nowhere else: what came with the last read
 // and has not been taken as an answer yet.
@@ -37,7 +56,6 @@ struct StdIn {
 }  // namespace
 
 bool StdConsole::readLine(std::string& answer) {
-  std::fflush(stdout);
   answer.clear();
   StdIn& in = gStdIn;
   bool any = false;
@@ -77,7 +95,7 @@ bool StdConsole::readLine(std::string& answer) {
   return any;
 }
 
-void StdConsole::flush() { std::fflush(stdout); }
+void StdConsole::flush() {}
 
 bool ScriptConsole::readLine(std::string& answer) {
   if (next_ >= answers_.size()) {
@@ -142,16 +160,22 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void onStopSignal(int sig) { gStopSignal.store(sig, std::memory_order_relaxed); }
 
+// Holds the stop signals back; `old` gets the mask that lets them in again.
+void holdStops(sigset_t& old) {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int sig : kStopSignals) sigaddset(&stops, sig);
+  ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+}
+
 // Waits until fd has something to read (or has ended). The stop signals are
 // held back while the flag is looked at and let in only by the wait itself,
 // so a signal that comes between the look and the wait ends the wait
 // instead of being noticed only after the next input. False: a stop signal
 // is waiting, and nothing should be read.
 bool awaitInput(int fd) {
-  sigset_t stops, old;
-  sigemptyset(&stops);
-  for (int sig : kStopSignals) sigaddset(&stops, sig);
-  ::pthread_sigmask(SIG_BLOCK, &stops, &old);
+  sigset_t old;
+  holdStops(old);
   bool ready = false;
   while (!ready && stopSignal() == 0) {
     pollfd p{};
@@ -159,6 +183,35 @@ bool awaitInput(int fd) {
     p.events = POLLIN;
     // Any outcome but a signal lets the read go ahead (and report a fault).
     ready = ::ppoll(&p, 1, nullptr, &old) >= 0 || errno != EINTR;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return ready;
+}
+
+// Waits until fd takes a write, as awaitInput waits for a read. Once a
+// stop signal has come it does not wait: true only when fd takes a write
+// at once.
+bool awaitOutput(int fd) {
+  sigset_t old;
+  holdStops(old);
+  bool ready = false;
+  for (;;) {
+    pollfd p{};
+    p.fd = fd;
+    p.events = POLLOUT;
+    const timespec now{0, 0};
+    const bool stopping = stopSignal() != 0;
+    const int n = ::ppoll(&p, 1, stopping ? &now : nullptr, &old);
+    if (n > 0) {
+      ready = (p.revents & POLLOUT) != 0;
+      break;
+    }
+    // A descriptor that poll cannot look at is written as it is.
+    if (n < 0 && errno != EINTR) {
+      ready = !stopping;
+      break;
+    }
+    if (n == 0) break;  // stopping, and the console takes nothing now
   }
   ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return ready;
@@ -177,10 +230,6 @@ void processStart() {
       ::close(got);
     }
   }
-  // Every console line goes out as it is written, also into a pipe: a run
-  // that waits on its input, or that a second signal ends at once, has
-  // shown all it said.
-  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   // No SA_RESTART: a console read that the signal interrupts returns as the
@@ -241,10 +290,14 @@ constexpr std::size_t kOutBuf = 1 << 16;
 
 bool TextIn::open(const std::string& path) {
   close();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A named pipe that nobody writes yet would hold the open itself, where no
+  // stop signal can end the wait: it is opened at once, and the first read
+  // waits for its writer as it waits for any input.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) return false;
   struct stat st;
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode) || flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close();
     return false;
   }
@@ -265,6 +318,60 @@ bool TextIn::open(const std::string& path) {
 void TextIn::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+bool TextIn::holdWhole() {
+  if (fd_ < 0 || !waits_) return fd_ >= 0;
+  const char* dir = std::getenv("TMPDIR");
+  std::string name = std::string(dir && *dir ? dir : "/tmp") + "/zemlot-XXXXXX";
+  const int copy = ::mkostemp(name.data(), O_CLOEXEC);
+  if (copy < 0) {
+    err_ = errno;
+    return false;
+  }
+  // Nobody else needs its name: the scratch file goes when it is closed,
+  // however the run ends.
+  ::unlink(name.c_str());
+  // The copy ends within a line longer than any reader takes (an endless
+  // line never ends): reading the copy meets it and fails on it, as reading
+  // the input would have.
+  std::int64_t run = 0;  // characters since the last line end
+  bool whole = true;
+  while (whole && fill()) {
+    std::size_t take = len_;
+    for (std::size_t i = 0; i < len_; ++i) {
+      const char c = buf_[i];
+      run = c == '\n' || c == '\r' ? 0 : run + 1;
+      if (run > kLongestLine) {
+        take = i + 1;
+        whole = false;
+        break;
+      }
+    }
+    for (std::size_t at = 0; at < take;) {
+      const ssize_t n = ::write(copy, buf_.data() + at, take - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        err_ = n < 0 ? errno : EIO;
+        ::close(copy);
+        return false;
+      }
+      at += static_cast<std::size_t>(n);
+    }
+  }
+  if (err_ != 0 || stopSignal() != 0 || ::lseek(copy, 0, SEEK_SET) != 0) {
+    if (err_ == 0 && stopSignal() == 0) err_ = errno;
+    ::close(copy);
+    return false;
+  }
+  ::close(fd_);
+  fd_ = copy;
+  waits_ = false;
+  bufStart_ = 0;
+  pos_ = len_ = 0;
+  lineNo_ = 0;
+  eof_ = false;
+  return true;
 }
 
 // One read per fill, taking what the file has at hand: a pipe that brings
@@ -298,10 +405,15 @@ void TextIn::seek(std::int64_t offset) {
     pos_ = static_cast<std::size_t>(offset - bufStart_);
     return;
   }
-  ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
   bufStart_ = offset;
   pos_ = len_ = 0;
   eof_ = false;
+  // A file that cannot go back is read no further: what comes after is not
+  // what the reader asked for.
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != offset) {
+    if (err_ == 0) err_ = errno != 0 ? errno : EIO;
+    eof_ = true;
+  }
 }
 
 template <class Put>
@@ -409,6 +521,25 @@ bool TextOut::open(const std::string& path) {
   path_ = path;
   fp_ = std::fopen(path.c_str(), "wb");
   if (!fp_) return false;
+  return begin();
+}
+
+bool TextOut::openHeld(const std::string& path) {
+  close();
+  err_ = 0;
+  path_ = path;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  fp_ = ::fdopen(fd, "wb");  // the file is not emptied
+  if (!fp_) {
+    ::close(fd);
+    return false;
+  }
+  held_ = true;
+  return begin();
+}
+
+bool TextOut::begin() {
   // The file's one buffer is buf_: the stream passes each full buffer on.
   std::setvbuf(fp_, nullptr, _IONBF, 0);
   buf_.resize(kOutBuf);
@@ -422,8 +553,35 @@ void TextOut::fail(int err) {
   room_ = 0;
 }
 
+bool TextOut::start() {
+  if (!held_) return err_ == 0;
+  held_ = false;
+  // A device or a pipe has nothing to empty.
+  struct stat st;
+  const int fd = ::fileno(fp_);
+  if (::fstat(fd, &st) != 0)
+    fail(errno);
+  else if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)
+    fail(errno);
+  if (err_ == 0) room_ = buf_.size() - used_;
+  return err_ == 0;
+}
+
+void TextOut::drop() {
+  if (fp_) std::fclose(fp_);
+  fp_ = nullptr;
+  held_ = false;
+  used_ = room_ = 0;
+}
+
 // The buffer to the file.
 void TextOut::drain() {
+  if (held_) {
+    // Nothing goes to a held file: its buffer grows.
+    buf_.resize(buf_.size() * 2);
+    room_ = buf_.size() - used_;
+    return;
+  }
   if (used_ > 0 && err_ == 0) {
     errno = 0;
     if (std::fwrite(buf_.data(), 1, used_, fp_) != used_) fail(errno);
@@ -433,6 +591,7 @@ void TextOut::drain() {
 }
 
 bool TextOut::close() {
+  start();
   if (fp_) {
     drain();
     if (std::ferror(fp_)) fail(EIO);
@@ -476,7 +635,7 @@ void TextOut::writeSlow(std::string_view text) {
 }
 
 bool TextOut::flush() {
-  if (fp_ && err_ == 0) {
+  if (fp_ && err_ == 0 && !held_) {
     drain();
     errno = 0;
     if (err_ == 0 && std::fflush(fp_) != 0) fail(errno);

@@ -32,7 +32,9 @@ class Console {
   }
 };
 
-// Standard input and output.
+// Standard input and output. Once a stop signal has come, a write that the
+// console cannot take at once is dropped: a console that nobody reads
+// never holds a stopping run.
 class StdConsole final : public Console {
  public:
   void write(std::string_view text) override;
@@ -41,7 +43,8 @@ class StdConsole final : public Console {
 };
 
 // Scripted console for tests: answers are handed out in order, then end of
-// input; everything written is kept in `out`.
+// input; everything written is kept in `out`. A run also writes to one what
+// must wait until its files are closed.
 class ScriptConsole final : public Console {
  public:
   explicit ScriptConsole(std::vector<std::string> answers = {}) : answers_(std::move(answers)) {}
@@ -122,6 +125,12 @@ class TextIn {
   bool open(const std::string& path);  // false when it cannot be opened
   bool isOpen() const { return fd_ >= 0; }
   void close();
+  // Makes the file one that can be read again from its start and stepped
+  // back in: an input that cannot (a pipe, a terminal, a device) is read to
+  // its end once, into a scratch file in the temporary folder (TMPDIR)
+  // that is read from then on and goes when the file is closed. False when
+  // that cannot be done: failed() then says why, or a stop signal came.
+  bool holdWhole();
 
   // Reads the next line into dst (at most cap characters; the rest of a
   // longer line is skipped). Returns the number of characters stored, or
@@ -179,6 +188,14 @@ class TextOut {
   ~TextOut() { close(); }
 
   bool open(const std::string& path);  // created, or emptied when it exists
+  // Created when it does not exist, but not emptied: what is written is held
+  // in memory until start() empties the file and passes it on, so a file
+  // that turns out to be one the run reads can be left as it was (drop()).
+  // A held file that is closed is started first.
+  bool openHeld(const std::string& path);
+  bool held() const { return held_; }
+  bool start();
+  void drop();
   bool isOpen() const { return fp_ != nullptr; }
   // Flushes and closes; false when the file does not hold everything
   // written to it (now or earlier).
@@ -207,6 +224,7 @@ class TextOut {
   void plainText(bool on) { plain_ = on; }
 
  private:
+  bool begin();  // the buffer of a file just opened
   void fail(int err);
   void writeSlow(std::string_view text);
   void drain();
@@ -217,6 +235,7 @@ class TextOut {
   std::string path_;
   int err_ = 0;
   bool plain_ = false;
+  bool held_ = false;  // opened by openHeld and not started yet
 };
 
 // Text of an errno value (or of kErrLineTooLong), for the console report of

@@ -223,6 +223,69 @@ TEST(TextIn, AStopSignalWaitingStartsNoReadOfAPipe) {
   EXPECT_FALSE(in.failed());
 }
 
+TEST(TextIn, APipeIsHeldWholeToBeReadAgain) {
+  // What a pipe brings in pieces is read again from its start, and stepped
+  // back in, from the scratch copy; a line longer than any reader takes
+  // ends the copy and fails the file when it is read.
+  const std::string longLine(kLongestLine + 10, 'A');
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<std::string> lines;  // read twice, the second time after a rewind
+    int err;                         // the file's error once read
+  };
+  const Case cases[] = {
+      {"Pieces", {"ONE\nTW", "O\r\nTHR", "EE"}, {"ONE", "TWO", "THREE"}, 0},
+      {"NoLineEnd", {"", "X"}, {"X"}, 0},
+      {"EndlessLine", {"ONE\n", longLine}, {"ONE"}, kErrLineTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    const std::string scratch = d / "tmp";
+    std::filesystem::create_directory(scratch);
+    ::setenv("TMPDIR", scratch.c_str(), 1);
+    Fifo fifo(d);
+    ASSERT_TRUE(fifo.made());
+    TextIn in;
+    ASSERT_TRUE(in.open(fifo.path()));  // nobody writes yet: the open does not wait
+    auto held = std::async(std::launch::async, [&] { return in.holdWhole(); });
+    ASSERT_TRUE(fifo.openWriter());
+    for (const std::string& p : c.pieces) {
+      fifo.write(p);
+      std::this_thread::sleep_for(20ms);
+    }
+    fifo.closeWriter();
+    const bool whole = held.get();
+    ::unsetenv("TMPDIR");
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch));  // no name left behind
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(readAll(in, 120), c.lines) << round;
+      EXPECT_EQ(in.error(), c.err) << round;
+      in.rewind();
+    }
+    if (c.err == 0) {
+      readAll(in, 120);
+      ASSERT_TRUE(in.backspace(1));
+      EXPECT_EQ(readAll(in, 120), std::vector<std::string>{c.lines.back()});
+    }
+  }
+}
+
+TEST(TextIn, APipeThatCannotBeHeldFailsTheFile) {
+  TempDir d;
+  ::setenv("TMPDIR", (d / "none").c_str(), 1);
+  Fifo fifo(d);
+  ASSERT_TRUE(fifo.made());
+  TextIn in;
+  ASSERT_TRUE(in.open(fifo.path()));
+  EXPECT_FALSE(in.holdWhole());
+  ::unsetenv("TMPDIR");
+  EXPECT_TRUE(in.failed());
+  EXPECT_EQ(in.error(), ENOENT);
+}
+
 // The state of a thread of this process ('S': asleep), or 0.
 char threadState(pid_t tid) {
   std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/stat");
@@ -336,6 +399,33 @@ TEST(TextOut, AWholeFileClosesClean) {
   EXPECT_TRUE(out.close());
   EXPECT_FALSE(out.failed());
   EXPECT_EQ(readFile(d / "nc"), "N1 G0 X0\n");
+}
+
+TEST(TextOut, AHeldFileIsLeftAsItWasOrWrittenWhole) {
+  // More than one buffer of lines, held: dropped, the file keeps what it
+  // held; started, it holds the lines alone.
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "N" + std::to_string(i) + " G1 X1.\n";
+  for (const bool start : {false, true}) {
+    SCOPED_TRACE(start ? "started" : "dropped");
+    TempDir d;
+    writeFile(d / "cfg", "A CONFIGURATION\n");
+    TextOut out;
+    ASSERT_TRUE(out.openHeld(d / "cfg"));
+    EXPECT_TRUE(out.held());
+    out.write(text);
+    EXPECT_TRUE(out.flush());  // nothing goes to a held file
+    EXPECT_EQ(readFile(d / "cfg"), "A CONFIGURATION\n");
+    if (start) {
+      EXPECT_TRUE(out.start());
+      EXPECT_TRUE(out.close());
+      EXPECT_EQ(readFile(d / "cfg"), text);
+    } else {
+      out.drop();
+      EXPECT_FALSE(out.isOpen());
+      EXPECT_EQ(readFile(d / "cfg"), "A CONFIGURATION\n");
+    }
+  }
 }
 
 TEST(TextOut, PlainTextHoldsNoControlCharacter) {

@@ -592,6 +592,9 @@ void PPMC(Run& r, int argc, char** argv) {
     r.con_(l);
   }
   finishProgram(r);
+  // The NC program is whole on disk before the listing and the status file
+  // say how the run ended: a failure of its last write stops the run in them.
+  r.f.nc.close();
   checkRun(r);
 
   // The counts and the banner. The listing and status file get their lines

@@ -4,6 +4,7 @@
 // file, the tool changes, the part number, the start position, and the
 // optional set-up sheet and tool list at the head of the NC program.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -105,7 +106,7 @@ void machinePass(Run& r) {
   if (!safe) ncStop(r, Msg::BadNcExtension, ext);
   if (name == r.f.aptName || sameFile(name, r.f.aptName))
     ncStop(r, Msg::NcReplacesInput, name);
-  if (!r.f.nc.open(name)) ncStop(r, Msg::CannotWriteNc, name);
+  if (!r.f.nc.openHeld(name)) ncStop(r, Msg::CannotWriteNc, name);
   r.f.nc.plainText(true);
   r.f.apt.rewind();
   PPHEDR(r);
@@ -146,9 +147,15 @@ std::string_view toolKey(const Run& r) {
 // set-up sheet end.
 bool toolWord(const Run& r) { return major(r, toolKey(r)); }
 
+// The tool changes, and the macro files that CALL/ statements name (files
+// the run will read).
 void toolPass(Run& r) {
   int count = 0;
-  while (next(r, toolKey(r)) && !major(r, "FINI")) {
+  while (next(r, {toolKey(r), "CALL"}) && !major(r, "FINI")) {
+    std::string macro;
+    if (major(r, "CALL") && macroFile(r, macro) &&
+        std::find(r.f.reads.begin(), r.f.reads.end(), macro) == r.f.reads.end())
+      r.f.reads.push_back(macro);
     double tool = 0;
     if (!toolChange(r, tool)) continue;
     if (++count > kMaxToolChanges) {
@@ -392,6 +399,8 @@ void PREPAS(Run& r) {
   r.f.apt.rewind();
   machinePass(r);
   toolPass(r);
+  // Every file the run reads is known now: no output may be one of them.
+  if (!startOutputs(r)) throw RunStop{kExitStartup};
   partPass(r);
   fromPass(r);
   if (r.fl.LPPLST) setupSheetPass(r);

@@ -2,6 +2,8 @@
 // carry out.
 #pragma once
 
+#include <string>
+
 namespace zem {
 
 struct Run;
@@ -21,6 +23,10 @@ void placeTaken(Run& r);
 // syntax, tried first for every statement. True when the statement has been
 // handled.
 bool macroStage(Run& r);
+// The macro file the CALL/ statement in the statement record names, in
+// `path`; false when the name can name no file (none, one that reaches
+// outside the macro folder, a path longer than its field).
+bool macroFile(Run& r, std::string& path);
 
 // The end of the read source in the main pass: true when it was a macro
 // file whose call has ended (the loop reads on from the part program).

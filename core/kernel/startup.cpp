@@ -68,11 +68,35 @@ bool reportFaults(Run& r) {
 
 }  // namespace
 
+bool startOutputs(Run& r) {
+  const struct {
+    std::string_view kind;
+    TextOut& f;
+  } outs[] = {{"LIST", r.f.lst}, {"STATUS", r.f.sta}, {"NC", r.f.nc}};
+  for (const auto& out : outs) {
+    if (!out.f.held()) continue;
+    for (const std::string& in : r.f.reads) {
+      if (!sameFile(out.f.path(), in)) continue;
+      report(r, Msg::OutputReplacesInput, out.kind, out.f.path());
+      for (const auto& o : outs)
+        if (o.f.held()) o.f.drop();
+      return false;
+    }
+  }
+  for (const auto& out : outs) out.f.start();
+  return true;
+}
+
 bool closeFiles(Run& r) {
+  // Each file's fault goes into the listing and the status file while they
+  // are open: the NC file is closed first, the status file last.
+  startOutputs(r);
   r.f.apt.close();
   r.f.cfg.close();
   r.f.nc.close();
+  reportFaults(r);
   r.f.lst.close();
+  reportFaults(r);
   r.f.sta.close();
   const bool failed = reportFaults(r);
   if (r.con) r.con->flush();
@@ -83,10 +107,17 @@ void checkRun(Run& r) {
   if (const int sig = stopSignal()) {
     // Stopped from outside (Ctrl-C, kill, the window closed): what has been
     // written is kept, and the run says it is not complete. No pause: nobody
-    // may be there to answer it.
+    // may be there to answer it. The files are whole before the console
+    // hears of it: a console that nobody reads cannot hold them back.
+    Console* const con = r.con;
+    ScriptConsole held;
+    r.con = &held;
     report(r, Msg::StoppedBySignal, signalName(sig));
     report(r, Msg::RunAborted);
     closeFiles(r);
+    r.con = con;
+    con->write(held.out);
+    con->flush();
     throw RunStop{kExitFatal};
   }
   if (r.f.nc.failed() || r.f.lst.failed() || r.f.sta.failed() || r.f.apt.failed() || r.f.cfg.failed()) {
@@ -152,6 +183,8 @@ void FILOPN(Run& r, int argc, char** argv) {
     prompt.A("  Enter PARTNO ==> ", 20);
     r.con->write(prompt);
     r.con->readLine(name);  // end of input: an empty name
+    // A stop at the prompt stops the run, as at any later point.
+    checkRun(r);
   }
   if (!name.empty() && name[0] == '?') PPDOCU(r, field(std::string_view(name).substr(1), 6));
   // A longer name would be cut and could name another file.
@@ -190,6 +223,7 @@ void FILOPN(Run& r, int argc, char** argv) {
 
   r.f.aptName = name;
   if (!r.f.apt.open(name)) {
+    checkRun(r);
     report(r, Msg::InputNotFound, name);
     throw RunStop{kExitStartup};
   }
@@ -208,10 +242,16 @@ void FILOPN(Run& r, int argc, char** argv) {
       throw RunStop{kExitStartup};
     }
   }
-  if (!r.f.lst.open(lstName) || !r.f.sta.open(staName)) {
+  // Held until the run knows the other files it reads (startOutputs).
+  if (!r.f.lst.openHeld(lstName) || !r.f.sta.openHeld(staName)) {
     report(r, Msg::CannotWriteListing, stem);
     throw RunStop{kExitStartup};
   }
+  // The passes read the part program from its start again: one that comes
+  // through a pipe is read whole first (a stop signal or a failed copy
+  // stops the run here).
+  r.f.apt.holdWhole();
+  checkRun(r);
 }
 
 int PPMAIN(int argc, char** argv, const Program& prog, Console& con) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/kernel/platform.h"
 #include "core/kernel/text.h"
@@ -73,6 +74,9 @@ struct Files {
   TextIn cfg;   // configuration file, then the macro file of a CALL/
   TextIn* src = nullptr;
   std::string aptName;  // the part program's name as given (no output file may take it)
+  // The other files the run reads (the configuration, the macro files its
+  // CALL/ statements name): no output may be one of them either.
+  std::vector<std::string> reads;
   unsigned reported = 0;  // files whose failure has been reported on the console (kFile* bits)
 };
 

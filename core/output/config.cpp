@@ -515,6 +515,7 @@ void openConfig(Run& r) {
   }
 
   std::string field = fileField(r, name);
+  r.f.reads.push_back(path);
   if (!r.f.cfg.open(path)) configError(r, Msg::CannotReadConfig, field);
   r.fl.LMIXED = false;
   r.lstSta("*** OPENED AND READING CONFIGURATION FILE: " + field);
@@ -598,11 +599,7 @@ void notBuilt(Run& r, std::string_view what) {
   Line n;
   n.I(section, 1);
   report(r, section == 2 ? Msg::EndInConfigSectionTwo : Msg::EndInConfigSection, n);
-  r.f.apt.close();
-  r.f.nc.close();
-  r.f.lst.close();
-  r.f.sta.close();
-  PAWS(r);
+  PAWS(r);  // every file closed first
   throw RunStop{kExitFatal};
 }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +95,25 @@ class Child {
     ::waitpid(pid_, &st, 0);
     done_ = true;
     return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+  // Waits up to `ms` milliseconds for the child to end without reading its
+  // output (a console that nobody reads stays full): its status as wait()
+  // gives it, or -1 while it still runs.
+  int waitUnread(int ms) {
+    for (int t = 0;; t += 10) {
+      int st = 0;
+      if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+        done_ = true;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      }
+      if (t >= ms) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  // Bytes the child has written to its output that the test has not read.
+  int unread() const {
+    int n = 0;
+    return out_ >= 0 && ::ioctl(out_, FIONREAD, &n) == 0 ? n : -1;
   }
   const std::string& output() const { return output_; }
 
