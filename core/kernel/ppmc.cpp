@@ -258,7 +258,10 @@ bool motionWords(Run& r, bool withAxis) {
 }
 
 // The motion statement goes to the machine's GOTO, or to the core's.
-void motion(Run& r) { rowHandler(*r.prog, PPGOTO, &Routines::PPGOTO)(r); }
+void motion(Run& r) {
+  cycleResume(r);
+  rowHandler(*r.prog, PPGOTO, &Routines::PPGOTO)(r);
+}
 
 // Words 2-4 of the statement, scaled, in the machine's coordinates.
 Vec3 statementPoint(const Run& r) {

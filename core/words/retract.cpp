@@ -8,7 +8,9 @@
 
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/motion/cycle.h"
 #include "core/motion/movewords.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
 #include "core/words/words.h"
@@ -61,9 +63,12 @@ constexpr std::array<SwitchRow, 2> kSwitches = {{
 // One Z block to `z` as written (no unit factor), less the tool length while
 // the tool-length correction is on; at rapid when a rapid is pending, else
 // as the control moves straight already (after an arc or a cycle, at the
-// feed: Z alone would be read as part of the arc).
+// feed: Z alone would be read as part of the arc). Under a canned cycle the
+// control holds, a Z alone would be another hole: the cycle is cancelled
+// first, and its next hole states it whole.
 void retractBlock(Run& r, double z) {
   if (r.wd.retractTllen) z -= r.rs.TLLEN;
+  if (needs(r, Intent{Meant::Retract}).cancelCycle) cancelOnControl(r);
   motionCode(r, r.fl.LRAPID ? Motion::Rapid : Motion::Straight);
   r.reg.set(RN_Z1, z);
   NCOUT(r);
