@@ -419,6 +419,11 @@ void NCOUT(Run& r, std::string_view text) {
       const int k = R.idx(i.reg);
       restate = restate || (k > 0 && R.r[k].NCFLAG && valueSet(R.r[k]));
     }
+  // A canned cycle's levels written in incremental mode are distances (from
+  // the initial level, from the R plane): the control reads them so in G91
+  // only, whether or not the hole moves the tool.
+  const bool levelsBy = r.fl.LINCR && !literal && (R.marked(RN_Z2) || R.marked(RN_R1));
+  if (levelsBy) restate = false;
   if (restate) positioningWith(r, r.gm.GABSOL);
   const bool asIncrements = r.fl.LINCR && !literal && !restate;
 
@@ -463,7 +468,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (g.REGMOD) ROUND(r, v, decimalsOf(g.REGFMT));
     movesBy = g.REGLTR.at(1) != '~' && (!g.REGMOD || v != 0.0);
   }
-  if (movesBy && r.control.distance != r.gm.GINCRM) positioningWith(r, r.gm.GINCRM);
+  if ((movesBy || levelsBy) && r.control.distance != r.gm.GINCRM) positioningWith(r, r.gm.GINCRM);
 
   // 5. Modal pass: an unchanged modal word is not repeated. In incremental
   // mode a position word is its move: it is left out only when it does not

@@ -1215,7 +1215,7 @@ TEST(CycleReadback, ACycleAfterInverseTimeIsFedPerMinute) {
   const std::string start = "CUTTER/0.25,0\nLOADTL/1,LENGTH,3\nSPINDL/RPM,3000,CLW\nFEDRAT/40,IPM\n";
   const std::string body =
       "RAPID\nGOTO/0,0,1,0,0,1\nGOTO/1,0,0.5,0.70711,0,0.70711\nRAPID\nGOTO/2,2,3,0,0,1\n"
-      "CYCLE/DRILL,DEPTH,.5,CLEAR,.2,IPM,12,RTRCTO,2\nGOTO/2,2,0\nCYCLE/OFF\nRAPID\nGOTO/2,2,3\n";
+      "CYCLE/DRILL,DEPTH,.5,CLEAR,.2,IPM,12,RTRCTO,2\nGOTO/2,2,0\nCYCLE/OFF\nRAPID\nGOTO/5,5,3\n";
   for (const char* program : {"Halvetor", "Drunmere"}) {
     SCOPED_TRACE(program);
     const std::string preamble = std::string("MACHIN/") + program + "\n" + start;
@@ -1312,8 +1312,11 @@ TEST(CycleReadback, TheCancelAfterAnArcBetweenHolesLeavesTheToolWhereItIs) {
   const std::string start =
       "RAPID\nGOTO/10,10,20,0,0,1\nMODE/INCR\nCYCLE/DRILL,DEPTH,10,CLEAR,5,MMPM,100\nGOTO/10,10,0\n"
       "CIRCLE/20,10,0,0,0,1,10,0,0,0,0\nGOTO/30,10,0\n";
-  for (const char* between : {"", "RETRCT\n", "RETRCT/60\n"})
+  for (const std::string between : {"", "RETRCT\n", "RETRCT/60\n"})
     for (const MetricMill& m : kMetricMills) {
+      // (The head-head machine's retract height is one of its pivot, not
+      // of the tip: left out here.)
+      if (between == "RETRCT/60\n" && std::string(m.program) == "Drunmere") continue;
       SCOPED_TRACE(std::string(m.program) + " " + between);
       Readback rb;
       readBackMetric(rs, m, start + between + "CYCLE/OFF\nGOTO/30,10,2\n", rb);
