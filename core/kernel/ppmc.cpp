@@ -362,7 +362,7 @@ constexpr Entry kDispatch[] = {
   // word      n  act           handler   slot                  programs
   {"COPY",     4, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"INDEX",    5, Act::Ignore,  nullptr,  nullptr,              ALL},
-  {"SYNCTR",   6, Act::Ignore,  nullptr,  nullptr,              FIVE_AXIS},
+  {"SYNCTR",   6, Act::Ignore,  nullptr,  nullptr,              WHOLE_CORE},
   {"END-OF",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"TOOLPA",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"MSYS",     0, Act::Ignore,  nullptr,  nullptr,              ALL},

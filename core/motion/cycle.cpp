@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
@@ -33,11 +34,7 @@ namespace {
 // Single-precision constants, as doubles.
 constexpr double kReturnMin = 9.999999747378752E-5;    // RTRCTO value above it: initial level (0.0001)
 constexpr double kHelicalStep = 0.10000000149011612;   // radial step of MILL unless STEP gives one (0.1)
-constexpr double kDegrees = 57.2957763671875;          // degrees per radian of TLANGL
 constexpr double kClockwise = 1.0010000467300415;      // CYHDIR above it: clockwise arcs (1.001)
-
-// Millimetres in an inch: a thread count is per inch whatever the units.
-constexpr double kMmPerInch = 25.4;
 
 constexpr double kMillCode = 999.0;    // helical hole milling
 constexpr double kThreadCode = 998.0;  // helical thread milling
@@ -309,9 +306,9 @@ constexpr Key kKeys[] = {
   {"UPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"IPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"MMPM",   Eff::FeedMin,  kAllTypes,                                               ALL},
-  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
-  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
-  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
+  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              TAP_PER_REV},
+  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              TAP_PER_REV},
+  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              TAP_PER_REV},
   {"UPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"IPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"MMPR",   Eff::FeedRev,  kAllTypes,                                               ALL},
@@ -319,7 +316,7 @@ constexpr Key kKeys[] = {
   {"RETURN", Eff::Return,   kCanned,                                                 MILL},
   {"DWELL",  Eff::Dwell,    bit(T_DRILL) | bit(T_CSINK) | bit(T_CBORE) | bit(T_BORE9), ALL},
   {"DIAMTR", Eff::CskDia,   bit(T_CSINK),                                            ALL},
-  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            FIVE_AXIS},
+  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            WHOLE_CORE},
   {"TLANGL", Eff::TlAngl,   bit(T_CSINK),                                            ALL},
   {"STEP",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
   {"DECR",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
@@ -330,7 +327,7 @@ constexpr Key kKeys[] = {
   {"PITCH",  Eff::HelPitch, kHelicalTypes,                                           MILL},
   {"NPASS",  Eff::Npass,    bit(T_MILL),                                             MILL},
   {"NPASS",  Eff::Npass,    bit(T_THREAD),                                           THREE_AXIS},
-  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             FIVE_AXIS},
+  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             WHOLE_CORE},
   {"STEP",   Eff::HelStep,  kHelicalTypes,                                           THREE_AXIS},
 };
 // clang-format on
@@ -415,7 +412,7 @@ bool modifier(Run& r, const Key& key, int& k) {
     case Eff::FeedMin: c.CYFEED = v * u; break;
     case Eff::FeedRev: c.CYFEED = v * u * rpm; break;
     case Eff::CskDia: c.CSKDIA = v * u; break;
-    case Eff::TlAngl: c.CSKANG = v / kDegrees; break;
+    case Eff::TlAngl: c.CSKANG = v / kDegPerRadSingle; break;
     case Eff::Step: c.CYSTEP = v * u; break;
     case Eff::TapPitch: c.CYPTCH = v; break;
     case Eff::Tpi: {

@@ -240,7 +240,7 @@ void PPUNIT(Run& r) {
 
 void PPPITC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kPitchHelp}});
+    writeHelp(r, {{WHOLE_CORE, kPitchHelp}});
     return;
   }
   // The depth per turn of a helix, a length of the part program: in the
@@ -251,7 +251,7 @@ void PPPITC(Run& r) {
 
 void PPINCL(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kInclHelp}});
+    writeHelp(r, {{WHOLE_CORE, kInclHelp}});
     return;
   }
   // The folder is the raw line from the column after "INCLUD/" to the first

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/output/control.h"
@@ -13,8 +14,6 @@
 namespace zem {
 
 namespace {
-
-constexpr double kInToMm = 25.4;
 
 // The lengths and feeds the run holds in the output units, record by
 // record. (The tool table's cutter dimensions stay as the statements wrote
@@ -122,7 +121,7 @@ bool metricOutput(const Run& r) {
 double unitFactor(const Run& r) {
   const bool in = r.ch.UNITIN == "MM", out = r.ch.UNITOT == "MM";
   if (in == out) return 1.0;
-  return out ? kInToMm : 1.0 / kInToMm;
+  return out ? kMmPerInch : kInchPerMm;
 }
 
 double unitsCode(const Run& r) { return metricOutput(r) ? r.gm.GMETRC : r.gm.GINCH; }
@@ -132,7 +131,7 @@ void outputUnitsChanged(Run& r, bool wasMetric) {
   if (metric == wasMetric || configSetting(r)) return;
   // The cycle's levels on the control are the old units' numbers.
   cancelOnControl(r);
-  const double k = metric ? kInToMm : 1.0 / kInToMm;
+  const double k = metric ? kMmPerInch : kInchPerMm;
   controlUnits(r, k);
   scaleHeld(r, k);
   r.loop.heldMetric = metric;
@@ -162,7 +161,7 @@ void heldUnitsFollow(Run& r) {
   if (configSetting(r) || (r.ch.UNITOT != "IN" && r.ch.UNITOT != "MM")) return;
   const bool metric = r.ch.UNITOT == "MM";
   if (metric == r.loop.heldMetric) return;
-  scaleConfigHeld(r, metric ? kInToMm : 1.0 / kInToMm);
+  scaleConfigHeld(r, metric ? kMmPerInch : kInchPerMm);
   r.loop.heldMetric = metric;
 }
 

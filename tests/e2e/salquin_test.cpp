@@ -10,6 +10,7 @@
 #include "tests/support/install.h"
 #include "tests/support/posting.h"
 #include "tests/support/summary.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -116,7 +117,7 @@ TEST(Salquin, TurnedPart) {
   // change retracts to the home point (X10. Z5., the FROM point), writes
   // the tool text on a line of its own, and restarts at direct speed; G32
   // carries the lead.
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (SHAFT 1)",
                         "N2 G90 G20 ",
@@ -195,7 +196,7 @@ TEST(Salquin, TurnedPart) {
                                 }));
 
   // The size counts every block with its blank, not the text lines.
-  EXPECT_EQ(lines(p.res.console), successConsole("      0.56", "     391"));
+  EXPECT_LINES(lines(p.res.console), successConsole("      0.56", "     391"));
 }
 
 // The drilling cycles on the centre line under the tail stock: each canned
@@ -235,7 +236,7 @@ TEST(Salquin, DrillingCyclesAndTailStock) {
       "GOTO/0,0,1\n"
       "FINI\n");
   ASSERT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (DRILLS)",
                         "N2 G90 G20 ",
@@ -273,7 +274,7 @@ TEST(Salquin, DrillingCyclesAndTailStock) {
   // The pecks are timed from the block before each: 0.27 minutes with the
   // restart's rapid (the way out of the chip-breaking hole and the rapid
   // after it cover the same 2 inches as one rapid from the bottom).
-  EXPECT_EQ(lines(p.res.console), successConsole("      0.27", "     397"));
+  EXPECT_LINES(lines(p.res.console), successConsole("      0.27", "     397"));
 }
 
 // Options and offsets: radius programming, a work offset given while the
@@ -323,7 +324,7 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
   // restart, whose blocks follow unmarked. After the reference return the
   // next move writes every axis: the control no longer stands at the last Z
   // written in the part's frame.
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (OPTIONS)",
                         "N2 G90 G20 ",
