@@ -5,6 +5,7 @@
 #include "core/kernel/run.h"
 #include "core/kernel/state.h"
 #include "core/motion/vecmat.h"
+#include "core/output/control.h"
 
 namespace zem {
 
@@ -112,7 +113,7 @@ void PPINIT(Run& r) {
   g.TLAXIS = {0, 0, 1};
   r.op.NCOUTV = {0, 0, 0, 0, 0, 1};
   r.op.NCOUTA = {};
-  r.op.heldPositioning = kUnset;
+  controlReset(r);
   r.op.spindleStopped = false;
   r.op.spindleOffWarned = false;
   r.op.spindleOffByProgram = false;

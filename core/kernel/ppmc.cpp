@@ -260,6 +260,7 @@ bool motionWords(Run& r, bool withAxis) {
 // The motion statement goes to the machine's GOTO, or to the core's.
 void motion(Run& r) {
   if (!r.fl.LHELP) r.loop.moved = true;
+  cycleResume(r);
   rowHandler(*r.prog, PPGOTO, &Routines::PPGOTO)(r);
 }
 

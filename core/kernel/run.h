@@ -115,6 +115,7 @@ struct Run {
   RState rs;
   Geom geo;
   OutPos op;
+  ControlHeld control;  // what the control holds (core/output/control.h)
   RotSta rot;
   Flags fl;
   Chars ch;

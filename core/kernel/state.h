@@ -166,9 +166,6 @@ struct OutPos {
   std::array<double, 6> NCOUTA{};
   std::array<double, 6> NCOUTB{};
   std::array<double, 6> NCOUTV{};
-  // The positioning code (absolute or incremental) the control holds: the
-  // last one a written block carried; unset before the first.
-  double heldPositioning = kUnset;
   // A machine sequence (a retract, a return home) stopped the spindle the
   // program has turning, and no spindle word has started it again.
   bool spindleStopped = false;

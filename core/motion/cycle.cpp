@@ -18,6 +18,7 @@
 #include "core/kernel/msg.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -552,10 +553,7 @@ void rearm(Run& r, bool quiet) {
 // A cancel leaves the control without a motion mode: the next move must
 // state its own, so the motion register counts as last written with the
 // cancel code.
-void noMotionMode(Run& r) {
-  r.reg.asWritten(RN_G1, r.gm.GCYOFF);
-  r.cyc.onControl = false;
-}
+void noMotionMode(Run& r) { r.reg.asWritten(RN_G1, r.gm.GCYOFF); }
 
 // The cancel block through line 4 of the CYCLE macro.
 void cancelBlock(Run& r) {
@@ -572,7 +570,7 @@ void cancel(Run& r) {
   c.LCYCON = false;
   c.LCYCMV = false;
   // A canned cycle the control still holds is cancelled whatever came since.
-  const bool canned = c.onControl;
+  const bool canned = cycleHeld(r);
   if (!canned && (c.CYCCOD > kHelicalCycle || (r.fl.LCYEXP && !r.prog->cycle.cancelExpanded))) return;
   if (r.fl.LCYMAC) {
     // The macro file NOMORE writes the cancel.
@@ -592,9 +590,11 @@ void cancel(Run& r) {
   // leave the return level to the control, or a macro file drilled the
   // holes, the level is not known here: the next move states its Z.
   // (Expanded holes wrote their own Z: it stands.)
+  // A cycle the control no longer holds (an arc, a retract or a tool change
+  // ended it) left the tool where those moves took it: it stands.
   if (canned && r.prog->cycle.pointState) {
     r.reg.asWritten(RN_Z1, c.returnZ);
-  } else if (canned || !r.fl.LCYEXP) {
+  } else if (canned || (r.fl.LCYMAC && !r.fl.LCYEXP)) {
     r.reg.asWritten(RN_Z1, r.reg.value(RN_Z2));
     r.reg.forgetLast(RN_Z1);
   }
@@ -750,9 +750,18 @@ void pointEnd(Run& r) {
 void cannedPoint(Run& r) {
   Cycle& c = r.cyc;
   const bool stays = r.prog->cycle.pointState;
+  // A control in inverse time would read the cycle's feed as an inverse
+  // time (or refuse the cycle): feed per minute goes out first, in a block
+  // of its own; the cycle's block states its feed again.
+  if (needs(r, Intent{Meant::Hole}).perMinute) {
+    const Registers::Marks held = r.reg.takeMarks();
+    feedMode(r, kPerMinute);
+    r.reg.addMarks(held);
+  }
   // The first canned block since a cancel: the control takes the level the
-  // tool stands at as the cycle's initial level.
-  if (!c.onControl) c.initialZ = standsAt(r, RN_Z1);
+  // tool stands at as the cycle's initial level (where the blocks written
+  // left it, a cancelled cycle's return level too).
+  if (!cycleHeld(r)) c.initialZ = heldAt(r, RN_Z1) > kUnset ? heldAt(r, RN_Z1) : standsAt(r, RN_Z1);
   holeLevels(r, r.reg.value(RN_Z1), false);
   r.reg.unmark(RN_Z1);
   r.reg.preset(RN_G9, c.CYCCOD);
@@ -769,7 +778,7 @@ void cannedPoint(Run& r) {
     line = 3;
   }
   macroLine(r, line);
-  c.onControl = true;
+  c.handed = stays;
   if (!stays) {
     // A cycle that serves one point leaves the tool along Z where the
     // control's cycle ends, a level no Z word of ours stated: the next move
@@ -1011,28 +1020,21 @@ void xyPlane(Run& r) {
 }
 
 bool cancelOnControl(Run& r) {
-  if (!r.cyc.onControl) return false;
+  if (!cycleHeld(r)) return false;
   // The block goes out alone: what the point has marked waits for its own.
+  // (The block writer leaves the tool at the cycle's return level.)
   const Registers::Marks held = r.reg.takeMarks();
   cancelBlock(r);
   r.reg.addMarks(held);
-  // The next Z goes out whatever it is; in G91 it is the move from the
-  // level the cycle left the tool at.
+  // The next Z goes out whatever it is.
   r.reg.forgetLast(RN_Z1);
-  if (r.prog->cycle.pointState) movedTo(r, RN_Z1, r.cyc.returnZ);
   return true;
 }
 
-void cycleLeftControl(Run& r, bool zWritten) {
+void cycleResume(Run& r) {
   Cycle& c = r.cyc;
-  c.onControl = false;
-  if (!r.prog->cycle.pointState) return;
-  // The tool stands where the last hole left it: the next Z goes out
-  // whatever it is, and in G91 it is the move from there.
-  if (!zWritten) {
-    r.reg.forgetLast(RN_Z1);
-    movedTo(r, RN_Z1, c.returnZ);
-  }
+  if (!c.handed || cycleHeld(r)) return;
+  c.handed = false;
   if (c.LCYCON && c.CYCCOD < kHelicalCycle) c.LCYCMV = true;
 }
 
@@ -1042,7 +1044,7 @@ CycleAside cycleAside(Run& r) {
   if (!r.prog->cycle.pointState) return a;
   c.LCYCMV = false;
   c.LCYCON = false;
-  if (c.onControl) {
+  if (cycleHeld(r)) {
     const double top = r.reg.value(RN_Z1);
     a.cancelled = cancelOnControl(r);
     // From the R plane (or the initial level) down to the top of the last

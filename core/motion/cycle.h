@@ -26,12 +26,11 @@ constexpr double kHelicalCycle = 900.0;
 // cancel was written (the tool's Z is then not known: the next Z goes out).
 bool cancelOnControl(Run& r);
 
-// A block went out that ends the canned cycle the control holds (a motion
-// code or the cancel code: a move, a retract or tool-change sequence, a
-// macro). The tool stands where the last hole left it unless the block
-// wrote a Z (`zWritten`); a cycle still active in the part program states
-// itself whole at its next point, as at its first.
-void cycleLeftControl(Run& r, bool zWritten);
+// Before a motion statement: a cycle still active in the part program that
+// the control no longer holds (a block since ended it: a move, a retract or
+// tool-change sequence, a macro, a units change) states itself whole at
+// its next point, as at its first.
+void cycleResume(Run& r);
 
 // The spindle speed changed: a cycle feed given per revolution or by a
 // thread's lead is the feed at the new speed, and an active canned cycle

@@ -45,11 +45,11 @@ struct Cycle {
   // The values above make a whole cycle: the last statement that named a
   // cycle type was taken to its end. CYCLE/ON re-arms only such a cycle.
   bool valid = false;
-  // A canned-cycle block went out and no cancel since: the control drills
-  // at every position it is sent to until it reads the cancel code.
-  bool onControl = false;
-  // The initial level of that cycle: the Z the tool stood at when the
-  // control took its first block. The control returns there under G98, and
+  // A canned block of the active cycle went to the control: once the
+  // control no longer holds it, the next point states the cycle whole.
+  bool handed = false;
+  // The initial level of the canned cycle the control holds (control.h):
+  // the Z the tool stood at when the control took its first block. The control returns there under G98, and
   // in G91 reads each R level from there.
   double initialZ = kUnset;
   // Where that cycle leaves the tool along Z after its last hole: the R

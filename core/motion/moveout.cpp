@@ -11,6 +11,7 @@
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/movewords.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -121,6 +122,10 @@ void startCompensation(Run& r, bool xyMoves, const CompensationRules& rules) {
     }
   }
   r.reg.set(RN_G7, r.rs.CUTRAD);
+  if (r.rs.CUTRAD != r.gm.GCCOFF && rules.plane != nullptr) {
+    const Needs n = needs(r, Intent{Meant::Contour, r.gm.*rules.plane});
+    if (n.plane > kUnset) setCode(r, RN_G2, n.plane);
+  }
   if (r.rs.CUTRAD != r.gm.GCCOFF)
     r.reg.mark(RN_D1);
   else if (rules.zeroOffsetOnCancel)

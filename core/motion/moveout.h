@@ -85,6 +85,10 @@ struct CompensationRules {
   bool warnWithoutXY = false;
   // The cancel code with the offset word D 0.
   bool zeroOffsetOnCancel = false;
+  // The plane the compensation offsets in (a contour of the mills in XY):
+  // stated with the compensation's code where the control holds another
+  // (an arc in ZX or YZ left it there). nullptr: the machine's own.
+  double GmCode::*plane = &GmCode::GPLNXY;
 };
 
 // The compensation step, when a CUTCOM waits (LCUTCM): its code (G7) goes

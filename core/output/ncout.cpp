@@ -10,7 +10,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
-#include "core/motion/cycle.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/output/units.h"
 
@@ -291,9 +291,9 @@ void positioningWith(Run& r, double code) {
   const Reg& g = r.reg.r[k];
   if (g.NCFLAG && g.VARNIC == code) return;
   if (g.NCFLAG && g.VARNIC != r.gm.GABSOL && g.VARNIC != r.gm.GINCRM) return;
-  if (!g.NCFLAG && r.op.heldPositioning == code) return;
+  if (!g.NCFLAG && r.control.distance == code) return;
   r.reg.set(RN_G3, code);
-  if (r.op.heldPositioning != code) r.reg.forgetLast(RN_G3);
+  if (r.control.distance != code) r.reg.forgetLast(RN_G3);
 }
 
 // The block cuts: it writes a linear position while the motion in force is
@@ -309,29 +309,11 @@ bool cuts(const Run& r, const int* words, int n) {
   const double g1 = R.value(RN_G1);
   if (g1 == r.gm.GLINR || g1 == r.gm.GCIRCW || g1 == r.gm.GCIRCC || g1 == r.gm.GTHRED) return true;
   // A position the control drills at, the cycle in force.
-  return r.cyc.onControl && g1 != r.gm.GRAPID && g9 > kUnset && g9 != r.gm.GCYOFF;
+  return cycleHeld(r) && g1 != r.gm.GRAPID && g9 > kUnset && g9 != r.gm.GCYOFF;
 }
 
 // The spindle stands still: never started, or stopped by the part program.
 bool spindleStill(const Run& r) { return r.is.ISPDIR == 0 || r.op.spindleOffByProgram; }
-
-// The codes that end a canned cycle on the control: a motion code of the
-// same group, or the cancel code.
-constexpr double GmCode::*kCycleEnders[] = {&GmCode::GRAPID, &GmCode::GLINR,  &GmCode::GCIRCW,
-                                            &GmCode::GCIRCC, &GmCode::GTHRED, &GmCode::GCYOFF};
-
-// The block ends the canned cycle the control holds: it writes one of those
-// codes, and it is not the cycle's own block.
-bool endsCycle(const Run& r, const int* words, int n) {
-  bool ends = false;
-  for (int i = 0; i < n; ++i) {
-    const Reg& g = r.reg.r[words[i]];
-    if (g.REGLTR.at(1) != 'G') continue;
-    if (g.VARNIC == r.cyc.CYCCOD) return false;
-    for (double GmCode::*c : kCycleEnders) ends = ends || g.VARNIC == r.gm.*c;
-  }
-  return ends;
-}
 
 }  // namespace
 
@@ -429,9 +411,28 @@ void NCOUT(Run& r, std::string_view text) {
   // in incremental mode (or with the incremental code waiting) the block
   // carries the absolute code. The next incremental move states the
   // incremental code again (below).
-  if (absoluteOnly && (r.op.heldPositioning == r.gm.GINCRM ||
+  if (absoluteOnly && (r.control.distance == r.gm.GINCRM ||
                        (R.marked(RN_G3) && R.value(RN_G3) == r.gm.GINCRM)))
     positioningWith(r, r.gm.GABSOL);
+
+  // A block that moves an axis while the control stands somewhere no
+  // increment of ours counts from (a block in machine coordinates, a
+  // reference return or a home move put it there): the block states its
+  // positions absolutely, with the absolute code; the next increment states
+  // the incremental code again.
+  bool restate = false;
+  if (r.fl.LINCR && !literal && needs(r, Intent{Meant::Move}).absolute)
+    for (const IncRow& i : kIncRegs) {
+      const int k = R.idx(i.reg);
+      restate = restate || (k > 0 && R.r[k].NCFLAG && valueSet(R.r[k]));
+    }
+  // A canned cycle's levels written in incremental mode are distances (from
+  // the initial level, from the R plane): the control reads them so in G91
+  // only, whether or not the hole moves the tool.
+  const bool levelsBy = r.fl.LINCR && !literal && (R.marked(RN_Z2) || R.marked(RN_R1));
+  if (levelsBy) restate = false;
+  if (restate) positioningWith(r, r.gm.GABSOL);
+  const bool asIncrements = r.fl.LINCR && !literal && !restate;
 
   // 3. Increments from the position at the start of the statement (in
   // incremental mode, from where an earlier block of the statement left the
@@ -450,7 +451,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (!g.NCFLAG || !valueSet(g)) continue;
     const double start = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
     inc[i] = g.VARNIC - (start > kUnset ? start : 0.0);
-    if (r.fl.LINCR && !literal) {
+    if (asIncrements) {
       g.VARNIC = inc[i];
       replaced[i] = true;
       incOf[k] = i;
@@ -474,7 +475,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (g.REGMOD) ROUND(r, v, decimalsOf(g.REGFMT));
     movesBy = g.REGLTR.at(1) != '~' && (!g.REGMOD || v != 0.0);
   }
-  if (movesBy && r.op.heldPositioning != r.gm.GINCRM) positioningWith(r, r.gm.GINCRM);
+  if ((movesBy || levelsBy) && r.control.distance != r.gm.GINCRM) positioningWith(r, r.gm.GINCRM);
 
   // 5. Modal pass: an unchanged modal word is not repeated. In incremental
   // mode a position word is its move: it is left out only when it does not
@@ -649,7 +650,7 @@ void NCOUT(Run& r, std::string_view text) {
         xyz[i] = replaced[i] ? absolute[i] : k > 0 ? R.r[k].VARNIC : kUnset;
         if (!machineAxis(r, kAxes[i])) xyz[i] = 0.0;  // an axis the machine lacks stands at 0
       }
-      timeLine(r, r.fl.LINCR && !literal, xyz);
+      timeLine(r, asIncrements, xyz);
     }
   } else if (r.is.LSTMOD == 1) {
     columnListing(r, len);
@@ -680,16 +681,25 @@ void NCOUT(Run& r, std::string_view text) {
       double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)];
       at = (at > kUnset ? at : 0.0) + R.r[k].VARNIC;
     }
-    // The positioning code the control now holds.
-    const Reg& g = R.r[k];
-    if (g.REGLTR.at(1) == 'G' && (g.VARNIC == r.gm.GABSOL || g.VARNIC == r.gm.GINCRM))
-      r.op.heldPositioning = g.VARNIC;
+    // A position stated absolutely in incremental mode: the next increment
+    // counts from it.
+    for (const IncRow& i : kIncRegs)
+      if (restate && k == R.idx(i.reg)) r.op.POSOUT[static_cast<std::size_t>(i.posout)] = R.r[k].VARNIC;
     // An axis written as a place after a change of units: the control
     // stands on the numbers of the new units (the first such block states
     // every axis; an increment moves it by them, from where it stood).
     if (incOf[k] < 0 && (k == R.idx(RN_X1) || k == R.idx(RN_Y1) || k == R.idx(RN_Z1))) r.op.placeConverted = false;
   }
-  if (r.cyc.onControl && endsCycle(r, words, nwords)) cycleLeftControl(r, wrote(words, nwords, R.idx(RN_Z1)));
+  const bool cycleBefore = cycleHeld(r);
+  controlWrote(r, words, nwords);
+  // A block that ended the canned cycle the control held leaves the tool at
+  // the cycle's return level, unless it wrote a Z: the next Z goes out
+  // whatever it is, and in incremental mode it is the move from there.
+  if (cycleBefore && !cycleHeld(r) && r.prog->cycle.pointState && !wrote(words, nwords, R.idx(RN_Z1)) &&
+      heldAt(r, RN_Z1) > kUnset) {
+    R.forgetLast(RN_Z1);
+    movedTo(r, RN_Z1, heldAt(r, RN_Z1));
+  }
 
   // 14. Absolute values back, the block buffer clear for the next block.
   restore();

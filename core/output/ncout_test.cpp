@@ -290,9 +290,9 @@ TEST(Ncout, IncrementalMode) {
 }
 
 // A block in machine coordinates is read in absolute mode only: in
-// incremental mode it carries the absolute code, and the next block that
-// moves by an increment states the incremental code again. The axes it
-// moved count from the load point.
+// incremental mode it carries the absolute code. The axis it moved stands
+// where no increment counts from: the next move states its positions in
+// absolute mode, and the block after it the incremental code again.
 TEST(Ncout, MachineCoordinatesInAbsoluteMode) {
   Out o;
   test::registerTable(o.r, {{RN_N1, "N", 410, false, 0, 9999},
@@ -315,7 +315,8 @@ TEST(Ncout, MachineCoordinatesInAbsoluteMode) {
   o.set(RN_Z1, 0);
   NCOUT(r);
   EXPECT_EQ(r.reg.value(RN_Z1), 10);
-  // The next moves, each a statement of its own: from the load point.
+  // The next moves, each a statement of its own: the first says where it
+  // goes.
   r.op.POSOUT = {1, 0, 10, 0};
   o.set(RN_X1, 2);
   o.set(RN_Z1, 0.5);
@@ -335,7 +336,7 @@ TEST(Ncout, MachineCoordinatesInAbsoluteMode) {
   o.set(RN_G10, 53);
   o.set(RN_Z1, 0);
   NCOUT(r);
-  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 G91 X1.", "N2 G0 G53 G90 Z0.", "N3 G91 X1. Z-9.5", "N4 X1.",
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 G91 X1.", "N2 G0 G53 G90 Z0.", "N3 X2. Z0.5", "N4 G91 X1.",
                                               "N5 G90 X4.", "N6 G53 Z0."}));
 }
 

@@ -54,6 +54,35 @@ struct Block {
   bool wordReported = false;
 };
 
+// What the control holds after the blocks written so far: the modal state
+// an ISO control keeps from block to block. Only the block writer changes
+// it, from the words of each block as they went out (macro lines and
+// sequences included); a block that was not written changes nothing. Every
+// writer of a block reads it (control.h) to know what its block must state
+// so that the control reads it as meant. kUnset: no block has said.
+struct ControlHeld {
+  double distance = kUnset;  // positioning: absolute or incremental code
+  // Where each axis stands in the program's frame (X, Y, Z, A, B, C):
+  // kUnset where no block put it (the control's start), kStale where a
+  // block in machine coordinates, a reference return or a home move took it
+  // out of the program's frame.
+  double at[6] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
+  double motion = kUnset;     // modal motion code: rapid, linear, arc, a canned cycle, the cancel
+  // The canned cycle in force: the control drills at every position it is
+  // sent to until a motion code or the cancel ends it.
+  bool cycle = false;
+  double cycleCode = kUnset;
+  double initialZ = kUnset;   // Z the tool stood at when the control took the cycle's first block
+  double rPlane = kUnset;     // the R plane of its last block, in the program's frame
+  double returnMode = kUnset; // return to the initial level or to the R plane
+  double plane = kUnset;      // XY, ZX or YZ
+  double feedMode = kUnset;   // inverse time, per minute or per revolution
+  double feed = kUnset;       // the last F word
+  double radiusComp = kUnset; // cutter radius compensation: off, left, right
+  double lengthComp = kUnset; // tool length compensation: plus, minus, off
+  double units = kUnset;      // inch or metric code
+};
+
 // ---------------------------------------------------------------- program-table columns
 // Each program's values: the side-by-side table of the program-table test.
 

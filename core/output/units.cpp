@@ -7,6 +7,7 @@
 #include "core/kernel/constants.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 
@@ -156,6 +157,7 @@ void outputUnitsChanged(Run& r, bool wasMetric) {
   // The cycle's levels on the control are the old units' numbers.
   cancelOnControl(r);
   const double k = metric ? kMmPerInch : kInchPerMm;
+  controlUnits(r, k);
   scaleHeld(r, k);
   r.loop.heldMetric = metric;
   // The control stands where it stood; the last words it read were the old

@@ -8,7 +8,9 @@
 
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/motion/cycle.h"
 #include "core/motion/movewords.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
 #include "core/words/words.h"
@@ -63,10 +65,13 @@ constexpr std::array<SwitchRow, 2> kSwitches = {{
 // places the tool for that height; at rapid when a rapid is pending, which
 // the block takes (the next move is no rapid), else as the control moves
 // straight already (after an arc or a cycle, at the feed: Z alone would be
-// read as part of the arc).
+// read as part of the arc). Under a canned cycle the control holds, a Z alone
+// would be another hole: the cycle is cancelled first, and its next hole
+// states it whole.
 void retractBlock(Run& r, double z) {
   if (r.wd.retractTllen) z -= r.rs.TLLEN;
   if (r.prog->routines.retractZ) z = r.prog->routines.retractZ(r, z);
+  if (needs(r, Intent{Meant::Retract}).cancelCycle) cancelOnControl(r);
   motionCode(r, r.fl.LRAPID ? Motion::Rapid : Motion::Straight);
   r.fl.LRAPID = false;
   r.reg.set(RN_Z1, z);

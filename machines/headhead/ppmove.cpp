@@ -64,17 +64,17 @@ void macroForm(Run& r, const WMode& m, double w) {
   // not that word.
   const double code = incr ? r.gm.GINCRM : r.gm.GABSOL;
   const double codeBefore = r.reg.value(RN_G3);
-  const double heldBefore = r.op.heldPositioning;
+  const double heldBefore = r.control.distance;
   r.reg.preset(RN_G3, code);
   if (incr) r.reg.forgetLast(RN_W1);
   r.reg.preset(RN_W1, incr ? w : static_cast<double>(h.W));
   r.geo.FROMPT[2] = r.geo.CUTPT[2] - static_cast<double>(h.W);
   MACALL(r, r.mac.body[MAC_MOVEW]);
   if (incr) r.reg.forgetLast(RN_W1);
-  if (r.op.heldPositioning == heldBefore) {
+  if (r.control.distance == heldBefore) {
     // The sequence left the control's positioning mode as it was.
     r.reg.preset(RN_G3, codeBefore);
-  } else if (r.op.heldPositioning == r.gm.GINCRM && !r.fl.LINCR) {
+  } else if (r.control.distance == r.gm.GINCRM && !r.fl.LINCR) {
     // The program goes on in absolute mode: the next block states it.
     r.reg.set(RN_G3, r.gm.GABSOL);
   }

@@ -84,7 +84,7 @@ void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
   if (code != r.reg.value(RN_G1)) r.reg.set(RN_G1, code);
   // A CUTCOM waiting: the nose radius compensation starts (or ends) on this
   // move, with its offset number where the configuration has one.
-  startCompensation(r, true);
+  startCompensation(r, true, {.plane = nullptr});
 
   Reg* f2 = r.reg.slot(RN_F2);
   const bool f2Modal = f2 && f2->REGMOD;

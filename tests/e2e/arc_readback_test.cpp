@@ -690,3 +690,59 @@ TEST(ArcReadback, AFlatArcStaysFlatAfterThePivotShift) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// Cutter compensation after an arc in the ZX or the YZ plane, on the three
+// shipped mills: the control offsets in the plane in force, so the XY plane
+// of the contour is in force when the compensation starts (the control
+// would offset the contour in ZX, or refuse it in YZ).
+TEST(ArcReadback, CompensationAfterAnArcInAnotherPlaneOffsetsInXY) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* plane;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"ZX",
+       "RAPID\nGOTO/1,0,0,0,0,1\nINDIRV/0,0,1\n"
+       "GOFWD/(CYLNDR/0,0,0,0,1,0,1),ON,(PLANE/(POINT/0,0,0),(POINT/-1,0,0),$\n  (POINT/0,1,0))\n"
+       "CUTCOM/LEFT\nGOTO/-1,2,0\nGOTO/-3,2,0\nCUTCOM/OFF\nGOTO/-3,4,0\n"},
+      {"YZ",
+       "RAPID\nGOTO/0,1,0,0,0,1\nINDIRV/0,0,1\n"
+       "GOFWD/(CYLNDR/0,0,0,1,0,0,1),ON,(PLANE/(POINT/0,0,0),(POINT/0,-1,0),$\n  (POINT/1,0,0))\n"
+       "CUTCOM/LEFT\nGOTO/2,-1,0\nGOTO/2,-3,0\nCUTCOM/OFF\nGOTO/4,-3,0\n"},
+  };
+  for (const char* program : {"Halvetor", "Drunmere", "Tovrick"}) {
+    const std::string preamble =
+        std::string("MACHIN/") + program + "\nCUTTER/0.25,0\nLOADTL/1,LENGTH,3\nSPINDL/RPM,3000,CLW\nFEDRAT/10,IPM\n";
+    const Mill shipped{program, nullptr, preamble.c_str()};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program) + " after an arc in " + c.plane);
+      Readback rb;
+      // The shipped machines work in inches.
+      readBack(rs, shipped, c.body, rb, false, "G20\n");
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const std::string nc = rb.in.get("part.VRX");
+      ASSERT_NE(nc.find("G41"), std::string::npos) << nc;
+      std::size_t lastArc = rb.canon.size();
+      for (std::size_t i = 0; i < rb.canon.size(); ++i)
+        if (rb.canon[i].call == "ARC_FEED") lastArc = i;
+      ASSERT_LT(lastArc, rb.canon.size()) << nc;
+      std::string plane;
+      bool fed = false;
+      for (std::size_t i = 0; i < rb.canon.size() && !fed; ++i) {
+        if (rb.canon[i].call.rfind("SELECT_PLANE", 0) == 0) plane = rb.canon[i].call;
+        fed = i > lastArc && rb.canon[i].call == "STRAIGHT_FEED";
+      }
+      EXPECT_TRUE(fed) << nc;
+      EXPECT_EQ(plane, "SELECT_PLANE XY") << nc;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zem::test

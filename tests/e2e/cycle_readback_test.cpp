@@ -1321,3 +1321,209 @@ TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// ---------------------------------------------------------------- what the control holds between holes
+
+// The holes a canned cycle drills, each from its R plane to its bottom, and
+// no other place where a feed goes straight down to a bottom.
+struct HoleAt {
+  double x, y, rplane, bottom;
+};
+void expectHoles(const Readback& rb, const P3& shift, const std::vector<HoleAt>& want) {
+  const std::string program = rb.in.get("part.VRX");
+  double deepest = 1e9;
+  for (const HoleAt& h : want) deepest = std::fmin(deepest, h.bottom);
+  std::vector<std::array<double, 2>> places;
+  for (const PathMove& mv : rb.path)
+    if (mv.call == "STRAIGHT_FEED" && mv.to[2] < mv.from[2] && mv.to[2] <= shift[2] + deepest + 1e-6 &&
+        std::fabs(mv.to[0] - mv.from[0]) <= 1e-6 && std::fabs(mv.to[1] - mv.from[1]) <= 1e-6)
+      places.push_back({mv.to[0] - shift[0], mv.to[1] - shift[1]});
+  std::vector<std::array<double, 2>> expected;
+  for (const HoleAt& h : want) expected.push_back({h.x, h.y});
+  ASSERT_EQ(places.size(), expected.size()) << program;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    EXPECT_NEAR(places[i][0], expected[i][0], 1e-4) << "hole " << i + 1 << "\n" << program;
+    EXPECT_NEAR(places[i][1], expected[i][1], 1e-4) << "hole " << i + 1 << "\n" << program;
+  }
+  for (const HoleAt& h : want) {
+    const HoleSeen s = holeAt(rb.path, h.x + shift[0], h.y + shift[1]);
+    if (!s.found) {
+      ADD_FAILURE() << "no hole at X" << h.x << " Y" << h.y << "\n" << program;
+      continue;
+    }
+    EXPECT_NEAR(s.rplane - shift[2], h.rplane, 1e-4) << "R plane at X" << h.x << " Y" << h.y << "\n" << program;
+    EXPECT_NEAR(s.bottom - shift[2], h.bottom, 1e-4) << "bottom at X" << h.x << " Y" << h.y << "\n" << program;
+    EXPECT_TRUE(s.fed) << "X" << h.x << " Y" << h.y << "\n" << program;
+  }
+}
+
+// A retract between the holes of a canned cycle the control holds: a Z
+// alone would be read as another hole (or refused: the R plane below the
+// Z). The cycle is cancelled before the retract and stated whole at the
+// next hole: every hole is drilled where programmed, and no other.
+TEST(CycleReadback, ARetractBetweenHolesDrillsNoHoleOfItsOwn) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* between;
+    std::vector<const Mill*> mills;
+  };
+  const Case cases[] = {
+      {"RETRCT/1\n", {&kHalvetorMill, &kDrunmereMill, &kTovrickMill}},
+      // The three-axis machine's retract goes to its clearance plane.
+      {"RETRCT\n", {&kTovrickMill}},
+  };
+  for (const Case& c : cases) {
+    const std::string body = std::string("RAPID\nGOTO/0,0,1,0,0,1\nCYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,5\n") +
+                             "GOTO/1,1,0\n" + c.between + "GOTO/3,1,0\nGOTO/4,1,0\nCYCLE/OFF\nRAPID\nGOTO/4,1,2\n";
+    for (const Mill* m : c.mills) {
+      SCOPED_TRACE(std::string(m->program) + " " + c.between);
+      Readback rb;
+      readBack(rs, *m, body, rb);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const P3 shift = shiftAt(rb.path, {0, 0, 1});
+      expectHoles(rb, shift, {{1, 1, 0.1, -0.5}, {3, 1, 0.1, -0.5}, {4, 1, 0.1, -0.5}});
+    }
+  }
+}
+
+// A canned cycle after a five-axis move in inverse time, on the shipped
+// five-axis machines: the control takes no cycle in inverse time (and one
+// that does would read the cycle's feed as one), so the cycle goes out in
+// feed per minute and the hole is drilled at its feed.
+TEST(CycleReadback, ACycleAfterInverseTimeIsFedPerMinute) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string start = "CUTTER/0.25,0\nLOADTL/1,LENGTH,3\nSPINDL/RPM,3000,CLW\nFEDRAT/40,IPM\n";
+  const std::string body =
+      "RAPID\nGOTO/0,0,1,0,0,1\nGOTO/1,0,0.5,0.70711,0,0.70711\nRAPID\nGOTO/2,2,3,0,0,1\n"
+      "CYCLE/DRILL,DEPTH,.5,CLEAR,.2,IPM,12,RTRCTO,2\nGOTO/2,2,0\nCYCLE/OFF\nRAPID\nGOTO/5,5,3\n";
+  for (const char* program : {"Halvetor", "Drunmere"}) {
+    SCOPED_TRACE(program);
+    const std::string preamble = std::string("MACHIN/") + program + "\n" + start;
+    const Mill shipped{program, nullptr, preamble.c_str()};
+    Readback rb;
+    // The shipped machines work in inches.
+    readBack(rs, shipped, body, rb, false, "G20\n", true);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    expectHoles(rb, shift, {{2, 2, 0.2, -0.5}});
+    bool fed = false;
+    for (const PathMove& mv : rb.path)
+      if (mv.call == "STRAIGHT_FEED" && std::fabs(mv.to[2] - shift[2] + 0.5) <= 1e-4) {
+        fed = true;
+        EXPECT_NEAR(mv.feed, 12.0, 1e-6) << rb.in.get("part.VRX");
+      }
+    EXPECT_TRUE(fed) << rb.in.get("part.VRX");
+  }
+}
+
+}  // namespace
+}  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// A shipped mill posting a metric part program (MACHIN/<program>,UNITS,MM,
+// OUT,MM, a 100 mm tool), read back in inches whatever units the program
+// changes to. `shiftZ`: how far above the tip the machine writes Z (the
+// head-head machine's pivot and tool length: 250 mm).
+struct MetricMill {
+  const char* program;
+  double shiftZ;  // inches
+};
+constexpr MetricMill kMetricMills[] = {{"Halvetor", 0}, {"Drunmere", 250 / 25.4}, {"Tovrick", 0}};
+
+void readBackMetric(const Rs274& rs, const MetricMill& m, const std::string& body, Readback& out) {
+  out.in.put("part.apt", std::string("PARTNO HOLES\nMACHIN/") + m.program +
+                             ",UNITS,MM,OUT,MM\nFROM/0,0,100\nCUTTER/10,0\nLOADTL/1,LENGTH,100\n"
+                             "SPINDL/RPM,2000,CLW\nFEDRAT/300,MMPM\n" + body + "FINI\n");
+  out.res = out.in.post(m.program, {"part.apt"});
+  const std::string ngc = withoutWords(out.in, "part.VRX", 'W');
+  out.in.put(ngc, "G21\n" + out.in.get(ngc));
+  out.canon = runRs274(rs, out.in, ngc, {.inches = true});
+  out.path = pathOf(out.canon);
+}
+
+constexpr double kMm = 1 / 25.4;
+
+// A SET/UNITS that changes the output units between the holes of a canned
+// cycle, under MODE/INCR from before the cycle or from after the change:
+// the control's cycle is cancelled, and the cycle stated again at the next
+// hole counts its R plane from where the tool stands (the R plane the last
+// hole left it at): every hole from R 5 mm down to -10 mm.
+TEST(CycleReadback, AUnitsChangeBetweenHolesKeepsTheirLevels) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<HoleAt> holes;
+  };
+  const HoleAt h1{10 * kMm, 10 * kMm, 5 * kMm, -10 * kMm}, h2{30 * kMm, 10 * kMm, 5 * kMm, -10 * kMm},
+      h3{50 * kMm, 10 * kMm, 5 * kMm, -10 * kMm};
+  const Case cases[] = {
+      {"IncrementalBefore",
+       "RAPID\nGOTO/10,10,20,0,0,1\nMODE/INCR\nCYCLE/DRILL,DEPTH,10,CLEAR,5,MMPM,100\nGOTO/10,10,0\n"
+       "SET/UNITS,MM,OUT,INCHES\nGOTO/30,10,0\nCYCLE/OFF\nRAPID\nGOTO/60,40,50\n",
+       {h1, h2}},
+      {"IncrementalAfter",
+       "RAPID\nGOTO/10,10,20,0,0,1\nCYCLE/DRILL,DEPTH,10,CLEAR,5,MMPM,100\nGOTO/10,10,0\n"
+       "SET/UNITS,MM,OUT,INCHES\nMODE/INCR\nGOTO/30,10,0\nGOTO/50,10,0\nCYCLE/OFF\nRAPID\nGOTO/60,40,50\n",
+       {h1, h2, h3}},
+  };
+  for (const MetricMill& m : kMetricMills)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.program) + " " + c.name);
+      Readback rb;
+      readBackMetric(rs, m, c.body, rb);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      expectHoles(rb, {0, 0, m.shiftZ}, c.holes);
+    }
+}
+
+// Under MODE/INCR, an arc between the holes of a canned cycle (which
+// cancels the control's cycle and moves the tool), then CYCLE/OFF, with or
+// without a retract between: the next increment counts from where the arc
+// (or the retract) left the tool, and the move ends at its point.
+TEST(CycleReadback, TheCancelAfterAnArcBetweenHolesLeavesTheToolWhereItIs) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string start =
+      "RAPID\nGOTO/10,10,20,0,0,1\nMODE/INCR\nCYCLE/DRILL,DEPTH,10,CLEAR,5,MMPM,100\nGOTO/10,10,0\n"
+      "CIRCLE/20,10,0,0,0,1,10,0,0,0,0\nGOTO/30,10,0\n";
+  for (const std::string between : {"", "RETRCT\n", "RETRCT/60\n"})
+    for (const MetricMill& m : kMetricMills) {
+      // (The head-head machine's retract height is one of its pivot, not
+      // of the tip: left out here.)
+      if (between == "RETRCT/60\n" && std::string(m.program) == "Drunmere") continue;
+      SCOPED_TRACE(std::string(m.program) + " " + between);
+      Readback rb;
+      readBackMetric(rs, m, start + between + "CYCLE/OFF\nGOTO/30,10,2\n", rb);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      expectHoles(rb, {0, 0, m.shiftZ}, {{10 * kMm, 10 * kMm, 5 * kMm, -10 * kMm}});
+      // After the arc the tool goes (by way of the retract) to the point.
+      std::size_t i = rb.path.size();
+      for (std::size_t k = 0; k < rb.path.size(); ++k)
+        if (rb.path[k].arc()) i = k;
+      ASSERT_LT(i, rb.path.size()) << rb.in.get("part.VRX");
+      const P3 want = {30 * kMm, 10 * kMm, 2 * kMm + m.shiftZ};
+      bool reached = false;
+      for (++i; i < rb.path.size() && !reached; ++i) {
+        const P3& to = rb.path[i].to;
+        reached = std::fabs(to[0] - want[0]) <= 0.0011 && std::fabs(to[1] - want[1]) <= 0.0011 &&
+                  std::fabs(to[2] - want[2]) <= 0.0011;
+      }
+      EXPECT_TRUE(reached) << "the move after the cancel never reaches its point\n" << rb.in.get("part.VRX");
+    }
+}
+
+}  // namespace
+}  // namespace zem::test

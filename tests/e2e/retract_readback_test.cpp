@@ -57,8 +57,10 @@ struct Posted {
 };
 
 // `body` after the preamble, then END and FINI; read back when the run ends
-// well, every tool `toolLength` long.
-void post(const Rs274& rs, const Machine& m, const std::string& body, Posted& out, double toolLength) {
+// well, every tool `toolLength` long, with the machine's Z zero
+// `zeroAbove` above the load point.
+void post(const Rs274& rs, const Machine& m, const std::string& body, Posted& out, double toolLength,
+          double zeroAbove = 0.0) {
   out.in.put("part.apt", preamble(m) + body + "END\nFINI\n");
   out.res = out.in.post(m.program, {"part.apt"});
   if (out.res.exitCode != 0) return;
@@ -66,7 +68,7 @@ void post(const Rs274& rs, const Machine& m, const std::string& body, Posted& ou
   // The shipped machines work in inches. The interpreter takes no motion
   // code beside a reference return (ZHOME writes the rapid code with it).
   const std::string text = std::regex_replace(out.in.get(ngc), std::regex("G0 G28"), "G28");
-  out.in.put(ngc, "G20 G10 L2 P1 Z" + std::to_string(-m.loadZ) + "\n" + text);
+  out.in.put(ngc, "G20 G10 L2 P1 Z" + std::to_string(-m.loadZ - zeroAbove) + "\n" + text);
   out.path = pathOf(runRs274(rs, out.in, ngc, {.feeds = true, .state = true, .toolLength = toolLength}));
 }
 
@@ -156,11 +158,11 @@ std::string caseName(const ::testing::TestParamInfo<OnMachine>& i) {
 
 // The case posted, run to its end without errors, and read back with tools
 // `toolLength` long; the test goes on unless this skipped or failed it.
-void postCase(const OnMachine& p, double toolLength, Posted& out) {
+void postCase(const OnMachine& p, double toolLength, Posted& out, double zeroAbove = 0.0) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
-  post(rs, *p.machine, p.c->body, out, toolLength);
+  post(rs, *p.machine, p.c->body, out, toolLength, zeroAbove);
   ASSERT_EQ(out.res.exitCode, 0) << out.res.console;
 }
 
@@ -181,9 +183,11 @@ INSTANTIATE_TEST_SUITE_P(FiveAxis, RetractRestart, ::testing::ValuesIn(onMachine
 // ---------------------------------------------------------------- incremental mode
 
 // Under MODE/INCR the retract, the tool change's retract, the return home
-// and the program end move in machine coordinates: in absolute mode, with
-// the incremental mode stated again before the next move, which counts from
-// the load point. The interpreter refuses G53 in G91.
+// and the program end move in machine coordinates: in absolute mode. The
+// move after such a block states its positions in absolute mode, for the
+// machine stands where no increment of the program counts from, and the
+// incremental mode is stated again after it. The interpreter refuses G53
+// in G91.
 const Case kIncremental[] = {
     {"Retract", "RAPID\nGOTO/1,1,0.5\nMODE/INCR\nRETRCT\nRAPID\nGOTO/2,1,0.5\nGOTO/2,1,-0.1\n",
      {{2, 1, -0.1}}},
@@ -193,32 +197,61 @@ const Case kIncremental[] = {
      {{1, 1, -0.1}, {2, 1, -0.1}}},
     {"Gohome", "RAPID\nGOTO/1,1,0.5\nGOTO/1,1,-0.1\nMODE/INCR\nGOHOME\nRAPID\nGOTO/2,1,0.5\nGOTO/2,1,-0.1\n",
      {{1, 1, -0.1}, {2, 1, -0.1}}},
+    {"GohomeThenCut", "RAPID\nGOTO/1,1,0.5\nGOTO/1,1,-0.1\nMODE/INCR\nGOHOME\nGOTO/2,1,-0.1\nGOTO/3,1,-0.1\n",
+     {{1, 1, -0.1}, {2, 1, -0.1}, {3, 1, -0.1}}},
+    {"ZhomeThenCut", "RAPID\nGOTO/1,1,0.5\nGOTO/1,1,-0.1\nMODE/INCR\nZHOME\nGOTO/2,1,-0.1\nGOTO/3,1,-0.1\n",
+     {{1, 1, -0.1}, {2, 1, -0.1}, {3, 1, -0.1}}},
 };
 
-class RetractIncremental : public ::testing::TestWithParam<OnMachine> {};
-
-TEST_P(RetractIncremental, MachineCoordinatesInAbsoluteAndMovesFromTheLoadPoint) {
-  const OnMachine& p = GetParam();
+// The approach and the cuts of a case under MODE/INCR, read back with the
+// machine's Z zero `zeroAbove` above the load point.
+void expectIncremental(const OnMachine& p, double zeroAbove) {
   Posted out;
   // Tools of length 0: with no length to take up, an increment moves the
   // tip by itself on every control (controls differ on an increment in the
   // block that takes up a length offset).
-  postCase(p, 0.0, out);
-  if (IsSkipped() || HasFatalFailure()) return;
+  postCase(p, 0.0, out, zeroAbove);
+  if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
   const std::string nc = out.in.get("part.VRX");
   ASSERT_FALSE(out.path.empty()) << nc;
-  // The rapid approach reaches its point; the cuts are made as before.
-  bool approached = false;
-  for (const PathMove& mv : out.path)
-    approached = approached || (mv.call == "STRAIGHT_TRAVERSE" && std::fabs(mv.to[0] - 2) <= kTol &&
-                                std::fabs(mv.to[1] - 1) <= kTol &&
-                                std::fabs(mv.to[2] - 0.5 - p.machine->shiftZ) <= kTol);
-  EXPECT_TRUE(approached) << "the rapid approach never reaches (2, 1, 0.5)\n" << nc;
+  // A rapid approach reaches its point; the cuts are made as before.
+  const std::string body = p.c->body;
+  if (body.find("RAPID\nGOTO/2,1,0.5") != std::string::npos) {
+    bool approached = false;
+    for (const PathMove& mv : out.path)
+      approached = approached || (mv.call == "STRAIGHT_TRAVERSE" && std::fabs(mv.to[0] - 2) <= kTol &&
+                                  std::fabs(mv.to[1] - 1) <= kTol &&
+                                  std::fabs(mv.to[2] - 0.5 - p.machine->shiftZ) <= kTol);
+    EXPECT_TRUE(approached) << "the rapid approach never reaches (2, 1, 0.5)\n" << nc;
+  }
   EXPECT_EQ(cutsAsBefore(*p.machine, out.path, p.c->cuts, 0.0), "") << nc;
+}
+
+class RetractIncremental : public ::testing::TestWithParam<OnMachine> {};
+
+TEST_P(RetractIncremental, MachineCoordinatesInAbsoluteAndMovesFromTheLoadPoint) {
+  expectIncremental(GetParam(), 0.0);
+}
+
+// The machine's Z zero somewhere else than the program's load point (it is
+// the machine's, not the program's): the moves after the sequence reach
+// their points all the same.
+TEST_P(RetractIncremental, MovesAfterMachineCoordinatesStateWhereTheyGo) {
+  expectIncremental(GetParam(), 7.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mills, RetractIncremental,
                          ::testing::ValuesIn(onMachines({&kHalvetor, &kDrunmere, &kTovrick}, kIncremental)), caseName);
+
+// The five-axis machines' retract moves in machine coordinates (the
+// three-axis machine's is a plain Z move at the feed, which reads back as
+// a cut of its own).
+const Case kIncrementalRetract[] = {
+    {"RetractThenCut", "RAPID\nGOTO/1,1,0.5\nGOTO/1,1,-0.1\nMODE/INCR\nRETRCT\nGOTO/2,1,-0.1\nGOTO/3,1,-0.1\n",
+     {{1, 1, -0.1}, {2, 1, -0.1}, {3, 1, -0.1}}},
+};
+INSTANTIATE_TEST_SUITE_P(FiveAxis, RetractIncremental,
+                         ::testing::ValuesIn(onMachines({&kHalvetor, &kDrunmere}, kIncrementalRetract)), caseName);
 
 // ---------------------------------------------------------------- a spindle that stays stopped
 
