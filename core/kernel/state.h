@@ -15,6 +15,8 @@
 
 namespace zem {
 
+enum class Msg : unsigned char;  // core/kernel/msg.h
+
 // Largest sizes of the fixed tables. A program may use fewer (its row of the
 // program table says how many).
 inline constexpr int kMaxWords = 33;      // words of one statement
@@ -61,6 +63,7 @@ struct RunCtl {
   std::int32_t NCUTR = 0;   // CUTTER statements seen
   std::int32_t NERR = 0;    // errors reported
   std::int32_t NWARN = 0;   // warnings reported
+  Msg lastError{};          // the numbered error reported last
 };
 
 // The open files of a run. `src` is where the main loop reads its next

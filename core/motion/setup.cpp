@@ -304,6 +304,8 @@ void clearPlane(Run& r) {
     r.fl.LCLRP = true;
   } else if (word(r, 2).starts("OFF")) {
     r.fl.LCLRP = false;
+  } else {
+    error(r, Msg::InvalidParameter, r.st.ISN, word(r, 2).sv());
   }
 }
 

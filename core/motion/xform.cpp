@@ -575,6 +575,11 @@ void PPORIG(Run& r) {
       else
         standardOffset(r, m);
     }
+  } else {
+    // No form of the statement begins with this word: an origin read as
+    // nothing would leave the part where it was.
+    error(r, Msg::InvalidParameter, st.ISN, w.sv());
+    return;
   }
   if ((!three && !lathe) || w.starts("FIXTUR")) adjustWord(r);
 }

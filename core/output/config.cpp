@@ -148,7 +148,14 @@ bool readSettings(Run& r) {
           configError(r, Msg::ConfigBadNumber, Text<40>(r.st.CARD.sub(1, 40)).trim());
         }
         if (const Handler fn = rowHandler(*r.prog, hit->fn, hit->slot)) {
+          const std::int32_t errors = r.ctl.NERR;
           fn(r);
+          // A word where the setting takes a number (or one of its own
+          // words) would leave the setting at what it was: the machine
+          // would run on a value nobody gave.
+          const Msg e = r.ctl.lastError;
+          if (r.ctl.NERR > errors && (e == Msg::NumberExpected || e == Msg::InvalidParameter))
+            configError(r, Msg::ConfigBadNumber, Text<40>(r.st.CARD.sub(1, 40)).trim());
         } else {
           Text<40> what(r.st.CARD.sub(1, 40));
           notBuilt(r, what.trim());
@@ -603,12 +610,10 @@ void notBuilt(Run& r, std::string_view what) {
   Line n;
   n.I(section, 1);
   report(r, section == 2 ? Msg::EndInConfigSectionTwo : Msg::EndInConfigSection, n);
-  r.f.apt.close();
-  r.f.nc.close();
-  r.f.lst.close();
-  r.f.sta.close();
-  PAWS(r);
-  throw RunStop{kExitFatal};
+  // The configuration stop, as for any other fault of the file.
+  constexpr std::string_view kSection[] = {"ONE", "TWO", "THREE"};
+  report(r, Msg::EndInSectionNoEot, kSection[section >= 1 && section <= 3 ? section - 1 : 0]);
+  configStop(r);
 }
 
 // ---------------------------------------------------------------- PPMACH
@@ -626,6 +631,7 @@ void PPMACH(Run& r) {
   bool regdef = readSettings(r);
   r.loop.cfgUnits = 0;
   bool eot = readRegisters(r, regdef);
+  noteLackedRegisters(r);
   readMacros(r, eot);
   sequenceRegister(r);
   readSyntax(r);
