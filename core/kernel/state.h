@@ -49,6 +49,7 @@ struct Params {
   // Reader diagnostics of the last statement, reported by the main loop.
   bool badNumber = false;   // a numeric word that is no number
   bool hugeNumber = false;  // among them, a number of 1E9 or more (a ten-character field holds none)
+  bool wordForNumber = false;  // a handler refused a word where the statement takes a number
   bool tooManyWords = false; // words past the 33rd were dropped
   bool cutLine = false;     // a line of the statement went on past column 120 (not as a comment)
   bool cutText = false;     // the same for a text statement: only its text was cut

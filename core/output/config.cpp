@@ -150,11 +150,11 @@ bool readSettings(Run& r) {
         if (const Handler fn = rowHandler(*r.prog, hit->fn, hit->slot)) {
           const std::int32_t errors = r.ctl.NERR;
           fn(r);
-          // A word where the setting takes a number (or one of its own
-          // words) would leave the setting at what it was: the machine
-          // would run on a value nobody gave.
+          // A word where the setting takes a number would leave the
+          // setting at what it was: the machine would run on a value
+          // nobody gave.
           const Msg e = r.ctl.lastError;
-          if (r.ctl.NERR > errors && (e == Msg::NumberExpected || e == Msg::InvalidParameter))
+          if (r.ctl.NERR > errors && (e == Msg::NumberExpected || r.st.wordForNumber))
             configError(r, Msg::ConfigBadNumber, Text<40>(r.st.CARD.sub(1, 40)).trim());
         } else {
           Text<40> what(r.st.CARD.sub(1, 40));
@@ -631,8 +631,8 @@ void PPMACH(Run& r) {
   bool regdef = readSettings(r);
   r.loop.cfgUnits = 0;
   bool eot = readRegisters(r, regdef);
-  noteLackedRegisters(r);
   readMacros(r, eot);
+  noteLackedRegisters(r);
   sequenceRegister(r);
   readSyntax(r);
   r.f.cfg.close();

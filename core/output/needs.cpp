@@ -21,13 +21,16 @@ namespace {
 // A row: the statements of a major word (compared on its own length) that
 // hold a word beginning with one of `minors` (no minors: every statement of
 // the word), on the programs `progs`, need the registers `regs` (where
-// `when` is given, while that switch is on).
+// `when` is given, while that switch is on; where `with` is given, when a
+// line of the configuration's sequences writes that register's word with
+// the core's value, the word that needs the row's to be read).
 struct Need {
   std::string_view major;
   std::array<std::string_view, 10> minors;
   unsigned progs;
   std::array<RegName, 2> regs;
   bool Flags::*when = nullptr;
+  RegName with = RN_COUNT;
 };
 
 constexpr RegName kNone = RN_COUNT;
@@ -37,15 +40,15 @@ constexpr RegName kNone = RN_COUNT;
 
 // clang-format off
 constexpr Need kNeeds[] = {
-  // tool change: tool number and change code; on the mills the length
-  // offset that the restart brings in with its code, and the work offset
-  // it states again; on the three-axis mill, whose tool changer is told
-  // the next tool (and at the program end the first), that tool's word
-  // while tools are preselected
-  {"LOAD",   {},                                                   MILL,  {RN_T1, RN_M1}},
-  {"LOAD",   {},                                                   MILL,  {RN_H1, RN_G8}},
-  {"LOAD",   {},                                                   MILL,  {RN_G10, kNone}},
-  {"LOAD",   {},                                                   T | H, {RN_T2, kNone}, &Flags::LSELAU},
+  // tool change: the tool number that the change code reads, the change
+  // code that takes the tool number; the length offset number that the
+  // restart's compensation code reads, and that code; the next tool's
+  // word where tools are preselected and the sequences change tools
+  {"LOAD",   {},                                                   MILL,  {RN_T1, kNone}, nullptr, RN_M1},
+  {"LOAD",   {},                                                   MILL,  {RN_M1, kNone}, nullptr, RN_T1},
+  {"LOAD",   {},                                                   MILL,  {RN_H1, kNone}, nullptr, RN_G8},
+  {"LOAD",   {},                                                   MILL,  {RN_G8, kNone}, nullptr, RN_H1},
+  {"LOAD",   {},                                                   T | H, {RN_T2, kNone}, &Flags::LSELAU, RN_M1},
   {"TURRET", {},                                                   LATHE, {RN_T1, kNone}},
   // spindle: the speed and the direction or stop code
   {"SPINDL", {"RPM", "SFM", "SMM"},                                ALL,   {RN_S1, RN_M3}},
@@ -87,6 +90,22 @@ bool applies(const Run& r, const Need& n) {
   return false;
 }
 
+// A line of the configuration's sequences writes register n's word with the
+// value the core prepares: an item "name()" at the start of the line or
+// after a blank.
+bool sequencesWrite(const Run& r, RegName n) {
+  const std::string_view name = kRegNames[static_cast<std::size_t>(n)];
+  for (const MacroBody& b : r.mac.body) {
+    for (int i = 1; i <= kMacroLines; ++i) {
+      const std::string_view l = b.line[i].sv();
+      if (l.substr(0, 3) == "END") break;
+      for (std::size_t at = l.find(name); at != std::string_view::npos; at = l.find(name, at + 1))
+        if ((at == 0 || l[at - 1] == ' ') && l.substr(at + name.size(), 2) == "()") return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void noteLackedRegisters(Run& r) {
@@ -95,6 +114,7 @@ void noteLackedRegisters(Run& r) {
   for (std::size_t i = 0; i < std::size(kNeeds); ++i) {
     R.lacks[i] = kNone;
     if (!r.prog->holds(kNeeds[i].progs)) continue;
+    if (kNeeds[i].with != kNone && !sequencesWrite(r, kNeeds[i].with)) continue;
     for (RegName n : kNeeds[i].regs) {
       if (n != kNone && R.idx(n) == 0) {
         R.lacks[i] = n;
