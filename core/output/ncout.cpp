@@ -530,6 +530,14 @@ void NCOUT(Run& r, std::string_view text) {
     if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
   }
+  // A control reads the sequence number only at the start of a block: it
+  // leads the block wherever its line stands in the table.
+  for (int i = 1; i < nvisit; ++i) {
+    if (visit[i] != seq) continue;
+    for (int j = i; j > 0; --j) visit[j] = visit[j - 1];
+    visit[0] = seq;
+    break;
+  }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {
     restore();

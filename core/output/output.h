@@ -52,6 +52,14 @@ bool hasRegister(Run& r, RegName n, std::string_view what = {});
 // settings, which are read before its registers: there it is taken (the
 // configuration's registers are checked once they are read).
 bool statementRegister(Run& r, RegName n);
+// The registers the statements need (a tool change its tool number, a
+// spindle start its speed, a peck-drilling cycle its peck ...): which of
+// them the configuration lacks, worked out once its register lines are
+// read; then, for the statement in the record, true when it may be carried
+// out, otherwise reported as hasRegister reports (the first register it
+// lacks) and the caller writes nothing.
+void noteLackedRegisters(Run& r);
+bool neededRegisters(Run& r);
 
 // ---------------------------------------------------------------- blocks
 
