@@ -566,6 +566,8 @@ void fixedField(char* out, double v, int w, int d, double& value) {
   std::memcpy(out + (w - n), t, static_cast<std::size_t>(n));
 }
 
+bool roundedDigits(double a, int d, std::uint64_t& n) { return d >= 0 && roundScaled(a, d, n); }
+
 Line& Line::E(double v, int w, int d) {
   w = bounded(w);
   if (w <= 0) return *this;

@@ -126,4 +126,12 @@ NumberRead readNumber(std::string_view word, double& value);
 // number.
 void fixedField(char* out, double v, int w, int d, double& value);
 
+// a (finite, not negative) times 10^d (0 <= d <= 22) rounded to the nearest
+// integer, ties away from zero, into n, when the floating-point product
+// settles it: then n's digits are the ones fixedField writes for a with d
+// decimals, and n / 10^d (one division) the value of its field. False for
+// the few values it does not settle (exact ties, products past 52 bits):
+// fixedField takes the exact way for those.
+bool roundedDigits(double a, int d, std::uint64_t& n);
+
 }  // namespace zem
