@@ -466,6 +466,14 @@ Line& Line::I(long long v, int w) {
 }
 
 Line& Line::F(double v, int w, int d) {
+  if (w >= 1 && w <= kShortField) {
+    // The short way, without the value of the field nobody asked for.
+    char t[kShortField];
+    double value;
+    if (!shortFixed(t, v, w, bounded(d), nullptr)) fixedField(t, v, w, bounded(d), value);
+    put(t, w);
+    return *this;
+  }
   double value;
   return F(v, w, d, value);
 }
@@ -658,6 +666,30 @@ bool readF105(std::string_view word, double& value) {
   const char* c = word.data();
   std::uint64_t m = 0;
   int digits = 0, decimals = 0;
+  // The word as statements write it, "-ddd.ddd" without blanks, in one run
+  // over its digits; anything else (blanks, no number) the general way.
+  {
+    std::size_t i = 0;
+    const bool neg = len > 0 && c[0] == '-';
+    i += neg;
+    for (; i < len && c[i] >= '0' && c[i] <= '9'; ++i) m = m * 10 + static_cast<std::uint64_t>(c[i] - '0');
+    digits = static_cast<int>(i) - neg;
+    const bool point = i < len && c[i] == '.';
+    if (point) {
+      const std::size_t from = ++i;
+      for (; i < len && c[i] >= '0' && c[i] <= '9'; ++i) m = m * 10 + static_cast<std::uint64_t>(c[i] - '0');
+      decimals = static_cast<int>(i - from);
+    }
+    if (i == len) {
+      if (!point && digits == 0) return false;  // "" or "-" alone
+      double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(point ? decimals : 5)];
+      if (neg) v = -v;
+      value = v + 0.0;  // -0 becomes +0
+      return true;
+    }
+    m = 0;
+    digits = decimals = 0;
+  }
   bool neg = false, point = false, begun = false;
   for (std::size_t i = 0; i < len; ++i) {
     const char ch = c[i];

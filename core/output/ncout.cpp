@@ -88,8 +88,9 @@ char edited(char c) { return c == '_' ? ' ' : c == '\'' ? '"' : c; }
 // The letter address up to its first blank.
 std::string_view letterOf(const Reg& g) {
   std::string_view s = g.REGLTR.sv();
-  std::size_t n = s.find(' ');
-  return n == std::string_view::npos ? s : s.substr(0, n);
+  std::size_t n = 0;  // most addresses are one letter: no library search for them
+  while (n < s.size() && s[n] != ' ') ++n;
+  return s.substr(0, n);
 }
 
 // ---------------------------------------------------------------- limits and extremes

@@ -2,6 +2,7 @@
 // the control sees, and the short text of a number for statements the
 // program builds itself.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -92,6 +93,16 @@ void putText(Run& r, std::string_view s) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The two-digit texts 00 to 99.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
 // The digits of the work field in front of its point at p, the lone zero of
 // a value below 1 not counted.
 int integerDigits(const char* fld, int p) {
@@ -152,14 +163,24 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
   if (!roundedDigits(std::fabs(v), d, n)) return false;
   // The digits of n, at least one in front of the point: whole part, then d
   // decimals.
-  char dig[24];
-  char* const end = dig + sizeof dig;
+  // (Two at a time; the buffers have room behind the digits, so that they
+  // are copied a whole group at a time below.)
+  char dig[24 + 16];
+  char* const end = dig + 24;
   char* s = end;
   std::uint64_t m = n;
-  do {
-    *--s = static_cast<char>('0' + m % 10);
-    m /= 10;
-  } while (m != 0 || end - s < d + 1);
+  while (m >= 100) {
+    s -= 2;
+    std::memcpy(s, &kDigitPairs[2 * (m % 100)], 2);
+    m /= 100;
+  }
+  if (m >= 10) {
+    s -= 2;
+    std::memcpy(s, &kDigitPairs[2 * m], 2);
+  } else {
+    *--s = static_cast<char>('0' + m);
+  }
+  while (end - s < d + 1) *--s = '0';
   const int wholeLen = static_cast<int>(end - s) - d;
   if (wholeLen + 1 + d > kField - 1) return false;  // the first column would not be free
   const bool wholeZero = wholeLen == 1 && s[0] == '0';
@@ -186,7 +207,7 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
     std::memset(o, '0', static_cast<std::size_t>(fm.D - nInt));
     o += fm.D - nInt;
   }
-  std::memcpy(o, s + wholeLen - nInt, static_cast<std::size_t>(nInt));
+  std::memcpy(o, s + wholeLen - nInt, 16);  // nInt <= 8 of them kept
   o += nInt;
   const char* const dec = s + wholeLen;
   int shown = d;  // the decimals up to the last significant one
@@ -195,7 +216,7 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
   if (!bare) {
     if (kPoint[fm.T]) *o++ = '.';
     const int count = kAllDecimals[fm.T] ? d : shown;
-    std::memcpy(o, dec, static_cast<std::size_t>(count));
+    std::memcpy(o, dec, 8);  // count <= 7 of them kept
     o += count;
   }
   putText(r, std::string_view(word, static_cast<std::size_t>(o - word)));
