@@ -287,19 +287,11 @@ int fixedNumber(char* out, double v, int w, int d, double* value = nullptr) {
   return n + neg;
 }
 
-// Powers of ten as integers, and the two-digit texts 00 to 99.
+// Powers of ten as integers.
 constexpr std::array<std::uint64_t, 20> kTens = [] {
   std::array<std::uint64_t, 20> t{};
   t[0] = 1;
   for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
-  return t;
-}();
-constexpr std::array<char, 200> kPairs = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
   return t;
 }();
 
@@ -315,7 +307,7 @@ int digitCount(std::uint64_t m) {
 char* digitsBack(char* p, std::uint64_t& m, int count) {
   for (; count >= 2; count -= 2) {
     p -= 2;
-    std::memcpy(p, &kPairs[static_cast<std::size_t>(2 * (m % 100))], 2);
+    std::memcpy(p, &kDigitPairs[static_cast<std::size_t>(2 * (m % 100))], 2);
     m /= 100;
   }
   if (count == 1) {

@@ -37,6 +37,7 @@
 // capacity.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -133,5 +134,15 @@ void fixedField(char* out, double v, int w, int d, double& value);
 // the few values it does not settle (exact ties, products past 52 bits):
 // fixedField takes the exact way for those.
 bool roundedDigits(double a, int d, std::uint64_t& n);
+
+// The two-digit texts 00 to 99, for writing digits two at a time.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
 
 }  // namespace zem

@@ -2,7 +2,6 @@
 // the control sees, and the short text of a number for statements the
 // program builds itself.
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -92,16 +91,6 @@ void putText(Run& r, std::string_view s) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The two-digit texts 00 to 99.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
 
 // The digits of the work field in front of its point at p, the lone zero of
 // a value below 1 not counted.

@@ -16,6 +16,7 @@
 #include "core/kernel/program.h"
 #include "core/output/output.h"
 #include "tests/support/registers.h"
+#include "tests/support/rng.h"
 #include "tests/support/test_run.h"
 
 namespace zem {
@@ -23,17 +24,7 @@ namespace {
 
 using test::TestRun;
 
-// xorshift64*: the same values on every machine.
-struct Rng {
-  std::uint64_t s = 0x2545F4914F6CDD1Dull;
-  std::uint64_t next() {
-    s ^= s >> 12;
-    s ^= s << 25;
-    s ^= s >> 27;
-    return s * 2685821657736338717ull;
-  }
-  double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
-};
+using test::Rng;
 
 // Values words hold and their edges: zeros of both signs, halves and
 // near-halves at every decimal, values just below and above the powers of
@@ -61,7 +52,7 @@ std::vector<double> edgeValues() {
 // Values spread over the magnitudes a word holds, and decimal values at
 // each decimal count with their neighbours one ulp away.
 std::vector<double> randomValues(int count) {
-  Rng g;
+  Rng g{0x2545F4914F6CDD1Dull};
   std::vector<double> v;
   for (int i = 0; i < count; ++i) {
     const double mag = std::pow(10.0, -7 + 16 * g.unit());
