@@ -166,6 +166,7 @@ constexpr Program kPrograms[] = {
     p.routines.GTMILL = headhead::GTMILL;
     p.routines.afterLIMITS = headhead::afterLIMITS;
     p.routines.beforeCIRC = headhead::beforeCIRC;
+    p.routines.retractZ = headhead::retractZ;
     p.routines.scaleLengths = headhead::scaleLengths;
   }),
   // Tovrick: 3-axis vertical machining centre. The banner is the

@@ -125,8 +125,8 @@ constexpr MsgRow kMessages[] = {
                    kToListingStatus, HEAD_HEAD),
     countedWarning(Msg::PivotLengthUnchanged, "%%% WARNING - SET/PIVOTZ WITHOUT A LENGTH: THE PIVOT LENGTH IS UNCHANGED",
                    kToAll, HEAD_HEAD),
-    countedWarning(Msg::SignatureFromConfigOnly,
-                   "%%% WARNING - SET/FNAME ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED", kToAll),
+    countedWarning(Msg::SettingFromConfigOnly,
+                   "%%% WARNING - SET/@ ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED", kToAll),
 
     // Notes.
     note(Msg::LineCutStatementDropped, " ### LINE LONGER THAN 120 COLUMNS: THE STATEMENT IS NOT CARRIED OUT",

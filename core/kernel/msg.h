@@ -89,7 +89,7 @@ enum class Msg : unsigned char {
   CUnwound,                    // the table C unwound by a turn
   TiltInMaxSteps,              // a head tilt cut into the most steps, wider than LINTOL
   PivotLengthUnchanged,        // SET/PIVOTZ without a length
-  SignatureFromConfigOnly,     // SET/FNAME in a part program, after the NC program's head
+  SettingFromConfigOnly,       // a SET the run reads before the main pass (FNAME, VRXEXT ...) in a part program
 
   // Notes: what a numbered message above did to the statement, not counted.
   LineCutStatementDropped,     // a line past column 120

@@ -96,6 +96,7 @@ void PPINIT(Run& r) {
   s.UNITFC = 1;
   r.loop.partHeld = 0;
   r.loop.heldMetric = false;
+  r.loop.moved = false;
 
   Geom& g = r.geo;
   g.LOADPT = {0, 0, 10, 0};

@@ -258,7 +258,10 @@ bool motionWords(Run& r, bool withAxis) {
 }
 
 // The motion statement goes to the machine's GOTO, or to the core's.
-void motion(Run& r) { rowHandler(*r.prog, PPGOTO, &Routines::PPGOTO)(r); }
+void motion(Run& r) {
+  if (!r.fl.LHELP) r.loop.moved = true;
+  rowHandler(*r.prog, PPGOTO, &Routines::PPGOTO)(r);
+}
 
 // Words 2-4 of the statement, scaled, in the machine's coordinates.
 Vec3 statementPoint(const Run& r) {
@@ -359,7 +362,7 @@ constexpr Entry kDispatch[] = {
   // word      n  act           handler   slot                  programs
   {"COPY",     4, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"INDEX",    5, Act::Ignore,  nullptr,  nullptr,              ALL},
-  {"SYNCTR",   6, Act::Ignore,  nullptr,  nullptr,              FIVE_AXIS},
+  {"SYNCTR",   6, Act::Ignore,  nullptr,  nullptr,              WHOLE_CORE},
   {"END-OF",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"TOOLPA",   6, Act::Ignore,  nullptr,  nullptr,              ALL},
   {"MSYS",     0, Act::Ignore,  nullptr,  nullptr,              ALL},

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/msg.h"
@@ -376,7 +377,7 @@ double placeFactor(Run& r) {
   // The lengths the run holds were converted by each change of the output
   // units after this place.
   const bool metric = metricOutput(r);
-  const double held = a.metric == metric ? 1.0 : (metric ? 25.4 : 1.0 / 25.4);
+  const double held = a.metric == metric ? 1.0 : (metric ? kMmPerInch : kInchPerMm);
   return a.factor * held;
 }
 

@@ -248,6 +248,10 @@ struct Routines {
   // its X, Y and Z words. Empty: the length of the move at the programmed
   // feed per minute (a rapid at 200 a minute).
   double (*moveTime)(const Run&, double dx, double dy, double dz) = nullptr;
+  // The Z register value that puts the tool's tip at the height `z` of the
+  // part (output units) over the point where the tool stands, as a move to
+  // that height writes it: a retract height. Empty: z itself.
+  double (*retractZ)(Run&, double z) = nullptr;
   // The machine's own lengths of the held groups `groups` after a change
   // between inch and metric output, times `k` (core/output/units.h).
   // Empty: it holds none.

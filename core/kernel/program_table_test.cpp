@@ -243,6 +243,7 @@ const Column kColumns[] = {
     COL(routines.PPTLST),
     COL(routines.MAPPT),
     COL(routines.moveTime),
+    COL(routines.retractZ),
     COL(routines.scaleLengths),
 };
 
@@ -425,6 +426,7 @@ routines.PPTAPR               -               -               -               fi
 routines.PPTLST               -               -               -               filled
 routines.MAPPT                -               -               -               filled
 routines.moveTime             -               -               -               filled
+routines.retractZ             -               filled          -               -
 routines.scaleLengths         -               filled          -               filled
 )";
 // clang-format on

@@ -32,9 +32,17 @@ enum Progs : unsigned {
   THREE_AXIS = T,        // X, Y and Z, an A axis at most as a fourth position
   MILL = H | D | T,      // a milling spindle
   LATHE = S,             // a turning centre: X and Z, a turret
+
+  // Capabilities that are no kind of machine: the routines the two 5-axis
+  // programs take whole from the core, where the smaller programs run
+  // cut-down ones of their own. A row that only the whole routine holds
+  // names what it decides, whatever axes a program has.
+  WHOLE_CORE = H | D,    // the core's whole SET, FEDRAT and CYCLE keywords, help screens and macro names
+  TAP_PER_REV = H | D,   // a tapping cycle's feed given per revolution (CYCLE/TAP,...,IPR)
 };
 static_assert((FIVE_AXIS | THREE_AXIS | LATHE) == ALL && (FIVE_AXIS & THREE_AXIS) == 0 && (MILL & LATHE) == 0);
 static_assert((ROTARY_TABLES | HEAD_HEAD) == FIVE_AXIS && (FIVE_AXIS | THREE_AXIS) == MILL);
+static_assert((WHOLE_CORE & LATHE) == 0 && (TAP_PER_REV & ~WHOLE_CORE) == 0);
 
 constexpr unsigned progBit(ProgId id) { return 1u << static_cast<unsigned>(id); }
 static_assert(progBit(ProgId::Halvetor) == H && progBit(ProgId::Drunmere) == D && progBit(ProgId::Tovrick) == T &&

@@ -79,6 +79,9 @@ struct LoopState {
   HeldSet partHeld = 0;
   // The configuration's held lengths and feeds are millimetres.
   bool heldMetric = false;
+  // A motion statement has been taken: the control moves in the units it
+  // was told (reset by PPINIT).
+  bool moved = false;
   // The main pass ahead of the FROM, where statements there changed the
   // units (the FROM pre-pass left the last of them in force): the unit
   // factor and the output units in force at the statement's own place.

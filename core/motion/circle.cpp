@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
@@ -33,7 +34,6 @@ constexpr double kRadiusLimit = 9999.900390625;        // radius linearised by t
 constexpr double kSweepMin = 9.999999747378752E-5;     // part of a turn that counts (1.0E-4)
 constexpr double kWithTool = 1.9989999532699585;       // |TLAXIS + CYLVEC| of an axis along the tool (1.999)
 constexpr double kAgainstTool = 0.0010000000474974513;  // ... of an axis against the tool (0.001)
-constexpr double kDegPerRad = 57.295779578552306;      // reciprocal of 0.0174532925
 
 // Helical turns of one record: more blocks than a sequence number can count
 // are no circle a machine is asked to cut, and must not keep the run busy
@@ -782,7 +782,7 @@ int GETQ(const Vec3& p1, const Vec3& p2) {
 
 double LLANG(const Vec3& c, const Vec3& p1, const Vec3& p2, int idir) {
   auto angle = [&](const Vec3& p) {
-    double a = std::atan2(p[1] - c[1], p[0] - c[0]) * kDegPerRad;
+    double a = std::atan2(p[1] - c[1], p[0] - c[0]) * kDegPerRadOfRadPerDeg;
     if (a < 0.0) a += 360.0;
     return a;
   };

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
@@ -32,11 +33,7 @@ namespace {
 // Single-precision constants, as doubles.
 constexpr double kReturnMin = 9.999999747378752E-5;    // RTRCTO value above it: initial level (0.0001)
 constexpr double kHelicalStep = 0.10000000149011612;   // radial step of MILL unless STEP gives one (0.1)
-constexpr double kDegrees = 57.2957763671875;          // degrees per radian of TLANGL
 constexpr double kClockwise = 1.0010000467300415;      // CYHDIR above it: clockwise arcs (1.001)
-
-// Millimetres in an inch: a thread count is per inch whatever the units.
-constexpr double kMmPerInch = 25.4;
 
 constexpr double kMillCode = 999.0;    // helical hole milling
 constexpr double kThreadCode = 998.0;  // helical thread milling
@@ -308,9 +305,9 @@ constexpr Key kKeys[] = {
   {"UPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"IPM",    Eff::FeedMin,  kAllTypes,                                               ALL},
   {"MMPM",   Eff::FeedMin,  kAllTypes,                                               ALL},
-  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
-  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
-  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              FIVE_AXIS},
+  {"UPR",    Eff::TapRev,   bit(T_TAP),                                              TAP_PER_REV},
+  {"IPR",    Eff::TapRev,   bit(T_TAP),                                              TAP_PER_REV},
+  {"MMPR",   Eff::TapRev,   bit(T_TAP),                                              TAP_PER_REV},
   {"UPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"IPR",    Eff::FeedRev,  kAllTypes,                                               ALL},
   {"MMPR",   Eff::FeedRev,  kAllTypes,                                               ALL},
@@ -318,7 +315,7 @@ constexpr Key kKeys[] = {
   {"RETURN", Eff::Return,   kCanned,                                                 MILL},
   {"DWELL",  Eff::Dwell,    bit(T_DRILL) | bit(T_CSINK) | bit(T_CBORE) | bit(T_BORE9), ALL},
   {"DIAMTR", Eff::CskDia,   bit(T_CSINK),                                            ALL},
-  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            FIVE_AXIS},
+  {"CSKDIA", Eff::CskDia,   bit(T_CSINK),                                            WHOLE_CORE},
   {"TLANGL", Eff::TlAngl,   bit(T_CSINK),                                            ALL},
   {"STEP",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
   {"DECR",   Eff::Step,     bit(T_BRKCHP) | bit(T_DEEP),                             ALL},
@@ -329,7 +326,7 @@ constexpr Key kKeys[] = {
   {"PITCH",  Eff::HelPitch, kHelicalTypes,                                           MILL},
   {"NPASS",  Eff::Npass,    bit(T_MILL),                                             MILL},
   {"NPASS",  Eff::Npass,    bit(T_THREAD),                                           THREE_AXIS},
-  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             FIVE_AXIS},
+  {"STEP ",  Eff::HelStep,  bit(T_MILL),                                             WHOLE_CORE},
   {"STEP",   Eff::HelStep,  kHelicalTypes,                                           THREE_AXIS},
 };
 // clang-format on
@@ -414,7 +411,7 @@ bool modifier(Run& r, const Key& key, int& k) {
     case Eff::FeedMin: c.CYFEED = v * u; break;
     case Eff::FeedRev: c.CYFEED = v * u * rpm; break;
     case Eff::CskDia: c.CSKDIA = v * u; break;
-    case Eff::TlAngl: c.CSKANG = v / kDegrees; break;
+    case Eff::TlAngl: c.CSKANG = v / kDegPerRadSingle; break;
     case Eff::Step: c.CYSTEP = v * u; break;
     case Eff::TapPitch: c.CYPTCH = v; break;
     case Eff::Tpi: {
@@ -1033,6 +1030,13 @@ CycleAside cycleAside(Run& r) {
     // hole, into the hole just drilled.
     // (A restart due brings the tool to the arc's start itself.)
     if (a.cancelled && top > kUnset && !r.fl.LRESTR) leg(r, RN_Z1, top, r.rs.FEED);
+  } else if (a.active && !a.armed && r.fl.LCYEXP && c.CYCCOD < kHelicalCycle && c.expandedTop[2] > kUnset &&
+             !r.fl.LRESTR) {
+    // An expanded hole of this cycle left the tool above it, on its axis:
+    // back down to its top the same way.
+    if (r.reg.value(RN_X1) != c.expandedTop[0]) r.reg.set(RN_X1, c.expandedTop[0]);
+    if (r.reg.value(RN_Y1) != c.expandedTop[1]) r.reg.set(RN_Y1, c.expandedTop[1]);
+    leg(r, RN_Z1, c.expandedTop[2], r.rs.FEED);
   }
   return a;
 }

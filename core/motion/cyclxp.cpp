@@ -231,6 +231,11 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
     change(r, RN_C1, rotary->C);
   }
   NCOUT(r);
+  for (int i = 0; i < 3; ++i) {
+    double v = h.top[i];
+    ROUND(r, v, r.is.MCHTOL);
+    r.cyc.expandedTop[static_cast<std::size_t>(i)] = v;
+  }
 
   bool retract = true;
   if (pecking) {

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
@@ -45,11 +46,11 @@ namespace zem {
 
 namespace {
 
-// The machine's arithmetic held pi in single precision; its degree factor and
-// the tool-axis tolerance come from there.
-constexpr double kPi = static_cast<double>(3.14159265358979f);  // 3.1415927410125732
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadDeg = 180.0 / kPi;                          // 57.29577791868205
+// The machine's arithmetic held pi in single precision (the kernel's
+// constants); its degree factor and the tool-axis tolerance come from there.
+constexpr double kPi = kPiSingle;
+constexpr double kTwoPi = kTwoPiSingle;
+constexpr double kRadDeg = kDegPerRadOfPiSingle;
 // Two ways round that differ by less than this (degrees) are a tie.
 constexpr double kHalfTurnTie = 1.0e-4;
 constexpr double kVtoler = static_cast<double>(0.9999f);         // 0.9998999834060669

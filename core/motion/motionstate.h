@@ -54,6 +54,10 @@ struct Cycle {
   // Where that cycle leaves the tool along Z after its last hole: the R
   // plane, or the initial level (G98) when that is higher.
   double returnZ = kUnset;
+  // The top of the last hole a cycle expanded into moves drilled, as its
+  // X, Y and Z registers hold it: the tool stands above it afterwards, at
+  // the return level.
+  std::array<double, 3> expandedTop{kUnset, kUnset, kUnset};
   // The bottom and R level last went out as a control in G91 reads them: a
   // hole after a change of positioning mode states them again.
   bool levelsIncr = false;

@@ -59,9 +59,12 @@ void setMoving(Run& r, const MoveOut& m, unsigned which) {
   if ((which & kAxisC) && m.chgC) r.reg.set(RN_C1, m.C);
 }
 
+bool restartsFromStanding(const Run& r, bool cuts) {
+  return cuts && r.op.restartAfterRetract && r.reg.value(RN_Z1) > kUnset;
+}
+
 double restartHeight(const Run& r, const MoveOut& m, bool cuts) {
-  const double standing = r.reg.value(RN_Z1);
-  return cuts && r.op.restartAfterRetract && standing > kUnset ? standing : m.Z;
+  return restartsFromStanding(r, cuts) ? r.reg.value(RN_Z1) : m.Z;
 }
 
 void restartRecheck(Run& r, MoveOut& m) {

@@ -56,6 +56,9 @@ void setMoving(Run& r, const MoveOut& m, unsigned which);
 // height the sequence left the tool at, so that the cut comes down at its
 // feed, as the part program has it, never at rapid.
 double restartHeight(const Run& r, const MoveOut& m, bool cuts);
+// Whether that height is the one the sequence left the tool at (the Z
+// register's value), not the point's.
+bool restartsFromStanding(const Run& r, bool cuts);
 
 // After the restart sequence (written by the machine's RESTAR at the
 // point): the restart is done and the next feed move writes its feed; an

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
@@ -27,8 +28,6 @@
 namespace zem {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A first chord shorter than this (the single-precision 0.005) ends where
 // the arc starts: the record is a full circle.
@@ -94,7 +93,7 @@ void PPLINC(Run& r) {
   ok = ok && VNORM3(VCROS3(VSUB3(g.CSTPT, centre), g.CIRVT), axis) == 0;
   // Each chord but the last is at least half the tolerance long: no arc
   // takes more than this many.
-  const double maxChords = 4.0 * kPi * radius / tol + 2.0;
+  const double maxChords = 4.0 * kPiDouble * radius / tol + 2.0;
   ok = ok && maxChords <= kMaxChords;
   // Every chord ends on the circle: an end point farther from it than the
   // tolerance is never reached by a last chord, however many are cut.

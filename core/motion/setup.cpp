@@ -311,7 +311,7 @@ void clearPlane(Run& r) {
 
 void PPCLEA(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kClearpHelp}, {T | S, kClearpPlaneHelp}});
+    writeHelp(r, {{WHOLE_CORE, kClearpHelp}, {T | S, kClearpPlaneHelp}});
     return;
   }
   if (r.prog->setup.clearp == ClearpForm::Plane) {
@@ -511,7 +511,7 @@ void limits(Run& r) {
 
 void PPLIMI(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kLimitsHelp}});
+    writeHelp(r, {{WHOLE_CORE, kLimitsHelp}});
     return;
   }
   const int errors = r.ctl.NERR;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
@@ -19,13 +20,6 @@
 namespace zem {
 
 namespace {
-
-// Degrees per radian of the rotary positioning and the tool axis: built from
-// pi in single precision, as the rotary solution of the GOTO motion does.
-constexpr double kRaddeg = 180.0 / 3.1415927410125732;
-// Degrees per radian of the cutter-path rotations (57.295776 in single
-// precision).
-constexpr double kTracutDeg = 57.2957763671875;
 
 // ---------------------------------------------------------------- help screens
 
@@ -422,7 +416,7 @@ void PPROTA(Run& r) {
   if (ax->isC) {
     r.rot.ROTB = angle;
     r.rot.ROTCL = angle;
-    r.rot.ROTC = angle / kRaddeg;
+    r.rot.ROTC = angle / kDegPerRadOfPiSingle;
   } else {
     r.rot.ROTA = angle;
     r.rot.ROTBL = angle;
@@ -446,10 +440,10 @@ void PPTLAX(Run& r) {
   }
   const double u = r.fl.LSWPXY ? t[1] : t[0];
   const double v = r.fl.LSWPXY ? t[0] : t[1];
-  const double b = std::acos(t[2]) * kRaddeg;
+  const double b = std::acos(t[2]) * kDegPerRadOfPiSingle;
   double c = 0.0;
   if (t[0] != 0.0 || t[1] != 0.0) {
-    c = std::atan2(v, u) * kRaddeg;
+    c = std::atan2(v, u) * kDegPerRadOfPiSingle;
     if (c < 0.0) c += 360.0;
   }
 
@@ -510,7 +504,7 @@ void PPTRAN(Run& r) {
 
 void PPORIG(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
+    writeHelp(r, {{WHOLE_CORE, kOriginHelp}, {T | S, kOriginThreeAxisHelp}});
     return;
   }
   const bool three = r.prog->setup.origin == OriginForm::ThreeAxis;
@@ -612,7 +606,7 @@ void PPTRAC(Run& r) {
       }
       double a = 0;
       if (!numWord(r, 3, a)) return;
-      m = rw->rot(a / kTracutDeg);
+      m = rw->rot(a / kDegPerRadSingle);
     } else if (n == 5 && !st.LNUM[2] && word(r, 2).starts("TRANSL")) {
       Vec3 t{};
       for (int i = 0; i < 3; ++i)

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
@@ -39,12 +40,6 @@ constexpr std::string_view kFolderWords[] = {"Zemlot", "ZemLot", "zemlot", "ZEML
 constexpr std::string_view kDash64 = "----------------------------------------------------------------";
 static_assert(kDash64.size() == 64);
 
-// Single-precision 25.4: the factor the travel limits and the largest feed
-// are converted with when the output is metric.
-constexpr double kMetricLimits = static_cast<double>(25.4f);
-// Input to output factors of the units of MACHIN/.
-constexpr double kInToMm = 25.4;
-constexpr double kMmToIn = 1.0 / 25.4;
 
 // ---------------------------------------------------------------- section one
 
@@ -359,7 +354,7 @@ MachinUnits machinUnits(const Run& r) {
 // The factor of the configuration's lengths and feeds, which it gives in
 // inches as its travel limits: 25.4 into metric output, 1 otherwise (a plain
 // factor leaves them as they stand, as it leaves the limits).
-double configUnits(const Run& r) { return machinUnits(r).out == MachinUnits::Mm ? kInToMm : 1.0; }
+double configUnits(const Run& r) { return machinUnits(r).out == MachinUnits::Mm ? kMmPerInch : 1.0; }
 
 void applyUnits(Run& r) {
   // The MACHIN/ statement is read again, all of its lines. The reader steps
@@ -392,7 +387,7 @@ void applyUnits(Run& r) {
   r.ch.UNITOT.set(u.out == MachinUnits::Mm ? "MM" : "IN");
   bool inMm = r.ch.UNITIN == "MM";
   bool outMm = r.ch.UNITOT == "MM";
-  r.rs.UNITFC = inMm == outMm ? 1.0 : (outMm ? kInToMm : kMmToIn);
+  r.rs.UNITFC = inMm == outMm ? 1.0 : (outMm ? kMmPerInch : kInchPerMm);
 
   IState& s = r.is;
   s.MCHTOL = decimals(r, RN_X1, outMm, s.MCHTOL);
@@ -411,7 +406,7 @@ void applyUnits(Run& r) {
   if (outMm) {
     RState& t = r.rs;
     r.lst("****** SETTING LIMITS METRIC ******");
-    for (double* v : {&t.XMIN, &t.XMAX, &t.YMIN, &t.YMAX, &t.ZMIN, &t.ZMAX, &t.FEDMAX}) *v *= kMetricLimits;
+    for (double* v : {&t.XMIN, &t.XMAX, &t.YMIN, &t.YMAX, &t.ZMIN, &t.ZMAX, &t.FEDMAX}) *v *= kMmPerInchSingle;
     Line l;
     r.lst(l.A(" XAXIS  ").F(t.XMIN, 9, 3).F(t.XMAX, 9, 3));
     l.clear();
@@ -639,7 +634,7 @@ void PPMACH(Run& r) {
   }
   // The settings' lengths are in the units the MACHIN/ statement named; a
   // MODE line of the first section that named the others brings them there.
-  r.loop.heldMetric = lengths == kInToMm;
+  r.loop.heldMetric = lengths == kMmPerInch;
   heldUnitsFollow(r);
 }
 

@@ -56,8 +56,8 @@ constexpr MacroVar kMacroVars[] = {
   {"PIVOTZ", [](const Run&) { return 0.0; },           HS},   // no pivot length on these machines
   {"PIVOTZ", [](const Run& r) { return r.geo.PIVLEN; }, HEAD_HEAD},  // the head's pivot length
   {"PIVOTZ", [](const Run& r) { return r.geo.PIVOTA; }, THREE_AXIS},  // the PIVOTZ/ distance
-  {"CLEARZ", [](const Run&) { return 0.0; },           FIVE_AXIS},   // no machine state behind it
-  {"CLEARW", [](const Run&) { return 0.0; },           FIVE_AXIS},   // no machine state behind it
+  {"CLEARZ", [](const Run&) { return 0.0; },           WHOLE_CORE},   // no machine state behind it
+  {"CLEARW", [](const Run&) { return 0.0; },           WHOLE_CORE},   // no machine state behind it
   {"CLEARP", [](const Run& r) { return r.rs.CLRPLN; }, ALL},
   {"CURX",   [](const Run& r) { return r.geo.FROMPT[0]; }, ALL},
   {"CURY",   [](const Run& r) { return r.geo.FROMPT[1]; }, ALL},
@@ -72,7 +72,7 @@ constexpr MacroVar kMacroVars[] = {
   {"SDIR",   [](const Run& r) { return r.is.ISPDIR < 0 ? r.gm.MSPCCW : r.is.ISPDIR == 0 ? r.gm.MSPOFF : r.gm.MSPCW; }, LATHE},
   {"RPM",    [](const Run& r) { return r.rs.SPDRPM; }, ALL},
   {"SFM",    [](const Run& r) { return r.rs.SPDSMM; }, LATHE},    // the surface speed
-  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, FIVE_AXIS},
+  {"FIXT",   [](const Run& r) { return r.rs.FIXCOD; }, WHOLE_CORE},
   {"FIXTUR", [](const Run& r) { return r.rs.FIXCOD; }, TS},
   {"ZDPTH",  [](const Run& r) { return r.cyc.ZDPTH; },  THREE_AXIS},   // the cycle's depth
   {"ZCLR",   [](const Run& r) { return r.cyc.ZCLR; },   THREE_AXIS},   // its clearance
@@ -250,7 +250,7 @@ Next resetRotary(Run& r, const Text<80>&) {
 }
 
 // The programs whose macros know the work-offset group conditions.
-constexpr unsigned kOrigLines = FIVE_AXIS;
+constexpr unsigned kOrigLines = WHOLE_CORE;
 
 struct Control {
   std::string_view key;  // leading columns of the line

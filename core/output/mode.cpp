@@ -121,6 +121,12 @@ void setFormat(Run& r, RegName n, int code) {
 // FROM, whose sequence then codes millimetres). The machine's lengths and
 // feeds the configuration gave in inches follow the output units.
 void outputUnits(Run& r, bool metric) {
+  // Once the tool has moved, the control runs in the units it was told:
+  // only SET/UNITS changes them (with the units code and every number).
+  if (r.loop.moved && metric != metricOutput(r)) {
+    error(r, Msg::UnitsMismatch, r.st.ISN);
+    return;
+  }
   r.ch.UNITOT.set(metric ? "MM" : "IN");
   r.is.MCHTOL = metric ? 3 : 4;
   for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);
@@ -240,7 +246,7 @@ void PPUNIT(Run& r) {
 
 void PPPITC(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kPitchHelp}});
+    writeHelp(r, {{WHOLE_CORE, kPitchHelp}});
     return;
   }
   // The depth per turn of a helix, a length of the part program: in the
@@ -251,7 +257,7 @@ void PPPITC(Run& r) {
 
 void PPINCL(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kInclHelp}});
+    writeHelp(r, {{WHOLE_CORE, kInclHelp}});
     return;
   }
   // The folder is the raw line from the column after "INCLUD/" to the first

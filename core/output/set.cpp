@@ -19,6 +19,7 @@
 #include "core/output/config.h"
 #include "core/output/output.h"
 #include "core/output/units.h"
+#include "core/words/words.h"
 
 namespace zem {
 
@@ -161,7 +162,13 @@ void setTool(Run& r) {
   if (!hasWord(r, 3)) return;
   const Text<16>& w = word(r, 3);
   if (r.st.LNUM[3]) {
-    if (r.prog->set.toolNumber) r.rs.TLSET = r.st.PARAM[3];
+    if (!r.prog->set.toolNumber) return;
+    // The tool a CUTTER loads: tool 2.5 is in no pocket.
+    if (!wholeToolNumber(r.st.PARAM[3])) {
+      error(r, Msg::InvalidValue, r.st.ISN);
+      return;
+    }
+    r.rs.TLSET = r.st.PARAM[3];
   } else if (w.starts("MAX")) {
     double n = 0;
     if (!numWord(r, 4, n)) return;
@@ -376,19 +383,8 @@ void setPprint(Run& r) {
 void setDatime(Run& r) { onOff(r, 3, r.fl.LDATIM, 3); }
 void setFooter(Run& r) { onOff(r, 3, r.fl.LFOOTR, 3); }
 void setTlcomp(Run& r) { onOff(r, 3, r.fl.LTLCMP, 3); }
-// FNAME,ON|OFF: the signature comment at the head of the NC program. The
-// head is written when the NC file is opened, right after the
-// configuration: in a part program the statement comes too late to change
-// it, and one that asks for the other is reported.
-void setFname(Run& r) {
-  if (configSetting(r)) {
-    onOff(r, 3, r.fl.LFNAME, 3);
-    return;
-  }
-  bool asked = r.fl.LFNAME;
-  onOff(r, 3, asked, 3);
-  if (asked != r.fl.LFNAME) report(r, Msg::SignatureFromConfigOnly);
-}
+// FNAME,ON|OFF: the signature comment at the head of the NC program.
+void setFname(Run& r) { onOff(r, 3, r.fl.LFNAME, 3); }
 void setCycmac(Run& r) { onOff(r, 3, r.fl.LCYMAC, 3); }
 
 // VRXEXT,ext: extension of the NC file (effective in the configuration,
@@ -579,7 +575,7 @@ struct SetKey {
 constexpr SetKey kSetKeys[] = {
   // word      n  owner        action       programs
   {"UNITS",    5, Owner::Set,  setUnits,    ALL},
-  {"TOOLPT",   6, Owner::Set,  setToolpt,   FIVE_AXIS},
+  {"TOOLPT",   6, Owner::Set,  setToolpt,   WHOLE_CORE},
   {"TOOL",     4, Owner::Set,  setTool,     ALL},
   {"FORMAT",   6, Owner::Set,  setFormat,   ALL},
   {"ORIGIN",   6, Owner::Set,  setOrigin,   ALL},
@@ -591,24 +587,24 @@ constexpr SetKey kSetKeys[] = {
   {"DATIME",   6, Owner::Set,  setDatime,   ALL},
   {"FOOTER",   6, Owner::Set,  setFooter,   ALL},
   {"VRXEXT",   6, Owner::Set,  setVrxext,   ALL},
-  {"CUTDP",    5, Owner::Set,  setCutdp,    FIVE_AXIS},
+  {"CUTDP",    5, Owner::Set,  setCutdp,    WHOLE_CORE},
   {"SEQNO",    5, Owner::Set,  setSeqno,    ALL},
   {"TLCOMP",   6, Owner::Set,  setTlcomp,   ALL},
   {"MAXDPM",   6, Owner::Set,  setMaxdpm,   THREE_AXIS},
   {"MAXIT",    5, Owner::Set,  setAccept,   MILL},
   {"COMMSG",   6, Owner::Set,  setCommsg,   ALL},
-  {"ZANAL",    5, Owner::Set,  setZanal,    FIVE_AXIS},
+  {"ZANAL",    5, Owner::Set,  setZanal,    WHOLE_CORE},
   {"AAXIS",    0, Owner::Set,  setAaxis,    THREE_AXIS},  // the whole word
-  {"XYCOMP",   6, Owner::Set,  setAccept,   FIVE_AXIS},
+  {"XYCOMP",   6, Owner::Set,  setAccept,   WHOLE_CORE},
   {"CUTCOM",   6, Owner::Set,  setCutcom,   ALL},
   {"NOSPIN",   6, Owner::Set,  setNospin,   THREE_AXIS},
   {"CAT2PT",   6, Owner::Set,  setCat2pt,   MILL},
   {"FNAME",    5, Owner::Set,  setFname,    ALL},
   {"CYCMAC",   6, Owner::Set,  setCycmac,   MILL},
-  {"FEDRAT",   6, Owner::Set,  setFedrat,   FIVE_AXIS},
-  {"TLAXIS",   6, Owner::Set,  setTlaxis,   FIVE_AXIS},
-  {"VTOLER",   6, Owner::Set,  setAccept,   FIVE_AXIS},
-  {"RAPID",    5, Owner::Set,  setRapid,    FIVE_AXIS},
+  {"FEDRAT",   6, Owner::Set,  setFedrat,   WHOLE_CORE},
+  {"TLAXIS",   6, Owner::Set,  setTlaxis,   WHOLE_CORE},
+  {"VTOLER",   6, Owner::Set,  setAccept,   WHOLE_CORE},
+  {"RAPID",    5, Owner::Set,  setRapid,    WHOLE_CORE},
   // the table-table machine (PPSETX)
   {"MAXDPM",   6, Owner::SetX, setAccept,   ROTARY_TABLES},
   {"ROTARY",   6, Owner::SetX, setRotary,   ROTARY_TABLES},
@@ -638,6 +634,66 @@ const SetKey* findKey(const Run& r, Owner owner) {
   return nullptr;
 }
 
+// ---------------------------------------------------------------- settings read before the main pass
+
+// The settings the run reads before the main pass only: the NC file is named
+// and opened right after the configuration, and its signature written then;
+// the program header with its date stamp, the set-up sheet and the tool list
+// are written by pre-passes. A SET of one of them in the part program comes
+// too late to change the NC program: the setting stays as it is, and a
+// statement that asks for another is reported.
+struct AheadSetting {
+  void (*act)(Run&);        // the keyword's action
+  std::string_view option;  // the word after the keyword that names the setting ("": the keyword alone)
+  bool Flags::*flag;        // the switch it sets, or
+  Text<3> Chars::*text;     // the text it sets
+};
+// clang-format off
+constexpr AheadSetting kAheadSettings[] = {
+  // action     option  switch          text
+  {setTool,     "LIST", &Flags::LTLLST, nullptr},
+  {setPprint,   "LIST", &Flags::LPPLST, nullptr},
+  {setDatime,   "",     &Flags::LDATIM, nullptr},
+  {setVrxext,   "",     nullptr,        &Chars::VRXEXT},
+  {setFname,    "",     &Flags::LFNAME, nullptr},
+};
+// clang-format on
+
+const AheadSetting* aheadSetting(const Run& r, const SetKey& k) {
+  for (const AheadSetting& a : kAheadSettings) {
+    if (a.act != k.act) continue;
+    if (a.option.empty() || (r.st.NPARAM >= 3 && !r.st.LNUM[3] && r.st.WORD[3].starts(a.option))) return &a;
+  }
+  return nullptr;
+}
+
+// The keyword's action; a setting the run has read already is put back as
+// it was, and the statement reported when it asked for another.
+void act(Run& r, const SetKey& k) {
+  const AheadSetting* a = configSetting(r) ? nullptr : aheadSetting(r, k);
+  if (!a) {
+    k.act(r);
+    return;
+  }
+  const bool on = a->flag && r.fl.*a->flag;
+  const Text<3> text = a->text ? r.ch.*a->text : Text<3>{};
+  k.act(r);
+  bool asked = false;
+  if (a->flag && r.fl.*a->flag != on) {
+    r.fl.*a->flag = on;
+    asked = true;
+  }
+  if (a->text && !(r.ch.*a->text == text.sv())) {
+    r.ch.*a->text = text;
+    asked = true;
+  }
+  if (!asked) return;
+  Line name;
+  name.A(k.word);
+  if (!a->option.empty()) name.A(",").A(a->option);
+  report(r, Msg::SettingFromConfigOnly, name);
+}
+
 // A keyword whose action this build does not hold yet.
 void notBuiltKey(Run& r) {
   Line l;
@@ -657,7 +713,7 @@ void setUnitsAhead(Run& r) {
 void PPSET(Run& r, int& result) {
   result = 1;
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kHelp}, {LATHE, kHelpLathe}});
+    writeHelp(r, {{WHOLE_CORE, kHelp}, {LATHE, kHelpLathe}});
     return;
   }
   if (!hasWord(r, 2)) return;
@@ -667,14 +723,14 @@ void PPSET(Run& r, int& result) {
     return;
   }
   if (k->act)
-    k->act(r);
+    act(r, *k);
   else
     notBuiltKey(r);
 }
 
 void PPSETX(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kHelp}});
+    writeHelp(r, {{WHOLE_CORE, kHelp}});
     return;
   }
   if (!hasWord(r, 2)) return;

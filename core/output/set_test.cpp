@@ -46,10 +46,13 @@ struct Case {
   std::function<bool(const Run&)> check;
 };
 
-void runCases(const std::vector<Case>& cases, ProgId prog = ProgId::Halvetor) {
+// Each case a statement of the part program, or with `configLines` a
+// setting line of the configuration.
+void runCases(const std::vector<Case>& cases, ProgId prog = ProgId::Halvetor, bool configLines = false) {
   for (const Case& c : cases) {
     TestRun t(prog);
     defineRegisters(t.r);
+    if (configLines) t.r.loop.cfgUnits = 1.0;
     test::statement(t, c.stmt);
     doSet(t.r);
     std::vector<std::string> want;
@@ -96,13 +99,16 @@ TEST(Set, ToolLimits) {
       {"SET/TOOLPT,1,2,3", {}, [](const zem::Run& r) { return r.rs.TLSET == 1.0; }},
       {"SET/TOOLPT,1,2", {e5}, [](const zem::Run& r) { return r.rs.TLSET == 1.0; }},
       {"SET/TOOL,7", {}, [](const zem::Run& r) { return r.rs.TLSET == 7.0 && r.rs.TLMAX == 18.0; }},
+      // Tool 2.5 is in no pocket: error 41, the CUTTER's tool kept.
+      {"SET/TOOL,2.5", {msgLine(-41, kTxt41, 1)}, [](const zem::Run& r) { return r.rs.TLSET == 1.0; }},
       {"SET/TOOL,MAX,500", {}, [](const zem::Run& r) { return r.rs.TLMAX == 500.0; }},
       {"SET/TOOL,MAX,501", {msgLine(-47, kTxt47, 1)}, [](const zem::Run& r) { return r.rs.TLMAX == 500.0; }},
       {"SET/TOOL,MAX,ALL", {e2}, [](const zem::Run& r) { return r.rs.TLMAX == 18.0; }},
-      {"SET/TOOL,LIST,ON", {}, [](const zem::Run& r) { return r.fl.LTLLST; }},
       {"SET/TOOL,LIST,YES", {}, [](const zem::Run& r) { return !r.fl.LTLLST; }},
       {"SET/TOOL,NEXT", {e5}, [](const zem::Run& r) { return r.rs.TLSET == 1.0; }},
   });
+  // The tool list is written by a pre-pass: its switch is set by the configuration.
+  runCases({{"SET/TOOL,LIST,ON", {}, [](const zem::Run& r) { return r.fl.LTLLST; }}}, ProgId::Halvetor, true);
 }
 
 TEST(Set, Formats) {
@@ -163,6 +169,67 @@ TEST(Set, SignatureSwitchActsInTheConfigurationOnly) {
   }
 }
 
+// The NC file's extension, its signature, the program header's date stamp,
+// the set-up sheet and the tool list are read before the main pass: each
+// acts from a configuration line, on every program. In a part program a
+// statement that asks for another is reported and changes nothing; one
+// that asks for what the run has is no news.
+TEST(Set, SettingsReadBeforeTheMainPassActInTheConfigurationOnly) {
+  struct Ahead {
+    const char* ask;   // asks for another than the start value
+    const char* keep;  // asks for the start value
+    std::string warning;
+    std::function<bool(const zem::Run&)> asked;
+  };
+  const Ahead settings[] = {
+      {"SET/TOOL,LIST,ON", "SET/TOOL,LIST,OFF",
+       "%%% WARNING - SET/TOOL,LIST ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED",
+       [](const zem::Run& r) { return r.fl.LTLLST; }},
+      {"SET/PPRINT,LIST,ON", "SET/PPRINT,LIST,OFF",
+       "%%% WARNING - SET/PPRINT,LIST ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED",
+       [](const zem::Run& r) { return r.fl.LPPLST; }},
+      {"SET/DATIME,ON", "SET/DATIME,OFF",
+       "%%% WARNING - SET/DATIME ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED",
+       [](const zem::Run& r) { return r.fl.LDATIM; }},
+      {"SET/VRXEXT,NC", "SET/VRXEXT,VRX",
+       "%%% WARNING - SET/VRXEXT ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED",
+       [](const zem::Run& r) { return r.ch.VRXEXT == "NC"; }},
+      {"SET/FNAME,ON", "SET/FNAME,OFF",
+       "%%% WARNING - SET/FNAME ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED",
+       [](const zem::Run& r) { return r.fl.LFNAME; }},
+  };
+  for (ProgId prog : {ProgId::Halvetor, ProgId::Drunmere, ProgId::Tovrick, ProgId::Salquin}) {
+    for (const Ahead& s : settings) {
+      SCOPED_TRACE(testing::Message() << "program " << static_cast<int>(prog) << ": " << s.ask);
+      {
+        TestRun t(prog);
+        test::statement(t, s.ask);
+        doSet(t.r);
+        EXPECT_EQ(test::lines(t.con.out), std::vector<std::string>{s.warning});
+        EXPECT_FALSE(s.asked(t.r));
+        EXPECT_EQ(t.r.ctl.NWARN, 1);
+        EXPECT_EQ(t.r.ctl.NERR, 0);
+      }
+      {
+        TestRun t(prog);
+        test::statement(t, s.keep);
+        doSet(t.r);
+        EXPECT_EQ(t.con.out, "");
+        EXPECT_EQ(t.r.ctl.NWARN, 0);
+      }
+      {
+        TestRun t(prog);
+        t.r.loop.cfgUnits = 1.0;  // a setting line of the configuration
+        test::statement(t, s.ask);
+        doSet(t.r);
+        EXPECT_TRUE(s.asked(t.r));
+        EXPECT_EQ(t.con.out, "");
+        EXPECT_EQ(t.r.ctl.NWARN, 0);
+      }
+    }
+  }
+}
+
 TEST(Set, OutputOptions) {
   runCases({
       {"SET/ORIGIN,1", {}, [](const zem::Run& r) { return r.rs.FIXCOD == 54.0; }},
@@ -179,17 +246,13 @@ TEST(Set, OutputOptions) {
       {"SET/LOADPT,1,2,3,4,5", {}, [](const zem::Run& r) { return r.geo.LOADPT == std::array<double, 4>{1, 2, 3, 0}; }},
       {"SET/LOADPT,1,2", {e5}, [](const zem::Run& r) { return r.geo.LOADPT == std::array<double, 4>{0, 0, 10, 0}; }},
       {"SET/LOADPT,1,Y,3", {e2}, [](const zem::Run& r) { return r.geo.LOADPT == std::array<double, 4>{0, 0, 10, 0}; }},
-      {"SET/PPRINT,LIST,ON", {}, [](const zem::Run& r) { return r.fl.LPPLST; }},
       {"SET/PPRINT,LIST,MAYBE", {e3("MAYBE")}, [](const zem::Run& r) { return !r.fl.LPPLST; }},
       {"SET/PPRINT,TXTKEY,SETUP", {}, [](const zem::Run& r) { return r.ch.PPRKEY == "SETUP"; }},
       {"SET/PPRINT,KEY,SETUP", {e3("KEY")}, [](const zem::Run& r) { return r.ch.PPRKEY == ""; }},
-      {"SET/DATIME,ON", {}, [](const zem::Run& r) { return r.fl.LDATIM; }},
       {"SET/DATIME,MAYBE", {e3("MAYBE")}, [](const zem::Run& r) { return !r.fl.LDATIM; }},
       {"SET/FOOTER,ON", {}, [](const zem::Run& r) { return r.fl.LFOOTR; }},
       {"SET/TLCOMP,ON", {}, [](const zem::Run& r) { return r.fl.LTLCMP; }},
       {"SET/TLCOMP,1", {e3("1.")}, [](const zem::Run& r) { return !r.fl.LTLCMP; }},
-      {"SET/VRXEXT,NC", {}, [](const zem::Run& r) { return r.ch.VRXEXT == "NC"; }},
-      {"SET/VRXEXT,NCPROG", {}, [](const zem::Run& r) { return r.ch.VRXEXT == "NCP"; }},
       // An extension that would lead the NC file elsewhere is refused.
       {"SET/VRXEXT,C:X", {e3("C:X")}, [](const zem::Run& r) { return r.ch.VRXEXT == "VRX"; }},
       {"SET/VRXEXT,..\\", {e3("..\\")}, [](const zem::Run& r) { return r.ch.VRXEXT == "VRX"; }},
@@ -208,6 +271,13 @@ TEST(Set, OutputOptions) {
       {"SET/FEDRAT,MODE,IPM", {}, [](const zem::Run&) { return true; }},
       {"SET/FEDRAT,IPM", {e5}, [](const zem::Run&) { return true; }},
   });
+  // Read before the main pass: set by the configuration.
+  runCases({
+      {"SET/PPRINT,LIST,ON", {}, [](const zem::Run& r) { return r.fl.LPPLST; }},
+      {"SET/DATIME,ON", {}, [](const zem::Run& r) { return r.fl.LDATIM; }},
+      {"SET/VRXEXT,NC", {}, [](const zem::Run& r) { return r.ch.VRXEXT == "NC"; }},
+      {"SET/VRXEXT,NCPROG", {}, [](const zem::Run& r) { return r.ch.VRXEXT == "NCP"; }},
+  }, ProgId::Halvetor, true);
 }
 
 TEST(Set, CirclesAndCycles) {
@@ -278,7 +348,7 @@ TEST(Set, ResultTellsWhoseKeyword) {
 // left in the record.
 TEST(Set, ShortStatementReadsNoOldWord) {
   TestRun t;
-  test::statement(t, "SET/TOOL,LIST,ON");
+  test::statement(t, "SET/TOOL,LIST,OFF");
   doSet(t.r);
   test::statement(t, "SET/FORMAT,PLUS");
   doSet(t.r);

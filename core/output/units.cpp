@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/output/output.h"
@@ -12,8 +13,6 @@
 namespace zem {
 
 namespace {
-
-constexpr double kInToMm = 25.4;
 
 // The lengths and feeds the run holds in the output units, record by
 // record. (The tool table's cutter dimensions stay as the statements wrote
@@ -68,6 +67,7 @@ void scaleHeld(Run& r, double k) {
   }
   for (std::size_t i = 1; i <= 2; ++i) scale(r.tl.SETOOL[i], k);
   for (double Cycle::*f : kCycleLengths) scale(r.cyc.*f, k);
+  for (double& v : r.cyc.expandedTop) scale(v, k);
   probeUnits(r, k);
   if (r.prog->routines.scaleLengths) r.prog->routines.scaleLengths(r, k, kAllHeld);
 }
@@ -121,7 +121,7 @@ bool metricOutput(const Run& r) {
 double unitFactor(const Run& r) {
   const bool in = r.ch.UNITIN == "MM", out = r.ch.UNITOT == "MM";
   if (in == out) return 1.0;
-  return out ? kInToMm : 1.0 / kInToMm;
+  return out ? kMmPerInch : kInchPerMm;
 }
 
 double unitsCode(const Run& r) { return metricOutput(r) ? r.gm.GMETRC : r.gm.GINCH; }
@@ -131,7 +131,7 @@ void outputUnitsChanged(Run& r, bool wasMetric) {
   if (metric == wasMetric || configSetting(r)) return;
   // The cycle's levels on the control are the old units' numbers.
   cancelOnControl(r);
-  const double k = metric ? kInToMm : 1.0 / kInToMm;
+  const double k = metric ? kMmPerInch : kInchPerMm;
   scaleHeld(r, k);
   r.loop.heldMetric = metric;
   // The control stands where it stood; the last words it read were the old
@@ -160,7 +160,7 @@ void heldUnitsFollow(Run& r) {
   if (configSetting(r) || (r.ch.UNITOT != "IN" && r.ch.UNITOT != "MM")) return;
   const bool metric = r.ch.UNITOT == "MM";
   if (metric == r.loop.heldMetric) return;
-  scaleConfigHeld(r, metric ? kInToMm : 1.0 / kInToMm);
+  scaleConfigHeld(r, metric ? kMmPerInch : kInchPerMm);
   r.loop.heldMetric = metric;
 }
 

@@ -81,10 +81,10 @@ constexpr std::array<FeedRow, 14> kFeedKeys = {{
     {"MMPR", FKey::PerRev, ALL},
     {"MAXIPM", FKey::Max, ALL},
     {"MAXUPM", FKey::Max, ALL},
-    {"MINIPM", FKey::Min, FIVE_AXIS},
-    {"MINUPM", FKey::Min, FIVE_AXIS},
+    {"MINIPM", FKey::Min, WHOLE_CORE},
+    {"MINUPM", FKey::Min, WHOLE_CORE},
     {"SCALE", FKey::Scale, ALL},
-    {"MAXIVT", FKey::Accepted, FIVE_AXIS},
+    {"MAXIVT", FKey::Accepted, WHOLE_CORE},
     {"MAXDPM", FKey::MaxDpm, FIVE_AXIS},
     {"INVERS", FKey::Invers, FIVE_AXIS},
 }};

@@ -58,13 +58,17 @@ constexpr std::array<SwitchRow, 2> kSwitches = {{
     {"TLLEN", [](Run& r) -> bool& { return r.wd.retractTllen; }},
 }};
 
-// One Z block to `z` as written (no unit factor), less the tool length while
-// the tool-length correction is on; at rapid when a rapid is pending, else
-// as the control moves straight already (after an arc or a cycle, at the
-// feed: Z alone would be read as part of the arc).
+// One Z block to the height `z` of the part (output units), less the tool
+// length while the tool-length correction is on, written as the machine
+// places the tool for that height; at rapid when a rapid is pending, which
+// the block takes (the next move is no rapid), else as the control moves
+// straight already (after an arc or a cycle, at the feed: Z alone would be
+// read as part of the arc).
 void retractBlock(Run& r, double z) {
   if (r.wd.retractTllen) z -= r.rs.TLLEN;
+  if (r.prog->routines.retractZ) z = r.prog->routines.retractZ(r, z);
   motionCode(r, r.fl.LRAPID ? Motion::Rapid : Motion::Straight);
+  r.fl.LRAPID = false;
   r.reg.set(RN_Z1, z);
   NCOUT(r);
 }
@@ -87,6 +91,12 @@ void PPRETR(Run& r) {
   if (home && (st.NPARAM == 1 || (st.NPARAM == 2 && isNum(r, 2)))) return;
   if (st.NPARAM == 1) {
     if (toPlane) {
+      // No plane to go to: the tool cannot be taken out of the part, and
+      // the moves after it would cut across at depth. The run ends.
+      if (!r.fl.LCLRP) {
+        report(r, Msg::CannotRetract);
+        throw RunStop{kExitFatal};
+      }
       retractBlock(r, r.rs.CLRPLN);
       return;
     }
@@ -99,7 +109,8 @@ void PPRETR(Run& r) {
     return;
   }
   if (st.NPARAM == 2 && isNum(r, 2)) {
-    retractBlock(r, st.PARAM[2]);
+    // A height of the part program, in its units.
+    retractBlock(r, st.PARAM[2] * lengthFactor(r, r.rs.UNITFC));
     return;
   }
   if (st.NPARAM == 3) {

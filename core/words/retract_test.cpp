@@ -44,9 +44,10 @@ TEST(Retract, Statements) {
       // A height: the rapid code only when a rapid is pending.
       {{"RETRCT/5"}, {"N1 Z5."}},
       {{"RETRCT/5"}, {"N1 G0 Z5."}, true},
-      // The height as written: no unit factor, less the tool length with
-      // the tool-length switch on.
-      {{"RETRCT/5"}, {"N1 Z5."}, false, 0, 25.4},
+      // A height of the part program: in its units (the unit factor), less
+      // the tool length with the tool-length switch on.
+      {{"RETRCT/25.4"}, {"N1 Z1."}, false, 0, 1 / 25.4},
+      {{"RETRCT/25.4"}, {"N1 G0 Z1."}, true, 0, 1 / 25.4},
       {{"RETRCT/TLLEN,ON", "RETRCT/5"}, {"N1 Z1."}, false, 4},
       {{"RETRCT/TLLEN,ONCE", "RETRCT/5"}, {"N1 Z1."}, false, 4},
       {{"RETRCT/TLLEN,ON", "RETRCT/TLLEN,OFF", "RETRCT/5"}, {"N1 Z5."}, false, 4},
@@ -60,8 +61,8 @@ TEST(Retract, Statements) {
     for (const std::string& s : c.stmts) t.run(PPRETR, s);
     EXPECT_EQ(t.nc(), c.nc) << c.stmts.back();
     EXPECT_EQ(t.r.ctl.NERR, 0) << c.stmts.back();
-    // A height leaves the rapid pending for the next move.
-    EXPECT_EQ(t.r.fl.LRAPID, c.rapid) << c.stmts.back();
+    // A height takes the pending rapid: the next move is no rapid.
+    EXPECT_FALSE(t.r.fl.LRAPID) << c.stmts.back();
   }
 }
 

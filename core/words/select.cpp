@@ -59,6 +59,11 @@ void PPSELE(Run& r) {
     return;
   }
   if (st.LNUM[3]) {
+    // Tool 2.5 is in no pocket: the changer would take another.
+    if (!wholeToolNumber(st.PARAM[3])) {
+      error(r, Msg::InvalidValue, st.ISN);
+      return;
+    }
     r.reg.set(RN_T2, st.PARAM[3]);
     NCOUT(r);
   } else if (st.WORD[3].starts("AUTO")) {

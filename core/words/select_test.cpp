@@ -23,6 +23,7 @@ TEST(Select, PreselectsATool) {
       {"SELECT/TOOL", {}, false, 1},
       {"SELECT/TOOL,5,6", {}, false, 1},
       {"SELECT/TOOL,LAST", {}, false, 1},
+      {"SELECT/TOOL,2.5", {}, false, 1},  // no tool of the changer: error 41
   };
   for (const Case& c : cases) {
     WordRun t;

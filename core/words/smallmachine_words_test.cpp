@@ -61,12 +61,32 @@ TEST(ThreeAxisWords, RetractToTheClearancePlane) {
     ThreeRun t;
     t.r.fl.LHOME = true;
     t.r.rs.CLRPLN = 2;
+    t.r.fl.LCLRP = true;
     t.r.rs.TLLEN = 4;
     for (const std::string& s : c.stmts) t.run(PPRETR, s);
     EXPECT_EQ(t.nc(), c.nc) << c.stmts[0];
     EXPECT_EQ(t.console(), c.console) << c.stmts[0];
     EXPECT_TRUE(t.r.fl.LHOME) << c.stmts[0];  // RETRCT leaves the at-home flag
     EXPECT_FALSE(t.r.fl.LRETRC) << c.stmts[0];
+  }
+}
+
+// With no clearance plane set (none configured, or CLEARP/OFF) a plain
+// RETRCT has nowhere to go: the run stops with the message, nothing
+// written. A height still goes out.
+TEST(ThreeAxisWords, RetractWithoutAClearancePlaneStops) {
+  for (bool off : {false, true}) {
+    ThreeRun t;
+    t.r.rs.CLRPLN = 2;
+    t.r.fl.LCLRP = true;
+    if (off) t.run(PPCLEA, "CLEARP/OFF");
+    if (!off) t.r.fl.LCLRP = false;
+    t.run(PPRETR, "RETRCT/5");
+    EXPECT_THROW(t.run(PPRETR, "RETRCT"), RunStop) << off;
+    EXPECT_EQ(t.nc(), (std::vector<std::string>{"N1 Z5. "})) << off;
+    EXPECT_EQ(t.console(), (std::vector<std::string>{"%%%ERROR: CAN NOT RETRACT TOOL. INVALID",
+                                                     "%%%       OR NO CLEARANCE PLANES DEFINED"}))
+        << off;
   }
 }
 

@@ -388,7 +388,7 @@ bool wholeToolNumber(double t) { return t == std::trunc(t); }
 
 void PPLOAD(Run& r) {
   if (r.fl.LHELP) {
-    writeHelp(r, {{FIVE_AXIS, kHelp}, {T | S, kSmallHelp}});
+    writeHelp(r, {{WHOLE_CORE, kHelp}, {T | S, kSmallHelp}});
     return;
   }
   const bool loadtl = r.st.WORD[1].starts("LOADTL");

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/msg.h"
 #include "machines/headhead/headhead.h"
 #include "machines/headhead/state.h"
@@ -19,10 +20,6 @@
 namespace zem::headhead {
 
 namespace {
-
-constexpr double kPi = static_cast<double>(3.14159265358979f);  // as the head solution has it
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadDeg = 180.0 / kPi;
 
 // The spindle axis of head angles B and C (radians).
 Vec3 spindle(double b, double c) { return {std::sin(b) * std::cos(c), std::sin(b) * std::sin(c), std::cos(b)}; }
@@ -35,7 +32,7 @@ void shift(Run& r, Vec3& p, const Vec3& a, double offset) {
 }
 
 // Half a turn (radians): -pi from 0 and above, +pi below.
-double halfTurn(double c) { return c >= 0.0 ? c - kPi : c + kPi; }
+double halfTurn(double c) { return c >= 0.0 ? c - kPiSingle : c + kPiSingle; }
 
 }  // namespace
 
@@ -56,21 +53,21 @@ int ADRIVE(Run& r, Vec3& p, Vec3& a) {
     double c = -std::atan2(I, J);
     if (sy < 0.0) c = halfTurn(c);
     // The direct angle: the head's C winds on to it from where it stands.
-    h.HEADC = c * kRadDeg;
-    h.HEADB = standing(r, RN_B1) / kRadDeg;
+    h.HEADC = c * kDegPerRadOfPiSingle;
+    h.HEADB = standing(r, RN_B1) / kDegPerRadOfPiSingle;
     if (!r.fl.LRESTR) warn(r, Msg::BUndefinable, r.st.ISN);
-    a = spindle(h.HEADB, h.HEADC / kRadDeg);
+    a = spindle(h.HEADB, h.HEADC / kDegPerRadOfPiSingle);
     return 0;
   }
 
   if (I == 0.0 && J == 0.0) {
     // X head with the cutter vertical: the spindle lies horizontal, B at a
     // quarter turn to the side that holds the cutter, C where it stands.
-    h.HEADB = (K > 0.0) == (sx > 0.0) ? -kPi / 2.0 : kPi / 2.0;
+    h.HEADB = (K > 0.0) == (sx > 0.0) ? -kPiSingle / 2.0 : kPiSingle / 2.0;
     h.HEADC = standing(r, RN_C1);
     if (!r.fl.LRESTR) warn(r, Msg::CUndefinable, r.st.ISN);
     shift(r, p, a, sx);
-    a = spindle(h.HEADB, h.HEADC / kRadDeg);
+    a = spindle(h.HEADB, h.HEADC / kDegPerRadOfPiSingle);
     return 0;
   }
 
@@ -85,7 +82,7 @@ int ADRIVE(Run& r, Vec3& p, Vec3& a) {
   if (t == 1.0) {
     // The cutter horizontal, the spindle vertical: C points the cutter.
     if (sx < 0.0) h.CURCA = halfTurn(h.CURCA);
-    if (h.CURCA < 0.0) h.CURCA += kTwoPi;
+    if (h.CURCA < 0.0) h.CURCA += kTwoPiSingle;
     return 1;
   }
   if (sx > 0.0) return K > 0.0 ? 2 : 1;

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/msg.h"
 #include "core/motion/cycle.h"
@@ -40,11 +41,7 @@ namespace zem::headhead {
 
 namespace {
 
-// The machine's arithmetic held pi in single precision; its degree factor
-// and small tolerances come from there.
-constexpr double kPi = static_cast<double>(3.14159265358979f);  // 3.1415927410125732
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadDeg = 180.0 / kPi;
+// The machine's arithmetic held its small tolerances in single precision.
 constexpr double kNoTilt = static_cast<double>(1.0E-4f);     // a pivot path within this of the tip path is straight
 constexpr double kBSide = static_cast<double>(0.0005f);      // a B this far from 0 has a side (radians)
 constexpr double kAtHeight = static_cast<double>(0.00005f);  // a Z this close to the clearance height is there
@@ -127,7 +124,7 @@ struct Angles {
 // to 5 decimals).
 double cDistance(const Run& r, double from, double to) {
   double d = std::fabs(from - to);
-  if (d > kPi) d = kTwoPi - d;
+  if (d > kPiSingle) d = kTwoPiSingle - d;
   return rounded(r, d, 5);
 }
 
@@ -190,12 +187,12 @@ double unwind(Run& r, double chosenB, double chosenC, bool up) {
   }
 
   noteLine(r, "(UNWINDING C-AXIS)", "      ***  UNWINDING C-AXIS");
-  lineF(r, "TEMPB = ", chosenB * kRadDeg, 12, 3);
-  lineF(r, "TEMPC = ", chosenC * kRadDeg, 12, 3);
+  lineF(r, "TEMPB = ", chosenB * kDegPerRadOfPiSingle, 12, 3);
+  lineF(r, "TEMPC = ", chosenC * kDegPerRadOfPiSingle, 12, 3);
   double c = standing(r, RN_C1);
   c = c > 0.0 ? c - 360.0 : c + 360.0;
   h.CTOTAL = c;
-  h.CURCA = c / kRadDeg;
+  h.CURCA = c / kDegPerRadOfPiSingle;
   lineF(r, "VARNIC(B1) = ", standing(r, RN_B1), 12, 3);
   lineF(r, "VARNIC(C1) = ", c, 12, 3);
   // The heads alone turn: at their own largest speed, degrees a minute.
@@ -269,8 +266,8 @@ double cutterC(Run& r, double b, double direct) {
     h.CTOTAL = withinTravel(r, direct);
     return h.CTOTAL;
   }
-  double c = direct / kRadDeg;
-  if (c > kPi) c -= kTwoPi;
+  double c = direct / kDegPerRadOfPiSingle;
+  if (c > kPiSingle) c -= kTwoPiSingle;
   return windC(r, b, c, direct, true);
 }
 
@@ -279,10 +276,10 @@ double cutterC(Run& r, double b, double direct) {
 // the one within the B travel, else the first (its travel error follows).
 double overturned(Run& r) {
   const HeadState& h = head(r);
-  double first = standing(r, RN_B1) < 0.0 ? -kPi : kPi;
-  if (rapid(r) && h.BMODE != 0) first = h.BMODE > 0 ? kPi : -kPi;
+  double first = standing(r, RN_B1) < 0.0 ? -kPiSingle : kPiSingle;
+  if (rapid(r) && h.BMODE != 0) first = h.BMODE > 0 ? kPiSingle : -kPiSingle;
   for (double b : {first, -first}) {
-    const double deg = rounded(r, b * kRadDeg, r.is.ANGTOL);
+    const double deg = rounded(r, b * kDegPerRadOfPiSingle, r.is.ANGTOL);
     if (!(deg < r.rot.BMIN || deg > r.rot.BMAX)) return b;
   }
   return first;
@@ -294,7 +291,7 @@ Angles solve(Run& r, const Vec3& p, const Vec3& a, int xsolv, bool rightAngle) {
   const bool dbg = r.is.DBGLVL > 0;
   Angles s;
   s.solved = true;
-  if (dbg) lineF(r, " CURRENT C-AXIS     = ", h.CURCA * kRadDeg, 10, 4);
+  if (dbg) lineF(r, " CURRENT C-AXIS     = ", h.CURCA * kDegPerRadOfPiSingle, 10, 4);
   const double I = a[0], J = a[1], K = a[2];
 
   if (I == 0.0 && J == 0.0) {
@@ -304,7 +301,7 @@ Angles solve(Run& r, const Vec3& p, const Vec3& a, int xsolv, bool rightAngle) {
       // points the cutter.
       h.HEADB = 0.0;
       s.B = 0.0;
-      s.C = cutterC(r, 0.0, h.CURCA * kRadDeg);
+      s.C = cutterC(r, 0.0, h.CURCA * kDegPerRadOfPiSingle);
       return s;
     }
     // The spindle vertical: C plays no part and stays where the head
@@ -312,7 +309,7 @@ Angles solve(Run& r, const Vec3& p, const Vec3& a, int xsolv, bool rightAngle) {
     // is 0; pointing straight down, the head turns the spindle over.
     if (rapid(r) && h.CUNWND) h.HEADC = h.CURCA = h.CTOTAL = 0.0;
     h.HEADB = K < 0.0 ? overturned(r) : 0.0;
-    s.B = h.HEADB * kRadDeg;
+    s.B = h.HEADB * kDegPerRadOfPiSingle;
     s.C = h.CTOTAL;
     return s;
   }
@@ -320,12 +317,12 @@ Angles solve(Run& r, const Vec3& p, const Vec3& a, int xsolv, bool rightAngle) {
   const double c1 = std::atan2(J, I);
   h.HEADC = c1;
   h.HEADB = std::acos(K > 1.0 ? 1.0 : K < -1.0 ? -1.0 : K);
-  const double c2 = c1 >= 0.0 ? c1 - kPi : c1 + kPi;
+  const double c2 = c1 >= 0.0 ? c1 - kPiSingle : c1 + kPiSingle;
   if (dbg) {
     lineI(r, "            BMODE   = ", h.BMODE, 3);
-    lineF(r, " COMPUTED ANGLE C   = ", c1 * kRadDeg, 10, 4);
-    lineF(r, " COMPUTED ANGLE B   = ", h.HEADB * kRadDeg, 10, 4);
-    lineF(r, " ANGLE C SUPPLEMENT = ", c2 * kRadDeg, 10, 4);
+    lineF(r, " COMPUTED ANGLE C   = ", c1 * kDegPerRadOfPiSingle, 10, 4);
+    lineF(r, " COMPUTED ANGLE B   = ", h.HEADB * kDegPerRadOfPiSingle, 10, 4);
+    lineF(r, " ANGLE C SUPPLEMENT = ", c2 * kDegPerRadOfPiSingle, 10, 4);
   }
 
   // Above the clearance height a rapid may bring C home.
@@ -338,8 +335,8 @@ Angles solve(Run& r, const Vec3& p, const Vec3& a, int xsolv, bool rightAngle) {
   const double d1 = cDistance(r, h.CURCA, c1);
   const double d2 = cDistance(r, h.CURCA, c2);
   if (dbg) {
-    lineF(r, " DISTANCE FROM CX1 = ", d1 * kRadDeg, 10, 4);
-    lineF(r, " DISTANCE FROM CX2 = ", d2 * kRadDeg, 10, 4);
+    lineF(r, " DISTANCE FROM CX1 = ", d1 * kDegPerRadOfPiSingle, 10, 4);
+    lineF(r, " DISTANCE FROM CX2 = ", d2 * kDegPerRadOfPiSingle, 10, 4);
   }
   int sol = d2 < d1 ? 2 : 1;
   if (dbg) lineI(r, " SELECTED SOLUTION = ", sol, 3);
@@ -358,11 +355,11 @@ Angles solve(Run& r, const Vec3& p, const Vec3& a, int xsolv, bool rightAngle) {
   const double chosenB = sol == 1 ? h.HEADB : -h.HEADB;
   h.CURCA = chosenC;
   if (dbg) {
-    lineF(r, " SELECTED ANGLE C = ", chosenC * kRadDeg, 10, 3);
-    lineF(r, " SELECTED ANGLE A = ", chosenB * kRadDeg, 10, 3);
+    lineF(r, " SELECTED ANGLE C = ", chosenC * kDegPerRadOfPiSingle, 10, 3);
+    lineF(r, " SELECTED ANGLE A = ", chosenB * kDegPerRadOfPiSingle, 10, 3);
   }
-  s.B = chosenB * kRadDeg;
-  s.C = windC(r, chosenB, chosenC, chosenC * kRadDeg, rightAngle);
+  s.B = chosenB * kDegPerRadOfPiSingle;
+  s.C = windC(r, chosenB, chosenC, chosenC * kDegPerRadOfPiSingle, rightAngle);
   return s;
 }
 
@@ -414,9 +411,20 @@ void bLimits(Run& r, double b) {
   }
 }
 
-// The restart sequence at the point, with the heads already at the move's
-// angles; what it leaves to do, the move does.
-void restart(Run& r, MoveOut& m) {
+// The Z of the pivot with the tip at the height `z` (the machine's Z, as a
+// retract height is written on the other machines) and the tool along `a`:
+// the compensation along the tool axis, the Z shift taken off, as a move
+// places it; rounded as the blocks write it.
+double pivotHeight(Run& r, double z, const Vec3& a) {
+  return rounded(r, z + compensation(r) * a[2] - head(r).zShift, r.is.MCHTOL);
+}
+
+// The restart sequence at the point with the tool along `a` (as the cutter
+// path has it), with the heads already at the move's angles; what it
+// leaves to do, the move does. After a retract the tool comes in at the
+// height the sequence left its tip at, the pivot placed for it along the
+// move's tool axis.
+void restart(Run& r, MoveOut& m, const Vec3& a) {
   HeadState& h = head(r);
   r.reg.preset(RN_F1, r.rs.FEED);
   r.reg.preset(RN_S1, r.rs.SPDRPM);
@@ -429,7 +437,8 @@ void restart(Run& r, MoveOut& m) {
   }
   h.CTOTAL = m.C;
   const bool cuts = !rapid(r) && !r.cyc.LCYCMV && !r.cyc.LCYCON;
-  RESTAR(r, m.X, m.Y, restartHeight(r, m, cuts), m.B, m.C);
+  const double z = restartsFromStanding(r, cuts) ? pivotHeight(r, r.reg.value(RN_Z1), a) : m.Z;
+  RESTAR(r, m.X, m.Y, z, m.B, m.C);
   restartRecheck(r, m);
   // The next feed move writes its feed: the last F word counts as -1 (the
   // value F1 holds stays).
@@ -522,7 +531,7 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
       s.C = h.lastC;
     }
   } else if (s.wind) {
-    s.C = cutterC(r, s.B / kRadDeg, s.C);
+    s.C = cutterC(r, s.B / kDegPerRadOfPiSingle, s.C);
   }
 
   // Rounding and the B travel.
@@ -548,7 +557,10 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
   m.zUp = m.chgZ && m.Z > r.reg.value(RN_Z1);
   m.moves = m.chgX || m.chgY || m.chgZ || m.chgB || m.chgC;
 
-  if (r.fl.LRESTR) restart(r, m);
+  // After a tool change an expanded cycle's hole is due as at its first
+  // point: the restart brings the new tool to its R level.
+  if (r.fl.LRESTR && h.expandCycle && r.cyc.LCYCON) r.cyc.LCYCMV = true;
+  if (r.fl.LRESTR) restart(r, m, a);
 
   Cycle& cyc = r.cyc;
   bool written = true;
@@ -596,7 +608,7 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
   } else {
     // The machine stands where the last block (or an unwind) left C.
     h.CTOTAL = standing(r, RN_C1);
-    h.CURCA = std::remainder(h.CTOTAL, 360.0) / kRadDeg;
+    h.CURCA = std::remainder(h.CTOTAL, 360.0) / kDegPerRadOfPiSingle;
   }
   return written;
 }
@@ -635,6 +647,13 @@ void done(Run& r) {
 
 }  // namespace
 
+double retractZ(Run& r, double z) {
+  // Along the last tool axis, as the cutter path turned it.
+  Vec3 p{r.geo.CLAST[0], r.geo.CLAST[1], r.geo.CLAST[2]}, a{r.geo.CLAST[3], r.geo.CLAST[4], r.geo.CLAST[5]};
+  cutterPath(r, p, a);
+  return pivotHeight(r, z, a);
+}
+
 double standing(const Run& r, RegName n) {
   const double v = r.reg.value(n);
   if (v != kUnset) return v;
@@ -670,7 +689,7 @@ void GTMILL(Run& r) {
   // After a tool change the heads are placed afresh, from their restart C.
   if (r.fl.LRESTR) {
     h.CTOTAL = h.restartC;
-    h.CURCA = h.restartC / kRadDeg;
+    h.CURCA = h.restartC / kDegPerRadOfPiSingle;
   }
 
   Context cx;
@@ -680,7 +699,7 @@ void GTMILL(Run& r) {
   if (cx.rightAngle) {
     cx.xsolv = ADRIVE(r, p, a);
     lineI(r, "<<< XSOLV = ", cx.xsolv < 0 ? 0 : cx.xsolv, 4);
-    lineF(r, "<<< CURCA = ", h.CURCA * kRadDeg, 10, 5);
+    lineF(r, "<<< CURCA = ", h.CURCA * kDegPerRadOfPiSingle, 10, 5);
     Line l;
     l.A("*GOTO/");
     for (double v : {p[0], p[1], p[2], a[0], a[1], a[2]}) l.F(v, 10, 5);
@@ -692,7 +711,7 @@ void GTMILL(Run& r) {
     }
     if (cx.xsolv == 0) {
       fixed.fixed = true;
-      fixed.B = h.HEADB * kRadDeg;
+      fixed.B = h.HEADB * kDegPerRadOfPiSingle;
       fixed.C = h.HEADC;
       // A Y head's C points its cutter; an X head with its cutter upright
       // or down keeps C where it stands.

@@ -41,6 +41,11 @@ void GTMILL(Run& r);
 // again after an inverse-time move.
 void beforeCIRC(Run& r);
 
+// The Z of a retract to the height `z`: the pivot's, with the tip at that
+// height (the pivot and tool length along the tool axis where the tool
+// stands, the Z shift taken off, as a move places it).
+double retractZ(Run& r, double z);
+
 // ---------------------------------------------------------------- private to the module
 
 // MOVE/WAXIS: the W axis moves.

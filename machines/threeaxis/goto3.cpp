@@ -370,6 +370,9 @@ void PPGOTO(Run& r) {
   firstPoint(r, m);
   Cycle& c = r.cyc;
   if (c.LCYCON && !r.fl.LCYMOD) c.LCYCMV = true;
+  // After a tool change an expanded cycle's hole is due as at its first
+  // point: the restart brings the new tool to its R level.
+  if (c.LCYCON && r.fl.LRESTR && r.fl.LCYEXP && c.CYCCOD < kHelicalCycle) c.LCYCMV = true;
 
   bool reached = true;
   if (r.fl.LRESTR) {

@@ -12,6 +12,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/msg.h"
 #include "core/output/output.h"
+#include "core/words/words.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/state.h"
 #include "machines/turning/turning.h"
@@ -76,6 +77,28 @@ bool quadrant(Run& r, double q) {
   return false;
 }
 
+// The stations the statement names (TURRET/n, the value of each FACE and
+// TOOL pair) are whole numbers: station 2.5 is none of the turret's, and
+// its T word would call station 2 with offset 50. Any other is error 41,
+// and the statement is refused before anything of the change is done. The
+// pairs are read as the change reads them, as far as they are pairs (the
+// change reports the first that is none).
+bool wholeStations(Run& r) {
+  const Params& st = r.st;
+  bool whole = true;
+  if (st.NPARAM == 2 && st.LNUM[2]) {
+    whole = wholeToolNumber(st.PARAM[2]);
+  } else {
+    for (int k = 2; k + 1 <= st.NPARAM && !st.LNUM[k] && st.LNUM[k + 1]; k += 2) {
+      const Text<16>& w = st.WORD[k];
+      if ((w.starts("FACE") || w.starts("TOOL")) && !wholeToolNumber(st.PARAM[k + 1])) whole = false;
+      if (w.starts("GAGE")) ++k;  // GAGE,g,g2
+    }
+  }
+  if (!whole) error(r, Msg::InvalidValue, st.ISN);
+  return whole;
+}
+
 }  // namespace
 
 void PPTURR(Run& r) {
@@ -95,6 +118,8 @@ void PPTURR(Run& r) {
     setNoses(r);
     return;
   }
+
+  if (!wholeStations(r)) return;
 
   if (r.is.ITLSEQ > 0) {
     MACALL(r, r.mac.body[MAC_RETRCT]);

@@ -100,6 +100,34 @@ TEST(LatheTurret, FormsItCannotReadAreErrors) {
   }
 }
 
+// A station that is no whole number is none of the turret's (TURRET/2.5
+// would write T250, station 2 with offset 50): the change is refused with
+// error 41 before anything of it is done, in every form that names a
+// station. A gauge length or an offset is no station.
+TEST(LatheTurret, AStationThatIsNoWholeNumberIsRefused) {
+  const std::string e41 = "!!! ERROR!  - PARAMETER VALUE INVALID----------  ISN =     2";
+  for (std::string_view stmt : {"TURRET/2.5", "LOADTL/2.5", "LOAD/2.5", "TURRET/FACE,2.5", "TURRET/TOOL,1.5,ADJUST,1",
+                                "TURRET/ADJUST,1,FACE,-0.5", "TURRET/GAGE,4,0,FACE,2.5"}) {
+    Lathe t;
+    t.line("TURRET/FACE,1");
+    const std::vector<std::string> before = t.ncSoFar();
+    t.r.fl.LRESTR = false;
+    t.line(stmt);
+    EXPECT_EQ(t.r.ctl.NERR, 1) << stmt;
+    EXPECT_EQ(t.r.is.ITLSEQ, 1) << stmt;  // no change counted, no retract
+    EXPECT_FALSE(t.r.fl.LRESTR) << stmt;
+    EXPECT_EQ(t.t1(), 100) << stmt;
+    EXPECT_EQ(t.ncSoFar(), before) << stmt;
+    EXPECT_EQ(t.console(), std::vector<std::string>{e41}) << stmt;
+  }
+  for (std::string_view stmt : {"TURRET/GAGE,2.5,0,FACE,3", "TURRET/FACE,3,ADJUST,2"}) {
+    Lathe t;
+    t.line(stmt);
+    EXPECT_EQ(t.r.ctl.NERR, 0) << stmt;
+    EXPECT_EQ(t.r.is.ITLSEQ, 1) << stmt;
+  }
+}
+
 // ---------------------------------------------------------------- expansion
 
 struct Expand : Lathe {

@@ -9,6 +9,7 @@
 
 #include "tests/support/install.h"
 #include "tests/support/text.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -57,7 +58,7 @@ TEST(Circles, ArcsInThreePlanes) {
          "FINI\n");
   Result res = in.post("Halvetor", {"arcs.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("arcs.VRX")), (std::vector<std::string>{
+  EXPECT_LINES(lines(in.get("arcs.VRX")), (std::vector<std::string>{
                                            "G17",
                                            "G03 X-1. Y1. Z0. I-1. J0. F5",
                                            "G02 X-2. Y2. I0. J1.",
@@ -166,7 +167,7 @@ TEST(Circles, CircleWithoutEndPointStops) {
          "CIRCLE/0,0,0,0,0,1,1\n");
   Result res = in.post("Halvetor", {"open.apt"});
   EXPECT_EQ(res.exitCode, 2) << res.console;
-  EXPECT_EQ(lines(in.get("open.VRX")), (std::vector<std::string>{"G17", "G03 X-1. Y1. Z0. I-1. J0. F5"}));
+  EXPECT_LINES(lines(in.get("open.VRX")), (std::vector<std::string>{"G17", "G03 X-1. Y1. Z0. I-1. J0. F5"}));
   const std::vector<std::string> l = lines(in.get("open.NCList"));
   EXPECT_TRUE(has(l, "*** CIRCLE NOT FOLLOWED BY END POINT GOTO"));
   EXPECT_TRUE(has(l, "!!! ERROR!  - INVALID COMMAND SYNTAX ----------  ISN =         5"));

@@ -6,6 +6,7 @@
 
 #include "tests/support/install.h"
 #include "tests/support/summary.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -33,7 +34,7 @@ TEST(Configuration, ShippedFoundByMachinName) {
   EXPECT_EQ(res.exitCode, 0) << res.console;
   std::vector<std::string> con = lines(res.console);
   ASSERT_GE(con.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(con.begin(), con.begin() + 7),
+  EXPECT_LINES(std::vector<std::string>(con.begin(), con.begin() + 7),
             concat(kFileLines, {" ** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ",
                                 pad(" Halvetor.CFG  table-table 5-axis mill, ISO control, metric", 73)}));
   EXPECT_TRUE(inOrder(con, {pad("DATA FILE   = part.VRX", 270), kBanner1, kBanner2, kW21}));
@@ -143,12 +144,12 @@ TEST(Configuration, Prompt) {
                                                         "** DEFAULT CONFIGURATION FILE Halvetor.CFG     NOT FOUND!"});
     if (c.code == 2) {
       // Quit: at once, without the pause.
-      EXPECT_EQ(con, concat(head, c.console)) << c.input;
+      EXPECT_LINES(con, concat(head, c.console)) << c.input;
       EXPECT_EQ(in.get("part.NCList"), "");
       EXPECT_FALSE(in.has("part.VRX"));
     } else {
       ASSERT_GE(con.size(), head.size() + c.console.size());
-      EXPECT_EQ(std::vector<std::string>(con.begin(), con.begin() + static_cast<std::ptrdiff_t>(head.size() + c.console.size())),
+      EXPECT_LINES(std::vector<std::string>(con.begin(), con.begin() + static_cast<std::ptrdiff_t>(head.size() + c.console.size())),
                 concat(head, c.console));
     }
   }
@@ -173,14 +174,14 @@ TEST(Configuration, FaultyRegdefStopsTheRun) {
     Result res = in.post("Halvetor", {"part.apt"});
     EXPECT_EQ(res.exitCode, 2) << c.line;
     const std::string opened = "*** OPENED AND READING CONFIGURATION FILE: BAD.CFG         ";
-    EXPECT_EQ(lines(res.console), concat(kFileLines, {" " + opened.substr(1), pad(" faulty", 73), c.message, kStop, "",
+    EXPECT_LINES(lines(res.console), concat(kFileLines, {" " + opened.substr(1), pad(" faulty", 73), c.message, kStop, "",
                                                       kPause}))
         << c.line;
-    EXPECT_EQ(lines(in.get("part.NCList")),
+    EXPECT_LINES(lines(in.get("part.NCList")),
               (std::vector<std::string>{opened, "<<<<<< BEGIN SECTION ONE PROCESSING >>>>>>", pad(" faulty", 73),
                                         "<<<<<< BEGIN SECTION TWO PROCESSING >>>>>>", c.message}))
         << c.line;
-    EXPECT_EQ(lines(in.get("part.NCStat")), (std::vector<std::string>{opened, c.message})) << c.line;
+    EXPECT_LINES(lines(in.get("part.NCStat")), (std::vector<std::string>{opened, c.message})) << c.line;
     EXPECT_FALSE(in.has("part.VRX"));
   }
 }
@@ -202,7 +203,7 @@ TEST(Configuration, InvalidSectionOneLines) {
   const std::string bad2 = pad(" %%% INVALID SYNTAX - SPINDEL/MAXRPM,8000", 62);
   const std::string opened = "*** OPENED AND READING CONFIGURATION FILE: M.CFG           ";
   const std::string part = pad("PARTNO/P", 120);
-  EXPECT_EQ(lines(in.get("part.NCList")), (std::vector<std::string>{
+  EXPECT_LINES(lines(in.get("part.NCList")), (std::vector<std::string>{
                                               part,  // the first pre-pass reads the text statement
                                               opened,
                                               "<<<<<< BEGIN SECTION ONE PROCESSING >>>>>>",
@@ -235,7 +236,7 @@ TEST(Configuration, InvalidSectionOneLines) {
                                               " PROGRAM SIZE IN BYTES =        0",
                                           }))
       << in.get("part.NCList");
-  EXPECT_EQ(lines(in.get("part.NCStat")),
+  EXPECT_LINES(lines(in.get("part.NCStat")),
             concat(concat(std::vector<std::string>{opened, bad1, bad2, ""},  // "": after the program header
                           emptySummaries()),
                    {"", " TOTAL MACHINING TIME  =  0.00    ", " PROGRAM SIZE IN BYTES =        0"}));

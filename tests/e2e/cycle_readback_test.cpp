@@ -1045,7 +1045,10 @@ TEST(CycleReadback, AnIncrementalHelixEndsAtItsDepth) {
 // plane to its bottom (the cycle stated whole again), and nothing is
 // drilled anywhere else, on all three mills, in absolute and incremental
 // mode; the tool changes on the shipped configurations, whose sequences
-// change tools.
+// change tools. The same with the cycle expanded into moves (CYCLE/EXPAND,
+// or a milled bore or thread before it), in absolute mode: the arc starts
+// at the top of the hole before it, and the first hole after the tool
+// change is drilled.
 TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
@@ -1070,15 +1073,28 @@ TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
     const char* setup;
     bool incr;
     bool arc;  // the arc case, else the tool change
+    const char* expand;  // what makes the cycle one of moves ("": the canned cycle)
   };
+  // A milled bore or thread at (-2, -2), shallower than the holes (after the
+  // start point, which the readback takes the machine's shift at): the
+  // drilling cycles after it are expanded on the machines that expand them.
+  const std::string kExpands[] = {
+      "", "CYCLE/EXPAND\n",
+      std::string("RAPID\nGOTO/-2,-2,1\nCYCLE/MILL,DIAMTR,1,DEPTH,.2,PITCH,.1,IPM,8,CLEAR,.1\n") +
+          "GOTO/-2,-2,0\nCYCLE/OFF\n",
+      "RAPID\nGOTO/-2,-2,1\nCYCLE/THREAD,DIAMTR,1,DEPTH,.3,PITCH,.1,IPM,8\nGOTO/-2,-2,0\nCYCLE/OFF\n"};
   std::vector<Case> cases;
   for (bool incr : {false, true}) {
-    for (const Mill* m : {incr ? &kHalvetorG91Mill : &kHalvetorMill, &kDrunmereMill, &kTovrickMill})
-      cases.push_back({m, "", incr, true});
-    for (const Shipped& s : shipped) cases.push_back({s.mill, s.setup, incr, false});
+    for (const std::string& s : kExpands) {
+      const char* expand = s.c_str();
+      if (incr && *expand) continue;
+      for (const Mill* m : {incr ? &kHalvetorG91Mill : &kHalvetorMill, &kDrunmereMill, &kTovrickMill})
+        cases.push_back({m, "", incr, true, expand});
+      for (const Shipped& s : shipped) cases.push_back({s.mill, s.setup, incr, false, expand});
+    }
   }
   for (const Case& c : cases) {
-    std::string body = "SET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/0,0,1,0,0,1\n";
+    std::string body = std::string("SET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/0,0,1,0,0,1\n") + c.expand;
     if (c.incr) body += "MODE/INCR\n";
     body += "CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8\nGOTO/1,1,0\nGOTO/2,1,0\n";
     std::vector<Hole> holes = {{1, 1, 0}, {2, 1, 0}};
@@ -1112,7 +1128,10 @@ TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
       EXPECT_TRUE(s.fed) << "X" << h.x << " Y" << h.y;
     }
     EXPECT_EQ(holesOf(rb.path, shift[2] - 0.5), want) << program;
-    const std::vector<PathMove> arcs = arcsOf(rb.path);
+    // The arcs about (3, 1) (a milled bore's are about (-2, -2)).
+    std::vector<PathMove> arcs;
+    for (const PathMove& a : arcsOf(rb.path))
+      if (std::fabs(a.centre[0] - 3 - shift[0]) < 0.01) arcs.push_back(a);
     if (c.arc && arcs.size() != 1) {
       ADD_FAILURE() << arcs.size() << " arcs\n" << program;
     } else if (c.arc) {

@@ -11,6 +11,7 @@
 
 #include "tests/support/install.h"
 #include "tests/support/text.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -1009,7 +1010,7 @@ TEST(Documentation, ThreeAxisWordsWithoutScreen) {
     EXPECT_EQ(res.exitCode, 0) << word;
     std::string w = word;
     w.resize(6, ' ');
-    EXPECT_EQ(lines(res.console), (Lines{" " + w + " ON-LINE DOCUMENTATION UNAVAILABLE", " Enter to close window.", "",
+    EXPECT_LINES(lines(res.console), (Lines{" " + w + " ON-LINE DOCUMENTATION UNAVAILABLE", " Enter to close window.", "",
                                          " ENTER ANY CHARACTER TO CLOSE WINDOW"}))
         << word;
   }

@@ -21,6 +21,7 @@
 #include "tests/support/nc_positions.h"
 #include "tests/support/posting.h"
 #include "tests/support/rs274.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -158,7 +159,7 @@ const Lines kNc = {
 TEST(DrunmereExample, NcProgram) {
   Example ex;
   EXPECT_EQ(ex.res.exitCode, 0) << ex.res.console;
-  EXPECT_EQ(ex.nc(), kNc);
+  EXPECT_LINES(ex.nc(), kNc);
 }
 
 TEST(DrunmereExample, StatusFileTellsTheUnwind) {

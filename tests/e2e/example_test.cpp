@@ -18,6 +18,7 @@
 #include "tests/support/posting.h"
 #include "tests/support/rs274.h"
 #include "tests/support/summary.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -164,7 +165,7 @@ const std::vector<std::string> kNc = {
 TEST(Example, NcProgram) {
   Example ex;
   EXPECT_EQ(ex.res.exitCode, 0) << ex.res.console;
-  EXPECT_EQ(ex.nc(), kNc);
+  EXPECT_LINES(ex.nc(), kNc);
 }
 
 TEST(Example, StatusFile) {
@@ -187,7 +188,7 @@ TEST(Example, StatusFile) {
       "      4.0000    12.0000     0.0000     0.0000    35.0000   110.0000     4.0000",
       "      5.0000     6.8000     0.0000   118.0000    50.0000   130.0000     5.0000",
   };
-  EXPECT_EQ(ex.status(), concat(concat({
+  EXPECT_LINES(ex.status(), concat(concat({
                               "*** OPENED AND READING CONFIGURATION FILE: Halvetor.CFG    ",
                               "",
                               pad(kDate, 55),

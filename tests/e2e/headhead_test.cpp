@@ -20,6 +20,7 @@
 
 #include "tests/support/head_kinematics.h"
 #include "tests/support/install.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -368,7 +369,7 @@ TEST(HeadHead, SetOptionsAndTheRunsConsole) {
   // The Z shift is in force despite its error; the pivot length is not
   // added (OFF).
   EXPECT_EQ(p.nc, (Lines{"T01 M06 ", "G54 T01 ", "G0 X1. Y2. W0. B36.87 C0. ", "G43 Z2.5 H01 "}));
-  EXPECT_EQ(lines(p.res.console),
+  EXPECT_LINES(lines(p.res.console),
             (Lines{"",
                    "INPUT FILE  = part.apt        ",
                    "LIST FILE   = part.NCList     ",

@@ -3,6 +3,7 @@
 
 #include "tests/support/install.h"
 #include "tests/support/summary.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -71,7 +72,7 @@ TEST(Kernel, UnknownWordFailsTheRun) {
 
   const std::string err = "!!! ERROR!  - UNRECOGNIZED MAJOR WORD ========> SPLINE ISN =         1";
   const std::string warns = "   3 WARNINGS FOUND DURING POSTPROCESSING";
-  EXPECT_EQ(lines(res.console),
+  EXPECT_LINES(lines(res.console),
             concat(concat(kFileLines, kPreConsole), {
                                                         err,
                                                         "",
@@ -89,7 +90,7 @@ TEST(Kernel, UnknownWordFailsTheRun) {
                                                         "",
                                                         " ENTER ANY CHARACTER TO CLOSE WINDOW",
                                                     }));
-  EXPECT_EQ(lines(in.get("part.NCList")), concat(kPreListing, {
+  EXPECT_LINES(lines(in.get("part.NCList")), concat(kPreListing, {
                                                                   echo(1),
                                                                   pad("$$ a comment", 120),
                                                                   echo(1),
@@ -105,7 +106,7 @@ TEST(Kernel, UnknownWordFailsTheRun) {
                                                                   warns,
                                                                   "   1 ERRORS FOUND DURING POSTPROCESSING",
                                                               }));
-  EXPECT_EQ(lines(in.get("part.NCStat")), concat(concat(concat(kPreStatus, {err}), emptySummaries()), {
+  EXPECT_LINES(lines(in.get("part.NCStat")), concat(concat(concat(kPreStatus, {err}), emptySummaries()), {
                                                                  warns,
                                                                  "   1 ERRORS FOUND DURING POSTPROCESSING",
                                                              }));
@@ -120,7 +121,7 @@ TEST(Kernel, EndOfFileBeforeFiniIsAWarning) {
   EXPECT_EQ(res.exitCode, 0);
   const std::string warn = "%%% WARNING - END OF FILE BEFORE FINI SYNTAX --  ISN =         2";
   const std::string warns = "   4 WARNINGS FOUND DURING POSTPROCESSING";
-  EXPECT_EQ(lines(res.console), concat(concat(kFileLines, kPreConsole), {
+  EXPECT_LINES(lines(res.console), concat(concat(kFileLines, kPreConsole), {
                                                                             warn,
                                                                             "",
                                                                             warns,
@@ -134,7 +135,7 @@ TEST(Kernel, EndOfFileBeforeFiniIsAWarning) {
                                                                             "",
                                                                             " ENTER ANY CHARACTER TO CLOSE WINDOW",
                                                                         }));
-  EXPECT_EQ(lines(in.get("part.NCList")), concat(kPreListing, {
+  EXPECT_LINES(lines(in.get("part.NCList")), concat(kPreListing, {
                                                                   echo(1),
                                                                   pad("INTOL/0.001", 120),
                                                                   warn,
@@ -144,7 +145,7 @@ TEST(Kernel, EndOfFileBeforeFiniIsAWarning) {
                                                                   " TOTAL MACHINING TIME  =  0.00    ",
                                                                   " PROGRAM SIZE IN BYTES =        0",
                                                               }));
-  EXPECT_EQ(lines(in.get("part.NCStat")), concat(concat(concat(kPreStatus, {warn}), emptySummaries()), {
+  EXPECT_LINES(lines(in.get("part.NCStat")), concat(concat(concat(kPreStatus, {warn}), emptySummaries()), {
                                                                  warns,
                                                                  "",
                                                                  " TOTAL MACHINING TIME  =  0.00    ",
@@ -181,7 +182,7 @@ TEST(Kernel, DocumentationRequest) {
     Install in;
     Result res = in.post("Halvetor", {c.arg});
     EXPECT_EQ(res.exitCode, 0);
-    EXPECT_EQ(lines(res.console), (std::vector<std::string>{c.line, " Enter to close window.", "",
+    EXPECT_LINES(lines(res.console), (std::vector<std::string>{c.line, " Enter to close window.", "",
                                                             " ENTER ANY CHARACTER TO CLOSE WINDOW"}));
     EXPECT_TRUE(std::filesystem::is_empty(in.work())) << c.arg;
   }
@@ -271,7 +272,7 @@ TEST(Kernel, NoInstallFolder) {
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 3);
   std::string real = std::filesystem::canonical(exe).string();
-  EXPECT_EQ(lines(readFile(dir / "out.txt")), (std::vector<std::string>{
+  EXPECT_LINES(lines(readFile(dir / "out.txt")), (std::vector<std::string>{
                                                   "  Zemlot folder not found in the executable path",
                                                   "FPATH:" + pad(real, 256),
                                                   "  ERROR: TERMINATING POSTPROCESSOR",

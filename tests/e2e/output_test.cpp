@@ -9,9 +9,36 @@
 
 #include "tests/support/install.h"
 #include "tests/support/summary.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
+
+// A whole output compared with the lines it should be shows where it
+// differs, however long it is: the unified diff of its first differing
+// lines, as the output guard shows a changed output.
+TEST(WholeOutputs, ADifferenceShowsAsAUnifiedDiff) {
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 40; ++n) expected.push_back("N" + std::to_string(n) + " G1 X" + std::to_string(n) + ".");
+  std::vector<std::string> written = expected;
+  written[34] = "N35 G1 X53.";
+  const testing::AssertionResult r = sameLines("written", "expected", written, expected);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(std::string(r.message()),
+            "written is not expected:\n"
+            "--- expected\n"
+            "+++ written\n"
+            "@@ -32,7 +32,7 @@\n"
+            " N32 G1 X32.\n"
+            " N33 G1 X33.\n"
+            " N34 G1 X34.\n"
+            "-N35 G1 X35.\n"
+            "+N35 G1 X53.\n"
+            " N36 G1 X36.\n"
+            " N37 G1 X37.\n"
+            " N38 G1 X38.\n");
+  EXPECT_TRUE(sameLines("written", "expected", expected, expected));
+}
 
 // The statement echo of a line: its ISN line, then the line in 120 columns.
 std::vector<std::string> stmt(int isn, const std::string& line) { return {echo(isn), pad(line, 120)}; }
@@ -82,7 +109,7 @@ TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 1) << res.console;
 
-  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+  EXPECT_LINES(lines(in.get("part.VRX")), (std::vector<std::string>{
                                            "N9985 M8",
                                            "N9990 G01 X1. Y2. Z3.",
                                            "N9995 G01 X1. Y2. Z3.",
@@ -125,7 +152,7 @@ TEST(BlockOutput, UserSyntaxWritesNumberedBlocks) {
                 stmt(15, "FINI"),
                 {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"},
             }));
-  EXPECT_EQ(status(in.get("part.NCStat")),
+  EXPECT_LINES(status(in.get("part.NCStat")),
             concat(concat({kOpened, "", kNoFrom, over},
                           emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.5000     0.0000     3.0000")),
                    {"   1 WARNINGS FOUND DURING POSTPROCESSING", "   1 ERRORS FOUND DURING POSTPROCESSING"}));
@@ -148,7 +175,7 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
 
-  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+  EXPECT_LINES(lines(in.get("part.VRX")), (std::vector<std::string>{
                                            "N9985 G01 X1. Y2. Z0.5",
                                            "N9990 F250.",
                                            "N9995 G01 X1. Y2. Z-0.5",
@@ -178,7 +205,7 @@ TEST(BlockOutput, MacroFileCallWithParameters) {
                 {"", "   1 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
                  " PROGRAM SIZE IN BYTES =       79"},
             }));
-  EXPECT_EQ(status(in.get("part.NCStat")),
+  EXPECT_LINES(status(in.get("part.NCStat")),
             concat(concat({kOpened, "", kNoFrom},
                           emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.0000    -0.5000     0.5000")),
                    {"   1 WARNINGS FOUND DURING POSTPROCESSING", "", " TOTAL MACHINING TIME  =  2.35    ",
@@ -208,7 +235,7 @@ TEST(BlockOutput, MacroFileCallValuesBeatTheDefaults) {
     res = inline_.post(program, {"part.apt"});
     ASSERT_EQ(res.exitCode, 0) << res.console;
     const std::vector<std::string> nc = lines(call.get("part.VRX"));
-    EXPECT_EQ(nc, lines(inline_.get("part.VRX")));
+    EXPECT_LINES(nc, lines(inline_.get("part.VRX")));
     EXPECT_TRUE(has(nc, "(D=0.5 C=5)"));
     EXPECT_TRUE(std::any_of(nc.begin(), nc.end(),
                             [](const std::string& l) { return l.rfind("(AFTER THE DEFAULTS)", 0) == 0; }));
@@ -228,13 +255,13 @@ TEST(BlockOutput, MissingMacroFileEndsTheRun) {
   ASSERT_GE(con.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end()),
             (std::vector<std::string>{missing, " POSTPROCESSING ABORTED!", "", kPause}));
-  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{"N9985 M8"}));
+  EXPECT_LINES(lines(in.get("part.VRX")), (std::vector<std::string>{"N9985 M8"}));
   EXPECT_EQ(mainPass(in.get("part.NCList")),
             join({stmt(1, "MACHIN/OUT1"), stmt(2, "COOLNT/THRU"), {"N9985 M8 "},
                   stmt(3, "CALL/NOSUCH,A,1"), {missing}}));
   // No PARTNO in this program: warning 23 of the part-number pre-pass.
   const std::string noPartno = "%%% WARNING - MISSING PARTNO COMMAND ----------  ISN =         0";
-  EXPECT_EQ(status(in.get("part.NCStat")), (std::vector<std::string>{kOpened, noPartno, "", kNoFrom, missing}));
+  EXPECT_LINES(status(in.get("part.NCStat")), (std::vector<std::string>{kOpened, noPartno, "", kNoFrom, missing}));
 }
 
 // A macro name that reaches outside the macro folder is not looked for.

@@ -245,21 +245,22 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   g.afterRetract = false;
 }
 
-// A retract from where the tool stands (`standZ`, the machine's Z, inches):
-// plain, to the machine's retract height, where the machine has one; or to
-// a height above the tool (RETRCT/z names a machine Z in the output units).
-// A part program goes on with a GOTO.
-void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
+// A retract from where the tool stands (`standZ`, the machine's Z, inches,
+// the tip `shiftZ` below it): plain, to the machine's retract height, where
+// the machine has one; or to a height above the tool (RETRCT/z: a height of
+// the tip in the part program's units, which the machine writes as it
+// writes the tip at that height, less ORIGIN and TRANS). A part program
+// goes on with a GOTO.
+void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ, double shiftZ) {
   constexpr double kRises[] = {0.5, 1, 2.5};  // inches
-  const double inch = g.units->inch;
   Want w;
   w.kind = Want::Retract;
   if (m.retractZ != kNoRetract && d.below(2) && standZ < m.retractZ - 0.5) {
-    w.at = {0, 0, m.retractZ};
+    w.at = {0, 0, m.retractZ - shiftZ};
     w.apt = "RETRCT\n";
   } else {
-    const double z = six((standZ + d.pick(kRises)) * inch);
-    w.at = {0, 0, z / inch};
+    const double z = six((standZ - shiftZ + d.pick(kRises)) / g.inches());
+    w.at = {0, 0, z * g.inches()};
     w.apt = "RETRCT/" + num(z) + "\n";
   }
   p.apt += w.apt;
@@ -466,10 +467,10 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
 
 // A retract, a spindle speed or a feed right after an arc (`standZ`: the
 // machine's Z at the arc's end).
-void afterArc(Draw& d, Program& p, Gen& g, const Machine& m, double standZ) {
+void afterArc(Draw& d, Program& p, Gen& g, const Machine& m, double standZ, double shiftZ) {
   switch (d.below(3)) {
     case 0:
-      retract(d, p, g, m, standZ);
+      retract(d, p, g, m, standZ, shiftZ);
       break;
     case 1:
       g.rpm = d.pick(kSpeeds);
@@ -554,12 +555,12 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
         const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
         arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
-        if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ);
+        if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ, shiftZ);
         break;
       }
       case 5:
         helix(d, p, g, m);
-        if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ);
+        if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ, shiftZ);
         break;
       case 6: {
         constexpr const char* kForms[] = {"FULL,OFFSET", "FULL,RADIUS", "QUADRT,OFFSET", "QUADRT,RADIUS"};
@@ -603,7 +604,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         g.perRevolution();
         break;
       default:
-        retract(d, p, g, m, g.frame(g.at)[2] + shiftZ);
+        retract(d, p, g, m, g.frame(g.at)[2] + shiftZ, shiftZ);
         break;
     }
   }
@@ -642,9 +643,9 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       if (i == first)
         return where + "the tool does not go up; the path goes " +
                (i < path.size() ? "by " + path[i].call + " to " + show(path[i].to) : "nowhere");
-      if (std::fabs(path[i - 1].to[2] - want.at[2]) > tol)
+      if (std::fabs(path[i - 1].to[2] - at[2]) > tol)
         return where + "the tool goes up to Z" + std::to_string(path[i - 1].to[2]) + ", not Z" +
-               std::to_string(want.at[2]);
+               std::to_string(at[2]);
       cur = path[i - 1].to;
       continue;
     }

@@ -20,7 +20,8 @@
 // CYLNDR with INDIRV), the 12-word CIRCLE record with its GOTO, THREAD/TURN
 // with PITCH or threads per unit, TAPER/NEXT, turret changes with a nose
 // radius in each quadrant, and drilling and deep-hole cycles on the axis,
-// cancelled or not before what follows them.
+// cancelled or not before what follows them, and retracts to a height
+// at rapid (RAPID, RETRCT/z) with a cut after them.
 // Only runs that end with status 0 are read: a run that reports errors is
 // not trusted.
 #include <gtest/gtest.h>
@@ -417,8 +418,24 @@ class Generator {
     apt_ += "SPINDL/RPM,800,CLW\n";
   }
 
+  // RAPID, RETRCT/z: Z at rapid to the height z of the part program's
+  // units (written as the machine's Z, without ORIGIN, TRANS or the nose);
+  // the retract takes the RAPID, and a GOTO cuts on from there.
+  void retractTo() {
+    // (The tool first stands where the part program has it: a new tool or
+    // tip moves there.)
+    if (toolChange_ || newTip_) moveTo(r_, z_ + 0.1 * u_.in, "restart", toolChange_);
+    const double z = asWritten(z_ + d_.grid(0.5, 1.5, 0.25) * u_.in);
+    apt_ += "RAPID\nRETRCT/" + num(z) + "\n";
+    Want w = here("retract");
+    w.z = z * k();
+    w.rapid = true;
+    want_.push_back(w);
+    moveTo(d_.grid(0.3, 2.0, 0.025) * u_.in, d_.grid(-2.0, 0.2, 0.025) * u_.in, "after a retract", false);
+  }
+
   void statement() {
-    switch (d_.below(13)) {
+    switch (d_.below(14)) {
       case 0: feedrate(); break;
       case 1: spindle(); break;
       case 2: apt_ += "RAPID\n"; moveTo(d_.grid(0.3, 2.0, 0.05) * u_.in, d_.grid(-2.0, 0.3, 0.05) * u_.in, "rapid", true); break;
@@ -459,6 +476,7 @@ class Generator {
         apt_ += "MODE/ABSOL\n";
         break;
       }
+      case 12: retractTo(); break;
       default: {
         if (toolChange_) moveTo(r_, z_ + 0.1 * u_.in, "restart", true);
         apt_ += "TAPER/NEXT\n";

@@ -10,6 +10,7 @@
 #include "tests/support/install.h"
 #include "tests/support/posting.h"
 #include "tests/support/summary.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -116,7 +117,7 @@ TEST(Salquin, TurnedPart) {
   // change retracts to the home point (X10. Z5., the FROM point), writes
   // the tool text on a line of its own, and restarts at direct speed; G32
   // carries the lead.
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (SHAFT 1)",
                         "N2 G90 G20 ",
@@ -195,7 +196,7 @@ TEST(Salquin, TurnedPart) {
                                 }));
 
   // The size counts every block with its blank, not the text lines.
-  EXPECT_EQ(lines(p.res.console), successConsole("      0.56", "     391"));
+  EXPECT_LINES(lines(p.res.console), successConsole("      0.56", "     391"));
 }
 
 // The drilling cycles on the centre line under the tail stock: each canned
@@ -235,7 +236,7 @@ TEST(Salquin, DrillingCyclesAndTailStock) {
       "GOTO/0,0,1\n"
       "FINI\n");
   ASSERT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (DRILLS)",
                         "N2 G90 G20 ",
@@ -273,7 +274,7 @@ TEST(Salquin, DrillingCyclesAndTailStock) {
   // The pecks are timed from the block before each: 0.27 minutes with the
   // restart's rapid (the way out of the chip-breaking hole and the rapid
   // after it cover the same 2 inches as one rapid from the bottom).
-  EXPECT_EQ(lines(p.res.console), successConsole("      0.27", "     397"));
+  EXPECT_LINES(lines(p.res.console), successConsole("      0.27", "     397"));
 }
 
 // Options and offsets: radius programming, a work offset given while the
@@ -317,13 +318,14 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
       "FINI\n");                          // 32
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
   // The restart writes the offset given while it waited; X a radius until
-  // XCOORD,DIAMTR. MODE/MM gives X three decimals and the feed per
-  // revolution four. The origin shift moves Z by 0.5 and X by 0.25 (before
+  // XCOORD,DIAMTR. MODE/MM after the first move is refused (the control
+  // was told inches): the numbers stay inches, in their formats. The origin
+  // shift moves Z by 0.5 and X by 0.25 (before
   // doubling). The optional skip marks the block; OPSKIP/OFF arms the
   // restart, whose blocks follow unmarked. After the reference return the
   // next move writes every axis: the control no longer stands at the last Z
   // written in the part's frame.
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (OPTIONS)",
                         "N2 G90 G20 ",
@@ -355,15 +357,16 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
   // ORIGIN/FIXTUR,m,ADJUST,a,b,c: X by a, Z by b.
   EXPECT_TRUE(has(lst, "<<<< X-AXIS LIMITS =      -3.0000      2.0000"));
   EXPECT_TRUE(has(lst, "<<<< Z-AXIS LIMITS =     -13.0000     -2.0000"));
+  EXPECT_TRUE(has(lst, "!!! ERROR!  - UNITS NOT SAME AS MACHIN UNITS --  ISN =    11"));
   EXPECT_TRUE(has(lst, "!!! ERROR!  - SYNTAX, PARAMETER WORD EXPECTED -  ISN =    21"));
   EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   YAXIS  ISN =    22"));
   EXPECT_TRUE(has(lst, "%%% ERROR INVALID PARAMETER ===> XAXIS           "));
   EXPECT_TRUE(has(lst, "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   ZANAL  ISN =    27"));
-  // The console: the message lines and the GOHOME error line; three errors
+  // The console: the message lines and the GOHOME error line; four errors
   // counted by the message routine and one by GOHOME itself.
   const std::string con = p.res.console;
   EXPECT_NE(con.find("\n %%% ERROR INVALID PARAMETER ===> XAXIS           \n"), std::string::npos) << con;
-  EXPECT_NE(con.find("\n   4 ERRORS FOUND DURING POSTPROCESSING\n"), std::string::npos) << con;
+  EXPECT_NE(con.find("\n   5 ERRORS FOUND DURING POSTPROCESSING\n"), std::string::npos) << con;
 }
 
 // The configuration reader: the lathe's register names (no A3, M10 read as

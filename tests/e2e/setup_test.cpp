@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/install.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -72,7 +73,7 @@ TEST(Setup, StartPlanesAndHome) {
          "FROM/7,8,9\n"     // 8: the start position is taken once
          "FINI\n");
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 G90 G70 X1. Y2. Z3.",
                         "N2 G18",
                         "N3 G17",
@@ -112,7 +113,7 @@ TEST(Setup, IncrementalAndAbsolute) {
          "MOVEX/2\n"        // 9
          "FINI\n");
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 G90 G70 X1. Y2. Z3.",
                         "N2 X4.",
                         "N3 G91 X0.5",
@@ -146,7 +147,7 @@ TEST(Setup, ModeFormats) {
          "MOVEX/3.45678\n"     // 9
          "FINI\n");
   EXPECT_EQ(p.res.exitCode, 1);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 G90 G70 X1. Y2. Z3.",
                         "N2 X1.2346",
                         "N3 X2.346",
@@ -171,7 +172,7 @@ TEST(Setup, MachinUnitsConvertLimitsAndFormats) {
          "UNITS/MM\n"       // 7
          "FINI\n");
   EXPECT_EQ(p.res.exitCode, 1);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 G90 G71 X25.4 Y50.8 Z76.2",
                         "N2 X126.9",
                         "N3 X127.1",
@@ -201,7 +202,7 @@ TEST(Setup, MachinUnitsConvertLimitsAndFormats) {
 TEST(Setup, SetUnitsInSectionOne) {
   Post p(kPart + "FROM/25.4,50.8,76.2\nMOVEX/1.23456\nFINI\n", "SET/UNITS,MM,OUT,INCHES\n");
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X1.2346"}));
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X1.2346"}));
 }
 
 // SET/UNITS in the part program switches the formats from there on, and
@@ -209,7 +210,7 @@ TEST(Setup, SetUnitsInSectionOne) {
 TEST(Setup, SetUnitsInThePartProgram) {
   Post p(kPart + "FROM/1,2,3\nSET/UNITS,INCHES,OUT,MM\nMOVEX/1.23456\nSET/UNITS,IN,OUT,MM\nFINI\n");
   EXPECT_EQ(p.res.exitCode, 1);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 G71 X1.235"}));
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 G71 X1.235"}));
   EXPECT_EQ(p.after(6), std::vector<std::string>{
                             "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   IN     ISN =         6"});
 }
@@ -230,11 +231,11 @@ TEST(Setup, BlockOptions) {
   for (const Case& c : cases) {
     Post first(kPart + "FROM/1,2,3\nGOHOME/ZAXIS\nFINI\n", c.set + "\n");
     EXPECT_EQ(first.res.exitCode, 0) << c.set << first.res.console;
-    EXPECT_EQ(first.nc(), c.nc) << c.set;
+    EXPECT_LINES(first.nc(), c.nc) << c.set;
     // The same statement in the part program acts from there on.
     Post later(kPart + "FROM/1,2,3\n" + c.set + "\nGOHOME/ZAXIS\nFINI\n");
     EXPECT_EQ(later.res.exitCode, 0) << c.set << later.res.console;
-    EXPECT_EQ(later.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", c.nc[1]})) << c.set;
+    EXPECT_LINES(later.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", c.nc[1]})) << c.set;
   }
 }
 
@@ -248,7 +249,7 @@ TEST(Setup, NcFileExtension) {
 
   Post bad(kPart + "FROM/1,2,3\nFINI\n", "SET/VRXEXT,..\\\n");
   EXPECT_EQ(bad.res.exitCode, 1);
-  EXPECT_EQ(bad.nc(), std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3."});
+  EXPECT_LINES(bad.nc(), std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3."});
   EXPECT_EQ(bad.from(pad("SET/VRXEXT,..\\", 120), 2),
             (std::vector<std::string>{pad("SET/VRXEXT,..\\", 120),
                                       "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   ..\\    ISN =         0"}));
@@ -284,7 +285,7 @@ TEST(Setup, ClearancePlane) {
          "ZCLEAR\n"                          // 10
          "FINI\n");
   EXPECT_EQ(p.res.exitCode, 1);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 Z4.", "N3 Z5.5", "N4 Z7.", "N5 Z7."}));
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 Z4.", "N3 Z5.5", "N4 Z7.", "N5 Z7."}));
   EXPECT_EQ(p.after(7), std::vector<std::string>{
                             "!!! ERROR!  - INVALID COMMAND PARAMETER ====>   FOO    ISN =         7"});
   EXPECT_EQ(p.after(9), std::vector<std::string>{
@@ -306,7 +307,7 @@ TEST(Setup, TravelLimits) {
          "LIMITS/XAXIS,1,2,WAXIS,0,1\n" // 10
          "FINI\n");
   EXPECT_EQ(p.res.exitCode, 1);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X6.", "N3 X5.5", "N4 X-3."}));
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X6.", "N3 X5.5", "N4 X-3."}));
   ASSERT_EQ(p.after(4).size(), 3u);
   EXPECT_EQ(p.after(4)[0], "%%% WARNING - OVER  X-AXIS LIMIT OF     5.00 AT SEQNO     2.");
   EXPECT_EQ(p.after(4)[1], "N2 X6. ");
@@ -328,7 +329,7 @@ TEST(Setup, TravelLimits) {
 TEST(Setup, NoFromStartsAtTheLoadPoint) {
   Post p(kPart + "GOHOME/ZAXIS\nFINI\n", "SET/LOADPT,1,2,3\n");
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 A0. X1. Y2. Z3.", "N2 G91 G28 Z0."}));
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{"N1 G90 G70 A0. X1. Y2. Z3.", "N2 G91 G28 Z0."}));
   EXPECT_EQ(p.from(" HOME /       1.0000      2.0000      3.0000", 2),
             (std::vector<std::string>{" HOME /       1.0000      2.0000      3.0000", "N1 G90 G70 A0. X1. Y2. Z3. "}));
   EXPECT_TRUE(p.consoleHas("%%% WARNING - MISSING FROM COMMAND ------------  ISN =         0"));
@@ -339,7 +340,7 @@ TEST(Setup, NoFromStartsAtTheLoadPoint) {
 TEST(Setup, FromCutShort) {
   Post p(kPart + "GOHOME/ZAXIS\nFROM/1,2\nFINI\n");
   EXPECT_EQ(p.res.exitCode, 1);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{"N1 G90 G70 A0. X0. Y0. Z10.", "N2 G91 G28 Z0."}));
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{"N1 G90 G70 A0. X0. Y0. Z10.", "N2 G91 G28 Z0."}));
   EXPECT_EQ(p.after(4), std::vector<std::string>{
                             "!!! ERROR!  - INCORRECT NUMBER OF PARAMETERS --  ISN =         4"});
 }
@@ -356,7 +357,7 @@ TEST(Setup, MacroFolder) {
     in.put("part.apt", kPart + "FROM/1,2,3\nCALL/SHIFT,DX,2\nFINI\n");
     Result res = in.post("Halvetor", {"part.apt"});
     EXPECT_EQ(res.exitCode, 0) << res.console;
-    EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X2."}));
+    EXPECT_LINES(lines(in.get("part.VRX")), (std::vector<std::string>{"N1 G90 G70 X1. Y2. Z3.", "N2 X2."}));
   }
   Post p(kPart + "FROM/1,2,3\nFINI\n", "INCLUD/nowhere\n");
   EXPECT_EQ(p.res.exitCode, 0);
@@ -406,7 +407,7 @@ TEST(Setup, RotaryBehaviour) {
     Result res = in.post("Halvetor", {"part.apt"});
     const std::string what = c.first + c.set + c.go;
     EXPECT_EQ(res.exitCode, 0) << what << res.console;
-    EXPECT_EQ(lines(in.get("part.VRX")), std::vector<std::string>{c.block}) << what;
+    EXPECT_LINES(lines(in.get("part.VRX")), std::vector<std::string>{c.block}) << what;
   }
 }
 
@@ -443,7 +444,7 @@ TEST(Setup, OutputOptions) {
     Post p("PARTNO/1234 SETUP TEST\nMACHIN/SETUP\n" + c.part + "FINI\n", c.first);
     SKIP_WITHOUT_PROGRAM_WORDS(p.res);
     EXPECT_EQ(p.res.exitCode, 0) << c.first << p.res.console;
-    EXPECT_EQ(p.nc(), c.nc) << c.first;
+    EXPECT_LINES(p.nc(), c.nc) << c.first;
   }
 }
 
@@ -466,7 +467,7 @@ TEST(Setup, NumberedComments) {
     Result res = in.post("Halvetor", {"part.apt"});
     SKIP_WITHOUT_PROGRAM_WORDS(res);
     EXPECT_EQ(res.exitCode, 0) << c.first << res.console;
-    EXPECT_EQ(lines(in.get("part.VRX")), c.nc) << c.first;
+    EXPECT_LINES(lines(in.get("part.VRX")), c.nc) << c.first;
   }
 }
 

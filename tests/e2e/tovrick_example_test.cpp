@@ -16,6 +16,7 @@
 #include "tests/support/posting.h"
 #include "tests/support/rs274.h"
 #include "tests/support/summary.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -156,7 +157,7 @@ const std::vector<std::string> kNc = {
 TEST(TovrickExample, NcProgram) {
   Plate p;
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), kNc);
+  EXPECT_LINES(p.nc(), kNc);
 }
 
 TEST(TovrickExample, StatusFile) {
@@ -179,7 +180,7 @@ TEST(TovrickExample, StatusFile) {
       "      4.0000     0.2500     0.0000     0.0000     0.0000     4.5000     4.0000",
       "      5.0000     0.3750     0.0000     0.0000     0.0000     3.7500     5.0000",
   };
-  EXPECT_EQ(p.status(), concat(concat({
+  EXPECT_LINES(p.status(), concat(concat({
                               "*** OPENED AND READING CONFIGURATION FILE: Tovrick.CFG ",
                               "",
                               pad(kDate, 55),

@@ -9,6 +9,7 @@
 #include "tests/support/install.h"
 #include "tests/support/posting.h"
 #include "tests/support/summary.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -47,7 +48,7 @@ TEST(Tovrick, RunWithoutMotion) {
   // retract to the load point, which the FROM point became; no move, no
   // time. The size counts the eight blocks with their blanks.
   const std::string title = "O1234" + pad("(OPERATION A)", 80);
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         title,
                         "(T3 FIXTURE)",
                         "(" + kDate + ")     ",
@@ -65,7 +66,7 @@ TEST(Tovrick, RunWithoutMotion) {
 
   const std::vector<std::string> summary = {"", " TOTAL MACHINING TIME  =       0.00",
                                             " PROGRAM SIZE IN BYTES =       78"};
-  EXPECT_EQ(lines(p.res.console), concat({
+  EXPECT_LINES(lines(p.res.console), concat({
                                              "",
                                              "INPUT FILE  = part.apt        ",
                                              "LIST FILE   = part.NCList     ",
@@ -85,7 +86,7 @@ TEST(Tovrick, RunWithoutMotion) {
                                          },
                                          concat(summary, {"", " ENTER ANY CHARACTER TO CLOSE WINDOW"})));
 
-  EXPECT_EQ(p.listing(), concat({
+  EXPECT_LINES(p.listing(), concat({
                                     kOpened,
                                     "<<<<<< BEGIN SECTION ONE PROCESSING >>>>>>",
                                     kNote,
@@ -132,7 +133,7 @@ TEST(Tovrick, RunWithoutMotion) {
                                 summary));
 
   // The run-wide travel starts at 0 and takes in the FROM block.
-  EXPECT_EQ(p.status(),
+  EXPECT_LINES(p.status(),
             concat(concat({kOpened, "", pad(kDate, 55)},
                           emptySummaries("       TOTAL     0.0000     1.0000     0.0000     2.0000     0.0000     3.0000")),
                    summary));
@@ -188,7 +189,7 @@ TEST(TovrickMotion, ToolChangeRestartFeedAndRapid) {
       "FINI\n",
       "T3M.CFG");
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 (T3M MOTION)",
                         // FROM: absolute, the FROM point.
                         "N2 G90 X0. Y0. Z4. ",
@@ -240,7 +241,7 @@ TEST(TovrickMotion, ToolChangeRestartFeedAndRapid) {
                                    }));
   // The run's travel starts at the first point (the FROM block's Z4 is not
   // in it); the tool's from the restart.
-  EXPECT_EQ(p.status(),
+  EXPECT_LINES(p.status(),
             concat(concat({"*** OPENED AND READING CONFIGURATION FILE: T3M.CFG     ", ""},
                           summaries("      1.0000     1.0000     3.0000     1.0000     2.0000    -0.2500     1.0000",
                                     "       TOTAL     1.0000     3.0000     1.0000     2.0000    -0.2500     1.0000",
@@ -277,7 +278,7 @@ TEST(TovrickMotion, CannedCycles) {
       "FINI\n",
       "T3M.CFG");
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 (CYCLES)",
                         "N2 G90 X0. Y0. Z2. ",
                         "N3 S1000 M3 ",
@@ -332,7 +333,7 @@ TEST(TovrickMotion, ExpandedAndHelicalCycles) {
       "FINI\n",
       "T3M.CFG");
   EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 (EXPANDED)",
                         "N2 G90 X0. Y0. Z2. ",
                         "N3 T1 M6 (TOOL= 1 DIA= 0.5000 LENGTH= 0.0000 )" + std::string(27, ' '),
@@ -423,7 +424,7 @@ TEST(TovrickMotion, Circles) {
       "FINI\n",
       "T3M.CFG");
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 (CIRCLES)",
                         "N2 G90 X0. Y0. Z1. ",
                         "N3 S1000 M3 ",
@@ -487,7 +488,7 @@ TEST(TovrickMotion, CircleRecordsScaledAndTurned) {
       "FINI\n",
       "T3M.CFG");
   EXPECT_EQ(scaled.res.exitCode, 0) << scaled.res.console;
-  EXPECT_EQ(scaled.nc(), (std::vector<std::string>{
+  EXPECT_LINES(scaled.nc(), (std::vector<std::string>{
                              "N1 (SCALED)",
                              "N2 G90 X0. Y0. Z2. ",
                              "N3 S1000 M3 ",
@@ -521,7 +522,7 @@ TEST(TovrickMotion, CircleRecordsScaledAndTurned) {
       "FINI\n",
       "T3M.CFG");
   EXPECT_EQ(turned.res.exitCode, 0) << turned.res.console;
-  EXPECT_EQ(turned.nc(), (std::vector<std::string>{
+  EXPECT_LINES(turned.nc(), (std::vector<std::string>{
                              "N1 (TURNED)",
                              "N2 G90 X0. Y0. Z1. ",
                              "N3 S1000 M3 ",
@@ -581,7 +582,7 @@ TEST(TovrickMotion, MacroFilesAndJumpPoints) {
          "FINI\n");
   Result res = in.post("Tovrick", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+  EXPECT_LINES(lines(in.get("part.VRX")), (std::vector<std::string>{
                                            "N1 (MACROS)",
                                            "N2 G90 X0. Y0. Z4. ",
                                            "N3 S1000 M3 ",
@@ -672,7 +673,7 @@ TEST(TovrickMotion, OffsetsScaleCompensationAndRetract) {
       "FINI\n",
       "T3M.CFG");
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 (SETUP)",
                         "N2 G90 X0. Y0. Z4. ",
                         "N3 T2 M6 (TOOL= 2 DIA= 0.5000 LENGTH= 4.0000 )" + std::string(27, ' '),
@@ -698,17 +699,17 @@ TEST(TovrickMotion, OffsetsScaleCompensationAndRetract) {
                         "N13 X4. ",
                         // The axis 0.6,0,0.8 is reported; the point goes as programmed.
                         "N14 X3. ",
-                        // RETRCT: the clearance plane 2 at rapid; RETRCT/5 and then
-                        // the plane, each less the tool length 4.
+                        // RETRCT: the clearance plane 2 at rapid, which takes the
+                        // RAPID; RETRCT/5 and then the plane (G0 still in force),
+                        // each less the tool length 4.
                         "N15 G0 Z2. ",
                         "N16 Z1. ",
                         "N17 Z-2. ",
                         // FIXTUR,3 with no restart due: written at once.
                         "N18 G56 ",
-                        // The rapid still pending rises (5 - 2); it ends with that
-                        // point.
-                        "N19 Z3. ",
-                        "N20 G1 X4. ",
+                        // No rapid pending: the move rises (5 - 2) at the feed.
+                        "N19 G1 Z3. ",
+                        "N20 X4. ",
                         "N21 M5 M9 ",
                         "N22 M2 ",
                     }));
@@ -764,7 +765,7 @@ TEST(TovrickMotion, SetOptions) {
       "FINI\n",
       "T3M.CFG");
   EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
-  EXPECT_EQ(p.nc(), (std::vector<std::string>{
+  EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "N1 (SETS)",
                         // The FROM block comes from the pass before the SET statements.
                         "N2 G90 X0. Y0. Z4. ",

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tests/support/install.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -76,7 +77,7 @@ TEST(ToolWords, ChangesRetractAndRestart) {
          "FINI\n");
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("part.VRX")),
+  EXPECT_LINES(lines(in.get("part.VRX")),
             (std::vector<std::string>{
                 // The first change: TLCHG1, no retract.
                 "N1 T1 M6",
@@ -159,7 +160,7 @@ TEST(Words, PartProgram) {
   in.put("part.apt", kWordsPart);
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("part.VRX")),
+  EXPECT_LINES(lines(in.get("part.VRX")),
             (std::vector<std::string>{
                 // The set-up sheet: the PPRINT texts before the first tool.
                 "N1 (SETUP: VISE ON TABLE)",
@@ -268,6 +269,26 @@ TEST(ToolWords, AToolNumberThatIsNoWholeNumberIsRefused) {
     EXPECT_EQ(nc.find("T3 "), std::string::npos) << nc;
     // The next change, of a whole tool, is made.
     EXPECT_NE(nc.find("T2 M6"), std::string::npos) << nc;
+  }
+}
+
+// The settings the run reads before the part program's first statement (the
+// NC file's name, the tool list at its head) act from the configuration: in
+// a part program, on every program, each is a warning, and the NC program
+// is the one the configuration asks for, under its own name.
+TEST(SetWords, SettingsReadBeforeTheMainPassAreReportedInAPartProgram) {
+  for (const char* prog : {"Halvetor", "Drunmere", "Tovrick", "Salquin"}) {
+    SCOPED_TRACE(prog);
+    Install in;
+    in.put("part.apt", std::string("PARTNO/T\nMACHIN/") + prog + "\nFROM/0,0,10\nSET/VRXEXT,NC\nSET/TOOL,LIST,ON\nFINI\n");
+    Result res = in.post(prog, {"part.apt"});
+    EXPECT_EQ(res.exitCode, 0) << res.console;
+    const std::vector<std::string> con = lines(res.console);
+    for (const char* w : {"%%% WARNING - SET/VRXEXT ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED",
+                          "%%% WARNING - SET/TOOL,LIST ACTS IN THE CONFIGURATION ONLY: THE NC PROGRAM IS NOT CHANGED"})
+      EXPECT_EQ(std::count(con.begin(), con.end(), w), 1) << w << "\n" << res.console;
+    EXPECT_TRUE(in.has("part.VRX"));
+    EXPECT_FALSE(in.has("part.NC"));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/support/install.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -31,7 +32,7 @@ TEST(Xform, TablesOffsetsAndMatrix) {
          "FINI\n");
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+  EXPECT_LINES(lines(in.get("part.VRX")), (std::vector<std::string>{
                                            "N1 X0. Y0. Z10.",
                                            "N2 G0 B30.",
                                            "N3 C-90.",
@@ -73,7 +74,7 @@ TEST(Xform, OriginAndTranslationMoveThePoints) {
          "FINI\n");
   Result res = in.post("Halvetor", {"part.apt"});
   EXPECT_EQ(res.exitCode, 0) << res.console;
-  EXPECT_EQ(lines(in.get("part.VRX")), (std::vector<std::string>{
+  EXPECT_LINES(lines(in.get("part.VRX")), (std::vector<std::string>{
                                            "N1 X0. Y0. Z10.",
                                            "N2 G0 B0.",
                                            "N3 C0.",
@@ -122,7 +123,7 @@ TEST(Xform, TracutMovesGotosAndArcsAlike) {
     res = hand.post(m.program, {"part.apt"});
     ASSERT_EQ(res.exitCode, 0) << res.console;
     const std::vector<std::string> nc = lines(by.get("part.VRX"));
-    EXPECT_EQ(nc, lines(hand.get("part.VRX")));
+    EXPECT_LINES(nc, lines(hand.get("part.VRX")));
     EXPECT_GE(std::count_if(nc.begin(), nc.end(), [](const std::string& l) { return l.find(" I") != std::string::npos; }), 3);
   }
 }

@@ -170,4 +170,43 @@ inline std::vector<double> numbers(const std::string& text) {
   return v;
 }
 
+
+// Where the tip stands after a block that moves, and the motion code (0 to
+// 3) in force for it.
+struct TipStop {
+  V3 tip;
+  int motion = 0;
+};
+
+// The tip's stops of an NC program, block by block: the axis words as the
+// control takes them, the tip `comp(block)` back down the spindle (asked at
+// every block: a tool change changes the tool length). A block in machine
+// coordinates (G53) leaves the tip's height unknown until a Z word places
+// it again; stops of an unknown height are left out.
+template <class Comp>
+std::vector<TipStop> tipStops(const std::vector<std::string>& nc, Comp comp) {
+  Pose pose;
+  Frame frame;
+  bool known = false;
+  int motion = 0;
+  std::vector<TipStop> out;
+  for (const std::string& line : nc) {
+    const std::string b = bare(line);
+    if (b.empty() || b[0] == '(') continue;
+    frame.comp = comp(b);
+    for (int g : {0, 1, 2, 3})
+      if (hasG(b, g)) motion = g;
+    double z = 0;
+    const bool zWord = word(b, 'Z', z);
+    if (!pose.take(b)) continue;
+    if (hasG(b, 53)) {
+      known = false;
+      continue;
+    }
+    known = known || zWord;
+    if (known) out.push_back({pose.tip(frame), motion});
+  }
+  return out;
+}
+
 }  // namespace zem::test::head
