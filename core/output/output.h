@@ -22,6 +22,9 @@ struct Run;
 // fit the format's field is an error: the word gets asterisks, never a cut
 // number.
 void PUTNC(Run& r, int ip);
+// The same the general way, digit field by digit field, for every value
+// (PUTNC takes it for what its short way leaves).
+void putncPlain(Run& r, int ip);
 // Rounds v in place to n decimals (negative n: tens, hundreds ...), halves
 // away from zero, with the program's nudge (the form every routine of a run
 // uses).
