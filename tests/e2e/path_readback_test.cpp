@@ -454,8 +454,8 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
       if (h > 0 && !type.helical && !expand && d.below(3) == 0) {
         switch (d.below(3)) {
           case 0:
-            retract(d, p, g, m, standZ);
-            standZ = std::fmax(standZ, p.wants.back().at[2]);
+            retract(d, p, g, m, standZ, shiftZ);
+            standZ = std::fmax(standZ, p.wants.back().at[2] + shiftZ);
             break;
           case 1:
             if (m.unitsCode) changeOutputUnits(p, g);
@@ -780,11 +780,16 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       // The return level: where the first move up after the tool was last
       // at the bottom takes it (a move after that at the hole's place may
       // be the next cycle's: the control takes the tool to the next R
-      // plane first).
+      // plane first). A retract right after the hole goes up from the
+      // return level: once the tool is back there from the bottom (a chip
+      // break's short lift is not), the moves at the hole's place are the
+      // retract's.
       double leave = 0;
-      bool leaving = false;
+      bool leaving = false, left = false;
+      const bool retractNext = w + 1 < wants.size() && wants[w + 1].kind == Want::Retract;
       while (i < path.size()) {
         const PathMove& mv = path[i];
+        if (left && retractNext) break;
         if (!over) {
           if (mv.call != "STRAIGHT_TRAVERSE") return where + "the hole approached by " + mv.call + " to " + show(mv.to);
           over = atHole(mv.to);
@@ -813,6 +818,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           } else if (leaving && mv.to[2] > mv.from[2] + tol) {
             leave = mv.to[2];
             leaving = false;
+            left = leave >= rplane - tol;
           }
           cur = mv.to;
         }
