@@ -241,6 +241,7 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
   nlines = 0;
   st.badNumber = false;
   st.hugeNumber = false;
+  st.wordForNumber = false;
   st.tooManyWords = false;
   st.cutLine = false;
   st.cutText = false;

@@ -159,6 +159,7 @@ constexpr MsgRow kMessages[] = {
     stop(Msg::NoEndLine, " ### NO END LINE WITHIN @ LINES OF SEQUENCE MACRO=@"),
     stop(Msg::UnknownSequenceMacro, " ### UNKNOWN SEQUENCE MACRO=@"),
     stop(Msg::EndInSectionFour, " ### END OF FILE IN SECTION FOUR: NO EOF LINE"),
+    stop(Msg::EndInSectionNoEot, " ### END OF FILE IN SECTION @: NO EOT LINE"),
     stop(Msg::InvalidConfigParameter, " ### INVALID CONFIGURATION PARAMETER=@"),
     stop(Msg::SeqnoWithoutN1, " ### SEQUENCE NUMBERS ON WITHOUT REGISTER N1: SEQNO/OFF OR REGDEF/N1 NEEDED"),
     stop(Msg::SeqnoOnInMacro, " ### SEQNO/ON IN A SEQUENCE MACRO WITHOUT REGISTER N1"),
@@ -173,6 +174,7 @@ constexpr MsgRow kMessages[] = {
     stop(Msg::InvalidRegisterParameters, " ### INVALID # PARAMETERS REGISTER=@"),
     stop(Msg::InvalidRegisterFormat, " ### INVALID FORMAT REGISTER=@"),
     stop(Msg::InvalidRegisterModality, " ### INVALID MODALITY REGISTER=@"),
+    stop(Msg::RegisterDefinedTwice, " ### REGISTER @ DEFINED TWICE: CONFIGURATION LINES @ AND @"),
     stop(Msg::NoRegisterForMove, " ### THE CONFIGURATION HAS NO REGISTER @: IT CANNOT WRITE A MOVE"),
     stop(Msg::TooManySyndefs, "%%%ERROR! EXCEEDED SYNDEF COUNT", kToListing),
     stop(Msg::ConfigTerminated, " POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !", kToConsole),
@@ -275,6 +277,7 @@ void numberedReport(Run& r, Msg m, bool warning, int isn, std::string_view word)
   l.A(" ISN = ").I(isn, r.prog->msg.isnWidth);
   sendLine(r, l, row.to);
   ++(warning ? r.ctl.NWARN : r.ctl.NERR);
+  if (!warning) r.ctl.lastError = m;
 }
 
 }  // namespace

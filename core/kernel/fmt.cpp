@@ -287,19 +287,11 @@ int fixedNumber(char* out, double v, int w, int d, double* value = nullptr) {
   return n + neg;
 }
 
-// Powers of ten as integers, and the two-digit texts 00 to 99.
+// Powers of ten as integers.
 constexpr std::array<std::uint64_t, 20> kTens = [] {
   std::array<std::uint64_t, 20> t{};
   t[0] = 1;
   for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
-  return t;
-}();
-constexpr std::array<char, 200> kPairs = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
   return t;
 }();
 
@@ -315,7 +307,7 @@ int digitCount(std::uint64_t m) {
 char* digitsBack(char* p, std::uint64_t& m, int count) {
   for (; count >= 2; count -= 2) {
     p -= 2;
-    std::memcpy(p, &kPairs[static_cast<std::size_t>(2 * (m % 100))], 2);
+    std::memcpy(p, &kDigitPairs[static_cast<std::size_t>(2 * (m % 100))], 2);
     m /= 100;
   }
   if (count == 1) {
@@ -466,6 +458,14 @@ Line& Line::I(long long v, int w) {
 }
 
 Line& Line::F(double v, int w, int d) {
+  if (w >= 1 && w <= kShortField) {
+    // The short way, without the value of the field nobody asked for.
+    char t[kShortField];
+    double value;
+    if (!shortFixed(t, v, w, bounded(d), nullptr)) fixedField(t, v, w, bounded(d), value);
+    put(t, w);
+    return *this;
+  }
   double value;
   return F(v, w, d, value);
 }
@@ -566,6 +566,8 @@ void fixedField(char* out, double v, int w, int d, double& value) {
   std::memcpy(out + (w - n), t, static_cast<std::size_t>(n));
 }
 
+bool roundedDigits(double a, int d, std::uint64_t& n) { return d >= 0 && roundScaled(a, d, n); }
+
 Line& Line::E(double v, int w, int d) {
   w = bounded(w);
   if (w <= 0) return *this;
@@ -656,6 +658,30 @@ bool readF105(std::string_view word, double& value) {
   const char* c = word.data();
   std::uint64_t m = 0;
   int digits = 0, decimals = 0;
+  // The word as statements write it, "-ddd.ddd" without blanks, in one run
+  // over its digits; anything else (blanks, no number) the general way.
+  {
+    std::size_t i = 0;
+    const bool neg = len > 0 && c[0] == '-';
+    i += neg;
+    for (; i < len && c[i] >= '0' && c[i] <= '9'; ++i) m = m * 10 + static_cast<std::uint64_t>(c[i] - '0');
+    digits = static_cast<int>(i) - neg;
+    const bool point = i < len && c[i] == '.';
+    if (point) {
+      const std::size_t from = ++i;
+      for (; i < len && c[i] >= '0' && c[i] <= '9'; ++i) m = m * 10 + static_cast<std::uint64_t>(c[i] - '0');
+      decimals = static_cast<int>(i - from);
+    }
+    if (i == len) {
+      if (!point && digits == 0) return false;  // "" or "-" alone
+      double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(point ? decimals : 5)];
+      if (neg) v = -v;
+      value = v + 0.0;  // -0 becomes +0
+      return true;
+    }
+    m = 0;
+    digits = decimals = 0;
+  }
   bool neg = false, point = false, begun = false;
   for (std::size_t i = 0; i < len; ++i) {
     const char ch = c[i];

@@ -37,6 +37,7 @@
 // capacity.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -125,5 +126,23 @@ NumberRead readNumber(std::string_view word, double& value);
 // rounded at d decimals, a zero as +0), or v itself when the field holds no
 // number.
 void fixedField(char* out, double v, int w, int d, double& value);
+
+// a (finite, not negative) times 10^d (0 <= d <= 22) rounded to the nearest
+// integer, ties away from zero, into n, when the floating-point product
+// settles it: then n's digits are the ones fixedField writes for a with d
+// decimals, and n / 10^d (one division) the value of its field. False for
+// the few values it does not settle (exact ties, products past 52 bits):
+// fixedField takes the exact way for those.
+bool roundedDigits(double a, int d, std::uint64_t& n);
+
+// The two-digit texts 00 to 99, for writing digits two at a time.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
 
 }  // namespace zem

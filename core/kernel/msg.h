@@ -116,6 +116,7 @@ enum class Msg : unsigned char {
   NoEndLine,                   // a sequence macro longer than its lines
   UnknownSequenceMacro,        // MACRO/ of no known name
   EndInSectionFour,            // the file ended before its EOF line
+  EndInSectionNoEot,           // the file ended in section 1, 2 or 3
   InvalidConfigParameter,      // a section-four line of no known form
   SeqnoWithoutN1,              // sequence numbers on without the register N1
   SeqnoOnInMacro,              // SEQNO/ON in a macro without the register N1
@@ -130,6 +131,7 @@ enum class Msg : unsigned char {
   InvalidRegisterParameters,   // a REGDEF with words missing or not numbers
   InvalidRegisterFormat,       // a format code outside 0 to 999
   InvalidRegisterModality,     // a modal flag other than T or F
+  RegisterDefinedTwice,        // two REGDEF lines of one name
   NoRegisterForMove,           // no axis or motion-code register for a move
   TooManySyndefs,              // more SYNDEF lines than the table holds
   ConfigTerminated,            // the run ends on the configuration fault

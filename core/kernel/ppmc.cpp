@@ -516,6 +516,8 @@ void DISPAT(Run& r) {
     if (hit && hit->act == Act::Ignore) return;
     const Handler fn = hit ? rowHandler(*r.prog, hit->fn, hit->slot) : nullptr;
     if (fn) {
+      // A statement whose register the configuration lacks writes nothing.
+      if (hit->act == Act::Call && !r.fl.LHELP && !neededRegisters(r)) return;
       fn(r);
       if (hit->act == Act::Loop) return;
     } else {

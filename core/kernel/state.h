@@ -16,6 +16,8 @@
 
 namespace zem {
 
+enum class Msg : unsigned char;  // core/kernel/msg.h
+
 // Largest sizes of the fixed tables. A program may use fewer (its row of the
 // program table says how many).
 inline constexpr int kMaxWords = 33;      // words of one statement
@@ -48,6 +50,7 @@ struct Params {
   // Reader diagnostics of the last statement, reported by the main loop.
   bool badNumber = false;   // a numeric word that is no number
   bool hugeNumber = false;  // among them, a number of 1E9 or more (a ten-character field holds none)
+  bool wordForNumber = false;  // a handler refused a word where the statement takes a number
   bool tooManyWords = false; // words past the 33rd were dropped
   bool cutLine = false;     // a line of the statement went on past column 120 (not as a comment)
   bool cutText = false;     // the same for a text statement: only its text was cut
@@ -62,6 +65,7 @@ struct RunCtl {
   std::int32_t NCUTR = 0;   // CUTTER statements seen
   std::int32_t NERR = 0;    // errors reported
   std::int32_t NWARN = 0;   // warnings reported
+  Msg lastError{};          // the numbered error reported last
 };
 
 // The open files of a run. `src` is where the main loop reads its next

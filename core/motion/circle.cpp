@@ -866,6 +866,21 @@ bool radiusWord(const Run& r, const Plane& pl, const Vec3& from, const Vec3& to,
   return radiusFixesCentre(s, e, R, ccw(r), c, unit);
 }
 
+// The depth of the record as the blocks write its start and its end.
+double helixDepth(const Run& r, const Plane& pl) {
+  const Geom& g = r.geo;
+  return rounded(r, machine(r, pl.n, g.CSTPT[pl.n]) - machine(r, pl.n, g.CIREND[pl.n]));
+}
+
+// The record is cut as whole turns and more: the turns of the small
+// machines in the XY plane, the helix of the 5-axis machines.
+bool cutsWholeTurns(const Run& r, const Plane& pl) {
+  const CircleRules& rules = r.prog->circle;
+  if (r.rs.NTURNS <= 1.0) return false;
+  if (rules.turns == CircleTurns::Turns) return pl.n == 2;
+  return (pl.n == 2 || rules.helixAnyPlane) && helixDepth(r, pl) != 0.0;
+}
+
 // One arc block from `from` to `to` (the normal axis at to's value): the
 // axes of the plane (every time, or only when they change), the direction,
 // the normal axis when it changes, the centre or radius, the feed. A radius
@@ -1052,8 +1067,9 @@ void traceRecord(Run& r, bool entry) {
 
 }  // namespace
 
-bool arcCentreRegisters(Run& r, RegName a, RegName b) {
-  if (r.fl.LCRAD) return hasRegister(r, RN_R1, kCircle);
+bool arcCentreRegisters(Run& r, RegName a, RegName b, bool byRadius) {
+  if (r.fl.LCRAD && !hasRegister(r, RN_R1, kCircle)) return false;
+  if (r.fl.LCRAD && byRadius) return true;
   return hasRegister(r, a, kCircle) && hasRegister(r, b, kCircle);
 }
 
@@ -1073,7 +1089,9 @@ void PPCIRC(Run& r) {
   // another centre.
   const Plane& pl = planeOf(r.is.ICPLAN);
   if (pl.n != 2 && !hasRegister(r, RN_G2, kCircle)) return;
-  if (!arcCentreRegisters(r, kCentreRegs[pl.a], kCentreRegs[pl.b])) return;
+  double R = 0.0;
+  const bool byRadius = r.fl.LCQUAD || (!cutsWholeTurns(r, pl) && radiusWord(r, pl, r.geo.CSTPT, r.geo.CIREND, R));
+  if (!arcCentreRegisters(r, kCentreRegs[pl.a], kCentreRegs[pl.b], byRadius)) return;
 
   // An arc is timed per minute: after an inverse-time move the feed mode
   // goes back first (also where G90 or G91 went out through its register
@@ -1088,9 +1106,7 @@ void PPCIRC(Run& r) {
   bool helix = false;
   double pitch = 0.0;
   if ((pl.n == 2 || rules.helixAnyPlane) && rules.turns == CircleTurns::Pitch) {
-    // The depth as the blocks write the start and the end.
-    const Geom& g = r.geo;
-    const double depth = rounded(r, machine(r, pl.n, g.CSTPT[pl.n]) - machine(r, pl.n, g.CIREND[pl.n]));
+    const double depth = helixDepth(r, pl);
     Line ln;
     ln.A("**** HELICAL DEPTH = ").F(depth, 12, 6);
     r.lst(ln);

@@ -29,10 +29,12 @@ void circleStage(Run& r);
 void PPCIRC(Run& r);
 
 // The registers an arc writes its centre with: the centre words `a` and
-// `b` of its plane, or R1 for arcs by their radius (SET/CIRCLE,...,RADIUS).
-// A control reads a missing centre word as 0, another arc: without them the
+// `b` of its plane, or R1 for arcs by their radius (SET/CIRCLE,...,RADIUS)
+// where `byRadius`, the radius tells the control the arc; a whole turn, or
+// an arc the radius cannot tell, needs its centre words even then. A
+// control reads a missing centre word as 0, another arc: without them the
 // arc is reported (false) and not written.
-bool arcCentreRegisters(Run& r, RegName a, RegName b);
+bool arcCentreRegisters(Run& r, RegName a, RegName b, bool byRadius);
 
 // Writes the arc of the current circle record as straight feed moves whose
 // chords are shorter than the tolerance LINTOL (a chord length, so every

@@ -304,6 +304,10 @@ void clearPlane(Run& r) {
     r.fl.LCLRP = true;
   } else if (word(r, 2).starts("OFF")) {
     r.fl.LCLRP = false;
+  } else {
+    // A plane height, ON or OFF: any other word stands where the height does.
+    r.st.wordForNumber = true;
+    error(r, Msg::InvalidParameter, r.st.ISN, word(r, 2).sv());
   }
 }
 
@@ -350,6 +354,9 @@ void PPCLEA(Run& r) {
         break;
       }
     if (!a) {
+      // The first word is a height, ON, OFF or an axis word: any other
+      // stands where the height does.
+      r.st.wordForNumber = k == 2;
       error(r, Msg::InvalidParameter, r.st.ISN, word(r, k).sv());
       return;
     }

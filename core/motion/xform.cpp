@@ -272,6 +272,13 @@ void adjustLimits(Run& r, int k) {
 
 // The word ADJUST after FIXTUR,m (word 4) or after GROUP,n,FIXTUR,m (word 6);
 // the three-axis machine takes it only as word 4 of a seven-word statement.
+// The statement shifts the travel limits (ADJUST as word 4 or 6).
+bool adjusts(const Run& r) {
+  for (int k : {4, 6})
+    if (k <= r.st.NPARAM && !r.st.LNUM[k] && word(r, k).starts("ADJUST")) return true;
+  return false;
+}
+
 void adjustWord(Run& r) {
   const bool three = r.prog->setup.origin != OriginForm::Groups;
   for (int k : {4, 6}) {
@@ -569,6 +576,11 @@ void PPORIG(Run& r) {
       else
         standardOffset(r, m);
     }
+  } else if (!adjusts(r)) {
+    // No form of the statement begins with this word: an origin read as
+    // nothing would leave the part where it was.
+    error(r, Msg::InvalidParameter, st.ISN, w.sv());
+    return;
   }
   if ((!three && !lathe) || w.starts("FIXTUR")) adjustWord(r);
 }

@@ -143,7 +143,14 @@ bool readSettings(Run& r) {
           configError(r, Msg::ConfigBadNumber, Text<40>(r.st.CARD.sub(1, 40)).trim());
         }
         if (const Handler fn = rowHandler(*r.prog, hit->fn, hit->slot)) {
+          const std::int32_t errors = r.ctl.NERR;
           fn(r);
+          // A word where the setting takes a number would leave the
+          // setting at what it was: the machine would run on a value
+          // nobody gave.
+          const Msg e = r.ctl.lastError;
+          if (r.ctl.NERR > errors && (e == Msg::NumberExpected || r.st.wordForNumber))
+            configError(r, Msg::ConfigBadNumber, Text<40>(r.st.CARD.sub(1, 40)).trim());
         } else {
           Text<40> what(r.st.CARD.sub(1, 40));
           notBuilt(r, what.trim());
@@ -599,8 +606,10 @@ void notBuilt(Run& r, std::string_view what) {
   Line n;
   n.I(section, 1);
   report(r, section == 2 ? Msg::EndInConfigSectionTwo : Msg::EndInConfigSection, n);
-  PAWS(r);  // every file closed first
-  throw RunStop{kExitFatal};
+  // The configuration stop, as for any other fault of the file.
+  constexpr std::string_view kSection[] = {"ONE", "TWO", "THREE"};
+  report(r, Msg::EndInSectionNoEot, kSection[section >= 1 && section <= 3 ? section - 1 : 0]);
+  configStop(r);
 }
 
 // ---------------------------------------------------------------- PPMACH
@@ -619,6 +628,7 @@ void PPMACH(Run& r) {
   r.loop.cfgUnits = 0;
   bool eot = readRegisters(r, regdef);
   readMacros(r, eot);
+  noteLackedRegisters(r);
   sequenceRegister(r);
   readSyntax(r);
   r.f.cfg.close();

@@ -40,7 +40,7 @@ bool readRegisters(Run& r, bool haveLine);
 [[noreturn]] void configError(Run& r, Msg m, std::string_view a = {}, std::string_view b = {});
 
 // End of the configuration file while a statement of section 1, 2 or 3 is
-// read: warning 36, the section line, the files closed, the pause, the end.
+// read: warning 36, the section line, then the configuration stop.
 [[noreturn]] void configEof(Run& r, int section);
 
 // A statement whose handler is not part of this build: one line to the

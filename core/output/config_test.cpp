@@ -150,7 +150,7 @@ TEST(Config, RegisterFields) {
   t.cfg("M.CFG", config("", "REGDEF/N1,N,410,410,F,1,9999\n"
                             "REGDEF/X10,ABCDEFGHIJ,244.9,243,TRUE,-10,10.5\n"
                             "REGDEF/Y1,47,434,533,F,-20,20\n"
-                            "REGDEF/X1,X,434,533,T,-30,30\n"
+                            "REGDEF/Z1,X,434,533,T,-30,30\n"
                             "REGDEF/G10,G,211,211,T,52,53,154,155,156,157,158,159,92\n"
                             "REGDEF/M23,M,210,210,F,19,18,17,0,0,0,0\n"
                             "REGDEF/G13,G,210,210,T,10,11,12,13,14,0,0\n"));
@@ -167,8 +167,10 @@ TEST(Config, RegisterFields) {
   EXPECT_EQ(g.r[2].REGMAX, 10.5);
   EXPECT_EQ(g.r[3].REGLTR.sv(), "/       ");
   EXPECT_FALSE(g.r[3].REGMOD);
-  // The later X1 line owns the name; the earlier entry keeps its place.
-  EXPECT_EQ(g.idx(RN_X1), 4);
+  // X10 is read as X1 (its first two characters); each name has the
+  // register of its line.
+  EXPECT_EQ(g.idx(RN_X1), 2);
+  EXPECT_EQ(g.idx(RN_Z1), 4);
   EXPECT_EQ(g.r[4].REGMIN, -30.0);
   EXPECT_EQ(t.r.gm.GLOCAL, 52);
   EXPECT_EQ(t.r.gm.GWORK1, 154);
@@ -190,11 +192,25 @@ TEST(Config, RegisterFields) {
 }
 
 TEST(Config, MoreThan64RegistersStop) {
-  std::string regs = "REGDEF/N1,N,410,410,F,1,9999\n";
-  for (int i = 1; i < 64; ++i) regs += "REGDEF/M10,M,210,210,F,0,99\n";
+  // 64 names, each given once: the value registers, then the code groups
+  // with their codes.
+  std::string regs;
+  for (const char* n : {"N1", "O1", "A1", "B1", "C1", "A3", "B3", "C3", "H1", "H2", "D1", "D2", "X1", "Y1",
+                        "Z1", "Z2", "I1", "J1", "K1", "R1", "Q1", "E1", "F1", "F2", "S1", "T1", "T2", "P1",
+                        "P2", "L1", "U1", "V1", "W1", "M10", "M11", "M12", "M13", "M14", "M15", "M16", "M17",
+                        "M18", "M19", "M20", "M21", "M22"})
+    regs += std::string("REGDEF/") + n + ",A,210,210,F,0,99\n";
+  regs += "REGDEF/G11,G,210,210,F,0,99\nREGDEF/G12,G,210,210,F,0,99\n"
+          "REGDEF/G0,G,211,211,T,98,99\nREGDEF/G2,G,211,211,T,17,18,19\nREGDEF/G3,G,211,211,T,90,91\n"
+          "REGDEF/G4,G,211,211,T,96,97\nREGDEF/G5,G,211,211,T,93,94,95\nREGDEF/G6,G,211,211,T,20,21\n"
+          "REGDEF/G7,G,211,211,T,40,41,42\nREGDEF/G8,G,211,211,T,43,44,49\n"
+          "REGDEF/G9,G,211,211,T,80,73,74,75,76,81,82,83,84,85,86,87,88,89\n"
+          "REGDEF/G10,G,211,211,T,52,53,54,55,56,57,58,59,92\nREGDEF/G1,G,211,211,T,0,1,2,3,4,0,0\n"
+          "REGDEF/M0,M,210,210,F,10,11,12,13\nREGDEF/M1,M,210,210,F,6\nREGDEF/M2,M,210,210,F,9,8,7,8,8,8,8\n"
+          "REGDEF/M3,M,210,210,F,5,3,4,19,21,22,41,42\nREGDEF/M4,M,210,210,F,17,98,99\n";
   for (int extra : {0, 1}) {
     CfgRun t;
-    t.cfg("M.CFG", config("", regs + (extra ? "REGDEF/T1,T,210,210,F,0,99\n" : "")));
+    t.cfg("M.CFG", config("", regs + (extra ? "REGDEF/M5,M,210,210,F,0,1,2,30\n" : "")));
     t.machin("MACHIN/M\n");
     if (!extra) {
       EXPECT_EQ(t.read(), -1);
@@ -202,7 +218,7 @@ TEST(Config, MoreThan64RegistersStop) {
       continue;
     }
     EXPECT_EQ(t.read(), kExitFatal);
-    EXPECT_EQ(tail(t.listing(), 1), (std::vector<std::string>{" ### MORE THAN 64 REGISTERS, REGISTER=T1              "}));
+    EXPECT_EQ(tail(t.listing(), 1), (std::vector<std::string>{" ### MORE THAN 64 REGISTERS, REGISTER=M5              "}));
   }
 }
 
@@ -227,15 +243,18 @@ TEST(Config, EndOfFileInsideASection) {
     EXPECT_EQ(t.read(), kExitFatal) << c.text;
     const std::string warn = "%%% WARNING - ATTEMPED READ PAST END OF FILE --  ISN =         0";
     const std::string where = "*** ON CONFIGURATION FILE SECTION " + std::to_string(c.section) + " ***";
+    const char* kSection[] = {"", "ONE", "TWO", "THREE"};
+    const std::string stop = std::string(" ### END OF FILE IN SECTION ") + kSection[c.section] + ": NO EOT LINE";
     std::vector<std::string> lst = t.listing(), sta = t.status();
     if (c.section == 2) {
-      EXPECT_EQ(tail(lst, 1), (std::vector<std::string>{warn})) << c.text;
-      EXPECT_EQ(tail(sta, 2), (std::vector<std::string>{warn, where})) << c.text;
+      EXPECT_EQ(tail(lst, 2), (std::vector<std::string>{warn, stop})) << c.text;
+      EXPECT_EQ(tail(sta, 3), (std::vector<std::string>{warn, where, stop})) << c.text;
     } else {
-      EXPECT_EQ(tail(lst, 2), (std::vector<std::string>{warn, where})) << c.text;
-      EXPECT_EQ(tail(sta, 1), (std::vector<std::string>{warn})) << c.text;
+      EXPECT_EQ(tail(lst, 3), (std::vector<std::string>{warn, where, stop})) << c.text;
+      EXPECT_EQ(tail(sta, 2), (std::vector<std::string>{warn, stop})) << c.text;
     }
-    EXPECT_EQ(tail(t.console(), 3), (std::vector<std::string>{warn, kPause[0], kPause[1]})) << c.text;
+    EXPECT_EQ(tail(t.console(), 5), (std::vector<std::string>{warn, stop, kStopLine, kPause[0], kPause[1]}))
+        << c.text;
     EXPECT_EQ(t.r.ctl.NWARN, 1);
   }
 }

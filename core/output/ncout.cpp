@@ -89,8 +89,9 @@ char edited(char c) { return c == '_' ? ' ' : c == '\'' ? '"' : c; }
 // The letter address up to its first blank.
 std::string_view letterOf(const Reg& g) {
   std::string_view s = g.REGLTR.sv();
-  std::size_t n = s.find(' ');
-  return n == std::string_view::npos ? s : s.substr(0, n);
+  std::size_t n = 0;  // most addresses are one letter: no library search for them
+  while (n < s.size() && s[n] != ' ') ++n;
+  return s.substr(0, n);
 }
 
 // ---------------------------------------------------------------- limits and extremes
@@ -394,19 +395,36 @@ void NCOUT(Run& r, std::string_view text) {
     axisExtremes(r, a, R.r[k].VARNIC);
   }
 
-  // A machine-coordinate, reference-return or set-position code in the
-  // block: its positions are written as they stand, never as increments.
+  // One walk of the table finds its end and the registers marked for this
+  // block (every later step looks at those alone). A machine-coordinate,
+  // reference-return or set-position code in the block: its positions are
+  // written as they stand, never as increments.
+  int marked[kMaxRegs];  // the registers of the table marked for this block, in table order
+  int nmarked = 0;
+  int end = 1;  // the first register past the table
+  for (; end <= kMaxRegs && R.r[end].REGLTR.at(1) != ' '; ++end)
+    if (R.r[end].NCFLAG) marked[nmarked++] = end;
   bool literal = false, outside = false, absoluteOnly = false;
-  for (int k = 1; k <= kMaxRegs; ++k) {
-    const Reg& g = R.r[k];
-    if (g.REGLTR.at(1) == ' ') break;
-    if (!g.NCFLAG || !valueSet(g)) continue;
+  for (int i = 0; i < nmarked; ++i) {
+    const Reg& g = R.r[marked[i]];
+    if (!valueSet(g)) continue;
     if (const OneShot* o = oneShot(r, g)) {
       literal = true;
       outside = outside || o->outside;
       absoluteOnly = absoluteOnly || o->absoluteOnly;
     }
   }
+  // The positioning code may join the block below: then it is marked too.
+  auto positioningMarked = [&]() {
+    const int k = R.idx(RN_G3);
+    if (k <= 0 || k >= end || !R.r[k].NCFLAG) return;
+    int i = nmarked;
+    for (; i > 0 && marked[i - 1] >= k; --i)
+      if (marked[i - 1] == k) return;
+    for (int j = nmarked; j > i; --j) marked[j] = marked[j - 1];
+    marked[i] = k;
+    ++nmarked;
+  };
   // A control reads a block in machine coordinates in absolute mode only:
   // in incremental mode (or with the incremental code waiting) the block
   // carries the absolute code. The next incremental move states the
@@ -414,6 +432,7 @@ void NCOUT(Run& r, std::string_view text) {
   if (absoluteOnly && (r.control.distance == r.gm.GINCRM ||
                        (R.marked(RN_G3) && R.value(RN_G3) == r.gm.GINCRM)))
     positioningWith(r, r.gm.GABSOL);
+  positioningMarked();
 
   // A block that moves an axis while the control stands somewhere no
   // increment of ours counts from (a block in machine coordinates, a
@@ -431,7 +450,10 @@ void NCOUT(Run& r, std::string_view text) {
   // only, whether or not the hole moves the tool.
   const bool levelsBy = r.fl.LINCR && !literal && (R.marked(RN_Z2) || R.marked(RN_R1));
   if (levelsBy) restate = false;
-  if (restate) positioningWith(r, r.gm.GABSOL);
+  if (restate) {
+    positioningWith(r, r.gm.GABSOL);
+    positioningMarked();
+  }
   const bool asIncrements = r.fl.LINCR && !literal && !restate;
 
   // 3. Increments from the position at the start of the statement (in
@@ -475,7 +497,10 @@ void NCOUT(Run& r, std::string_view text) {
     if (g.REGMOD) ROUND(r, v, decimalsOf(g.REGFMT));
     movesBy = g.REGLTR.at(1) != '~' && (!g.REGMOD || v != 0.0);
   }
-  if ((movesBy || levelsBy) && r.control.distance != r.gm.GINCRM) positioningWith(r, r.gm.GINCRM);
+  if ((movesBy || levelsBy) && r.control.distance != r.gm.GINCRM) {
+    positioningWith(r, r.gm.GINCRM);
+    positioningMarked();
+  }
 
   // 5. Modal pass: an unchanged modal word is not repeated. In incremental
   // mode a position word is its move: it is left out only when it does not
@@ -488,18 +513,29 @@ void NCOUT(Run& r, std::string_view text) {
   bool anything = false;
   int visit[kMaxRegs];
   int nvisit = 0;
-  int marked[kMaxRegs];  // the registers of the table marked for this block
-  int nmarked = 0;
   double lastWord[kMaxRegs + 2];  // the last value of each register the block writes
   bool hasLast[kMaxRegs + 2] = {};
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
   const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
-  for (int k = 1; k <= kMaxRegs; ++k) {
+  // The registers the pass looks at, in table order: the marked ones and
+  // the sequence number; with optional skip every register (each N
+  // register puts the skip character).
+  int pass[kMaxRegs + 1];
+  int npass = 0;
+  if (optSkip) {
+    for (int k = 1; k < end; ++k) pass[npass++] = k;
+  } else {
+    const bool seqIn = seq > 0 && seq < end;
+    int i = 0;
+    for (; i < nmarked && (!seqIn || marked[i] < seq); ++i) pass[npass++] = marked[i];
+    if (seqIn && (i == nmarked || marked[i] != seq)) pass[npass++] = seq;
+    for (; i < nmarked; ++i) pass[npass++] = marked[i];
+  }
+  for (int p = 0; p < npass; ++p) {
+    const int k = pass[p];
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
-    if (c0 == ' ') break;
-    if (g.NCFLAG) marked[nmarked++] = k;
     bool take = false;  // the register may write a word
     if (g.NCFLAG && !(tildeOut && c0 == '~') && valueSet(g)) {
       take = true;
@@ -529,6 +565,14 @@ void NCOUT(Run& r, std::string_view text) {
     // register never writes a word.
     if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
+  }
+  // A control reads the sequence number only at the start of a block: it
+  // leads the block wherever its line stands in the table.
+  for (int i = 1; i < nvisit; ++i) {
+    if (visit[i] != seq) continue;
+    for (int j = i; j > 0; --j) visit[j] = visit[j - 1];
+    visit[0] = seq;
+    break;
   }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {

@@ -22,6 +22,9 @@ struct Run;
 // fit the format's field is an error: the word gets asterisks, never a cut
 // number.
 void PUTNC(Run& r, int ip);
+// The same the general way, digit field by digit field, for every value
+// (PUTNC takes it for what its short way leaves).
+void putncPlain(Run& r, int ip);
 // Rounds v in place to n decimals (negative n: tens, hundreds ...), halves
 // away from zero, with the program's nudge (the form every routine of a run
 // uses).
@@ -52,6 +55,14 @@ bool hasRegister(Run& r, RegName n, std::string_view what = {});
 // settings, which are read before its registers: there it is taken (the
 // configuration's registers are checked once they are read).
 bool statementRegister(Run& r, RegName n);
+// The registers the statements need (a tool change its tool number, a
+// spindle start its speed, a peck-drilling cycle its peck ...): which of
+// them the configuration lacks, worked out once its register lines are
+// read; then, for the statement in the record, true when it may be carried
+// out, otherwise reported as hasRegister reports (the first register it
+// lacks) and the caller writes nothing.
+void noteLackedRegisters(Run& r);
+bool neededRegisters(Run& r);
 
 // ---------------------------------------------------------------- blocks
 

@@ -124,6 +124,96 @@ void overflow(Run& r, int ip, double v) {
   putText(r, "**********");
 }
 
+// Zero in a style that has a text of its own for it.
+void putZero(Run& r, const Format& fm) {
+  if (fm.T == 1) {
+    putText(r, r.fl.LDECPT ? "0." : "0");
+  } else if (fm.T == 9) {
+    putText(r, "0.");
+    for (int i = 0; i < fm.d; ++i) put(r, '0');
+  } else {
+    putText(r, kZeroForm[fm.T]);
+  }
+}
+
+// The word of a register straight from the digits of its rounded value,
+// for the values nearly every word holds: a finite number that the integer
+// rounding settles, with at most 7 decimals, whose text fits the work field
+// with its first column free (blank or the sign) and whose integer digits
+// fit a style with leading zeros. Writes what putncPlain writes for it (the
+// same digits, the same value back into the register). False, with nothing
+// written or changed, for any other value: putncPlain takes it, and reports
+// what does not fit.
+bool putncDigits(Run& r, Reg& g, const Format& fm) {
+  const double v = g.VARNIC;
+  const int d = fm.d;
+  if (d > 7 || !std::isfinite(v)) return false;
+  std::uint64_t n;
+  if (!roundedDigits(std::fabs(v), d, n)) return false;
+  // The digits of n, at least one in front of the point: whole part, then d
+  // decimals.
+  // (Two at a time; the buffers have room behind the digits, so that they
+  // are copied a whole group at a time below.)
+  char dig[24 + 16];
+  char* const end = dig + 24;
+  char* s = end;
+  std::uint64_t m = n;
+  while (m >= 100) {
+    s -= 2;
+    std::memcpy(s, &kDigitPairs[2 * (m % 100)], 2);
+    m /= 100;
+  }
+  if (m >= 10) {
+    s -= 2;
+    std::memcpy(s, &kDigitPairs[2 * m], 2);
+  } else {
+    *--s = static_cast<char>('0' + m);
+  }
+  while (end - s < d + 1) *--s = '0';
+  const int wholeLen = static_cast<int>(end - s) - d;
+  if (wholeLen + 1 + d > kField - 1) return false;  // the first column would not be free
+  const bool wholeZero = wholeLen == 1 && s[0] == '0';
+  if (kLeadingZeros[fm.T] && d > 0 && !wholeZero && wholeLen > fm.D) return false;
+
+  // The value as written is the register's value from now on; a value that
+  // rounds to zero is zero, without its sign.
+  const bool neg = std::signbit(v) && n != 0;
+  const double x = static_cast<double>(n) / kTens[d];
+  const double back = neg ? -x : x;
+  g.VARNIC = back;
+  if (n == 0 && fm.T != 0 && fm.T != 6) {
+    putZero(r, fm);
+    return true;
+  }
+  const bool keepZero = r.prog->out.keepZero;
+  const bool dropZero = wholeZero && !keepZero && !(fm.T == 1 && r.fl.LLZERO);
+  const int nInt = dropZero ? 0 : wholeLen;
+  char word[4 * kField];
+  char* o = word;
+  if (neg) *o++ = '-';
+  if (kZeroBeforeFraction[fm.T] && !keepZero && std::fabs(back) < 1.0) *o++ = '0';
+  if (kLeadingZeros[fm.T] && nInt < fm.D) {
+    std::memset(o, '0', static_cast<std::size_t>(fm.D - nInt));
+    o += fm.D - nInt;
+  }
+  std::memcpy(o, s + wholeLen - nInt, 16);  // nInt <= 8 of them kept
+  o += nInt;
+  const char* const dec = s + wholeLen;
+  int shown = d;  // the decimals up to the last significant one
+  while (shown > 0 && dec[shown - 1] == '0') --shown;
+  const bool bare = shown == 0 && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT));
+  if (!bare) {
+    if (kPoint[fm.T]) *o++ = '.';
+    const int count = kAllDecimals[fm.T] ? d : shown;
+    std::memcpy(o, dec, 8);  // count <= 7 of them kept
+    o += count;
+  }
+  putText(r, std::string_view(word, static_cast<std::size_t>(o - word)));
+  if (bare) return true;
+  if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+  return true;
+}
+
 }  // namespace
 
 void ROUND(double& v, int n) { roundBy(v, n, 0.0); }
@@ -140,7 +230,7 @@ void feedRounding(Run& r) {
   if (const int k = r.reg.idx(RN_F1); k > 0) r.is.FEDTOL = splitFormat(r.reg.r[k].REGFMT, r.prog->out.putncDecimals).d;
 }
 
-void PUTNC(Run& r, int ip) {
+void putncPlain(Run& r, int ip) {
   if (ip < 1 || ip > kMaxRegs) return;
   Reg& g = r.reg.r[ip];
   const Format fm = splitFormat(g.REGFMT, r.prog->out.putncDecimals);
@@ -187,14 +277,7 @@ void PUTNC(Run& r, int ip) {
   }
 
   if (back == 0 && fm.T != 0 && fm.T != 6) {
-    if (fm.T == 1) {
-      putText(r, r.fl.LDECPT ? "0." : "0");
-    } else if (fm.T == 9) {
-      putText(r, "0.");
-      for (int i = 0; i < fm.d; ++i) put(r, '0');
-    } else {
-      putText(r, kZeroForm[fm.T]);
-    }
+    putZero(r, fm);
     return;
   }
 
@@ -232,6 +315,12 @@ void PUTNC(Run& r, int ip) {
   putText(r, std::string_view(word, static_cast<std::size_t>(o - word)));
   if (last == p && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT))) return;
   if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+}
+
+void PUTNC(Run& r, int ip) {
+  if (ip < 1 || ip > kMaxRegs) return;
+  Reg& g = r.reg.r[ip];
+  if (!putncDigits(r, g, splitFormat(g.REGFMT, r.prog->out.putncDecimals))) putncPlain(r, ip);
 }
 
 bool CVR2C(double a, Text<16>& b) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/msg.h"
@@ -101,6 +102,14 @@ void defineRegister(Run& r) {
   const RegName name = static_cast<RegName>(found);
   Reg& g = r.reg.r[n];
   g.REGNAM.set(kRegNames[static_cast<std::size_t>(found)]);
+  r.reg.defLine[n] = r.f.cfg.lineNo();
+  // A name given twice leaves the macros and the core each a register of
+  // their own: which word a block carries would be anyone's guess.
+  if (const int first = r.reg.REGIDX[found]; first > 0) {
+    const std::string a = std::to_string(r.reg.defLine[first]), b = std::to_string(r.reg.defLine[n]);
+    report(r, Msg::RegisterDefinedTwice, g.REGNAM.trim(), a, b);
+    configStop(r);
+  }
   r.reg.REGIDX[found] = n;
 
   // Every number the line holds must be one: a word such as 1-2 that reads

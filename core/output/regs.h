@@ -51,6 +51,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "core/kernel/progs.h"
@@ -145,6 +146,13 @@ struct Registers {
   Reg r[kMaxRegs + 2];         // 1-based; r[0] is the sink of undefined names
   int REGIDX[RN_COUNT] = {};   // register number of each name, 0 = not defined
   int nregs = 0;               // REGDEF lines read
+  std::int64_t defLine[kMaxRegs + 2] = {};  // the configuration line of each register's REGDEF
+  // The registers the statements need that the configuration lacks: per
+  // row of the core's table of needs (core/output/needs.cpp), the first it
+  // lacks (RN_COUNT: none), worked out once the register lines are read.
+  static constexpr int kNeedRows = 24;
+  RegName lacks[kNeedRows] = {};
+  bool lacksAny = false;
 
   // Register number of a name (0 when the configuration did not define it).
   int idx(RegName n) const { return REGIDX[n]; }

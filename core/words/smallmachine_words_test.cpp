@@ -116,7 +116,8 @@ TEST(ThreeAxisWords, ClearancePlane) {
       {"CLEARP/5.5", 5.5 * 25.4, true, {}},
       {"CLEARP/OFF", 1, false, {}},
       {"CLEARP/ON", 1, true, {}},
-      {"CLEARP/HIGH", 1, false, {}},  // another word: nothing, no message
+      // another word where the height stands: error 3, nothing changes
+      {"CLEARP/HIGH", 1, false, {"!!! ERROR!  - INVALID COMMAND PARAMETER ====>   HIGH   ISN =     1"}},
       {"CLEARP/ZAXIS,1,2", 1, false, {msg(-5, kTxt5, 1)}},
       {"CLEARP", 1, false, {msg(-5, kTxt5, 1)}},
   };
@@ -186,8 +187,8 @@ TEST(ThreeAxisWords, Origin) {
       {{"ORIGIN/DATUM,1,2"}, {"N1 G92 X1. Y2. "}, {}},
       {{"ORIGIN/DATUM,4"}, {"N1 G92 Z4. "}, {}},
       {{"ORIGIN/DATUM,1,2,3,4"}, {"N1 G92 "}, {}},
-      // No groups: nothing, and nothing reported.
-      {{"ORIGIN/GROUP,1,FIXTUR,1"}, {}, {}},
+      // No groups: nothing, and error 3 for the word.
+      {{"ORIGIN/GROUP,1,FIXTUR,1"}, {}, {"!!! ERROR!  - INVALID COMMAND PARAMETER ====>   GROUP  ISN =     1"}},
       {{"ORIGIN/5"}, {}, {msg(-5, kTxt5, 1)}},
   };
   for (const Case& c : cases) {

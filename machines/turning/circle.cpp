@@ -145,7 +145,10 @@ void PPCIRC(Run& r) {
     return;
   }
   requireAxes(r, {RN_X1, RN_Z1});
-  if (!arcCentreRegisters(r, RN_I1, RN_K1)) return;
+  double R = 0.0;
+  const bool byRadius =
+      r.fl.LCQUAD || radiusWord(r, r.geo.CSTPT, r.geo.CIREND, sweepOf(r, r.geo.CSTPT, r.geo.CIREND), R);
+  if (!arcCentreRegisters(r, RN_I1, RN_K1, byRadius)) return;
   toStart(r);
   feedWords(r);
   r.fl.LRAPID = false;

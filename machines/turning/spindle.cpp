@@ -127,6 +127,8 @@ void PPSPIN(Run& r) {
     if (n >= 3 && w2.starts("MAXRPM") && st.LNUM[3]) {
       r.rs.SPDMAX = atLeastLowest(r, st.PARAM[3]);
       lt.clampPending = true;
+    } else if (n >= 3 && w2.starts("MAXRPM")) {
+      error(r, Msg::NumberExpected, st.ISN);
     }
     return;
   }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -43,7 +44,7 @@ std::string edited(std::string cfg, const Edit& edit) {
 
 struct Posted {
   Result res;
-  std::string nc, listing;
+  std::string nc, listing, status;
   // The NC program's lines but the footer's program size, which counts
   // the characters of the blocks.
   std::vector<std::string> blocks() const {
@@ -58,9 +59,10 @@ Posted post(const std::string& program, const std::string& cfgName, const Edit& 
   Install in;
   writeFile(in.cfg(cfgName), edited(readFile(in.cfg(cfgName)), edit));
   in.put("p.apt", part);
-  Posted p{in.post(program, {"p.apt"}), "", ""};
+  Posted p{in.post(program, {"p.apt"}), "", "", ""};
   if (in.has("p.VRX")) p.nc = in.get("p.VRX");
   if (in.has("p.NCList")) p.listing = in.get("p.NCList");
+  if (in.has("p.NCStat")) p.status = in.get("p.NCStat");
   return p;
 }
 
@@ -110,17 +112,6 @@ std::vector<std::string> withoutNumbers(std::vector<std::string> nc) {
   return nc;
 }
 
-// The lines of a shipped run with the N word after the motion code (the
-// G1 register's G0 to G4), where a table with N1 after G1 puts it.
-std::vector<std::string> numberAfterMotion(std::vector<std::string> nc) {
-  for (std::string& l : nc) {
-    const std::vector<std::string> w = words(l);
-    if (w.size() < 2 || !isWord(w[0], 'N') || !isWord(w[1], 'G') || w[1].size() != 2 || w[1][1] > '4') continue;
-    l = w[1] + " " + w[0] + l.substr(w[0].size() + w[1].size() + 1);
-  }
-  return nc;
-}
-
 // ---------------------------------------------------------------- the sequence number
 
 TEST(ShopConfig, TheSequenceNumberIsTheRegisterNamedN1) {
@@ -138,11 +129,11 @@ TEST(ShopConfig, TheSequenceNumberIsTheRegisterNamedN1) {
     EXPECT_EQ(off.res.exitCode, 0) << off.res.console;
     EXPECT_EQ(off.blocks(), withoutNumbers(shipped));
 
-    // N1 after G1: the number goes into the N word where the table puts
-    // it, never into the G word.
+    // N1 after G1: the number goes into the N word, never into the G
+    // word, and leads the block as the control reads it.
     Posted after = post(program, cfg, {{kN1, ""}, {kG1, kG1 + kN1}}, casePart(program));
     EXPECT_EQ(after.res.exitCode, 0) << after.res.console;
-    EXPECT_EQ(after.blocks(), numberAfterMotion(shipped));
+    EXPECT_EQ(after.blocks(), shipped);
 
     // No N1 line and sequence numbers left on: the configuration says why
     // it cannot be used.
@@ -160,6 +151,36 @@ TEST(ShopConfig, TheSequenceNumberIsTheRegisterNamedN1) {
     EXPECT_TRUE(has(lines(asked.res.console), message(program, true, kCritical, 7))) << asked.res.console;
     EXPECT_TRUE(has(lines(asked.listing), " ### THE CONFIGURATION HAS NO REGISTER N1: SEQNO IS NOT WRITTEN"));
     EXPECT_EQ(asked.blocks(), withoutNumbers(shipped));
+  }
+}
+
+// A shop that lists the sequence number's register after others (after
+// the motion code, after the axes, last of all): every block of each
+// machine's example starts with its N word, as a control reads it, and is
+// the block of the shipped configuration.
+TEST(ShopConfig, TheSequenceNumberLeadsEveryBlockWhereverItsLineStands) {
+  const struct {
+    std::string program, cfg, part, n1, after;
+  } cases[] = {
+      {"Tovrick", "Tovrick.CFG", "tovrick/plate.apt", kN1, kG1},
+      {"Tovrick", "Tovrick.CFG", "tovrick/plate.apt", kN1, "REGDEF/Z1,Z,434,533,T,-9999,9999\n"},
+      {"Tovrick", "Tovrick.CFG", "tovrick/plate.apt", kN1, "REGDEF/M5,M,210,210,F,0,1,2,30\n"},
+      {"Halvetor", "Halvetor.CFG", "halvetor/bracket.apt", kN1, kG1},
+      {"Halvetor", "Halvetor.CFG", "halvetor/bracket.apt", kN1, "REGDEF/C1,C,433,433,T,-9999,9999\n"},
+      {"Drunmere", "Drunmere.CFG", "drunmere/housing.apt", kN1, kG1},
+      {"Drunmere", "Drunmere.CFG", "drunmere/housing.apt", kN1, "REGDEF/M5,M,210,210,F,0,1,2,30\n"},
+      {"Salquin", "Salqui.CFG", "salquin/shaft.apt", "REGDEF/N1,N,120,120,F,1,9999\n",
+       "REGDEF/G1,G,220,220,T,0,1,2,3,4,0,0\n"},
+      {"Salquin", "Salqui.CFG", "salquin/shaft.apt", "REGDEF/N1,N,120,120,F,1,9999\n",
+       "REGDEF/M5,M,220,220,F,0,1,2,30\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " N1 after " + c.after);
+    const std::string part = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/" + c.part);
+    const std::vector<std::string> shipped = post(c.program, c.cfg, {}, part).blocks();
+    Posted moved = post(c.program, c.cfg, {{c.n1, ""}, {c.after, c.after + c.n1}}, part);
+    EXPECT_EQ(moved.res.exitCode, 0) << moved.res.console;
+    EXPECT_EQ(moved.blocks(), shipped);
   }
 }
 
@@ -288,6 +309,415 @@ TEST(ShopConfig, ARegisterAStatementNeedsIsReported) {
   EXPECT_EQ(noPlane.nc.find(" G2 "), std::string::npos) << noPlane.nc;
 }
 
+// ---------------------------------------------------------------- every register a statement needs
+
+// The configuration without the register `name`: its REGDEF line and the
+// items of the sequence macros and user syntax that name it.
+std::string withoutRegister(const std::string& cfg, const std::string& name) {
+  std::string out;
+  bool regsDone = false;
+  bool inRegs = false;
+  const std::regex item("(^|[ \\t])" + name + "\\([^)]*\\) ?");
+  for (const std::string& l : lines(cfg)) {
+    if (l.rfind("REGDEF/" + name + ",", 0) == 0) continue;
+    if (l.rfind("REGDEF/", 0) == 0) inRegs = true;
+    if (inRegs && l.rfind("EOT", 0) == 0) {
+      inRegs = false;
+      regsDone = true;
+      out += l + "\n";
+      continue;
+    }
+    out += (regsDone ? std::regex_replace(l, item, "$1") : l) + "\n";
+  }
+  return out;
+}
+
+// A tool change, the spindle, coolant, a cut with cutter compensation on
+// the left, a dwell and a peck-drilling cycle (inch), on the three mills.
+std::string needsPart(const std::string& machine) {
+  return "PARTNO NEEDS\nMACHIN/" + machine +
+         "\nFROM/0,0,4\nCUTTER/0.5,0\nLOADTL/3,LENGTH,4\nSPINDL/RPM,3000,CLW\nCOOLNT/FLOOD\nRAPID\n"
+         "GOTO/1,1,0.1\nFEDRAT/20,IPM\nGOTO/1,1,-0.25\nCUTCOM/LEFT,2\nGOTO/2,1,-0.25\nGOTO/2,2,-0.25\n"
+         "CUTCOM/OFF\nGOTO/1,2,-0.25\nDWELL/1\nRAPID\nGOTO/1,2,0.5\nRAPID\nGOTO/2,2,0.5\n"
+         "CYCLE/DEEP,STEP,.1,DEPTH,.6,CLEAR,.1,IPM,8\nGOTO/2,2,0\nGOTO/3,2,0\nCYCLE/OFF\nRAPID\nGOTO/3,2,1\n"
+         "END\nFINI\n";
+}
+
+// The turning centre's example with a dwell after its first feed.
+std::string latheNeedsPart() {
+  const std::string shaft = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/salquin/shaft.apt");
+  return replacedOnce(shaft, "FEDRAT/0.008,IPR\n", "FEDRAT/0.008,IPR\nDWELL/1\n");
+}
+
+// A shipped machine, its configuration and the part program its needs
+// are posted with.
+struct NeedsMachine {
+  std::string program, cfg, folder;
+  std::string part() const { return program == "Salquin" ? latheNeedsPart() : needsPart(program); }
+};
+const NeedsMachine kNeedsMachines[] = {{"Tovrick", "Tovrick.CFG", "tovrick"},
+                                       {"Halvetor", "Halvetor.CFG", "halvetor"},
+                                       {"Drunmere", "Drunmere.CFG", "drunmere"},
+                                       {"Salquin", "Salqui.CFG", "salquin"}};
+
+Posted postWithout(const NeedsMachine& m, const std::string& name, const std::string& part) {
+  Install in;
+  writeFile(in.cfg(m.cfg), withoutRegister(readFile(in.cfg(m.cfg)), name));
+  in.put("p.apt", part);
+  Posted p{in.post(m.program, {"p.apt"}), "", "", ""};
+  if (in.has("p.VRX")) p.nc = in.get("p.VRX");
+  if (in.has("p.NCList")) p.listing = in.get("p.NCList");
+  if (in.has("p.NCStat")) p.status = in.get("p.NCStat");
+  return p;
+}
+
+// Each register the part program needs, taken out of the configuration:
+// the statement that needs it is refused with error 38 and the line that
+// names the register and the statement.
+TEST(ShopConfig, AStatementWhoseRegisterTheConfigurationLacksIsRefused) {
+  const struct {
+    std::string reg, statement;
+    unsigned programs;  // 1 Tovrick, 2 Halvetor, 4 Drunmere, 8 Salquin
+  } cases[] = {
+      {"G9", "CYCLE", 15}, {"G0", "CYCLE", 7},   {"M3", "SPINDL", 15}, {"M1", "LOADTL", 7},
+      {"T1", "LOADTL", 7}, {"T1", "TURRET", 8},  {"H1", "LOADTL", 3},  {"G8", "LOADTL", 3},
+      {"G7", "CUTCOM", 7}, {"D1", "CUTCOM", 7},  {"Z2", "CYCLE", 15},  {"R1", "CYCLE", 15},
+      {"Q1", "CYCLE", 7},  {"P1", "DWELL", 15},  {"S1", "SPINDL", 15}, {"M2", "COOLNT", 15},
+      {"T2", "LOADTL", 3},
+  };
+  for (std::size_t i = 0; i < std::size(kNeedsMachines); ++i) {
+    const NeedsMachine& m = kNeedsMachines[i];
+    for (const auto& c : cases) {
+      if ((c.programs & (1u << i)) == 0) continue;
+      SCOPED_TRACE(m.program + " without " + c.reg);
+      Posted p = postWithout(m, c.reg, m.part());
+      EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+      EXPECT_TRUE(has(lines(p.listing),
+                      " ### THE CONFIGURATION HAS NO REGISTER " + c.reg + ": " + c.statement + " IS NOT WRITTEN"))
+          << p.listing;
+      EXPECT_TRUE(has(lines(p.status),
+                      " ### THE CONFIGURATION HAS NO REGISTER " + c.reg + ": " + c.statement + " IS NOT WRITTEN"))
+          << p.status;
+    }
+  }
+  // The table clamps of the 5-axis machines, whose shipped configurations
+  // have no clamp codes.
+  for (const std::string program : {"Halvetor", "Drunmere"}) {
+    SCOPED_TRACE(program);
+    const std::string part = "PARTNO CLAMP\nMACHIN/" + program +
+                             "\nFROM/0,0,4\nLOADTL/1\nCLAMP/ON\nCLAMP/CAXIS,ON\nCLAMP/OFF\nFINI\n";
+    Posted p = post(program, program + ".CFG", {}, part);
+    EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+    const std::vector<std::string> l = lines(p.listing);
+    EXPECT_EQ(std::count(l.begin(), l.end(), " ### THE CONFIGURATION HAS NO REGISTER M0: CLAMP IS NOT WRITTEN"), 3)
+        << p.listing;
+  }
+}
+
+// The words a block needs to be read as the programmed motion: each code
+// with the words that must stand in its block (in the blocks the programs
+// write, a code and its words go out together).
+bool blockLacksAWord(const std::vector<std::string>& w, std::string& why) {
+  auto hasLetter = [&](char c) {
+    return std::any_of(w.begin(), w.end(), [&](const std::string& x) { return isWord(x, c); });
+  };
+  auto hasCode = [&](const std::string& code) { return std::find(w.begin(), w.end(), code) != w.end(); };
+  const struct {
+    std::vector<std::string> codes;
+    std::string letters;
+  } rules[] = {
+      {{"G41", "G42"}, "D"},
+      {{"G43", "G44"}, "H"},
+      {{"G4", "G04"}, "P"},
+      {{"M6", "M06"}, "T"},
+      {{"G73", "G83"}, "ZRQF"},
+      {{"G81", "G82", "G84", "G85", "G86", "G87", "G88", "G89", "G76"}, "ZRF"},
+  };
+  for (const auto& rule : rules)
+    for (const std::string& code : rule.codes)
+      if (hasCode(code))
+        for (char c : rule.letters)
+          if (!hasLetter(c)) {
+            why = code + " without " + c;
+            return true;
+          }
+  return false;
+}
+
+// The motion words of an NC program, in order: positions, centres, radius,
+// peck, dwell, feeds, speeds, tools and offsets.
+std::vector<std::string> motionWords(const std::vector<std::string>& blocks) {
+  std::vector<std::string> out;
+  for (const std::string& b : blocks) {
+    const std::size_t c = b.find('(');
+    for (const std::string& w : words(b.substr(0, c)))
+      if (w.size() > 1 && std::string("XYZIJKRQPFSHD").find(w[0]) != std::string::npos) out.push_back(w);
+  }
+  return out;
+}
+
+// Every register of each shipped configuration taken out, one at a time,
+// with the macro items that name it: every run either reports the missing
+// register, or writes the motion words of the shipped configuration; no
+// block lacks a word its code needs.
+TEST(ShopConfig, EveryRegisterTakenOutIsReportedOrChangesNoMotion) {
+  for (const NeedsMachine& m : kNeedsMachines) {
+    const std::string part = m.part();
+    const Posted shipped = post(m.program, m.cfg, {}, part);
+    ASSERT_EQ(shipped.res.exitCode, 0) << shipped.res.console;
+    const std::vector<std::string> cfg =
+        lines(readFile(std::string(ZEM_SOURCE_DIR) + "/examples/" + m.folder + "/" + m.cfg));
+    for (const std::string& l : cfg) {
+      if (l.rfind("REGDEF/", 0) != 0) continue;
+      const std::string name = l.substr(7, l.find(',') - 7);
+      // The 5-axis machines' rotary axes are not yet asked for by their
+      // moves (fixtures of a table-table mill without them rely on that).
+      if ((m.program == "Halvetor" || m.program == "Drunmere") && (name == "B1" || name == "C1")) continue;
+      // Nor is the work offset's and machine coordinates' code by the tool
+      // change's sequences.
+      if (name == "G10") continue;
+      SCOPED_TRACE(m.program + " without " + name);
+      Posted p = postWithout(m, name, part);
+      const std::string all = p.res.console + p.listing + p.status;
+      const bool reported = all.find("REGISTER " + name + ":") != std::string::npos ||
+                            all.find("IN MACRO: " + name) != std::string::npos;
+      if (!reported) {
+        EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+        EXPECT_EQ(motionWords(p.blocks()), motionWords(shipped.blocks())) << p.nc;
+      }
+      for (const std::string& b : p.blocks()) {
+        std::string why;
+        EXPECT_FALSE(blockLacksAWord(words(b.substr(0, b.find('('))), why)) << why << ": " << b;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- a register given twice
+
+const std::string kConfigStop = " POSTPROCESSOR TERMINATED ON CONFIGURATION ERROR !";
+
+// A register name given by two REGDEF lines: the configuration cannot say
+// which word the macros and the core mean, so the run stops on it, with
+// both lines, before a block is written.
+TEST(ShopConfig, ARegisterGivenTwiceStopsTheRun) {
+  const struct {
+    std::string program, cfg, part, line, twice, message;
+  } cases[] = {
+      {"Tovrick", "Tovrick.CFG", "tovrick/plate.apt", "REGDEF/S1,S,510,510,T,0,99999\n",
+       "REGDEF/S1,S,510,510,T,0,99999\nREGDEF/S1,S,510,510,T,0,99999\n",
+       " ### REGISTER S1 DEFINED TWICE: CONFIGURATION LINES 100 AND 101"},
+      {"Tovrick", "Tovrick.CFG", "tovrick/plate.apt", "REGDEF/X1,X,434,533,T,-9999,9999\n",
+       "REGDEF/X1,XX,434,533,T,-9999,9999\nREGDEF/X1,X,434,533,T,-9999,9999\n",
+       " ### REGISTER X1 DEFINED TWICE: CONFIGURATION LINES 88 AND 89"},
+      {"Tovrick", "Tovrick.CFG", "tovrick/plate.apt", "REGDEF/M5,M,210,210,F,0,1,2,30\n",
+       "REGDEF/M5,M,210,210,F,0,1,2,30\nREGDEF/M5,M,210,210,F,0,1,2,30\n",
+       " ### REGISTER M5 DEFINED TWICE: CONFIGURATION LINES 115 AND 116"},
+      {"Halvetor", "Halvetor.CFG", "halvetor/bracket.apt", "REGDEF/T1,T,210,210,F,0,99\n",
+       "REGDEF/T1,T,210,210,F,0,99\nREGDEF/T1,T,210,210,F,0,99\n",
+       " ### REGISTER T1 DEFINED TWICE: CONFIGURATION LINES 100 AND 101"},
+      {"Drunmere", "Drunmere.CFG", "drunmere/housing.apt", "REGDEF/F1,F,532,531,T,0,99999\n",
+       "REGDEF/F1,F,532,531,T,0,99999\nREGDEF/F1,F,532,531,T,0,99999\n",
+       " ### REGISTER F1 DEFINED TWICE: CONFIGURATION LINES 120 AND 121"},
+      {"Salquin", "Salqui.CFG", "salquin/shaft.apt", "REGDEF/X1,X,414,513,T,-999,999\n",
+       "REGDEF/X1,XX,414,513,T,-999,999\nREGDEF/X1,X,414,513,T,-999,999\n",
+       " ### REGISTER X1 DEFINED TWICE: CONFIGURATION LINES 89 AND 90"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.message);
+    const std::string part = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/" + c.part);
+    Posted p = post(c.program, c.cfg, {{c.line, c.twice}}, part);
+    EXPECT_EQ(p.res.exitCode, 2) << p.res.console;
+    EXPECT_TRUE(inOrder(lines(p.res.console), {c.message, kConfigStop})) << p.res.console;
+    EXPECT_TRUE(has(lines(p.listing), c.message)) << p.listing;
+    EXPECT_TRUE(has(lines(p.status), c.message)) << p.status;
+    EXPECT_EQ(p.nc.find(" X"), std::string::npos) << p.nc;
+  }
+}
+
+// Every register line of each shipped configuration given twice, one at a
+// time: each stops the run with its name and both lines.
+TEST(ShopConfig, EveryRegisterGivenTwiceStopsTheRun) {
+  const struct {
+    std::string program, cfg, folder;
+  } machines[] = {{"Tovrick", "Tovrick.CFG", "tovrick"},
+                  {"Halvetor", "Halvetor.CFG", "halvetor"},
+                  {"Drunmere", "Drunmere.CFG", "drunmere"},
+                  {"Salquin", "Salqui.CFG", "salquin"}};
+  const std::string part = "PARTNO TWICE\nFINI\n";
+  for (const auto& m : machines) {
+    const std::vector<std::string> cfg =
+        lines(readFile(std::string(ZEM_SOURCE_DIR) + "/examples/" + m.folder + "/" + m.cfg));
+    int tried = 0;
+    for (std::size_t i = 0; i < cfg.size(); ++i) {
+      if (cfg[i].rfind("REGDEF/", 0) != 0) continue;
+      ++tried;
+      const std::string name = cfg[i].substr(7, cfg[i].find(',') - 7);
+      SCOPED_TRACE(m.program + " " + name);
+      Posted p = post(m.program, m.cfg, {{cfg[i] + "\n", cfg[i] + "\n" + cfg[i] + "\n"}}, part);
+      EXPECT_EQ(p.res.exitCode, 2) << p.res.console;
+      const std::string message = " ### REGISTER " + name + " DEFINED TWICE: CONFIGURATION LINES " +
+                                  std::to_string(i + 1) + " AND " + std::to_string(i + 2);
+      EXPECT_TRUE(inOrder(lines(p.res.console), {message, kConfigStop})) << p.res.console;
+    }
+    EXPECT_GT(tried, 30);
+  }
+}
+
+// ---------------------------------------------------------------- a configuration cut short
+
+// The shipped configuration cut short: empty, or ending inside its first,
+// second or third section. Every such run ends with the configuration
+// stop: the line that says where the file ended, on the console and in the
+// status file, then the termination line.
+TEST(ShopConfig, AConfigurationCutShortEndsWithTheConfigurationStop) {
+  const struct {
+    std::string program, cfg;
+  } machines[] = {
+      {"Tovrick", "Tovrick.CFG"}, {"Halvetor", "Halvetor.CFG"}, {"Drunmere", "Drunmere.CFG"}, {"Salquin", "Salqui.CFG"}};
+  for (const auto& m : machines) {
+    Install in;
+    const std::string whole = readFile(in.cfg(m.cfg));
+    const std::size_t firstReg = whole.find("\nREGDEF/") + 1;
+    const std::size_t secondEot = whole.find("\nEOT\n", firstReg) + 1;
+    const std::size_t firstEnd = whole.find("\nEND\n", secondEot) + 5;
+    const struct {
+      std::string name, text, stop;
+    } cuts[] = {
+        {"empty", "", " ### END OF FILE IN SECTION ONE: NO EOT LINE"},
+        {"section one", whole.substr(0, whole.find("\nEOT\n") + 1), " ### END OF FILE IN SECTION ONE: NO EOT LINE"},
+        {"section two", whole.substr(0, whole.find("\n", firstReg) + 1), " ### END OF FILE IN SECTION TWO: NO EOT LINE"},
+        {"section two at its end", whole.substr(0, secondEot), " ### END OF FILE IN SECTION TWO: NO EOT LINE"},
+        {"section three", whole.substr(0, firstEnd), " ### END OF FILE IN SECTION THREE: NO EOT LINE"},
+    };
+    for (const auto& c : cuts) {
+      SCOPED_TRACE(m.program + " " + c.name);
+      writeFile(in.cfg(m.cfg), c.text);
+      in.put("p.apt", "PARTNO CUT\nFINI\n");
+      const Result res = in.post(m.program, {"p.apt"});
+      EXPECT_EQ(res.exitCode, 2) << res.console;
+      const std::vector<std::string> con = lines(res.console);
+      EXPECT_TRUE(std::any_of(con.begin(), con.end(), [](const std::string& l) {
+        return l.find("- ATTEMPED READ PAST END OF FILE -- ") != std::string::npos;
+      })) << res.console;
+      EXPECT_TRUE(inOrder(con, {c.stop, kConfigStop})) << res.console;
+      EXPECT_TRUE(has(lines(in.get("p.NCStat")), c.stop)) << in.get("p.NCStat");
+      EXPECT_TRUE(has(lines(in.get("p.NCList")), c.stop)) << in.get("p.NCList");
+    }
+  }
+}
+
+// ---------------------------------------------------------------- words where numbers belong
+
+const struct {
+  std::string program, cfg, part;
+} kExamples[] = {
+    {"Tovrick", "Tovrick.CFG", "tovrick/plate.apt"},
+    {"Halvetor", "Halvetor.CFG", "halvetor/bracket.apt"},
+    {"Drunmere", "Drunmere.CFG", "drunmere/housing.apt"},
+    {"Salquin", "Salqui.CFG", "salquin/shaft.apt"},
+};
+
+// A word where a number belongs (a word of letters, a number written with
+// an exponent, which the reader takes as a word) in a part program: error 3
+// naming it, and the statement is not carried out: the NC program is the
+// one written without it.
+TEST(ShopConfig, AWordWhereANumberBelongsIsAnErrorAndTheStatementIsSkipped) {
+  const struct {
+    std::string statement, message;
+  } cases[] = {
+      {"ORIGIN/ABC,0,0", "- INVALID COMMAND PARAMETER ====>   ABC   "},
+      {"CLEARP/ABC", "- INVALID COMMAND PARAMETER ====>   ABC   "},
+      {"CLEARP/-1E300", "- INVALID COMMAND PARAMETER ====>   -1E300"},
+      {"CLEARP/1E9", "- INVALID COMMAND PARAMETER ====>   1E9   "},
+  };
+  for (const auto& m : kExamples) {
+    const std::string part = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/" + m.part);
+    const Posted shipped = post(m.program, m.cfg, {}, part);
+    ASSERT_EQ(shipped.res.exitCode, 0) << shipped.res.console;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(m.program + " " + c.statement);
+      Posted p = post(m.program, m.cfg, {}, replacedOnce(part, "\nFROM/", "\n" + c.statement + "\nFROM/"));
+      EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+      const std::vector<std::string> con = lines(p.res.console);
+      EXPECT_TRUE(std::any_of(con.begin(), con.end(), [&](const std::string& l) {
+        return l.rfind("!!! ERROR!  " + c.message + " ISN = ", 0) == 0;
+      })) << p.res.console;
+      EXPECT_EQ(p.nc, shipped.nc);
+    }
+  }
+}
+
+// The same in a configuration's setting line: the configuration stop.
+TEST(ShopConfig, AWordWhereANumberBelongsInASettingStopsTheRun) {
+  const struct {
+    std::string line;
+    bool lathe;  // the turning centre reads it among its settings too
+  } settings[] = {{"CLEARP/ABC", true},          {"CLEARP/-1E300", true},       {"CLEARP/1E9", true},
+                  {"FEDRAT/MAXIPM,-1E300", false}, {"SET/LOADPT,0,ABC,4", true}, {"SPINDL/MAXRPM,ABC", true}};
+  for (const auto& m : kExamples) {
+    const std::string part = readFile(std::string(ZEM_SOURCE_DIR) + "/examples/" + m.part);
+    for (const auto& [line, lathe] : settings) {
+      if (m.program == "Salquin" && !lathe) continue;
+      SCOPED_TRACE(m.program + " " + line);
+      Posted p = post(m.program, m.cfg, {{"\nEOT\n", "\n" + line + "\nEOT\n"}}, part);
+      EXPECT_EQ(p.res.exitCode, 2) << p.res.console;
+      const std::string stop = " ### INVALID NUMBER IN CONFIGURATION LINE: " + line;
+      EXPECT_TRUE(inOrder(lines(p.res.console), {stop, kConfigStop})) << p.res.console;
+      EXPECT_TRUE(has(lines(p.status), stop)) << p.status;
+      EXPECT_EQ(p.nc.find(" X"), std::string::npos) << p.nc;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- a control that takes arcs by their radius
+
+// A control that takes arcs by their radius (no I, J, K registers,
+// SET/CIRCLE,FULL,RADIUS): an arc the radius tells is written with R; a
+// whole turn, or a helix of whole turns, cannot be told by a radius and
+// its centre words are missing, so it is refused, and no arc block is
+// written for it.
+TEST(ShopConfig, ARadiusOnlyControlRefusesArcsThatNeedTheirCentre) {
+  const Edit noCentre = {{"REGDEF/I1,I,434,533,F,-9999,9999\n", ""},
+                         {"REGDEF/J1,J,434,533,F,-9999,9999\n", ""},
+                         {"REGDEF/K1,K,434,533,F,-9999,9999\n", ""}};
+  const struct {
+    std::string arc;
+    bool written;
+  } arcs[] = {
+      {"CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/0,10,0\n", true},
+      {"CIRCLE/0,0,0,0,0,1,10,0,0,0,0\nGOTO/-10,0,0\n", true},
+      {"CIRCLE/0,0,0,0,0,-1,10,0,0,0,0\nGOTO/10,0,0\n", false},
+      {"INDIRV/0,1,0\nGOFWD/(CIRCLE/0,0,0,10),ON,2,INTOF,(LINE/0,0,0,10,0,-2)\n", false},
+  };
+  for (const std::string program : {"Tovrick", "Halvetor", "Drunmere"}) {
+    for (const auto& a : arcs) {
+      SCOPED_TRACE(program + " " + a.arc);
+      const std::string part = "PARTNO R\nMACHIN/" + program +
+                               "\nFROM/0,0,4\nLOADTL/1\nSPINDL/RPM,1000\nFEDRAT/10\nGOTO/10,0,0,0,0,1\n"
+                               "SET/CIRCLE,FULL,RADIUS\n" +
+                               a.arc + "GOTO/10,0,1\nFINI\n";
+      Posted p = post(program, program + ".CFG", noCentre, part);
+      std::vector<std::string> arcBlocks;
+      for (const std::string& l : p.blocks()) {
+        const std::vector<std::string> w = words(l);
+        if (std::find(w.begin(), w.end(), "G2") != w.end() || std::find(w.begin(), w.end(), "G3") != w.end())
+          arcBlocks.push_back(l);
+      }
+      if (a.written) {
+        EXPECT_EQ(p.res.exitCode, 0) << p.res.console;
+        ASSERT_EQ(arcBlocks.size(), 1u) << p.nc;
+        EXPECT_NE(arcBlocks[0].find(" R10."), std::string::npos) << p.nc;
+      } else {
+        EXPECT_EQ(p.res.exitCode, 1) << p.res.console;
+        EXPECT_TRUE(has(lines(p.listing), " ### THE CONFIGURATION HAS NO REGISTER I1: CIRCLE IS NOT WRITTEN"))
+            << p.listing;
+        EXPECT_EQ(arcBlocks, std::vector<std::string>{}) << p.nc;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- lengths in their units
 
 // The configuration's lengths are inches, as its travel limits: the three-
@@ -410,7 +840,11 @@ bool isBlock(const std::string& line) {
 // of a register after the one of the word before it.
 bool inTableOrder(const std::string& line, const std::vector<std::string>& table) {
   std::size_t reg = 0;
-  for (const std::string& w : words(line.substr(0, textAt(line)))) {
+  std::vector<std::string> ws = words(line.substr(0, textAt(line)));
+  // The sequence number leads the block wherever its line stands.
+  if (!ws.empty() && isWord(ws[0], 'N')) ws.erase(ws.begin());
+  for (const std::string& w : ws) {
+    if (isWord(w, 'N')) return false;
     while (reg < table.size() && !(w.rfind(table[reg], 0) == 0 &&
                                    w.find_first_not_of("0123456789.-", table[reg].size()) == std::string::npos))
       ++reg;
@@ -422,7 +856,7 @@ bool inTableOrder(const std::string& line, const std::vector<std::string>& table
 
 // Each machine's example posted through its configuration with the
 // register lines shuffled: every block holds the same words with the same
-// values, in the order of the shuffled table.
+// values, in the order of the shuffled table (the sequence number first).
 TEST(ShopConfig, RegisterLinesInAnyOrderWriteTheSameWords) {
   const struct {
     std::string program, cfg, part;
@@ -444,7 +878,7 @@ TEST(ShopConfig, RegisterLinesInAnyOrderWriteTheSameWords) {
       in.put("p.apt", part);
       const Result res = in.post(m.program, {"p.apt"});
       EXPECT_EQ(res.exitCode, 0) << res.console;
-      Posted p{res, in.get("p.VRX"), ""};
+      Posted p{res, in.get("p.VRX"), "", ""};
       const std::vector<std::string> a = shipped.blocks(), b = p.blocks();
       ASSERT_EQ(a.size(), b.size()) << p.nc;
       const std::vector<std::string> table = letters(cfg);
