@@ -395,7 +395,20 @@ constexpr CycleType kCycleTypes[] = {
 // (RTRCTO); a helical one mills a bore of 0.75 or 1 (a pass radius of 0.25
 // or 0.375 with the 0.25 cutter) or a thread. Lengths and feeds in the part
 // program's units.
-void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
+// A change of the output units alone between two holes of a cycle (the
+// cycle's lengths keep their meaning).
+void changeOutputUnits(Program& p, Gen& g) {
+  for (const Units& u : kUnits)
+    if (u.mmIn == g.units->mmIn && u.mmOut != g.units->mmOut) {
+      p.apt += std::string(u.set) + "\n";
+      p.changesUnits = true;
+      g.units = &u;
+      return;
+    }
+}
+
+// `shiftZ`: how far above a part point the machine writes Z, inches.
+void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
   constexpr double kDepths[] = {0.25, 0.5, 1};
   constexpr double kClears[] = {0.1, 0.2};
   constexpr double kCycleFeeds[] = {4, 6, 8};
@@ -430,8 +443,30 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m) {
   p.apt += stmt;
   // A tap's feed is its lead at the spindle speed.
   const double cutFeed = type.tap ? type.value * g.rpm * g.k() : feed * g.k();
+  // The highest the tool has stood since the cycle began (machine Z,
+  // inches): a retract between holes goes up from there.
+  double standZ = g.frame({0, 0, 2})[2] + shiftZ;
   auto holes = [&](int n, const std::string& first, bool toInitial) {
     for (int h = 0; h < n; ++h) {
+      // Between two holes, now and then: a retract, a change of the output
+      // units, a change between absolute and incremental mode; the cycle
+      // goes on at the next hole.
+      if (h > 0 && !type.helical && !expand && d.below(3) == 0) {
+        switch (d.below(3)) {
+          case 0:
+            retract(d, p, g, m, standZ, shiftZ);
+            standZ = std::fmax(standZ, p.wants.back().at[2] + shiftZ);
+            break;
+          case 1:
+            if (m.unitsCode) changeOutputUnits(p, g);
+            break;
+          default:
+            if (!m.incremental) break;
+            p.apt += g.incr ? "MODE/ABSOL\n" : "MODE/INCR\n";
+            g.incr = !g.incr;
+            break;
+        }
+      }
       P3 at;
       do at = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
       while (at[0] == g.at[0] && at[1] == g.at[1]);
@@ -594,7 +629,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
       case 11:
         // A rapid point just before a cycle is the three-axis machine's
         // retract point, left out by design.
-        if (!g.afterRapid) cycle(d, p, g, m);
+        if (!g.afterRapid) cycle(d, p, g, m, shiftZ);
         break;
       case 12:
       case 13: {
@@ -745,11 +780,16 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       // The return level: where the first move up after the tool was last
       // at the bottom takes it (a move after that at the hole's place may
       // be the next cycle's: the control takes the tool to the next R
-      // plane first).
+      // plane first). A retract right after the hole goes up from the
+      // return level: once the tool is back there from the bottom (a chip
+      // break's short lift is not), the moves at the hole's place are the
+      // retract's.
       double leave = 0;
-      bool leaving = false;
+      bool leaving = false, left = false;
+      const bool retractNext = w + 1 < wants.size() && wants[w + 1].kind == Want::Retract;
       while (i < path.size()) {
         const PathMove& mv = path[i];
+        if (left && retractNext) break;
         if (!over) {
           if (mv.call != "STRAIGHT_TRAVERSE") return where + "the hole approached by " + mv.call + " to " + show(mv.to);
           over = atHole(mv.to);
@@ -778,6 +818,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           } else if (leaving && mv.to[2] > mv.from[2] + tol) {
             leave = mv.to[2];
             leaving = false;
+            left = leave >= rplane - tol;
           }
           cur = mv.to;
         }
