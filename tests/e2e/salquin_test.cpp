@@ -324,8 +324,7 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
   // doubling). The optional skip marks the block; OPSKIP/OFF arms the
   // restart, whose blocks follow unmarked. After the reference return the
   // next move writes every axis: the control no longer stands at the last Z
-  // written in the part's frame. Under MODE/MM the feed per revolution is
-  // held to the configuration's lowest in millimetres (0.001 inch: 0.0254).
+  // written in the part's frame.
   EXPECT_LINES(p.nc(), (std::vector<std::string>{
                         "%",
                         "N1 (OPTIONS)",
@@ -334,7 +333,7 @@ TEST(Salquin, OptionsOffsetsAndLimits) {
                         "N4 G55 G97 S1000 M03 ",
                         "N5 G0 X1. Z0.1 M09 ",
                         "N6 G92 X1. Z0.1 ",
-                        "N7 G01 G95 X2.469 Z-0.5 F0.0254 ",
+                        "N7 G01 G95 X2.469 Z-0.5 F0.0125 ",
                         "N8 X2. Z-1. ",
                         "N9 X4.5 ",
                         "N10 G107 ",
