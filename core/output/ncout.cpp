@@ -402,8 +402,10 @@ void NCOUT(Run& r, std::string_view text) {
   int marked[kMaxRegs];  // the registers of the table marked for this block, in table order
   int nmarked = 0;
   int end = 1;  // the first register past the table
-  for (; end <= kMaxRegs && R.r[end].REGLTR.at(1) != ' '; ++end)
-    if (R.r[end].NCFLAG) marked[nmarked++] = end;
+  for (; end <= kMaxRegs && R.r[end].REGLTR.at(1) != ' '; ++end) {
+    marked[nmarked] = end;  // kept when marked: no branch on the marks
+    nmarked += R.r[end].NCFLAG;
+  }
   bool literal = false, outside = false, absoluteOnly = false;
   for (int i = 0; i < nmarked; ++i) {
     const Reg& g = R.r[marked[i]];
