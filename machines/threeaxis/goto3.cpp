@@ -162,8 +162,8 @@ void restart(Run& r, MoveOut& m) {
   restartRecheck(r, m);
   // The next feed move sets its feed and writes it: F1 holds a number no
   // feed is given as, and its last word counts as another one.
-  r.reg.asWritten(RN_F1, kRestartLast);
-  r.reg.preset(RN_F1, kRestartFeed);
+  feedHeldAs(r, kRestartLast);
+  feedPreset(r, kRestartFeed);
 }
 
 // ---------------------------------------------------------------- cycle points
@@ -197,7 +197,7 @@ bool macroCall(Run& r, const MoveOut& m) {
     if (!fieldFits(r, values[i].v, kCvr2cField, what, "ITS WORD: THE HOLE IS NOT DRILLED")) return false;
   }
 
-  r.reg.preset(RN_F1, c.CYFEED);
+  feedPreset(r, c.CYFEED);
   r.reg.unmark(RN_Z1);
   Params& st = r.st;
   st.WORD[1].set("CALL");
@@ -263,7 +263,7 @@ bool feedMove(Run& r, MoveOut& m, double feed) {
   if (scale != 1.0) {
     // A plunge along Z alone first gets its scaled feed in a block of its own.
     if (m.chgZ && !m.zUp && !m.chgX && !m.chgY && scale * feed != r.reg.value(RN_F1)) {
-      r.reg.set(RN_F1, scale * feed);
+      feedStated(r, scale * feed);
       NCOUT(r, "_");
     }
     m.chgX = m.chgY = m.chgZ = true;
@@ -284,7 +284,7 @@ bool feedMove(Run& r, MoveOut& m, double feed) {
   r.reg.set(RN_Z1, m.Z);
   // A control takes no feed over a change of feed mode: the first move
   // after it carries its F word.
-  if (modeWritten) r.reg.forgetLast(RN_F1);
+  if (modeWritten) feedRepeated(r);
   feedWord(r, feed * scale);
   startCompensation(r, m.chgX || m.chgY, rapidRules(r).compensation);
   NCOUT(r);
@@ -302,7 +302,7 @@ bool plainMove(Run& r, MoveOut& m) {
     // A control without a rapid code: the rapid is a linear move at one
     // sixtieth of the largest feed.
     feed = r.rs.FEDMAX * (1.0 / 60.0) / r.rs.FEDSCL;
-    r.fl.LRAPID = false;
+    rapidDropped(r);
   }
   if (!r.fl.LRAPID) return feedMove(r, m, feed);
   rapidBlocks(r, m, rapidRules(r));
@@ -314,8 +314,7 @@ bool plainMove(Run& r, MoveOut& m) {
 void leave(Run& r, bool home) {
   if (r.is.DBGLVL > 1) r.lst("  EXIT PPGOTO");
   r.fl.LHOME = home;
-  r.fl.LRESTR = false;
-  r.fl.LRAPID = false;
+  moveMade(r);
 }
 
 }  // namespace
@@ -347,9 +346,10 @@ void PPGOTO(Run& r) {
     }
     retractMacro(r, r.mac.body[MAC_RETRCT]);
     r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
-    const bool restart = r.fl.LRESTR;
-    leave(r, true);
-    r.fl.LRESTR = restart;
+    // The restart still due stays for the point that follows.
+    if (r.is.DBGLVL > 1) r.lst("  EXIT PPGOTO");
+    r.fl.LHOME = true;
+    rapidDropped(r);
     return;
   }
   // A CUTTER after the last tool change: reported once.
