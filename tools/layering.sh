@@ -9,8 +9,8 @@
 #     it) includes no test helper (tests/...) and no test framework
 #     (gtest, gmock): the product libraries hold product code only, and
 #     test helpers live in tests/support;
-#   - in product code, the motion code and the feed word (registers G1 and
-#     F1) and the pending rapid and restart of the next move are set by
+#   - in product code, the motion code, the feed word and the feed mode
+#     (registers G1, F1 and G5, the feed-mode codes in G3) and the pending rapid and restart of the next move are set by
 #     their owner alone (core/motion/movewords.cpp), the spindle state the
 #     control holds by the record and the block writer alone
 #     (core/output/control.cpp, core/output/ncout.cpp): every other routine
@@ -85,8 +85,9 @@ product() {
 }
 # owner file, what it owns, the pattern of a write of it
 owned=(
-  "core/motion/movewords.cpp|the motion code or the feed word|(\.|->)(set|preset|mark|unmark|withdraw|forgetLast|asWritten)\([[:space:]]*RN_(G1|F1)\b"
-  "core/motion/movewords.cpp|the motion code or the feed word|\b(setCode|change)\([[:space:]]*[A-Za-z_]+,[[:space:]]*RN_(G1|F1)\b"
+  "core/motion/movewords.cpp|the motion code, the feed word or the feed mode|(\.|->)(set|preset|mark|unmark|withdraw|forgetLast|asWritten)\([[:space:]]*RN_(G1|F1|G5)\b"
+  "core/motion/movewords.cpp|the motion code, the feed word or the feed mode|\b(setCode|change|code)\([[:space:]]*[A-Za-z_]+,[[:space:]]*RN_(G1|F1|G5)\b"
+  "core/motion/movewords.cpp|the motion code, the feed word or the feed mode|(\.|->|\b(setCode|change|code)\([[:space:]]*[A-Za-z_]+,[[:space:]]*)(set\()?[[:space:]]*RN_G3,[[:space:]]*(kPerMinute|kInverseTime|r\.gm\.(GINVTM|GFPMIN|GFPREV))\b"
   "core/motion/movewords.cpp|the pending rapid or restart|(\.|->)(LRAPID|LRESTR|restartAfterRetract)[[:space:]]*=[^=]"
   "core/output/control.cpp core/output/ncout.cpp|the spindle state the control holds|(\.|->)(spindleStopped|spindleOffByProgram)[[:space:]]*=[^=]"
 )

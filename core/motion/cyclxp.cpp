@@ -213,8 +213,8 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   // Feed per minute for the feed moves.
   const double mode = r.reg.value(RN_G3);
   if (rules.perMinuteUnless94 ? mode != kPerMinute : mode >= kPerMinute) {
-    code(r, RN_G3, kPerMinute);
-    feedModeWritten(r, kPerMinute);
+    feedModeInstead(r, kPerMinute);
+    NCOUT(r);
     h.feedDue = mode != kPerMinute && r.reg.idx(RN_G3) > 0;
   }
   motionChanged(r, kPlainRapid);

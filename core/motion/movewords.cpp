@@ -153,6 +153,24 @@ void feedHeldAs(Run& r, double f) { r.reg.asWritten(RN_F1, f); }
 
 void feedRepeated(Run& r) { r.reg.forgetLast(RN_F1); }
 
+void feedModeWith(Run& r, double mode) {
+  setCode(r, RN_G3, mode);
+  feedModeWritten(r, mode);
+}
+
+void feedModeInstead(Run& r, double mode) {
+  r.reg.set(RN_G3, mode);
+  feedModeWritten(r, mode);
+}
+
+void feedModeCode(Run& r, double code) { r.reg.set(RN_G5, code); }
+
+void feedModeChanged(Run& r, double code) {
+  if (r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != code) r.reg.set(RN_G5, code);
+}
+
+void feedModeHeldAs(Run& r, double code) { r.reg.asWritten(RN_G5, code); }
+
 void rapidNext(Run& r) { r.fl.LRAPID = true; }
 
 void rapidDropped(Run& r) { r.fl.LRAPID = false; }

@@ -124,6 +124,22 @@ void feedHeldAs(Run& r, double f);
 // writes it, whatever its number.
 void feedRepeated(Run& r);
 
+// The feed-mode code `mode` (kPerMinute, kInverseTime) goes out with the
+// other words of the block being built, in the register that carries it
+// with the positioning codes (a code still waiting there goes out first):
+// the control is in that mode.
+void feedModeWith(Run& r, double mode);
+// The same in place of whatever code the register waits with (the
+// expanded hole's feed moves: the distance mode goes out as the record
+// asks for it).
+void feedModeInstead(Run& r, double mode);
+// The machines whose feed mode has a register of its own (G5): its code
+// stated; stated where the register holds another; held by the control
+// without a block of ours (no code: the next feed move states its own).
+void feedModeCode(Run& r, double code);
+void feedModeChanged(Run& r, double code);
+void feedModeHeldAs(Run& r, double code);
+
 // ---------------------------------------------------------------- the next move
 // What the next motion statement must do besides its move: go at rapid (a
 // RAPID statement, a new tool) and bring the machine back through the

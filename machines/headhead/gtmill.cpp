@@ -173,8 +173,7 @@ double unwind(Run& r, double chosenB, double chosenC, bool up) {
   const Vec3 back{r.reg.value(RN_X1), r.reg.value(RN_Y1), r.reg.value(RN_Z1)};
   const Vec3 exit = toMachine(e);
   motionStated(r, r.gm.GLINR);
-  setCode(r, RN_G3, kPerMinute);
-  feedModeWritten(r, kPerMinute);
+  feedModeWith(r, kPerMinute);
   r.reg.set(RN_X1, exit[0]);
   r.reg.set(RN_Y1, exit[1]);
   r.reg.set(RN_Z1, exit[2]);

@@ -40,7 +40,6 @@ constexpr double kReturnMin = 9.999999747378752E-5;  // an RTRCTO value from her
 constexpr double kRestartFeed = 999999.8125;          // F1 after the restart (999999.8)
 constexpr double kRestartLast = 999999.875;           // its last output value (999999.9)
 constexpr double kVertical = 0.999999;                // k of a tool axis along Z
-constexpr double kFeedPerMinute = 94.0;               // the feed-mode word of every feed move
 
 // clang-format off
 constexpr std::string_view kHelp[] = {
@@ -259,7 +258,7 @@ RapidRules rapidRules(const Run& r) {
 // largest feed of nothing or next to nothing holds every feed there).
 bool feedMove(Run& r, MoveOut& m, double feed) {
   const double scale = r.rs.FEDSCL;
-  if (zeroFeedRefused(r, feed * scale, kFeedPerMinute)) return false;
+  if (zeroFeedRefused(r, feed * scale, kPerMinute)) return false;
   if (scale != 1.0) {
     // A plunge along Z alone first gets its scaled feed in a block of its own.
     if (m.chgZ && !m.zUp && !m.chgX && !m.chgY && scale * feed != r.reg.value(RN_F1)) {
@@ -273,9 +272,9 @@ bool feedMove(Run& r, MoveOut& m, double feed) {
   // another; the test reads the positioning register, as the machine's
   // documentation has it).
   bool modeWritten = false;
-  if (r.reg.value(RN_G3) != kFeedPerMinute) {
-    modeWritten = r.reg.idx(RN_G5) > 0 && r.reg.last(RN_G5) != kFeedPerMinute;
-    r.reg.set(RN_G5, kFeedPerMinute);
+  if (r.reg.value(RN_G3) != kPerMinute) {
+    modeWritten = r.reg.idx(RN_G5) > 0 && r.reg.last(RN_G5) != kPerMinute;
+    feedModeCode(r, kPerMinute);
     NCOUT(r);
   }
   motionCode(r, Motion::Feed);

@@ -68,7 +68,7 @@ void CYCLXP(Run& r, const double& x, const double& z) {
   const double reverse = r.is.ISPDIR < 0 ? kSpindleCw : kSpindleCcw;
 
   // Every feed of the expansion is per minute.
-  if (r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != r.gm.GFPMIN) r.reg.set(RN_G5, r.gm.GFPMIN);
+  feedModeChanged(r, r.gm.GFPMIN);
   to(r, x, z + c.ZCLR, kPlainRapid, 0);
   block(r);
 

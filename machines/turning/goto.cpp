@@ -47,7 +47,7 @@ void keepPosition(Run& r) {
 // carries the per-minute code, and afterwards the F word holds a per-minute
 // value, so the next per-revolution move writes its own.
 void perMinuteFeed(Run& r) {
-  if (r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != r.gm.GFPMIN) r.reg.set(RN_G5, r.gm.GFPMIN);
+  feedModeChanged(r, r.gm.GFPMIN);
 }
 
 // The canned-cycle block of the armed cycle at X, Z.
@@ -158,7 +158,7 @@ void feedWords(Run& r) {
       feedHeldAs(r, feed);
     }
   }
-  if (modeChange) r.reg.set(RN_G5, code);
+  feedModeChanged(r, code);
   r.fl.LFDOUT = false;
 }
 
@@ -212,7 +212,7 @@ void RESTAR(Run& r, const double& x, const double& z) {
   // again with the first feed move.
   feedHeldAs(r, kNoFeed);
   r.reg.asWritten(RN_F2, kNoFeed);
-  r.reg.asWritten(RN_G5, kNoFeed);
+  feedModeHeldAs(r, kNoFeed);
 }
 
 void PPGOTO(Run& r) {
