@@ -310,9 +310,9 @@ bool plainMove(Run& r, MoveOut& m) {
 
 // The end of every call: the tool has left home, the restart and the rapid
 // are consumed.
-void leave(Run& r, bool home) {
+void leave(Run& r) {
   if (r.is.DBGLVL > 1) r.lst("  EXIT PPGOTO");
-  r.fl.LHOME = home;
+  r.fl.LHOME = false;
   moveMade(r);
 }
 
@@ -378,7 +378,7 @@ void PPGOTO(Run& r) {
     if (c.LCYCMV || m.moves) reached = false;  // the move below ends the point
   } else if (!c.LCYCMV && !m.moves) {
     // Nothing moves and no cycle is due: the point is not reached again.
-    leave(r, false);
+    leave(r);
     return;
   } else {
     reached = false;
@@ -392,19 +392,19 @@ void PPGOTO(Run& r) {
       c.LCYCMV = false;
     } else if (c.LCYCMV || r.wd.probe.LPROBE) {
       if (!cyclePoint(r, m)) {
-        leave(r, false);
+        leave(r);
         return;
       }
     } else if (!plainMove(r, m)) {
       // The move is not made: the tool stays where it was.
-      leave(r, false);
+      leave(r);
       return;
     }
   }
 
   // The point is reached.
   pointReached(r, r.geo.CUTPT, r.geo.TLVEC);
-  leave(r, false);
+  leave(r);
 }
 
 }  // namespace zem::threeaxis
