@@ -454,6 +454,12 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
       if (h > 0 && !type.helical && !expand && d.below(3) == 0) {
         switch (d.below(3)) {
           case 0:
+            // (A hole that returns to the initial level leaves the tool
+            // where the machine puts that level: the control's, or on a
+            // machine that writes its holes as moves the clearance plane
+            // above the hole. A height drawn above the R planes may lie
+            // below it.)
+            if (toInitial) break;
             retract(d, p, g, m, standZ, shiftZ);
             standZ = std::fmax(standZ, p.wants.back().at[2] + shiftZ);
             break;
