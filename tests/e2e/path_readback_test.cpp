@@ -129,7 +129,7 @@ const Units kUnits[] = {
 // (the interpreter's moves are read in inches whatever G20 or G21 is in
 // force: a program may change its output units on the way).
 struct Want {
-  enum Kind { Point, Arc, Hole, Bore, Retract } kind = Point;
+  enum Kind { Point, Arc, Hole, Bore, Retract, ToolChange } kind = Point;
   P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top; a retract's height (Z)
   bool rapid = false;
   bool afterRetract = false;  // points: the statement before was a retract
@@ -145,6 +145,7 @@ struct Want {
   double pitch = 0;   // helices with a PITCH: the depth of the first turn (0: not checked)
   std::string apt;    // the statements, for the report
   double feedTol = kFeedTol;  // the F word's last decimal, inches a minute
+  bool anywhere = false;  // tool changes: the machine's retract goes nowhere in particular
 };
 
 // Rounds to the six decimals a generated statement is written with, so that
@@ -194,6 +195,7 @@ struct Gen {
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
   bool afterRetract = false;  // the last statement was a retract
+  bool afterToolChange = false;  // the last statement was a tool change
   // Inches to a part program unit.
   double inches() const { return units->out / units->inch; }
   // Inches to a drawn unit.
@@ -243,6 +245,7 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   g.afterRapid = rapid;
   g.afterCycle = false;
   g.afterRetract = false;
+  g.afterToolChange = false;
 }
 
 // A retract from where the tool stands (`standZ`, the machine's Z, inches,
@@ -268,6 +271,30 @@ void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ, doubl
   g.fresh = true;
   g.afterRapid = false;
   g.afterRetract = true;
+}
+
+// A tool change (the same cutter, a tool of the same length, the spindle
+// and the coolant as before turned on again), most often in incremental
+// mode: the change takes the tool up and away as its sequence does, and the
+// part program goes on with a rapid GOTO, which brings the new tool in.
+void toolChange(Draw& d, Program& p, Gen& g, const Machine& m) {
+  if (m.incremental && !g.incr && d.below(4) != 0) {
+    p.apt += "MODE/INCR\n";
+    g.incr = true;
+  }
+  Want w;
+  w.kind = Want::ToolChange;
+  w.anywhere = m.retractZ == kNoRetract;
+  w.apt = "CUTTER/" + num(g.len(0.25)) + ",0\nLOADTL/" + std::to_string(2 + d.below(8)) + "\nSPINDL/RPM," +
+          std::to_string(static_cast<int>(g.rpm)) + ",CLW\n";
+  if (std::string(m.mill->preamble).find("COOLNT/FLOOD") != std::string::npos) w.apt += "COOLNT/FLOOD\n";
+  p.apt += w.apt;
+  p.wants.push_back(w);
+  g.cutter = 0.125 * g.k();
+  g.fresh = true;
+  g.afterRapid = false;
+  g.afterRetract = true;
+  g.afterToolChange = true;
 }
 
 // An arc from the current point about an axis of the machine (normal 0 X,
@@ -577,8 +604,11 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
   // the ones a program without them has.
   Draw du(seed ^ 0x9e3779b9u);
   constexpr int kStatements = 14;
+  // So are the tool changes.
+  Draw dt(seed ^ 0x85ebca6bu);
   for (int s = 0; s < kStatements; ++s) {
     if (m.unitsCode && du.below(5) == 0) changeUnits(du, p, g);
+    if (dt.below(8) == 0) toolChange(dt, p, g, m);
     const std::size_t what = g.fresh ? 0 : d.below(18);
     switch (what) {
       case 0:
@@ -589,7 +619,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         P3 to;
         do to = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
         while (to == g.at || (away && to[0] == g.at[0] && to[1] == g.at[1]));
-        gotoPoint(p, g, to, what == 1);
+        gotoPoint(p, g, to, what == 1 || g.afterToolChange);
         break;
       }
       case 2: {
@@ -656,7 +686,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         break;
     }
   }
-  gotoPoint(p, g, {g.at[0] + 0.5, g.at[1], 1.5}, false);
+  gotoPoint(p, g, {g.at[0] + 0.5, g.at[1], 1.5}, g.afterToolChange);
   return p;
 }
 
@@ -682,11 +712,27 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       cur = path[i++].to;
       continue;
     }
+    if (want.kind == Want::ToolChange) {
+      // The change's sequence moves at rapid, up (on a machine whose
+      // retract goes nowhere in particular, anywhere); the next point, a
+      // rapid one, is approached from over it.
+      const P3 next = plus(wants.at(w + 1).at, shift);
+      while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" &&
+             (std::fabs(path[i].to[0] - next[0]) > tol || std::fabs(path[i].to[1] - next[1]) > tol)) {
+        if (!want.anywhere && path[i].to[2] < path[i].from[2] - tol)
+          return where + "the tool change goes down, to " + show(path[i].to);
+        cur = path[i++].to;
+      }
+      continue;
+    }
     if (want.kind == Want::Retract) {
-      // Straight up from where the tool stands, to the height named.
+      // Straight up from where the tool stands, to the height named (a tool
+      // change right after it goes on up from there).
       const std::size_t first = i;
+      const bool changeNext = w + 1 < wants.size() && wants[w + 1].kind == Want::ToolChange;
       while (i < path.size() && !path[i].arc() && std::fabs(path[i].to[0] - cur[0]) <= tol &&
-             std::fabs(path[i].to[1] - cur[1]) <= tol && path[i].to[2] >= path[i].from[2] - tol)
+             std::fabs(path[i].to[1] - cur[1]) <= tol && path[i].to[2] >= path[i].from[2] - tol &&
+             !(changeNext && i > first && std::fabs(path[i - 1].to[2] - at[2]) <= tol))
         ++i;
       if (i == first)
         return where + "the tool does not go up; the path goes " +
