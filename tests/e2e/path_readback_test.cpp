@@ -145,6 +145,7 @@ struct Want {
   double pitch = 0;   // helices with a PITCH: the depth of the first turn (0: not checked)
   std::string apt;    // the statements, for the report
   double feedTol = kFeedTol;  // the F word's last decimal, inches a minute
+  bool xy = false;  // points: reached under cutter compensation, in the XY plane
   bool anywhere = false;  // tool changes: the machine's retract goes nowhere in particular
 };
 
@@ -396,6 +397,28 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   g.afterRapid = false;
 }
 
+// Cutter compensation right after an arc outside the XY plane: CUTCOM/LEFT
+// or RIGHT, one or two feed moves in XY, CUTCOM/OFF and a move off the
+// contour. The test tools
+// measure no radius: the control cuts the programmed path, and it must cut
+// it with the XY plane in force (it offsets in the plane in force).
+void compensation(Draw& d, Program& p, Gen& g) {
+  p.apt += d.below(2) ? "CUTCOM/LEFT\n" : "CUTCOM/RIGHT\n";
+  for (int n = 1 + static_cast<int>(d.below(2)); n > 0; --n) {
+    P3 to;
+    do to = {d.pick(kGrid), d.pick(kGrid), g.at[2]};
+    while (to[0] == g.at[0] || to[1] == g.at[1]);
+    gotoPoint(p, g, to, false);
+    p.wants.back().xy = true;
+  }
+  p.apt += "CUTCOM/OFF\n";
+  // The move off the contour, which cancels it on the control.
+  P3 to;
+  do to = {d.pick(kGrid), d.pick(kGrid), g.at[2]};
+  while (to[0] == g.at[0] || to[1] == g.at[1]);
+  gotoPoint(p, g, to, false);
+}
+
 // The types a generated cycle is drawn from: the word after the type word
 // that it needs with its value (a length or not), its dwell, whether it
 // taps (its feed the lead at the spindle speed) or mills a helix.
@@ -633,6 +656,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
         const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
         arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
+        if (normal != 2 && dt.below(2) == 0) compensation(dt, p, g);
         if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ, shiftZ);
         break;
       }
@@ -769,6 +793,8 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           return where + "a feed point reached by " + std::to_string(i - first + 1) + " moves, one a " + mv.call;
         if (!want.rapid && std::fabs(mv.feed - want.feed) > want.feedTol)
           return where + "feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
+        if (want.xy && mv.normal != 2)
+          return where + "a compensated move with the plane about axis " + std::to_string(mv.normal) + " in force";
         for (int a = 0; a < 3; ++a)
           if (std::fabs(mv.to[a] - cur[a]) > tol && std::fabs(mv.to[a] - at[a]) > tol)
             return where + "a rapid leg off the move's corners, to " + show(mv.to);
