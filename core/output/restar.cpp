@@ -7,6 +7,7 @@
 
 #include "core/kernel/run.h"
 #include "core/output/output.h"
+#include "core/output/restartrules.h"
 
 namespace zem {
 
