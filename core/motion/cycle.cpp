@@ -555,7 +555,7 @@ void rearm(Run& r, bool quiet) {
 // A cancel leaves the control without a motion mode: the next move must
 // state its own, so the motion register counts as last written with the
 // cancel code.
-void noMotionMode(Run& r) { r.reg.asWritten(RN_G1, r.gm.GCYOFF); }
+void noMotionMode(Run& r) { motionHeldAs(r, r.gm.GCYOFF); }
 
 // The cancel block through line 4 of the CYCLE macro.
 void cancelBlock(Run& r) {
@@ -768,7 +768,7 @@ void cannedPoint(Run& r) {
   r.reg.unmark(RN_Z1);
   r.reg.preset(RN_G9, c.CYCCOD);
   if (stays) r.reg.preset(RN_G0, c.CYRETN);
-  r.reg.preset(RN_F1, c.CYFEED);
+  feedPreset(r, c.CYFEED);
   if (c.CYDWEL > 0.0) r.reg.set(RN_P1, c.CYDWEL);
   int line = 1;
   if (c.CYCTYP.starts("DEEP") || c.CYCTYP.starts("BRKCHP")) {
@@ -789,7 +789,7 @@ void cannedPoint(Run& r) {
     return;
   }
   r.fl.LCYEXP = false;
-  r.reg.preset(RN_G1, c.CYCCOD);
+  motionPreset(r, c.CYCCOD);
   c.LCYCON = true;
   pointEnd(r);
 }
@@ -865,7 +865,7 @@ void leg(Run& r, RegName axis, double v, double feed) {
     motionCode(r, Motion::Rapid);
   } else {
     motionCode(r, Motion::Feed);
-    r.reg.set(RN_F1, feed);
+    feedStated(r, feed);
   }
   r.reg.set(axis, v);
   NCOUT(r);
@@ -883,13 +883,13 @@ void toPass(Run& r, double xc, double radius) {
   r.reg.set(RN_X1, xc + radius);
   // Marked always: the modal rule leaves it out when the control has it
   // already; the value the register holds may never have been written.
-  r.reg.set(RN_F1, r.cyc.CYFEED);
+  feedStated(r, r.cyc.CYFEED);
   NCOUT(r);
 }
 
 void helicalDone(Run& r, double code) {
   r.fl.LCYEXP = true;
-  r.reg.preset(RN_G1, code);
+  motionPreset(r, code);
   r.cyc.LCYCON = true;
 }
 
@@ -921,12 +921,12 @@ void millPoint(Run& r) {
     const double radius = h.rad - k * c.HELSTP;
     toPass(r, h.xc, radius);
     for (int i = 1; i <= h.turns; ++i) {
-      r.reg.set(RN_G1, h.arc);
+      motionStated(r, h.arc);
       holeCircle(r, h.xc, h.yc, radius);
       r.reg.set(RN_Z1, zclear - i * h.pitch);
       NCOUT(r);
     }
-    r.reg.set(RN_G1, h.arc);
+    motionStated(r, h.arc);
     holeCircle(r, h.xc, h.yc, radius);
     NCOUT(r);
     leaveHole(r, h.xc, zclear);
@@ -947,12 +947,12 @@ void threadPoint(Run& r) {
   const double zclear = h.zp + c.ZCLR;
   rapidAbove(r, zclear);
   const double bottom = h.zp - c.ZDPTH;
-  r.reg.set(RN_G1, r.gm.GRAPID);
+  motionStated(r, r.gm.GRAPID);
   r.reg.set(RN_Z1, bottom + h.turns * h.pitch);
   NCOUT(r);
   toPass(r, h.xc, h.rad);
   for (int i = h.turns - 1; i >= 0; --i) {
-    r.reg.set(RN_G1, h.arc);
+    motionStated(r, h.arc);
     holeCircle(r, h.xc, h.yc, h.rad);
     r.reg.set(RN_Z1, bottom + i * h.pitch);
     NCOUT(r);
@@ -974,7 +974,7 @@ void firstPoint(Run& r) {
   } else if (code == kThreadCode) {
     threadPoint(r);
   } else {
-    r.reg.preset(RN_G1, code);
+    motionPreset(r, code);
     r.cyc.LCYCON = true;
   }
 }

@@ -41,7 +41,7 @@ void modal(Run& r, bool on) {
 // A full circle about the hole's centre (x, y) from the pass's start,
 // radius o.
 void circle(Run& r, double arc, double x, double y, double o) {
-  r.reg.set(RN_G1, arc);
+  motionStated(r, arc);
   holeCircle(r, x, y, o);
 }
 
@@ -51,13 +51,13 @@ void circle(Run& r, double arc, double x, double y, double o) {
 void leg(Run& r, double feed) {
   const bool rapid = feedShowsZero(r, feed);
   motionCode(r, rapid ? Motion::Rapid : Motion::Feed);
-  if (!rapid) r.reg.set(RN_F1, feed);
+  if (!rapid) feedStated(r, feed);
 }
 
 // The feed of the cycle, marked always: the modal rule leaves it out when
 // the control has it already (the value the register holds may never have
 // been written).
-void cycleFeed(Run& r) { r.reg.set(RN_F1, r.cyc.CYFEED); }
+void cycleFeed(Run& r) { feedStated(r, r.cyc.CYFEED); }
 
 // The hole cannot be milled (error 41): nothing is written, not even the
 // move to the hole (the motion code left from the last block could be an
@@ -110,7 +110,7 @@ void millPoint(Run& r) {
   }
   for (int k = static_cast<int>(passes) - 1; k >= 0; --k) {
     const double o = o0 - k * c.HELSTP;
-    r.reg.set(RN_G1, r.gm.GLINR);
+    motionStated(r, r.gm.GLINR);
     r.reg.set(RN_X1, x + o);
     cycleFeed(r);
     NCOUT(r, "  (FEED MILL TO RADIAL DEPTH)");
@@ -146,7 +146,7 @@ void threadPoint(Run& r) {
   const double zclear = z + c.ZCLR;
   r.reg.unmark(RN_Z1);
   for (int k = static_cast<int>(passes) - 1; k >= 0; --k) {
-    r.reg.set(RN_G1, r.gm.GRAPID);
+    motionStated(r, r.gm.GRAPID);
     r.reg.mark(RN_X1);
     r.reg.mark(RN_Y1);
     r.reg.set(RN_Z1, zclear);
@@ -155,7 +155,7 @@ void threadPoint(Run& r) {
     r.reg.set(RN_Z1, bottom);
     NCOUT(r);
     const double o = o0 - k * c.HELSTP;
-    r.reg.set(RN_G1, r.gm.GLINR);
+    motionStated(r, r.gm.GLINR);
     r.reg.set(RN_X1, x + o);
     cycleFeed(r);
     NCOUT(r, "  (FEED THREAD MILL INT0 THREAD)");
@@ -164,12 +164,12 @@ void threadPoint(Run& r) {
       r.reg.set(RN_Z1, bottom + i * c.CYHPIT);
       NCOUT(r);
     }
-    r.reg.set(RN_G1, r.gm.GRAPID);
+    motionStated(r, r.gm.GRAPID);
     r.reg.set(RN_X1, x);
     NCOUT(r);
   }
   r.reg.set(RN_Z1, zclear);
-  if (!feedShowsZero(r, r.rs.FEDMAX)) r.reg.set(RN_F1, r.rs.FEDMAX);
+  if (!feedShowsZero(r, r.rs.FEDMAX)) feedStated(r, r.rs.FEDMAX);
   NCOUT(r, "  (RETRACT THREAD MILL TO CLEAR Z)");
 }
 
@@ -184,7 +184,7 @@ void HELIX(Run& r) {
   // Drilling cycles that follow are expanded into moves too, until the
   // switch is turned off; the next ordinary move writes its own motion code.
   r.fl.LCYEXP = true;
-  r.reg.preset(RN_G1, r.cyc.CYCCOD);
+  motionPreset(r, r.cyc.CYCCOD);
   r.cyc.LCYCON = true;
   modal(r, true);
 }
