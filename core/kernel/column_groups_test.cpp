@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kernel/constants.h"
+#include "core/kernel/ctrlchar.h"
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
