@@ -65,7 +65,6 @@ constexpr Program kThreeAxisMill = from(Program{}, [](Program& p) {
   p.words.tool.setool = false;
   p.words.retract = RetractForm::ClearancePlane;
   p.routines.PPGOTO = threeaxis::PPGOTO;
-  p.routines.HELIX = threeaxis::HELIX;
 });
 
 // The 2-axis turning centre: X (a diameter) and Z, a turret, feeds per
@@ -216,6 +215,18 @@ constexpr Program kPrograms[] = {
     p.cycle.modalResetGIJ = true;
     p.cycle.threadTurnsWhole = true;
     p.cycle.positionFeed = PositionFeed::Fedmax;
+    p.cycle.helix.thread = ThreadPath::Up;
+    p.cycle.helix.passFit = PassFit::SmallerStep;
+    p.cycle.helix.refusal = HelixRefusal::SkipPoint;
+    p.cycle.helix.approachAsProgrammed = true;
+    p.cycle.helix.descentFromLevel = true;
+    p.cycle.helix.topRequired = false;
+    p.cycle.helix.millAbove = "  (POSITION MILL TO CENTER AT CLEARANCE)";
+    p.cycle.helix.millOut = "  (FEED MILL TO RADIAL DEPTH)";
+    p.cycle.helix.millRetract = "(RETRACT MILL FROM HOLE)";
+    p.cycle.helix.threadAbove = "  (POSITION THREAD MILL TO CENTER AT CLEARANCE)";
+    p.cycle.helix.threadOut = "  (FEED THREAD MILL INT0 THREAD)";
+    p.cycle.helix.threadRetract = "  (RETRACT THREAD MILL TO CLEAR Z)";
     p.words.toolRows = 32;
     p.words.tprintLen = 72;
     p.words.spindleLock = true;

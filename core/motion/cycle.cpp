@@ -452,9 +452,19 @@ bool modifier(Run& r, const Key& key, int& k) {
   return true;
 }
 
-// Turns of a THREAD hole: full circles from the first level down to the
-// bottom, one pitch apart.
-double threadTurns(const Cycle& c) { return std::trunc(c.ZDPTH / c.CYHPIT) - 1.0; }
+// Turns of a THREAD hole, full circles one pitch apart, into `n`: from the
+// first level down to the bottom, at least one; or, on a machine that
+// counts the whole pitches of the depth, none allowed, for every radial
+// pass. False when they do not fit in a hole's blocks.
+bool threadFits(const Run& r, double& n) {
+  const Cycle& c = r.cyc;
+  if (r.prog->cycle.threadTurnsWhole) {
+    n = std::trunc(c.ZDPTH / c.CYHPIT);
+    return n >= 0.0 && (n + 5.0) * std::fmax(c.CYNPAS, 1.0) <= kMaxHelixBlocks;
+  }
+  n = std::trunc(c.ZDPTH / c.CYHPIT) - 1.0;
+  return n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
+}
 
 // Values a cycle needs before it can be armed: a peck step to peck with, a
 // pitch and a radial step to mill with, at least one thread turn (on the
@@ -465,16 +475,8 @@ bool cycleValues(Run& r, Type t) {
   // A peck the control would read as Q0 never pecks.
   if (t == T_DEEP || t == T_BRKCHP) ok = c.CYSTEP > 0.0 && !showsZero(r, RN_Q1, c.CYSTEP);
   if (t == T_MILL) ok = c.CYHPIT > 0.0 && c.HELSTP > 0.0 && c.CYNPAS >= 1.0;
-  if (t == T_THREAD) {
-    ok = c.CYHPIT > 0.0;
-    if (ok && r.prog->cycle.threadTurnsWhole) {
-      const double n = std::trunc(c.ZDPTH / c.CYHPIT);
-      ok = n >= 0.0 && (n + 5.0) * std::fmax(c.CYNPAS, 1.0) <= kMaxHelixBlocks;
-    } else if (ok) {
-      const double n = threadTurns(c);
-      ok = n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
-    }
-  }
+  double turns = 0.0;
+  if (t == T_THREAD) ok = c.CYHPIT > 0.0 && threadFits(r, turns);
   if (!ok) error(r, Msg::InvalidValue, r.st.ISN);
   return ok;
 }
@@ -737,12 +739,16 @@ void statement(Run& r) {
 
 // ---------------------------------------------------------------- the points
 
+// The motion code and the centre words modal, or written in every block.
+void gijModal(Run& r, bool modal) {
+  for (RegName n : {RN_G1, RN_I1, RN_J1})
+    if (int k = r.reg.idx(n); k > 0) r.reg.r[k].REGMOD = modal;
+}
+
 // The end of every cycle point of a machine that makes the motion code and
 // the centre words modal there, whatever its configuration said.
 void pointEnd(Run& r) {
-  if (!r.prog->cycle.modalResetGIJ) return;
-  for (RegName n : {RN_G1, RN_I1, RN_J1})
-    if (int k = r.reg.idx(n); k > 0) r.reg.r[k].REGMOD = true;
+  if (r.prog->cycle.modalResetGIJ) gijModal(r, true);
 }
 
 // A canned cycle at its first point: the cycle registers and the macro line
@@ -798,32 +804,38 @@ void cannedPoint(Run& r) {
 // pass count that does not fit.
 struct Helix {
   double xc, yc, zp, rad, arc;
-  double pitch;  // pitch used
-  int turns;     // full circles
-  int lastPass;  // index of the outermost radial pass (passes 0..lastPass)
-  bool fewerPasses;  // the passes asked for did not fit the radius
+  double zclear;  // the clearance level over the hole
+  double pitch;   // pitch used
+  int turns;      // full circles
+  int lastPass;   // index of the outermost radial pass (passes 0..lastPass)
+  bool overRadius;  // the passes asked for reach the hole's radius
 };
 
 bool planHelix(Run& r, bool mill, Helix& h) {
   const Cycle& c = r.cyc;
+  const HelixRules& rules = r.prog->cycle.helix;
   h.xc = r.reg.value(RN_X1);
   h.yc = r.reg.value(RN_Y1);
   h.zp = r.reg.value(RN_Z1);
   h.rad = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
   h.arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
-  h.fewerPasses = false;
-  bool ok = c.CYHPIT > 0.0 && h.rad > 0.0 && c.CYZTOP > kUnset && h.zp > kUnset && h.xc > kUnset;
+  // A thread cut upwards turns the other way round: the same hand.
+  if (!mill && rules.thread == ThreadPath::Up) h.arc = c.CYHDIR > kClockwise ? r.gm.GCIRCC : r.gm.GCIRCW;
+  h.zclear = h.zp + c.ZCLR;
+  h.overRadius = false;
+  bool ok = c.CYHPIT > 0.0 && h.rad > 0.0 && (c.CYZTOP > kUnset || !rules.topRequired) && h.zp > kUnset &&
+            h.xc > kUnset;
   double blocks = 0.0;
   if (ok && mill) {
     // From the clearance height over the hole, where the tool stands when
     // the helix begins, down to the depth.
-    const double descent = c.ZCLR + c.ZDPTH;
+    const double descent = rules.descentFromLevel ? (h.zclear - h.zp) + c.ZDPTH : c.ZCLR + c.ZDPTH;
     const double n = std::trunc(descent / c.CYHPIT) + 1.0;
     double np = c.CYNPAS;
     ok = c.HELSTP > 0.0 && np >= 1.0 && n >= 1.0 && n <= kMaxHelixBlocks;
     if (ok && np * c.HELSTP >= h.rad) {
-      h.fewerPasses = true;
-      np = std::trunc(h.rad / c.HELSTP) + 1.0;
+      h.overRadius = true;
+      if (rules.passFit == PassFit::FewerPasses) np = std::trunc(h.rad / c.HELSTP) + 1.0;
     }
     const double m = std::trunc(np - 1.0);
     blocks = (m + 1.0) * (n + 4.0) + 1.0;
@@ -834,31 +846,42 @@ bool planHelix(Run& r, bool mill, Helix& h) {
       h.lastPass = static_cast<int>(m);
     }
   } else if (ok) {
-    const double n = threadTurns(c);
-    ok = n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
+    double n = 0.0;
+    ok = threadFits(r, n);
     if (ok) {
       h.turns = static_cast<int>(n);
       h.pitch = c.CYHPIT;
-      h.lastPass = 0;
+      // No pass at all where fewer than one is asked for.
+      h.lastPass = static_cast<int>(std::fmax(std::trunc(c.CYNPAS - 1.0), -1.0));
     }
   }
   if (!ok) error(r, Msg::InvalidValue, r.st.ISN);
   return ok;
 }
 
-// Rapid to the clearance level above the hole centre.
-void rapidAbove(Run& r, double zclear) {
+// The motion code of a block of the hole: stated in every block where the
+// machine writes the code of every block of a helical hole, else where the
+// control does not hold it.
+void holeCode(Run& r, Motion m) {
+  if (r.prog->cycle.modalResetGIJ)
+    r.reg.set(RN_G1, m == Motion::Rapid ? r.gm.GRAPID : r.gm.GLINR);
+  else
+    motionCode(r, m);
+}
+
+// Above the hole centre at the clearance level, as a move of kind `m`.
+void moveAbove(Run& r, double zclear, Motion m, std::string_view text) {
   r.reg.unmark(RN_Z1);
-  motionCode(r, Motion::Rapid);
+  motionCode(r, m);
   r.reg.mark(RN_X1);
   r.reg.mark(RN_Y1);
   r.reg.set(RN_Z1, zclear);
-  NCOUT(r);
+  NCOUT(r, text);
 }
 
 // A move out of the cut along one axis at `feed`; at rapid when the feed
 // would be written as zero (no rapid rate set).
-void leg(Run& r, RegName axis, double v, double feed) {
+void leg(Run& r, RegName axis, double v, double feed, std::string_view text = {}) {
   if (feedShowsZero(r, feed)) {
     motionCode(r, Motion::Rapid);
   } else {
@@ -866,35 +889,75 @@ void leg(Run& r, RegName axis, double v, double feed) {
     r.reg.set(RN_F1, feed);
   }
   r.reg.set(axis, v);
-  NCOUT(r);
+  NCOUT(r, text);
 }
 
-// Back to the centre at half the rapid rate, then out of the hole.
-void leaveHole(Run& r, double xc, double zclear) {
-  leg(r, RN_X1, xc, r.rs.RAPRAT * 0.5);
-  leg(r, RN_Z1, zclear, r.rs.RAPRAT);
+// Back to the centre at half the positioning feed, then out of the hole.
+void leaveHole(Run& r, double xc, double zclear, std::string_view text) {
+  const double feed = positionFeed(r);
+  leg(r, RN_X1, xc, feed * 0.5);
+  leg(r, RN_Z1, zclear, feed, text);
 }
 
 // Feed out to the start of a pass at radius `radius` from the centre.
-void toPass(Run& r, double xc, double radius) {
-  motionCode(r, Motion::Feed);
+void toPass(Run& r, double xc, double radius, std::string_view text) {
+  holeCode(r, Motion::Feed);
   r.reg.set(RN_X1, xc + radius);
   // Marked always: the modal rule leaves it out when the control has it
   // already; the value the register holds may never have been written.
   r.reg.set(RN_F1, r.cyc.CYFEED);
+  NCOUT(r, text);
+}
+
+// A full circle of the pass at `radius` about the hole's centre, ending at
+// the level Z holds (or, not set, where it began).
+void holeTurn(Run& r, const Helix& h, double radius) {
+  r.reg.set(RN_G1, h.arc);
+  holeCircle(r, h.xc, h.yc, radius);
   NCOUT(r);
 }
 
-void helicalDone(Run& r, double code) {
+// The turns of a pass, turn i (1..turns) ending at level(i).
+template <class Level>
+void turns(Run& r, const Helix& h, double radius, Level level) {
+  for (int i = 1; i <= h.turns; ++i) {
+    r.reg.set(RN_Z1, level(i));
+    holeTurn(r, h, radius);
+  }
+}
+
+void helicalDone(Run& r) {
   r.fl.LCYEXP = true;
-  r.reg.preset(RN_G1, code);
+  r.reg.preset(RN_G1, r.cyc.CYCCOD);
   r.cyc.LCYCON = true;
 }
 
 // The hole cannot be machined: the tool stays at its level and the point
-// is only reached in X and Y.
+// is reached in X and Y, or nothing is written and the point counts as the
+// cycle's hole.
 void helixRefused(Run& r) {
-  r.reg.withdraw(RN_Z1);
+  if (r.prog->cycle.helix.refusal == HelixRefusal::ReachPoint) {
+    r.reg.withdraw(RN_Z1);
+    return;
+  }
+  for (RegName n : {RN_X1, RN_Y1, RN_Z1}) r.reg.withdraw(n);
+  helicalDone(r);
+}
+
+// Passes times the step reach the hole's radius: the passes that fit, or
+// the step that fits them (kept for the cycle's next holes).
+void passesOverRadius(Run& r, const Helix& h) {
+  Cycle& c = r.cyc;
+  Line l;
+  if (r.prog->cycle.helix.passFit == PassFit::FewerPasses) {
+    warn(r, Msg::StartOffCircle, r.st.ISN);
+    l.A(" HELSTP = ").F(c.HELSTP, 12, 4);
+  } else {
+    r.lst("%%% WARNING: NPASS X STEP > HOLE RADIUS");
+    c.HELSTP = h.rad / c.CYNPAS;
+    l.A(" RECOMPUTED STEP = ").F(c.HELSTP, 9, 4);
+  }
+  r.lst(l);
 }
 
 // Helical hole milling: passes from the innermost radius out, each a helix
@@ -902,62 +965,90 @@ void helixRefused(Run& r) {
 // back to the centre and out.
 void millPoint(Run& r) {
   const Cycle& c = r.cyc;
+  const HelixRules& rules = r.prog->cycle.helix;
   Helix h{};
   if (!planHelix(r, true, h)) {
     helixRefused(r);
     return;
   }
-  const double zclear = h.zp + c.ZCLR;
-  rapidAbove(r, zclear);
-  if (h.fewerPasses) {
-    warn(r, Msg::StartOffCircle, r.st.ISN);
-    Line l;
-    l.A(" HELSTP = ").F(c.HELSTP, 12, 4);
-    r.lst(l);
-  }
+  moveAbove(r, h.zclear, rules.approachAsProgrammed && !r.fl.LRAPID ? Motion::Straight : Motion::Rapid,
+            rules.millAbove);
+  if (h.overRadius) passesOverRadius(r, h);
   for (int k = h.lastPass; k >= 0; --k) {
     const double radius = h.rad - k * c.HELSTP;
-    toPass(r, h.xc, radius);
-    for (int i = 1; i <= h.turns; ++i) {
-      r.reg.set(RN_G1, h.arc);
-      holeCircle(r, h.xc, h.yc, radius);
-      r.reg.set(RN_Z1, zclear - i * h.pitch);
-      NCOUT(r);
-    }
-    r.reg.set(RN_G1, h.arc);
-    holeCircle(r, h.xc, h.yc, radius);
-    NCOUT(r);
-    leaveHole(r, h.xc, zclear);
+    toPass(r, h.xc, radius, rules.millOut);
+    turns(r, h, radius, [&](int i) { return h.zclear - i * h.pitch; });
+    holeTurn(r, h, radius);
+    leaveHole(r, h.xc, h.zclear, k == 0 ? rules.millRetract : std::string_view{});
   }
-  helicalDone(r, kMillCode);
+  helicalDone(r);
 }
 
-// Helical thread milling: down at rapid to the first level, out to the
-// radius, full circles one pitch apart down to the bottom, back and out;
-// the Z of the hole's top goes out with the GOTO's own block.
-void threadPoint(Run& r) {
+// Down the thread: at rapid to the top turn, out to the radius, full circles
+// one pitch apart down to the bottom, back and out; the Z of the hole's top
+// goes out with the GOTO's own block.
+void threadDown(Run& r, const Helix& h) {
   const Cycle& c = r.cyc;
+  const HelixRules& rules = r.prog->cycle.helix;
+  const double bottom = h.zp - c.ZDPTH;
+  moveAbove(r, h.zclear, Motion::Rapid, rules.threadAbove);
+  r.reg.set(RN_G1, r.gm.GRAPID);
+  r.reg.set(RN_Z1, bottom + h.turns * h.pitch);
+  NCOUT(r);
+  toPass(r, h.xc, h.rad, rules.threadOut);
+  turns(r, h, h.rad, [&](int i) { return bottom + (h.turns - i) * h.pitch; });
+  leaveHole(r, h.xc, h.zclear, rules.threadRetract);
+  r.reg.set(RN_Z1, c.CYZTOP);
+}
+
+// Up the thread, pass by pass from the innermost: from the clearance level
+// down the centre to the bottom, out to the radius, full circles one pitch
+// apart upwards, back to the centre at rapid; out of the hole after the
+// last pass.
+void threadUp(Run& r, const Helix& h) {
+  const Cycle& c = r.cyc;
+  const HelixRules& rules = r.prog->cycle.helix;
+  const double bottom = h.zp - c.ZDPTH;
+  const double feed = positionFeed(r);
+  for (int k = h.lastPass; k >= 0; --k) {
+    holeCode(r, Motion::Rapid);
+    r.reg.mark(RN_X1);
+    r.reg.mark(RN_Y1);
+    r.reg.set(RN_Z1, h.zclear);
+    NCOUT(r, rules.threadAbove);
+    leg(r, RN_Z1, bottom, feed * 0.5);
+    const double radius = h.rad - k * c.HELSTP;
+    toPass(r, h.xc, radius, rules.threadOut);
+    turns(r, h, radius, [&](int i) { return bottom + i * h.pitch; });
+    holeCode(r, Motion::Rapid);
+    r.reg.set(RN_X1, h.xc);
+    NCOUT(r);
+  }
+  r.reg.set(RN_Z1, h.zclear);
+  if (!feedShowsZero(r, feed)) r.reg.set(RN_F1, feed);
+  NCOUT(r, rules.threadRetract);
+}
+
+void threadPoint(Run& r) {
   Helix h{};
   if (!planHelix(r, false, h)) {
     helixRefused(r);
     return;
   }
-  const double zclear = h.zp + c.ZCLR;
-  rapidAbove(r, zclear);
-  const double bottom = h.zp - c.ZDPTH;
-  r.reg.set(RN_G1, r.gm.GRAPID);
-  r.reg.set(RN_Z1, bottom + h.turns * h.pitch);
-  NCOUT(r);
-  toPass(r, h.xc, h.rad);
-  for (int i = h.turns - 1; i >= 0; --i) {
-    r.reg.set(RN_G1, h.arc);
-    holeCircle(r, h.xc, h.yc, h.rad);
-    r.reg.set(RN_Z1, bottom + i * h.pitch);
-    NCOUT(r);
-  }
-  leaveHole(r, h.xc, zclear);
-  r.reg.set(RN_Z1, c.CYZTOP);
-  helicalDone(r, kThreadCode);
+  if (r.prog->cycle.helix.thread == ThreadPath::Up)
+    threadUp(r, h);
+  else
+    threadDown(r, h);
+  helicalDone(r);
+}
+
+// A helical hole: on a machine that makes the motion code and the centre
+// words modal at the end of every cycle point, they go out in every block of
+// the hole.
+void helicalPoint(Run& r, void (*point)(Run&)) {
+  if (r.prog->cycle.modalResetGIJ) gijModal(r, false);
+  point(r);
+  pointEnd(r);
 }
 
 void firstPoint(Run& r) {
@@ -965,12 +1056,10 @@ void firstPoint(Run& r) {
   if (code >= kHelicalCycle) cancelOnControl(r);
   if (code < kHelicalCycle) {
     cannedPoint(r);
-  } else if (r.prog->routines.HELIX) {
-    r.prog->routines.HELIX(r);  // the machine's own helical points
   } else if (code == kMillCode) {
-    millPoint(r);
+    helicalPoint(r, millPoint);
   } else if (code == kThreadCode) {
-    threadPoint(r);
+    helicalPoint(r, threadPoint);
   } else {
     r.reg.preset(RN_G1, code);
     r.cyc.LCYCON = true;
