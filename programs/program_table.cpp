@@ -220,7 +220,6 @@ constexpr Program kPrograms[] = {
     p.cycle.helix.refusal = HelixRefusal::SkipPoint;
     p.cycle.helix.approachAsProgrammed = true;
     p.cycle.helix.descentFromLevel = true;
-    p.cycle.helix.topRequired = false;
     p.cycle.helix.millAbove = "  (POSITION MILL TO CENTER AT CLEARANCE)";
     p.cycle.helix.millOut = "  (FEED MILL TO RADIAL DEPTH)";
     p.cycle.helix.millRetract = "(RETRACT MILL FROM HOLE)";

@@ -201,7 +201,6 @@ const Column kColumns[] = {
     COL(cycle.helix.refusal),
     COL(cycle.helix.approachAsProgrammed),
     COL(cycle.helix.descentFromLevel),
-    COL(cycle.helix.topRequired),
     COL(cycle.helix.millAbove),
     COL(cycle.helix.millOut),
     COL(cycle.helix.millRetract),
@@ -395,7 +394,6 @@ cycle.helix.passFit           FewerPasses     FewerPasses     SmallerStep     Fe
 cycle.helix.refusal           ReachPoint      ReachPoint      SkipPoint       ReachPoint
 cycle.helix.approachAsProgrammed no              no              yes             no
 cycle.helix.descentFromLevel  no              no              yes             no
-cycle.helix.topRequired       yes             yes             no              yes
 cycle.helix.millAbove         -               -               "  (POSITION MILL TO CENTER AT CLEARANCE)" -
 cycle.helix.millOut           -               -               "  (FEED MILL TO RADIAL DEPTH)" -
 cycle.helix.millRetract       -               -               "(RETRACT MILL FROM HOLE)" -

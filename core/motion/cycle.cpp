@@ -823,8 +823,7 @@ bool planHelix(Run& r, bool mill, Helix& h) {
   if (!mill && rules.thread == ThreadPath::Up) h.arc = c.CYHDIR > kClockwise ? r.gm.GCIRCC : r.gm.GCIRCW;
   h.zclear = h.zp + c.ZCLR;
   h.overRadius = false;
-  bool ok = c.CYHPIT > 0.0 && h.rad > 0.0 && (c.CYZTOP > kUnset || !rules.topRequired) && h.zp > kUnset &&
-            h.xc > kUnset;
+  bool ok = c.CYHPIT > 0.0 && h.rad > 0.0 && c.CYZTOP > kUnset && h.zp > kUnset && h.xc > kUnset;
   double blocks = 0.0;
   if (ok && mill) {
     // From the clearance height over the hole, where the tool stands when

@@ -170,9 +170,6 @@ struct HelixRules {
   // The MILL helix descends from the clearance level as the point's Z plus
   // the clearance gives it (else by the clearance and depth as programmed).
   bool descentFromLevel = false;
-  // The hole needs the Z the statement found (the level a THREAD hole
-  // returns to); without one it is refused.
-  bool topRequired = true;
   // Comments at the blocks of the hole: the move above the hole, the feed
   // out to a pass, the way out of the hole (empty: none).
   std::string_view millAbove, millOut, millRetract;
