@@ -8,7 +8,14 @@
 #     but not a *_test.cpp beside it nor a tests/, fuzz/ or bench/ folder in
 #     it) includes no test helper (tests/...) and no test framework
 #     (gtest, gmock): the product libraries hold product code only, and
-#     test helpers live in tests/support.
+#     test helpers live in tests/support;
+#   - in product code, the motion code, the feed word and the feed mode
+#     (registers G1, F1 and G5, the feed-mode codes in G3) and the pending rapid and restart of the next move are set by
+#     their owner alone (core/motion/movewords.cpp), the spindle state the
+#     control holds by the record and the block writer alone
+#     (core/output/control.cpp, core/output/ncout.cpp): every other routine
+#     asks them, so nothing else can leave the control in a mode, at a feed
+#     or with a spindle its writer did not mean.
 # Usage: tools/layering.sh [source root]   (default: this repository)
 # Exit status 0 when the rules hold; 1, with the offending lines, when not.
 set -uo pipefail
@@ -62,6 +69,39 @@ for dir in core machines programs converter calculators; do
       while IFS= read -r l; do report "product code includes a test helper or framework: $f:$l"; done <"$hits"
     fi
   done < <(sources "$dir")
+done
+
+# The owners of the move's words and of the control's spindle state.
+product() {
+  local dir
+  for dir in core machines programs converter calculators; do
+    while IFS= read -r -d '' f; do
+      case "$f" in
+        *_test.cpp | */tests/* | */fuzz/* | */bench/*) continue ;;
+      esac
+      printf '%s\0' "$f"
+    done < <(sources "$dir")
+  done
+}
+# owner file, what it owns, the pattern of a write of it
+owned=(
+  "core/motion/movewords.cpp|the motion code, the feed word or the feed mode|(\.|->)(set|preset|mark|unmark|withdraw|forgetLast|asWritten)\([[:space:]]*RN_(G1|F1|G5)\b"
+  "core/motion/movewords.cpp|the motion code, the feed word or the feed mode|\b(setCode|change|code)\([[:space:]]*[A-Za-z_]+,[[:space:]]*RN_(G1|F1|G5)\b"
+  "core/motion/movewords.cpp|the motion code, the feed word or the feed mode|(\.|->|\b(setCode|change|code)\([[:space:]]*[A-Za-z_]+,[[:space:]]*)(set\()?[[:space:]]*RN_G3,[[:space:]]*(kPerMinute|kInverseTime|r\.gm\.(GINVTM|GFPMIN|GFPREV))\b"
+  "core/motion/movewords.cpp|the pending rapid or restart|(\.|->)(LRAPID|LRESTR|restartAfterRetract)[[:space:]]*=[^=]"
+  "core/output/control.cpp core/output/ncout.cpp|the spindle state the control holds|(\.|->)(spindleStopped|spindleOffByProgram)[[:space:]]*=[^=]"
+)
+files=$(mktemp)
+trap 'rm -f "$hits" "$files"' EXIT
+product >"$files"
+for row in "${owned[@]}"; do
+  IFS='|' read -r owners what pattern <<<"$row"
+  [ -s "$files" ] || continue
+  xargs -0 grep -HnE "$pattern" <"$files" >"$hits" 2>/dev/null
+  while IFS= read -r l; do
+    case " $owners " in *" ${l%%:*} "*) continue ;; esac
+    report "sets $what outside its owner ($owners): $l"
+  done <"$hits"
 done
 
 exit $fail

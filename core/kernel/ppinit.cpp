@@ -4,6 +4,7 @@
 #include "core/kernel/program.h"
 #include "core/kernel/run.h"
 #include "core/kernel/state.h"
+#include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
 #include "core/output/control.h"
 
@@ -114,10 +115,8 @@ void PPINIT(Run& r) {
   r.op.NCOUTV = {0, 0, 0, 0, 0, 1};
   r.op.NCOUTA = {};
   controlReset(r);
-  r.op.spindleStopped = false;
   r.op.spindleOffWarned = false;
-  r.op.spindleOffByProgram = false;
-  r.op.restartAfterRetract = false;
+  nothingPending(r);
   g.TRANS = {};
   g.ORIGIN = {};
   r.tl.TRMAT = kIdentity34;

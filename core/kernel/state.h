@@ -170,12 +170,6 @@ struct OutPos {
   std::array<double, 6> NCOUTA{};
   std::array<double, 6> NCOUTB{};
   std::array<double, 6> NCOUTV{};
-  // A machine sequence (a retract, a return home) stopped the spindle the
-  // program has turning, and no spindle word has started it again.
-  bool spindleStopped = false;
-  // A spindle statement stopped the spindle (the turning centre's, which
-  // keeps the direction for SPINDL/ON), and no block has started it since.
-  bool spindleOffByProgram = false;
   // A cut with the spindle stopped (or never started) has been reported
   // since the spindle last stood still: the next one is not, until a
   // spindle word starts it and it stops again.

@@ -908,7 +908,7 @@ void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool pl
     const double v = wholeTurn && r.fl.LINCR && r.op.POSOUT[k] > kUnset ? r.op.POSOUT[k] : machine(r, k, to[k]);
     if (planeAxesAlways || v != r.reg.value(axis)) r.reg.set(axis, v);
   }
-  r.reg.set(RN_G1, ccw(r) ? 3.0 : 2.0);
+  motionStated(r, plainArcCode(ccw(r)));
   const RegName nreg = kAxisRegs[pl.n];
   const double nv = machine(r, pl.n, to[pl.n]);
   if (nv != r.reg.value(nreg)) r.reg.set(nreg, nv);
@@ -924,7 +924,7 @@ void arcBlock(Run& r, const Plane& pl, const Vec3& from, const Vec3& to, bool pl
     }
   }
   feedWord(r, cuttingFeed(r));
-  r.fl.LRAPID = false;
+  rapidDropped(r);
   NCOUT(r);
 }
 

@@ -555,7 +555,7 @@ void rearm(Run& r, bool quiet) {
 // A cancel leaves the control without a motion mode: the next move must
 // state its own, so the motion register counts as last written with the
 // cancel code.
-void noMotionMode(Run& r) { r.reg.asWritten(RN_G1, r.gm.GCYOFF); }
+void noMotionMode(Run& r) { motionHeldAs(r, r.gm.GCYOFF); }
 
 // The cancel block through line 4 of the CYCLE macro.
 void cancelBlock(Run& r) {
@@ -772,7 +772,7 @@ void cannedPoint(Run& r) {
   r.reg.unmark(RN_Z1);
   r.reg.preset(RN_G9, c.CYCCOD);
   if (stays) r.reg.preset(RN_G0, c.CYRETN);
-  r.reg.preset(RN_F1, c.CYFEED);
+  feedPreset(r, c.CYFEED);
   if (c.CYDWEL > 0.0) r.reg.set(RN_P1, c.CYDWEL);
   int line = 1;
   if (c.CYCTYP.starts("DEEP") || c.CYCTYP.starts("BRKCHP")) {
@@ -793,7 +793,7 @@ void cannedPoint(Run& r) {
     return;
   }
   r.fl.LCYEXP = false;
-  r.reg.preset(RN_G1, c.CYCCOD);
+  motionPreset(r, c.CYCCOD);
   c.LCYCON = true;
   pointEnd(r);
 }
@@ -863,7 +863,7 @@ bool planHelix(Run& r, bool mill, Helix& h) {
 // control does not hold it.
 void holeCode(Run& r, Motion m) {
   if (r.prog->cycle.modalResetGIJ)
-    r.reg.set(RN_G1, m == Motion::Rapid ? r.gm.GRAPID : r.gm.GLINR);
+    motionStated(r, m == Motion::Rapid ? r.gm.GRAPID : r.gm.GLINR);
   else
     motionCode(r, m);
 }
@@ -885,7 +885,7 @@ void leg(Run& r, RegName axis, double v, double feed, std::string_view text = {}
     motionCode(r, Motion::Rapid);
   } else {
     motionCode(r, Motion::Feed);
-    r.reg.set(RN_F1, feed);
+    feedStated(r, feed);
   }
   r.reg.set(axis, v);
   NCOUT(r, text);
@@ -904,14 +904,14 @@ void toPass(Run& r, double xc, double radius, std::string_view text) {
   r.reg.set(RN_X1, xc + radius);
   // Marked always: the modal rule leaves it out when the control has it
   // already; the value the register holds may never have been written.
-  r.reg.set(RN_F1, r.cyc.CYFEED);
+  feedStated(r, r.cyc.CYFEED);
   NCOUT(r, text);
 }
 
 // A full circle of the pass at `radius` about the hole's centre, ending at
 // the level Z holds (or, not set, where it began).
 void holeTurn(Run& r, const Helix& h, double radius) {
-  r.reg.set(RN_G1, h.arc);
+  motionStated(r, h.arc);
   holeCircle(r, h.xc, h.yc, radius);
   NCOUT(r);
 }
@@ -927,7 +927,7 @@ void turns(Run& r, const Helix& h, double radius, Level level) {
 
 void helicalDone(Run& r) {
   r.fl.LCYEXP = true;
-  r.reg.preset(RN_G1, r.cyc.CYCCOD);
+  motionPreset(r, r.cyc.CYCCOD);
   r.cyc.LCYCON = true;
 }
 
@@ -991,7 +991,7 @@ void threadDown(Run& r, const Helix& h) {
   const HelixRules& rules = r.prog->cycle.helix;
   const double bottom = h.zp - c.ZDPTH;
   moveAbove(r, h.zclear, Motion::Rapid, rules.threadAbove);
-  r.reg.set(RN_G1, r.gm.GRAPID);
+  motionStated(r, r.gm.GRAPID);
   r.reg.set(RN_Z1, bottom + h.turns * h.pitch);
   NCOUT(r);
   toPass(r, h.xc, h.rad, rules.threadOut);
@@ -1024,7 +1024,7 @@ void threadUp(Run& r, const Helix& h) {
     NCOUT(r);
   }
   r.reg.set(RN_Z1, h.zclear);
-  if (!feedShowsZero(r, feed)) r.reg.set(RN_F1, feed);
+  if (!feedShowsZero(r, feed)) feedStated(r, feed);
   NCOUT(r, rules.threadRetract);
 }
 
@@ -1060,7 +1060,7 @@ void firstPoint(Run& r) {
   } else if (code == kThreadCode) {
     helicalPoint(r, threadPoint);
   } else {
-    r.reg.preset(RN_G1, code);
+    motionPreset(r, code);
     r.cyc.LCYCON = true;
   }
 }

@@ -44,9 +44,8 @@ namespace {
 // single-precision 0.05).
 constexpr double kBackOff = 0.05000000074505806;
 
-// The control's plain codes, not the configured G and M code table.
-constexpr double kRapid = 0.0, kFeed = 1.0;
-constexpr double kDwell = 4.0;
+// The control's plain codes, not the configured G and M code table (the
+// motion and dwell codes: movewords.h).
 constexpr double kSpindleStop = 5.0, kSpindleClockwise = 3.0, kSpindleCounter = 4.0;
 // The return code that sends the tool back to the R level (the number, not
 // the configured code).
@@ -88,14 +87,14 @@ void position(Run& r, const Hole& h, double d) {
 void move(Run& r, Hole& h, double d, double feed, bool always = false) {
   position(r, h, d);
   if (feedShowsZero(r, feed)) {
-    change(r, RN_G1, kRapid);
+    motionChanged(r, kPlainRapid);
   } else {
-    change(r, RN_G1, kFeed);
-    if (h.feedDue) r.reg.forgetLast(RN_F1);
+    motionChanged(r, kPlainLinear);
+    if (h.feedDue) feedRepeated(r);
     if (always || h.feedDue)
-      r.reg.set(RN_F1, feed);
+      feedStated(r, feed);
     else
-      change(r, RN_F1, feed);
+      feedChanged(r, feed);
     h.feedDue = false;
   }
   NCOUT(r);
@@ -213,11 +212,11 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
   // Feed per minute for the feed moves.
   const double mode = r.reg.value(RN_G3);
   if (rules.perMinuteUnless94 ? mode != kPerMinute : mode >= kPerMinute) {
-    code(r, RN_G3, kPerMinute);
-    feedModeWritten(r, kPerMinute);
+    feedModeInstead(r, kPerMinute);
+    NCOUT(r);
     h.feedDue = mode != kPerMinute && r.reg.idx(RN_G3) > 0;
   }
-  if (r.reg.value(RN_G1) != kRapid) r.reg.set(RN_G1, kRapid);
+  motionChanged(r, kPlainRapid);
   if (level < c.ZCLR) level = c.ZCLR;
 
   // Rapid above the hole, with the rotary positions.
@@ -254,8 +253,8 @@ void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary, con
       // The dwell, its code in every dwell block (a P word alone is no
       // dwell); the next move must write its motion code again.
       r.reg.forgetLast(RN_G9);
-      r.reg.set(RN_G9, kDwell);
-      r.reg.preset(RN_G1, kDwell);
+      r.reg.set(RN_G9, kPlainDwell);
+      motionPreset(r, kPlainDwell);
       code(r, RN_P1, c.CYDWEL);
     } else if (c.CYCTYP.starts("REAM") || tap) {
       if (tap) code(r, RN_M3, reverse);

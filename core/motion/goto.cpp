@@ -692,7 +692,7 @@ void GTMILL(Run& r) {
   // Automatic retract before a rapid that turns a table with the tool below
   // the clearance plane.
   if ((m.out.chgB || m.out.chgC) && r.geo.FROMPT[2] < r.rs.CLRPLN && r.fl.LRAPID && r.fl.LRETRC) {
-    if (r.reg.value(RN_G1) != 0.0) r.reg.set(RN_G1, 0.0);
+    motionChanged(r, kPlainRapid);
     r.reg.set(RN_Z1, r.rs.CLRPLN);
     NCOUT(r, "(AUTOMATIC TOOL RETRACT)");
   }
@@ -757,8 +757,7 @@ void GTMILL(Run& r) {
 
   r.rot.ROTC = g.COUT / kRadDeg;
   if (r.is.DBGLVL > 1) r.lst("  EXIT GTMILL");
-  r.fl.LRESTR = false;
-  r.fl.LRAPID = false;
+  moveMade(r);
 }
 
 }  // namespace zem

@@ -24,7 +24,7 @@ void rapidCode(Run& r) { motionCode(r, Motion::Rapid); }
 // The rapid code of the first block of a split rapid.
 void firstRapidCode(Run& r, const RapidRules& rules) {
   if (rules.firstCodeAgainstZero) {
-    if (r.reg.value(RN_G1) != 0.0) r.reg.set(RN_G1, r.gm.GRAPID);
+    rapidUnlessPlain(r);
   } else {
     rapidCode(r);
   }
@@ -69,10 +69,9 @@ double restartHeight(const Run& r, const MoveOut& m, bool cuts) {
 }
 
 void restartRecheck(Run& r, MoveOut& m) {
-  r.fl.LRESTR = false;
-  r.op.restartAfterRetract = false;
+  restartMade(r);
   r.fl.LFDOUT = true;
-  r.reg.forgetLast(RN_F1);
+  feedRepeated(r);
   m.moves = false;
   auto again = [&](unsigned axis, bool& chg, RegName n, double v) {
     if ((m.axes & axis) && v != r.reg.last(n)) {

@@ -22,21 +22,24 @@ constexpr RegName kCodes[] = {RN_G0, RN_G1, RN_G2,  RN_G3,  RN_G4,  RN_G5, RN_G6
 
 // The motion modes in which an axis word alone does not move the tool in a
 // straight line: arcs, threading, the canned cycles and their cancel.
-// (The circle writer's own codes 2 and 3 besides.)
+// (The circle writer's own plain codes besides.)
 constexpr double GmCode::*kNotStraight[] = {
     &GmCode::GCIRCW, &GmCode::GCIRCC, &GmCode::GTHRED, &GmCode::GCYC73, &GmCode::GCYC74,
     &GmCode::GCYC75, &GmCode::GCYC76, &GmCode::GCYOFF, &GmCode::GCYC81, &GmCode::GCYC82,
     &GmCode::GCYC83, &GmCode::GCYC84, &GmCode::GCYC85, &GmCode::GCYC86, &GmCode::GCYC87,
     &GmCode::GCYC88, &GmCode::GCYC89,
 };
-constexpr double kArcCodes[] = {2.0, 3.0};
+
+// The value a tool change leaves in the motion register: -99.999 matches
+// no motion code, so the next move writes its own.
+constexpr double kRearm = static_cast<double>(-99.999f);
 
 // The control, put in the mode `held` by the last motion word, would not
 // move an axis word alone in a straight line.
 bool notStraight(const Run& r, double held) {
   if (held <= kUnset || held == r.gm.GRAPID || held == r.gm.GLINR) return false;
-  for (double c : kArcCodes)
-    if (held == c) return true;
+  for (bool ccw : {false, true})
+    if (held == plainArcCode(ccw)) return true;
   for (auto code : kNotStraight)
     if (held == r.gm.*code) return true;
   return false;
@@ -120,6 +123,85 @@ void feedNumber(Run& r, double f) {
   r.reg.forgetLast(RN_F1);
   r.reg.set(RN_F1, feedAsWritten(r, f));
   r.fl.LFDOUT = false;
+}
+
+void motionStated(Run& r, double code) { r.reg.set(RN_G1, code); }
+
+void motionChanged(Run& r, double code) {
+  if (r.reg.value(RN_G1) != code) r.reg.set(RN_G1, code);
+}
+
+void rapidUnlessPlain(Run& r) {
+  if (r.reg.value(RN_G1) != kPlainRapid) r.reg.set(RN_G1, r.gm.GRAPID);
+}
+
+void motionPreset(Run& r, double code) { r.reg.preset(RN_G1, code); }
+
+void motionHeldAs(Run& r, double code) { r.reg.asWritten(RN_G1, code); }
+
+void motionLeftOut(Run& r) { r.reg.unmark(RN_G1); }
+
+void feedStated(Run& r, double f) { r.reg.set(RN_F1, f); }
+
+void feedChanged(Run& r, double f) {
+  if (r.reg.value(RN_F1) != f) r.reg.set(RN_F1, f);
+}
+
+void feedPreset(Run& r, double f) { r.reg.preset(RN_F1, f); }
+
+void feedHeldAs(Run& r, double f) { r.reg.asWritten(RN_F1, f); }
+
+void feedRepeated(Run& r) { r.reg.forgetLast(RN_F1); }
+
+void feedModeWith(Run& r, double mode) {
+  setCode(r, RN_G3, mode);
+  feedModeWritten(r, mode);
+}
+
+void feedModeInstead(Run& r, double mode) {
+  r.reg.set(RN_G3, mode);
+  feedModeWritten(r, mode);
+}
+
+void feedModeCode(Run& r, double code) { r.reg.set(RN_G5, code); }
+
+void feedModeChanged(Run& r, double code) {
+  if (r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != code) r.reg.set(RN_G5, code);
+}
+
+void feedModeHeldAs(Run& r, double code) { r.reg.asWritten(RN_G5, code); }
+
+void rapidNext(Run& r) { r.fl.LRAPID = true; }
+
+void rapidDropped(Run& r) { r.fl.LRAPID = false; }
+
+void restartNext(Run& r) { r.fl.LRESTR = true; }
+
+void restartAfterSequence(Run& r) {
+  r.fl.LRESTR = true;
+  r.op.restartAfterRetract = true;
+}
+
+void toolChanged(Run& r) {
+  r.fl.LRESTR = true;
+  r.op.restartAfterRetract = false;  // the new tool comes in at its first point
+  r.fl.LRAPID = true;
+  r.reg.preset(RN_G1, kRearm);
+}
+
+void restartMade(Run& r) {
+  r.fl.LRESTR = false;
+  r.op.restartAfterRetract = false;
+}
+
+void moveMade(Run& r) {
+  r.fl.LRESTR = false;
+  r.fl.LRAPID = false;
+}
+
+void nothingPending(Run& r) {
+  moveMade(r);
+  r.op.restartAfterRetract = false;
 }
 
 }  // namespace zem

@@ -84,4 +84,86 @@ void feedWord(Run& r, double f);
 // every block that carries one. The due feed is consumed.
 void feedNumber(Run& r, double f);
 
+// ---------------------------------------------------------------- the registers themselves
+// The writers whose blocks state a motion code or a feed of their own (an
+// arc, a cycle's point, a dwell, a macro's sequence, a restart, the moves
+// of an expanded or helical hole) put it here, and nowhere else.
+
+// The plain codes of an ISO control, which some blocks write as these
+// numbers whatever the configuration's code table holds: rapid, linear,
+// dwell, and the arcs (clockwise 2, counter-clockwise 3).
+inline constexpr double kPlainRapid = 0.0, kPlainLinear = 1.0, kPlainDwell = 4.0;
+constexpr double plainArcCode(bool ccw) { return ccw ? 3.0 : 2.0; }
+// The block carries the motion code `code` (marked; the modal rule leaves
+// it out where the control holds it).
+void motionStated(Run& r, double code);
+// The same, only where the blocks work in another mode (the register's
+// value differs); the control's last word is not asked.
+void motionChanged(Run& r, double code);
+// The configuration's rapid code, where the register holds any value but
+// the plain rapid code.
+void rapidUnlessPlain(Run& r);
+// The code a macro line or a later mark takes into a block: not marked.
+void motionPreset(Run& r, double code);
+// The control holds `code` without a block of ours having written it (a
+// cycle's cancel, a dwell): the next move states its own.
+void motionHeldAs(Run& r, double code);
+// The block being built goes out without its motion code.
+void motionLeftOut(Run& r);
+
+// The block carries the F word f as it stands (marked; the modal rule
+// leaves it out where the control holds it).
+void feedStated(Run& r, double f);
+// The same, only where the register holds another number.
+void feedChanged(Run& r, double f);
+// The feed a macro line or a later mark takes into a block: not marked.
+void feedPreset(Run& r, double f);
+// The control holds the F word f without a block of ours having written it.
+void feedHeldAs(Run& r, double f);
+// The control must be told its feed again: the next block that carries F
+// writes it, whatever its number.
+void feedRepeated(Run& r);
+
+// The feed-mode code `mode` (kPerMinute, kInverseTime) goes out with the
+// other words of the block being built, in the register that carries it
+// with the positioning codes (a code still waiting there goes out first):
+// the control is in that mode.
+void feedModeWith(Run& r, double mode);
+// The same in place of whatever code the register waits with (the
+// expanded hole's feed moves: the distance mode goes out as the record
+// asks for it).
+void feedModeInstead(Run& r, double mode);
+// The machines whose feed mode has a register of its own (G5): its code
+// stated; stated where the register holds another; held by the control
+// without a block of ours (no code: the next feed move states its own).
+void feedModeCode(Run& r, double code);
+void feedModeChanged(Run& r, double code);
+void feedModeHeldAs(Run& r, double code);
+
+// ---------------------------------------------------------------- the next move
+// What the next motion statement must do besides its move: go at rapid (a
+// RAPID statement, a new tool) and bring the machine back through the
+// restart block (a tool change, a RESTAR statement, a sequence that stopped
+// the spindle). Set and consumed here only.
+
+// RAPID: the next move goes at rapid.
+void rapidNext(Run& r);
+// A feed, an arc or a move made at rapid: no rapid is pending.
+void rapidDropped(Run& r);
+// The next move writes the restart block.
+void restartNext(Run& r);
+// The next move writes the restart block after a retract or home sequence
+// that stopped what the control held: a move that cuts comes down at its
+// feed from where the tool stands.
+void restartAfterSequence(Run& r);
+// A new tool is in the spindle: the next move comes in at rapid through
+// the restart, at its first point, and states its motion code.
+void toolChanged(Run& r);
+// The restart block has been written.
+void restartMade(Run& r);
+// The motion statement is done: the pending rapid and restart are consumed.
+void moveMade(Run& r);
+// The start of a run: nothing pending.
+void nothingPending(Run& r);
+
 }  // namespace zem

@@ -14,6 +14,7 @@
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
+#include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
 #include "core/output/output.h"
 
@@ -417,7 +418,7 @@ void PPROTA(Run& r) {
   }
 
   if (angle == r.reg.value(ax->reg)) return;
-  if (r.reg.value(RN_G1) != 0.0) r.reg.set(RN_G1, r.gm.GRAPID);
+  rapidUnlessPlain(r);
   r.reg.set(ax->reg, angle);
   NCOUT(r);
   if (ax->isC) {

@@ -150,6 +150,10 @@ Needs needs(const Run& r, const Intent& i) {
   return n;
 }
 
+void spindleStoppedBySequence(Run& r) { r.control.spindleStopped = true; }
+
+void spindleStoppedByProgram(Run& r) { r.control.spindleOffByProgram = true; }
+
 bool cycleHeld(const Run& r) { return r.control.cycle; }
 
 double heldAt(const Run& r, RegName n) {

@@ -59,6 +59,13 @@ struct Needs {
 };
 Needs needs(const Run& r, const Intent& i);
 
+// A machine sequence (a retract, a return home) stopped the spindle the
+// program has turning: until a spindle word starts it, a cut is an error.
+void spindleStoppedBySequence(Run& r);
+// A spindle statement stopped the spindle: until a block starts it, a cut
+// is one with the spindle still.
+void spindleStoppedByProgram(Run& r);
+
 // The canned cycle in force on the control, if any.
 bool cycleHeld(const Run& r);
 // Where the axis of register n (X1, Y1, Z1, A1, B1, C1) stands in the

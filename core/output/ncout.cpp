@@ -314,7 +314,7 @@ bool cuts(const Run& r, const int* words, int n) {
 }
 
 // The spindle stands still: never started, or stopped by the part program.
-bool spindleStill(const Run& r) { return r.is.ISPDIR == 0 || r.op.spindleOffByProgram; }
+bool spindleStill(const Run& r) { return r.is.ISPDIR == 0 || r.control.spindleOffByProgram; }
 
 }  // namespace
 
@@ -657,12 +657,12 @@ void NCOUT(Run& r, std::string_view text) {
   // block's too) ends either.
   if (const int m3 = R.idx(RN_M3); m3 > 0 && wrote(words, nwords, m3)) {
     const double code = R.r[m3].VARNIC;
-    if (code != r.gm.MSPOFF) r.op.spindleStopped = false;
-    if (code == r.gm.MSPCW || code == r.gm.MSPCCW) r.op.spindleOffWarned = r.op.spindleOffByProgram = false;
+    if (code != r.gm.MSPOFF) r.control.spindleStopped = false;
+    if (code == r.gm.MSPCW || code == r.gm.MSPCCW) r.op.spindleOffWarned = r.control.spindleOffByProgram = false;
   }
   if (!literal && cuts(r, words, nwords)) {
-    if (r.op.spindleStopped && r.is.ISPDIR != 0) {
-      r.op.spindleStopped = false;
+    if (r.control.spindleStopped && r.is.ISPDIR != 0) {
+      r.control.spindleStopped = false;
       r.op.spindleOffWarned = true;
       error(r, Msg::SpindleOff, r.st.ISN);
     } else if (!r.op.spindleOffWarned && r.fl.LNOSPW && spindleStill(r)) {

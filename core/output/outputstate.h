@@ -81,6 +81,13 @@ struct ControlHeld {
   double radiusComp = kUnset; // cutter radius compensation: off, left, right
   double lengthComp = kUnset; // tool length compensation: plus, minus, off
   double units = kUnset;      // inch or metric code
+  // The spindle stands still although the program has it turning: a
+  // machine sequence (a retract, a return home) stopped it, and no spindle
+  // word has started it again.
+  bool spindleStopped = false;
+  // A spindle statement stopped the spindle (the turning centre's, which
+  // keeps the direction for SPINDL/ON), and no block has started it since.
+  bool spindleOffByProgram = false;
 };
 
 // ---------------------------------------------------------------- program-table columns

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "core/kernel/run.h"
+#include "core/motion/movewords.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 
 namespace zem {
@@ -73,7 +75,7 @@ void RESTAR(Run& r, const double& x, const double& y, const double& z, const dou
   r.reg.preset(RN_G8, r.gm.GTLCP);
   // With a cycle armed the tool comes down to the cycle's clearance above the point.
   r.reg.preset(RN_Z1, r.cyc.LCYCMV ? z + r.cyc.ZCLR : z);
-  r.reg.preset(RN_F1, r.rs.FEED);
+  feedPreset(r, r.rs.FEED);
   r.reg.preset(RN_S1, r.rs.SPDRPM);
 
   // Spindle: direction code, or neither speed nor code while it is off.
@@ -116,10 +118,9 @@ void restartIfStopped(Run& r, const HeldCodes& before) {
     // On before (a code was written and it was not the one that turns it
     // off), off now.
     if (before.last[i] > kUnset && before.last[i] != off && r.reg.last(kStops[i].reg) == off) {
-      r.fl.LRESTR = true;
-      r.op.restartAfterRetract = true;
+      restartAfterSequence(r);
       // Until a spindle word starts it again, a cut is one with the spindle stopped.
-      if (kStops[i].reg == RN_M3) r.op.spindleStopped = true;
+      if (kStops[i].reg == RN_M3) spindleStoppedBySequence(r);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "core/kernel/constants.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/motion/movewords.h"
 #include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
@@ -169,7 +170,8 @@ void outputUnitsChanged(Run& r, bool wasMetric) {
     r.reg.preset(n, v);
     r.reg.forgetLast(n);
   }
-  for (RegName n : kFeedRegs) r.reg.asWritten(n, kUnset);
+  feedHeldAs(r, kUnset);
+  r.reg.asWritten(RN_F2, kUnset);
   r.fl.LFDOUT = true;
   r.op.placeConverted = true;
   // The units code, once the control has been told units: with the next

@@ -146,7 +146,7 @@ void PPFEDR(Run& r) {
   }
   Params& st = r.st;
   RState& s = r.rs;
-  r.fl.LRAPID = false;  // a feed cancels a pending RAPID
+  rapidDropped(r);  // a feed cancels a pending RAPID
 
   // Value first: FEDRAT/8,IPM is taken as FEDRAT/IPM,8.
   if (st.NPARAM == 3 && isNum(r, 2)) {

@@ -10,6 +10,7 @@
 
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -140,7 +141,7 @@ void point(Run& r) {
 
   // Positioning above the point; a surface point is approached from the
   // side the tool vector points to.
-  r.reg.set(RN_G1, 0.0);
+  motionStated(r, kPlainRapid);
   if (p.type == kProbeSurface) {
     r.reg.set(RN_X1, x + p.APROCH * r.geo.TLVEC[0]);
     r.reg.set(RN_Y1, y + p.APROCH * r.geo.TLVEC[1]);
@@ -151,21 +152,21 @@ void point(Run& r) {
   r.reg.unmark(RN_Z1);
   NCOUT(r);
 
-  r.reg.set(RN_G1, 0.0);
+  motionStated(r, kPlainRapid);
   r.reg.set(RN_Z1, z + p.RAPTO);
   NCOUT(r);
 
   // Protected move down to the clearance distance.
   if (const int k = r.reg.idx(RN_G1); k > 0) r.reg.r[k].REGMOD = true;
-  r.reg.unmark(RN_G1);
+  motionLeftOut(r);
   r.reg.set(RN_G8, kMacroCall);
   r.reg.set(RN_P2, kProbePosition);
   r.reg.set(RN_Z1, z + p.CLEAR);
-  r.reg.set(RN_F1, p.IPM);
+  feedStated(r, p.IPM);
   NCOUT(r);
 
   // The measurement.
-  r.reg.unmark(RN_G1);
+  motionLeftOut(r);
   r.reg.set(RN_G8, kMacroCall);
   r.reg.set(RN_P2, p.type);
   r.reg.set(RN_M0, p.TRUEP);
@@ -183,11 +184,11 @@ void point(Run& r) {
   }
 
   // Retract.
-  r.reg.unmark(RN_G1);
+  motionLeftOut(r);
   r.reg.set(RN_G8, kMacroCall);
   r.reg.set(RN_P2, kProbePosition);
   r.reg.set(RN_Z1, z + p.RTRCTO);
-  r.reg.set(RN_F1, r.prog->words.probeSavedFeed ? p.feed : r.rs.RAPRAT);
+  feedStated(r, r.prog->words.probeSavedFeed ? p.feed : r.rs.RAPRAT);
   NCOUT(r);
 
   p.pointDone = true;

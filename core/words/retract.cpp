@@ -73,7 +73,7 @@ void retractBlock(Run& r, double z) {
   if (r.prog->routines.retractZ) z = r.prog->routines.retractZ(r, z);
   if (needs(r, Intent{Meant::Retract}).cancelCycle) cancelOnControl(r);
   motionCode(r, r.fl.LRAPID ? Motion::Rapid : Motion::Straight);
-  r.fl.LRAPID = false;
+  rapidDropped(r);
   r.reg.set(RN_Z1, z);
   NCOUT(r);
 }
@@ -150,7 +150,7 @@ void PPZHOM(Run& r) {
   // the coolant it stops come back with the restart of the next move.
   const HeldCodes before = heldCodes(r);
   r.reg.forgetLast(RN_Z1);
-  r.reg.set(RN_G1, r.gm.GRAPID);
+  motionStated(r, r.gm.GRAPID);
   r.reg.set(RN_G2, r.gm.GHOME);
   setCode(r, RN_G3, r.gm.GINCRM);
   r.reg.set(RN_Z1, 0.0);
@@ -160,7 +160,7 @@ void PPZHOM(Run& r) {
   r.reg.set(RN_M2, r.gm.MCLOFF);
   NCOUT(r);
 
-  r.reg.set(RN_G1, r.gm.GWORK1);
+  motionStated(r, r.gm.GWORK1);
   r.reg.set(RN_G2, r.gm.GCYOFF);
   r.reg.set(RN_G3, r.gm.GABSOL);
   r.reg.set(RN_G7, r.gm.GCCOFF);

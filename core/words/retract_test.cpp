@@ -107,7 +107,7 @@ TEST(Retract, SequenceThatStopsArmsTheRestart) {
     t.r.reg.asWritten(c.held, c.code);
     t.run(PPRETR, c.stmt);
     EXPECT_EQ(t.r.fl.LRESTR, c.restart) << c.lines.front() << " after " << c.code;
-    EXPECT_EQ(t.r.op.spindleStopped, c.restart && c.held == RN_M3) << c.lines.front() << " after " << c.code;
+    EXPECT_EQ(t.r.control.spindleStopped, c.restart && c.held == RN_M3) << c.lines.front() << " after " << c.code;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -178,7 +179,7 @@ void PPPREF(Run& r) {
   }
   double g;
   if (!codeWord(r, g) || !words::hasRegister(r, RN_G1)) return;
-  r.reg.set(RN_G1, g);
+  motionStated(r, g);
   NCOUT(r);
 }
 
@@ -204,13 +205,13 @@ void PPOPSK(Run& r) {
     if (r.prog->words.opskipOffRestarts) {
       // The next move writes the restart blocks: speed, direction, coolant
       // and position, whatever the skipped blocks left.
-      r.fl.LRESTR = true;
+      restartNext(r);
       return;
     }
     // The first block after the skipped ones brings the length offset, the
     // feed and the position back, whatever the skipped blocks left.
     setCode(r, RN_G3, 43.0);
-    r.reg.set(RN_F1, r.rs.FEED);
+    feedStated(r, r.rs.FEED);
     for (RegName n : {RN_H1, RN_X1, RN_Y1, RN_Z1}) r.reg.mark(n);
   } else {
     warn(r, Msg::UnrecognizedMinorWord, r.st.ISN, " ");
@@ -219,10 +220,10 @@ void PPOPSK(Run& r) {
 
 void PPRAPI(Run& r) {
   // No help screen: in help mode too it only arms the rapid.
-  r.fl.LRAPID = true;
+  rapidNext(r);
 }
 
-void PPREST(Run& r) { r.fl.LRESTR = true; }
+void PPREST(Run& r) { restartNext(r); }
 
 void PPWORD(Run&, int& result) { result = 1; }
 

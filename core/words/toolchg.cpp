@@ -16,6 +16,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/motion/cycle.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -29,9 +30,6 @@ using words::isNum;
 using words::param;
 using words::word;
 
-// The value the change leaves in G1: -99.999 matches no
-// motion code, so the next move writes its own.
-constexpr double kG1Rearm = static_cast<double>(-99.999f);
 // One tenth of a minute charged to the first block the sequence writes.
 constexpr double kToolChangeTime = static_cast<double>(0.1f);
 constexpr double kRestartRpm = 9000.0;
@@ -419,7 +417,7 @@ void PPLOAD(Run& r) {
   // What belonged to the old tool.
   Load ld;
   if (rules.presetSpindle) {
-    r.reg.preset(RN_F1, r.rs.FEED);
+    feedPreset(r, r.rs.FEED);
     r.rs.SPDRPM = kRestartRpm;
     r.reg.preset(RN_S1, kRestartRpm);
     r.reg.preset(RN_M3, 3.0);
@@ -478,10 +476,7 @@ void PPLOAD(Run& r) {
     r.f.nc.line(text.trim());
   }
 
-  r.fl.LRESTR = true;
-  r.op.restartAfterRetract = false;  // the new tool comes in at its first point
-  r.fl.LRAPID = true;
-  r.reg.preset(RN_G1, kG1Rearm);
+  toolChanged(r);
 }
 
 }  // namespace zem

@@ -172,13 +172,12 @@ double unwind(Run& r, double chosenB, double chosenC, bool up) {
   noteLine(r, "(RETRACTING TOOL)", "      ***  RETRACTING TOOL");
   const Vec3 back{r.reg.value(RN_X1), r.reg.value(RN_Y1), r.reg.value(RN_Z1)};
   const Vec3 exit = toMachine(e);
-  r.reg.set(RN_G1, r.gm.GLINR);
-  setCode(r, RN_G3, kPerMinute);
-  feedModeWritten(r, kPerMinute);
+  motionStated(r, r.gm.GLINR);
+  feedModeWith(r, kPerMinute);
   r.reg.set(RN_X1, exit[0]);
   r.reg.set(RN_Y1, exit[1]);
   r.reg.set(RN_Z1, exit[2]);
-  r.reg.set(RN_F1, r.rs.RAPRAT);
+  feedStated(r, r.rs.RAPRAT);
   NCOUT(r);
   const bool lift = e[2] + kAtHeight < top;
   if (lift) {
@@ -196,25 +195,25 @@ double unwind(Run& r, double chosenB, double chosenC, bool up) {
   lineF(r, "VARNIC(B1) = ", standing(r, RN_B1), 12, 3);
   lineF(r, "VARNIC(C1) = ", c, 12, 3);
   // The heads alone turn: at their own largest speed, degrees a minute.
-  r.reg.set(RN_G1, r.gm.GLINR);
+  motionStated(r, r.gm.GLINR);
   r.reg.mark(RN_B1);
   r.reg.set(RN_C1, c);
-  r.reg.set(RN_F1, r.rot.MAXDPM);
+  feedStated(r, r.rot.MAXDPM);
   NCOUT(r);
   if (lift) {
     r.reg.set(RN_Z1, exit[2]);
-    r.reg.set(RN_F1, r.rs.RAPRAT);
+    feedStated(r, r.rs.RAPRAT);
     NCOUT(r);
   }
 
   noteLine(r, "(REPOSITION TOOL)", "      ***  REPOSITION TOOL");
-  r.reg.set(RN_G1, r.gm.GLINR);
+  motionStated(r, r.gm.GLINR);
   r.reg.set(RN_X1, back[0]);
   r.reg.set(RN_Y1, back[1]);
   r.reg.set(RN_Z1, back[2]);
   // (A feed that shows no number: the way back at the rapid rate; the move
   // itself is refused for its feed.)
-  r.reg.set(RN_F1, feedShowsZero(r, r.rs.FEED) ? r.rs.RAPRAT : r.rs.FEED);
+  feedStated(r, feedShowsZero(r, r.rs.FEED) ? r.rs.RAPRAT : r.rs.FEED);
   NCOUT(r);
 
   // The move goes on from where C now stands; the solution it took stays
@@ -426,7 +425,7 @@ double pivotHeight(Run& r, double z, const Vec3& a) {
 // move's tool axis.
 void restart(Run& r, MoveOut& m, const Vec3& a) {
   HeadState& h = head(r);
-  r.reg.preset(RN_F1, r.rs.FEED);
+  feedPreset(r, r.rs.FEED);
   r.reg.preset(RN_S1, r.rs.SPDRPM);
   r.reg.preset(RN_M3, r.is.ISPDIR < 0 ? 4.0 : 3.0);
   if (cBeyond(r, m.C)) {
@@ -443,8 +442,8 @@ void restart(Run& r, MoveOut& m, const Vec3& a) {
   // The next feed move writes its feed: the last F word counts as -1 (the
   // value F1 holds stays).
   const double feed = r.reg.value(RN_F1);
-  r.reg.asWritten(RN_F1, -1.0);
-  r.reg.preset(RN_F1, feed);
+  feedHeldAs(r, -1.0);
+  feedPreset(r, feed);
 }
 
 // One block with everything that moves, at rapid. (A feed that is due
@@ -453,7 +452,7 @@ void rapidBlock(Run& r, const MoveOut& m) {
   if (m.moves) {
     motionCode(r, Motion::Rapid);
     // A control whose rapid is a linear move at the rapid rate.
-    if (r.reg.value(RN_G1) == r.gm.GLINR && r.reg.value(RN_F1) != r.rs.RAPRAT) r.reg.set(RN_F1, r.rs.RAPRAT);
+    if (r.reg.value(RN_G1) == r.gm.GLINR && r.reg.value(RN_F1) != r.rs.RAPRAT) feedStated(r, r.rs.RAPRAT);
   }
   setMoving(r, m, m.axes);
   startCompensation(r, m.chgX || m.chgY, {.warnWithoutXY = true});
@@ -575,7 +574,7 @@ bool point(Run& r, const Context& cx, const Vec3& cl, const Vec3& cla, Angles s)
   } else if (cyc.LCYCMV) {
     // A canned cycle drills along Z: the heads are placed first.
     if (m.chgB || m.chgC) {
-      if (r.reg.value(RN_G1) != r.gm.GRAPID) r.reg.set(RN_G1, r.gm.GRAPID);
+      motionChanged(r, r.gm.GRAPID);
       setMoving(r, m, kAxisB | kAxisC);
       NCOUT(r);
     }
@@ -641,8 +640,7 @@ int steps(Run& r, const Vec3& p0, const Vec3& a0, const Vec3& p, const Vec3& a) 
 // The end of every call: the flags the move consumes.
 void done(Run& r) {
   r.fl.LHOME = false;
-  r.fl.LRESTR = false;
-  r.fl.LRAPID = false;
+  moveMade(r);
 }
 
 }  // namespace

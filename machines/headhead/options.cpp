@@ -5,6 +5,7 @@
 
 #include "core/kernel/msg.h"
 #include "core/kernel/stmt.h"
+#include "core/motion/movewords.h"
 #include "machines/headhead/headhead.h"
 #include "machines/headhead/state.h"
 
@@ -144,7 +145,7 @@ void PPINITX(Run& r) {
   f.LINCR = false;
   f.LFDOUT = false;
   f.LOPSKP = false;
-  f.LRAPID = false;
+  rapidDropped(r);
   f.LMOVAR = false;
   f.LCLRP = false;
   // The part does not turn: nothing is taken into a table frame.

@@ -40,7 +40,6 @@ constexpr double kReturnMin = 9.999999747378752E-5;  // an RTRCTO value from her
 constexpr double kRestartFeed = 999999.8125;          // F1 after the restart (999999.8)
 constexpr double kRestartLast = 999999.875;           // its last output value (999999.9)
 constexpr double kVertical = 0.999999;                // k of a tool axis along Z
-constexpr double kFeedPerMinute = 94.0;               // the feed-mode word of every feed move
 
 // clang-format off
 constexpr std::string_view kHelp[] = {
@@ -162,8 +161,8 @@ void restart(Run& r, MoveOut& m) {
   restartRecheck(r, m);
   // The next feed move sets its feed and writes it: F1 holds a number no
   // feed is given as, and its last word counts as another one.
-  r.reg.asWritten(RN_F1, kRestartLast);
-  r.reg.preset(RN_F1, kRestartFeed);
+  feedHeldAs(r, kRestartLast);
+  feedPreset(r, kRestartFeed);
 }
 
 // ---------------------------------------------------------------- cycle points
@@ -197,7 +196,7 @@ bool macroCall(Run& r, const MoveOut& m) {
     if (!fieldFits(r, values[i].v, kCvr2cField, what, "ITS WORD: THE HOLE IS NOT DRILLED")) return false;
   }
 
-  r.reg.preset(RN_F1, c.CYFEED);
+  feedPreset(r, c.CYFEED);
   r.reg.unmark(RN_Z1);
   Params& st = r.st;
   st.WORD[1].set("CALL");
@@ -259,11 +258,11 @@ RapidRules rapidRules(const Run& r) {
 // largest feed of nothing or next to nothing holds every feed there).
 bool feedMove(Run& r, MoveOut& m, double feed) {
   const double scale = r.rs.FEDSCL;
-  if (zeroFeedRefused(r, feed * scale, kFeedPerMinute)) return false;
+  if (zeroFeedRefused(r, feed * scale, kPerMinute)) return false;
   if (scale != 1.0) {
     // A plunge along Z alone first gets its scaled feed in a block of its own.
     if (m.chgZ && !m.zUp && !m.chgX && !m.chgY && scale * feed != r.reg.value(RN_F1)) {
-      r.reg.set(RN_F1, scale * feed);
+      feedStated(r, scale * feed);
       NCOUT(r, "_");
     }
     m.chgX = m.chgY = m.chgZ = true;
@@ -273,9 +272,9 @@ bool feedMove(Run& r, MoveOut& m, double feed) {
   // another; the test reads the positioning register, as the machine's
   // documentation has it).
   bool modeWritten = false;
-  if (r.reg.value(RN_G3) != kFeedPerMinute) {
-    modeWritten = r.reg.idx(RN_G5) > 0 && r.reg.last(RN_G5) != kFeedPerMinute;
-    r.reg.set(RN_G5, kFeedPerMinute);
+  if (r.reg.value(RN_G3) != kPerMinute) {
+    modeWritten = r.reg.idx(RN_G5) > 0 && r.reg.last(RN_G5) != kPerMinute;
+    feedModeCode(r, kPerMinute);
     NCOUT(r);
   }
   motionCode(r, Motion::Feed);
@@ -284,7 +283,7 @@ bool feedMove(Run& r, MoveOut& m, double feed) {
   r.reg.set(RN_Z1, m.Z);
   // A control takes no feed over a change of feed mode: the first move
   // after it carries its F word.
-  if (modeWritten) r.reg.forgetLast(RN_F1);
+  if (modeWritten) feedRepeated(r);
   feedWord(r, feed * scale);
   startCompensation(r, m.chgX || m.chgY, rapidRules(r).compensation);
   NCOUT(r);
@@ -302,7 +301,7 @@ bool plainMove(Run& r, MoveOut& m) {
     // A control without a rapid code: the rapid is a linear move at one
     // sixtieth of the largest feed.
     feed = r.rs.FEDMAX * (1.0 / 60.0) / r.rs.FEDSCL;
-    r.fl.LRAPID = false;
+    rapidDropped(r);
   }
   if (!r.fl.LRAPID) return feedMove(r, m, feed);
   rapidBlocks(r, m, rapidRules(r));
@@ -311,11 +310,10 @@ bool plainMove(Run& r, MoveOut& m) {
 
 // The end of every call: the tool has left home, the restart and the rapid
 // are consumed.
-void leave(Run& r, bool home) {
+void leave(Run& r) {
   if (r.is.DBGLVL > 1) r.lst("  EXIT PPGOTO");
-  r.fl.LHOME = home;
-  r.fl.LRESTR = false;
-  r.fl.LRAPID = false;
+  r.fl.LHOME = false;
+  moveMade(r);
 }
 
 }  // namespace
@@ -347,9 +345,10 @@ void PPGOTO(Run& r) {
     }
     retractMacro(r, r.mac.body[MAC_RETRCT]);
     r.reg.preset(RN_Z1, r.geo.LOADPT[2]);
-    const bool restart = r.fl.LRESTR;
-    leave(r, true);
-    r.fl.LRESTR = restart;
+    // The restart still due stays for the point that follows.
+    if (r.is.DBGLVL > 1) r.lst("  EXIT PPGOTO");
+    r.fl.LHOME = true;
+    rapidDropped(r);
     return;
   }
   // A CUTTER after the last tool change: reported once.
@@ -379,7 +378,7 @@ void PPGOTO(Run& r) {
     if (c.LCYCMV || m.moves) reached = false;  // the move below ends the point
   } else if (!c.LCYCMV && !m.moves) {
     // Nothing moves and no cycle is due: the point is not reached again.
-    leave(r, false);
+    leave(r);
     return;
   } else {
     reached = false;
@@ -393,19 +392,19 @@ void PPGOTO(Run& r) {
       c.LCYCMV = false;
     } else if (c.LCYCMV || r.wd.probe.LPROBE) {
       if (!cyclePoint(r, m)) {
-        leave(r, false);
+        leave(r);
         return;
       }
     } else if (!plainMove(r, m)) {
       // The move is not made: the tool stays where it was.
-      leave(r, false);
+      leave(r);
       return;
     }
   }
 
   // The point is reached.
   pointReached(r, r.geo.CUTPT, r.geo.TLVEC);
-  leave(r, false);
+  leave(r);
 }
 
 }  // namespace zem::threeaxis

@@ -11,6 +11,7 @@
 #include "core/motion/circle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 #include "machines/turning/state.h"
@@ -68,7 +69,7 @@ void changed(Run& r, RegName n, double v) {
 // One arc block from `from` to `to` (lathe order) about the record's centre.
 void arcBlock(Run& r, const Vec3& from, const Vec3& to, double sweep) {
   const Geom& g = r.geo;
-  r.reg.set(RN_G1, r.rs.CIRDIR > 0.0 ? 3.0 : 2.0);
+  motionStated(r, plainArcCode(r.rs.CIRDIR > 0.0));
   changed(r, RN_Z1, zWord(r, to[0]));
   changed(r, RN_X1, radialWord(r, to[1], true));
   // Each arc block carries its own centre or radius words.
@@ -101,7 +102,7 @@ void toStart(Run& r) {
   if (!xMoves && !zMoves) return;
   if (zMoves) r.reg.set(RN_Z1, z);
   if (xMoves) r.reg.set(RN_X1, x);
-  if (r.reg.value(RN_G1) != r.gm.GLINR) r.reg.set(RN_G1, r.gm.GLINR);
+  motionChanged(r, r.gm.GLINR);
   feedWords(r);
   NCOUT(r);
 }
@@ -151,7 +152,7 @@ void PPCIRC(Run& r) {
   if (!arcCentreRegisters(r, RN_I1, RN_K1, byRadius)) return;
   toStart(r);
   feedWords(r);
-  r.fl.LRAPID = false;
+  rapidDropped(r);
   if (r.fl.LCQUAD) {
     quadrantArcs(r);
   } else {

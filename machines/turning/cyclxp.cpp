@@ -12,6 +12,7 @@
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motionstate.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "machines/turning/lathe.h"
 
@@ -25,9 +26,9 @@ constexpr double kPeckFeed = 100.0;
 // hole a machine is asked to drill, and must not keep the run busy.
 constexpr double kMaxPecks = 9999.0;
 
-// Plain codes of the moves, the dwell and the spindle (not the configured
-// table: the expansion writes what any ISO control reads).
-constexpr double kRapid = 0, kFeed = 1, kDwell = 4;
+// Plain codes of the spindle (not the configured table: the expansion
+// writes what any ISO control reads; the motion and dwell codes:
+// movewords.h).
 constexpr double kSpindleCw = 3, kSpindleCcw = 4, kSpindleStop = 5;
 
 // Sets a register for the next block when its value changes.
@@ -38,10 +39,10 @@ void change(Run& r, RegName n, double v) {
 // A move to X, Z (Z rounded as the word is written).
 void to(Run& r, double x, double z, double code, double feed) {
   ROUND(r, z, r.is.MCHTOL);
-  change(r, RN_G1, code);
+  motionChanged(r, code);
   change(r, RN_X1, x);
   change(r, RN_Z1, z);
-  if (code != kRapid) change(r, RN_F1, feed);
+  if (code != kPlainRapid) feedChanged(r, feed);
 }
 
 // Writes the block; the next one starts where it ends (its time and, in
@@ -67,8 +68,8 @@ void CYCLXP(Run& r, const double& x, const double& z) {
   const double reverse = r.is.ISPDIR < 0 ? kSpindleCw : kSpindleCcw;
 
   // Every feed of the expansion is per minute.
-  if (r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != r.gm.GFPMIN) r.reg.set(RN_G5, r.gm.GFPMIN);
-  to(r, x, z + c.ZCLR, kRapid, 0);
+  feedModeChanged(r, r.gm.GFPMIN);
+  to(r, x, z + c.ZCLR, kPlainRapid, 0);
   block(r);
 
   if (peck) {
@@ -78,20 +79,20 @@ void CYCLXP(Run& r, const double& x, const double& z) {
       double above = z + d + c.ZCLR;
       ROUND(r, above, r.is.MCHTOL);
       if (r.reg.value(RN_X1) != x || r.reg.value(RN_Z1) != above) {
-        to(r, x, above, kFeed, kPeckFeed);
+        to(r, x, above, kPlainLinear, kPeckFeed);
         block(r);
       }
       d -= c.CYSTEP;
       if (std::fabs(d) >= c.ZDPTH) d = -c.ZDPTH;
-      to(r, x, z + d, kFeed, c.CYFEED);
+      to(r, x, z + d, kPlainLinear, c.CYFEED);
       block(r);
       if (deep) {
-        to(r, x, z + c.ZCLR, kFeed, kPeckFeed);
+        to(r, x, z + c.ZCLR, kPlainLinear, kPeckFeed);
         block(r);
       }
     } while (d + c.ZDPTH > 0.0);
   } else {
-    to(r, x, z - c.ZDPTH, kFeed, c.CYFEED);
+    to(r, x, z - c.ZDPTH, kPlainLinear, c.CYFEED);
     block(r);
     if (c.CYCTYP.starts("BORE")) {
       r.reg.set(RN_M3, kSpindleStop);
@@ -99,14 +100,14 @@ void CYCLXP(Run& r, const double& x, const double& z) {
     } else if (c.CYCTYP.starts("CSINK") || c.CYCTYP.starts("CBORE")) {
       // The dwell code goes out with every dwell: a P word alone is no dwell.
       r.reg.forgetLast(RN_G9);
-      r.reg.set(RN_G9, kDwell);
-      r.reg.asWritten(RN_G1, kDwell);  // the next move writes its motion code again
+      r.reg.set(RN_G9, kPlainDwell);
+      motionHeldAs(r, kPlainDwell);  // the next move writes its motion code again
       r.reg.set(RN_P1, c.CYDWEL);
       block(r);
     } else if (c.CYCTYP.starts("TAP")) {
       r.reg.set(RN_M3, reverse);
       block(r);
-      to(r, x, z + c.ZCLR, kFeed, c.CYFEED);
+      to(r, x, z + c.ZCLR, kPlainLinear, c.CYFEED);
       block(r);
     }
   }
@@ -116,7 +117,7 @@ void CYCLXP(Run& r, const double& x, const double& z) {
     double out = z + c.ZCLR;
     ROUND(r, out, r.is.MCHTOL);
     if (r.reg.value(RN_Z1) != out) {
-      to(r, x, out, kRapid, 0);
+      to(r, x, out, kPlainRapid, 0);
       block(r);
     }
   }

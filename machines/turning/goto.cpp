@@ -8,6 +8,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/output/units.h"
 #include "machines/turning/lathe.h"
@@ -46,7 +47,7 @@ void keepPosition(Run& r) {
 // carries the per-minute code, and afterwards the F word holds a per-minute
 // value, so the next per-revolution move writes its own.
 void perMinuteFeed(Run& r) {
-  if (r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != r.gm.GFPMIN) r.reg.set(RN_G5, r.gm.GFPMIN);
+  feedModeChanged(r, r.gm.GFPMIN);
 }
 
 // The canned-cycle block of the armed cycle at X, Z.
@@ -62,7 +63,7 @@ void cycleBlock(Run& r, double x, double z, bool xChanged, bool zChanged) {
   r.reg.asWritten(RN_F2, r.reg.value(RN_F1));
   // The control stays in the cycle until a motion code comes: the next
   // move writes its own.
-  r.reg.asWritten(RN_G1, r.cyc.CYCCOD);
+  motionHeldAs(r, r.cyc.CYCCOD);
 }
 
 // An ordinary move: rapid, thread or feed.
@@ -81,7 +82,7 @@ void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
   }
 
   const double code = r.fl.LRAPID ? r.gm.GRAPID : lt.LTHRED ? r.gm.GTHRED : r.gm.GLINR;
-  if (code != r.reg.value(RN_G1)) r.reg.set(RN_G1, code);
+  motionChanged(r, code);
   // A CUTCOM waiting: the nose radius compensation starts (or ends) on this
   // move, with its offset number where the configuration has one.
   startCompensation(r, true, {.plane = nullptr});
@@ -93,11 +94,11 @@ void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
     // the lead, so the next feed move writes its own feed.
     if (f2) f2->REGMOD = false;
     r.reg.set(RN_F2, lt.TLEAD);
-    r.reg.asWritten(RN_F1, lt.TLEAD);
+    feedHeldAs(r, lt.TLEAD);
   } else if (!r.fl.LRAPID) {
     feedWords(r);
   }
-  r.fl.LRAPID = false;
+  rapidDropped(r);
   lt.LTHRED = false;
   NCOUT(r);
   if (f2) f2->REGMOD = f2Modal;
@@ -141,18 +142,23 @@ double moveTime(const Run& r, double dx, double, double dz) {
 void feedWords(Run& r) {
   // Feed mode 0 (none chosen yet, or a tool change since) is per revolution.
   const bool perMinute = r.is.IFMODE > 0;
-  const RegName f = perMinute ? RN_F1 : RN_F2;
-  const RegName other = perMinute ? RN_F2 : RN_F1;
   const double feed = perMinute ? r.rs.FEED : r.rs.FEEDPR;
   const double code = perMinute ? r.gm.GFPMIN : r.gm.GFPREV;
   const bool modeChange = r.reg.idx(RN_G5) > 0 && r.reg.value(RN_G5) != code;
-  if (modeChange || feed != r.reg.value(f)) {
-    r.reg.set(f, feed);
-    // A new mode takes its F word with it, even at the same number.
-    if (modeChange) r.reg.forgetLast(f);
-    r.reg.asWritten(other, feed);
+  if (modeChange || feed != r.reg.value(perMinute ? RN_F1 : RN_F2)) {
+    // The F word of the mode goes out (a new mode takes it with it, even at
+    // the same number); the other F register holds it as written.
+    if (perMinute) {
+      feedStated(r, feed);
+      if (modeChange) feedRepeated(r);
+      r.reg.asWritten(RN_F2, feed);
+    } else {
+      r.reg.set(RN_F2, feed);
+      if (modeChange) r.reg.forgetLast(RN_F2);
+      feedHeldAs(r, feed);
+    }
   }
-  if (modeChange) r.reg.set(RN_G5, code);
+  feedModeChanged(r, code);
   r.fl.LFDOUT = false;
 }
 
@@ -187,7 +193,7 @@ void RESTAR(Run& r, const double& x, const double& z) {
     r.reg.preset(RN_S1, s.SPDRPM);
   }
 
-  r.reg.preset(RN_G1, r.gm.GRAPID);
+  motionPreset(r, r.gm.GRAPID);
   r.reg.preset(RN_G10, s.FIXCOD);
   r.reg.preset(RN_X1, x);
   r.reg.preset(RN_Z1, z);
@@ -204,9 +210,9 @@ void RESTAR(Run& r, const double& x, const double& z) {
 
   // After the tool change the feed words and the feed mode are written
   // again with the first feed move.
-  r.reg.asWritten(RN_F1, kNoFeed);
+  feedHeldAs(r, kNoFeed);
   r.reg.asWritten(RN_F2, kNoFeed);
-  r.reg.asWritten(RN_G5, kNoFeed);
+  feedModeHeldAs(r, kNoFeed);
 }
 
 void PPGOTO(Run& r) {
@@ -223,8 +229,7 @@ void PPGOTO(Run& r) {
     // The restart blocks bring the tool to the point at rapid: the move is
     // made, and a RAPID given for it is used up.
     RESTAR(r, x, z);
-    r.fl.LRESTR = false;
-    r.fl.LRAPID = false;
+    moveMade(r);
     keepPosition(r);
     return;
   }

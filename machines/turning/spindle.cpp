@@ -12,6 +12,8 @@
 #include "core/kernel/msg.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
+#include "core/motion/movewords.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
@@ -138,7 +140,7 @@ void PPSPIN(Run& r) {
     r.reg.set(RN_M3, r.gm.MSPOFF);
     NCOUT(r);
     lt.ISPMOD = 0;
-    r.op.spindleOffByProgram = true;
+    spindleStoppedByProgram(r);
     return;
   }
   if (n >= 2 && w2.starts("ON")) {
@@ -234,7 +236,7 @@ void PPFEDR(Run& r) {
   Params& st = r.st;
   LatheState& lt = lathe(r);
   RState& s = r.rs;
-  r.fl.LRAPID = false;
+  rapidDropped(r);
   if (st.NPARAM == 3 && st.LNUM[2] && !st.LNUM[3]) numberFirst(st);
   // A feed between THREAD and its move does not change the lead's move.
   if (lt.LTHRED) return;

@@ -11,6 +11,7 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/msg.h"
+#include "core/motion/movewords.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "machines/turning/lathe.h"
@@ -184,7 +185,7 @@ void PPTURR(Run& r) {
     r.is.IFMODE = 0;
     walk(r, r.mac.body[r.is.ITLSEQ == 1 ? MAC_TLCHG1 : MAC_TLCHG], r.is.ITLSEQ == 1, toolComment(r));
   }
-  r.fl.LRESTR = true;
+  restartNext(r);
   setNoses(r);
 }
 
