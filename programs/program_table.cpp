@@ -110,6 +110,7 @@ constexpr Program kLathe = from(Program{}, [](Program& p) {
   p.routines.PPTURR = turning::PPTURR;
   p.routines.PPTHRE = turning::PPTHRE;
   p.routines.PPTAPR = turning::PPTAPR;
+  p.routines.feedWords = turning::feedWords;
   p.routines.PPTLST = turning::PPTLST;
   p.routines.MAPPT = turning::MAPPT;
   p.routines.moveTime = turning::moveTime;

@@ -2,11 +2,13 @@
 // program, the macro files and the configuration's setting lines.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/ctrlchar.h"
 #include "core/kernel/run.h"
 #include "core/kernel/state.h"
 #include "core/kernel/text.h"
@@ -41,24 +43,15 @@ int readCard(Run& r, TextIn& in) {
     checkRun(r);
     return -1;
   }
-  // Eight characters at a time: a byte below 0x20 (a tab among them) or a
-  // 0x7f sends the line to the exact pass; there seldom is one.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  std::uint64_t any = 0;
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, c + i, 8);
-    const std::uint64_t del = x ^ (kOnes * 0x7f);
-    any |= ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del);
-  }
-  any &= kHigh;
-  for (; i < n; ++i) any |= static_cast<unsigned char>(c[i]) < 0x20 || c[i] == 0x7f;
-  if (any)
+  // A byte below 0x20 (a tab among them) or a 0x7f sends the line to the
+  // exact pass; there seldom is one.
+  if (anyControl(c, static_cast<std::size_t>(n)))
     for (int k = 0; k < n; ++k)
       if ((static_cast<unsigned char>(c[k]) < 0x20 && c[k] != '\t') || c[k] == 0x7f) c[k] = ' ';
-  std::memset(c + n, ' ', static_cast<std::size_t>(kCardRead - n));
-  std::memset(c + kCardRead, ' ', 240 - kCardRead);
+  // Blank from n on (fixed lengths: stores, no call; the two overlap).
+  static_assert(kCardRead * 2 == Text<240>::size());
+  std::memset(c + n, ' ', kCardRead);
+  std::memset(c + kCardRead, ' ', kCardRead);
   if (in.lastLineCut() && std::string_view(c, kCardRead).find("$$") == std::string_view::npos) r.st.cutLine = true;
   return n;
 }
@@ -133,6 +126,33 @@ constexpr std::array<unsigned char, 256> kCharClass = [] {
 }();
 static_assert(kCharClass['A'] == kLetter && kCharClass['\t'] == kLetter && kCharClass['7'] == kDigit);
 
+// Powers of ten up to the most decimals a word of ten characters holds.
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The run of decimal digits at s (at most eight of them; s has eight
+// characters to read) as a number, and its length into n, without a branch
+// on any digit: the first byte that is no digit ends the run, and the digits
+// are combined two, four, then eight at a time.
+std::uint64_t digitRun(const char* s, int& n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  std::uint64_t x;
+  std::memcpy(&x, s, 8);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);  // the first character lowest
+  const std::uint64_t t = x - kOnes * '0';
+  // A byte at or past ten (or that borrowed: below "0") sets its high bit;
+  // a carry only runs on from a byte that set its own.
+  const std::uint64_t past = ((t + kOnes * 0x76) | t) & (kOnes * 0x80);
+  n = past ? std::countr_zero(past) >> 3 : 8;
+  // The digits to the top, the first one highest; zeros below them.
+  const int shift = 32 - 4 * n;
+  std::uint64_t v = (t << shift) << shift;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+  v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+  return v;
+}
+
 // After a "$" at column p of a card of len characters: true when it is a
 // comment ("$$"), false when it continues the statement on the next line.
 bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1) == '$'; }
@@ -149,6 +169,8 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   int wlen = 0;
   bool spilled = false;  // the word ran on past the room (continued over lines)
   unsigned seen = 0;     // the classes of the word's characters
+  bool known = false;    // the word's value was read with its characters
+  double knownValue = 0;
   int p = after;      // the columns of the card done
 
   auto endWord = [&]() {
@@ -165,8 +187,10 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
       if (numeric) {
         // The value is the whole word, never its first ten characters
         // alone; a word too long to hold is no number to trust.
-        double v = 0;
-        const NumberRead got = spilled ? NumberRead::kNoNumber : readNumber(std::string_view(word, wlen), v);
+        double v = knownValue;
+        const NumberRead got = known     ? NumberRead::kNumber
+                               : spilled ? NumberRead::kNoNumber
+                                         : readNumber(std::string_view(word, wlen), v);
         if (got != NumberRead::kNumber) {
           st.badNumber = true;
           st.hugeNumber = st.hugeNumber || got == NumberRead::kTooLarge;
@@ -178,6 +202,42 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     wlen = 0;
     spilled = false;
     seen = 0;
+    known = false;
+  };
+  // A number as statements write it ("-ddd.ddd", at most ten characters
+  // with the point the reader adds, no blank inside) that a separator or
+  // the end of the card ends: its characters and its value in one pass over
+  // its digits, eight at a time, the value the F10.5 reading gives it.
+  // Anything else is left to the loop below, a character at a time.
+  auto plainNumber = [&]() {
+    const char* c = st.CARD.c;  // blank past len, and room for eight more
+    int q = p;
+    const bool neg = c[q] == '-';
+    q += neg;
+    int whole = 0, decimals = 0;
+    const std::uint64_t w = digitRun(c + q, whole);
+    q += whole;
+    const bool point = c[q] == '.';
+    std::uint64_t f = 0;
+    if (point) {
+      ++q;
+      f = digitRun(c + q, decimals);
+      q += decimals;
+    }
+    const int n = q - p;
+    if (whole + decimals == 0 || n + !point > 10 || q > len ||
+        (q < len && kCharClass[static_cast<unsigned char>(c[q])] != kSep))
+      return;
+    std::memcpy(word, c + p, 16);  // a fixed length, no call; the word is n of them
+    wlen = n;
+    seen = point ? kDigit | kPoint : kDigit;
+    const std::uint64_t m = w * kTens[decimals] + f;
+    const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(decimals)];
+    // The sign put on as a bit (the numbers' signs follow no pattern a
+    // branch could learn); -0 becomes +0.
+    knownValue = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(neg) << 63) + 0.0;
+    known = true;
+    p = q;
   };
   // A continuation: the rest of this line is dropped, the statement goes on
   // at column 1 of the next one. False at the end of the file.
@@ -195,6 +255,7 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   };
 
   for (;;) {
+    if (wlen == 0 && p < len) plainNumber();
     if (p >= len) {  // the rest of the card is blank
       endWord();
       break;

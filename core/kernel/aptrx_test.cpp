@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/run.h"
+#include "tests/support/rng.h"
 #include "tests/support/test_run.h"
 
 namespace zem {
@@ -89,6 +95,87 @@ TEST_P(ReaderTable, TakesTheStatementApart) {
 
 INSTANTIATE_TEST_SUITE_P(Apt, ReaderTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The words of many statements, numbers above all, against the plain
+// reading of the same line: the line split at its separators with its
+// blanks and parentheses dropped, each word's first sixteen characters its
+// text, a word of digits, "-" and "." a number (a point added when it has
+// none) whose value readNumber gives. Numbers as statements write them,
+// with and without sign, point, whole part or decimals, up to and past ten
+// characters, and their near misses: a blank or a parenthesis inside, a
+// second point or sign, a letter, "+", nothing but a sign or a point.
+TEST(Reader, NumbersAreReadAsTheirWordsRead) {
+  test::Rng g{0xC0FFEE1234567ull};
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d.push_back(static_cast<char>('0' + g.below(10)));
+    return d;
+  };
+  auto number = [&]() {
+    std::string w;
+    if (g.below(3) == 0) w += '-';
+    w += digits(g.below(4) == 0 ? 0 : g.below(12));
+    if (g.below(5) != 0) w += '.' + digits(g.below(10));
+    switch (g.below(12)) {  // a near miss now and then
+      case 0: w.insert(static_cast<std::size_t>(g.below(static_cast<int>(w.size()) + 1)), 1, ' '); break;
+      case 1: w.insert(static_cast<std::size_t>(g.below(static_cast<int>(w.size()) + 1)), 1, '.'); break;
+      case 2: w.insert(static_cast<std::size_t>(g.below(static_cast<int>(w.size()) + 1)), 1, '-'); break;
+      case 3: w.insert(static_cast<std::size_t>(g.below(static_cast<int>(w.size()) + 1)), 1, "(E+"[g.below(3)]); break;
+      default: break;
+    }
+    return w;
+  };
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20000; ++i) {
+    std::string l = g.below(2) ? "GOTO/" : "SET/PIVOTZ,";
+    const int n = 1 + g.below(8);
+    for (int k = 0; k < n; ++k) {
+      if (k) l += ",,,/;="[g.below(6)];
+      l += number();
+    }
+    if (l.size() > 110) l.resize(110);
+    lines.push_back(l);
+    text += l + '\n';
+  }
+  TestRun t;
+  TextIn& in = t.input(text);
+  for (const std::string& l : lines) {
+    int nw = 0, nlines = 0;
+    APTRX(t.r, in, nw, nlines);
+    // The plain reading.
+    std::vector<std::string> words(1);
+    for (char c : l) {
+      if (c == ' ' || c == '(' || c == ')') continue;
+      if (c == ',' || c == '/' || c == ';' || c == '=')
+        words.emplace_back();
+      else
+        words.back() += c;
+    }
+    ASSERT_EQ(nw, static_cast<int>(words.size())) << l;
+    bool bad = false, huge = false;
+    for (int k = 1; k <= nw; ++k) {
+      std::string w = words[static_cast<std::size_t>(k - 1)];
+      const bool numeric = w.find_first_not_of("0123456789-.") == std::string::npos;
+      if (numeric && w.find('.') == std::string::npos) w += '.';
+      std::string field = w.substr(0, 16);
+      field.resize(16, ' ');
+      ASSERT_EQ(t.r.st.WORD[k].sv(), field) << l << " word " << k;
+      ASSERT_EQ(t.r.st.LNUM[k], numeric) << l << " word " << k;
+      if (!numeric) continue;
+      double v = 0;
+      const NumberRead got = readNumber(w, v);
+      if (got != NumberRead::kNumber) {
+        bad = true;
+        huge = huge || got == NumberRead::kTooLarge;
+        v = 0;
+      }
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(t.r.st.PARAM[k]), std::bit_cast<std::uint64_t>(v)) << l << " word " << k;
+    }
+    ASSERT_EQ(t.r.st.badNumber, bad) << l;
+    ASSERT_EQ(t.r.st.hugeNumber, huge) << l;
+  }
+}
 
 // A word longer than the ten characters a number was once read from is
 // read whole; what it cannot hold is no number: 1E9 or more (ten characters

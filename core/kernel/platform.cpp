@@ -16,6 +16,8 @@
 #include <ctime>
 #include <iostream>
 
+#include "core/kernel/ctrlchar.h"
+
 namespace zem {
 
 // ---------------------------------------------------------------- console
@@ -623,11 +625,10 @@ void TextOut::writeSlow(std::string_view text) {
     }
     const std::size_t n = text.size() < room_ ? text.size() : room_;
     char* to = buf_.data() + used_;
-    if (blankControls) {
-      for (std::size_t i = 0; i < n; ++i) to[i] = isControl(text[i]) ? ' ' : text[i];
-    } else {
-      std::memcpy(to, text.data(), n);
-    }
+    std::memcpy(to, text.data(), n);
+    if (blankControls && anyControl(to, n))
+      for (std::size_t i = 0; i < n; ++i)
+        if (isControl(to[i])) to[i] = ' ';
     used_ += n;
     room_ -= n;
     text.remove_prefix(n);

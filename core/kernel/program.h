@@ -250,6 +250,11 @@ struct Routines {
   // part (output units) over the point where the tool stands, as a move to
   // that height writes it: a retract height. Empty: z itself.
   double (*retractZ)(Run&, double z) = nullptr;
+  // The feed words of a straight block at the feed that the machine's own
+  // moves do not write (a retract to a height): the programmed feed again
+  // where a block before it left another on the control (a thread's lead).
+  // Empty: none; the block moves at the feed the control holds.
+  Handler feedWords = nullptr;
   // The machine's own lengths of the held groups `groups` after a change
   // between inch and metric output, times `k` (core/output/units.h).
   // Empty: it holds none.

@@ -257,6 +257,7 @@ const Column kColumns[] = {
     COL(routines.MAPPT),
     COL(routines.moveTime),
     COL(routines.retractZ),
+    COL(routines.feedWords),
     COL(routines.scaleLengths),
 };
 
@@ -450,6 +451,7 @@ routines.PPTLST               -               -               -               fi
 routines.MAPPT                -               -               -               filled
 routines.moveTime             -               -               -               filled
 routines.retractZ             -               filled          -               -
+routines.feedWords            -               -               -               filled
 routines.scaleLengths         -               filled          -               filled
 )table";
 // clang-format on

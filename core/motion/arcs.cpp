@@ -175,12 +175,14 @@ double sweep(const Run& r, const Plane& pl, const Vec3& p, const Vec3& q) {
   return LLANG({0.0, 0.0, 0.0}, fromCentre(r, pl, p), fromCentre(r, pl, q), ccw(r) ? 1 : 2);
 }
 
-// p and q are one place in the arc's plane as the blocks write them: an arc
-// from one to the other is a whole turn.
+}  // namespace
+
 bool samePlace(const Run& r, const Plane& pl, const Vec3& p, const Vec3& q) {
   return machine(r, pl.a, p[pl.a]) == machine(r, pl.a, q[pl.a]) &&
          machine(r, pl.b, p[pl.b]) == machine(r, pl.b, q[pl.b]);
 }
+
+namespace {
 
 // v as register n writes it: rounded to the decimals of its format.
 double asWritten(const Run& r, RegName n, double v) {

@@ -453,10 +453,14 @@ bool endFromGoto(Run& r, Vec3& e, std::string_view complaint, Ahead& a) {
 
 // A turn count n makes the tool reach the end point the n-th time: n - 1
 // whole turns and the sweep from the start to the end, where the program
-// counts the turns of its helices so.
+// counts the turns of its helices so. An end over the start as the blocks
+// write them sweeps nothing: a start carried through a change of units and
+// back may lie a hair past the end, and that hair must not read as a whole
+// turn short of the count.
 void sweepTurns(Run& r) {
   const Geom& g = r.geo;
   RState& s = r.rs;
+  if (samePlace(r, planeOf(r.is.ICPLAN), g.CSTPT, g.CIREND)) return;
   // The record's plane, its first axis as x and its second as y.
   const std::size_t a = r.is.ICPLAN == 1 ? 1 : r.is.ICPLAN == 2 ? 2 : 0;
   const std::size_t b = r.is.ICPLAN == 1 ? 2 : r.is.ICPLAN == 2 ? 0 : 1;

@@ -622,6 +622,10 @@ void PPMACH(Run& r) {
   // The MACHIN/ statement in hand says the output units, which the lengths
   // of the settings are converted into as they are read.
   const double lengths = configUnits(r);
+  // The machine's own load point, where the settings state none, is one of
+  // its lengths in their unit (as its own travel is): in the output units
+  // the MACHIN/ statement names, as a SET/LOADPT line would be.
+  for (std::size_t i = 0; i < 3; ++i) r.geo.LOADPT[i] *= lengths;
   openConfig(r);
   r.loop.cfgUnits = lengths;
   bool regdef = readSettings(r);

@@ -5,6 +5,7 @@
 // the listing.
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/kernel/fmt.h"
@@ -258,11 +259,15 @@ const OneShot* oneShot(const Run& r, const Reg& g) {
 // they stand unless it names them.
 constexpr RegName kRotaryAxes[] = {RN_A1, RN_B1, RN_C1};
 
-bool wrote(const int* words, int n, int k) {
-  for (int i = 0; i < n && k > 0; ++i)
-    if (words[i] == k) return true;
-  return false;
-}
+// The registers a block wrote, one bit each (register k is bit k-1): asked
+// without a search.
+struct Written {
+  static_assert(kMaxRegs <= 64, "one bit per register");
+  std::uint64_t bits = 0;
+  void add(int k) { bits |= std::uint64_t{1} << (k - 1); }
+};
+
+bool wrote(const Written& words, int k) { return k > 0 && ((words.bits >> (k - 1)) & 1) != 0; }
 
 // A block in machine coordinates or a reference return moved the machine
 // outside the program's frame: no linear axis (nor a rotary axis the block
@@ -271,15 +276,15 @@ bool wrote(const int* words, int n, int k) {
 // that follow are concerned, at the load point (a Z up at its height, so
 // that they come down last, as after a retract; in incremental mode their
 // increments count from there).
-void outsideFrame(Run& r, const int* words, int n) {
+void outsideFrame(Run& r, const Written& words) {
   for (const LoadPreset& p : r.prog->loop.loadPreset) {
     const bool linear = p.reg == RN_X1 || p.reg == RN_Y1 || p.reg == RN_Z1;
-    if (linear && wrote(words, n, r.reg.idx(p.reg)))
+    if (linear && wrote(words, r.reg.idx(p.reg)))
       r.reg.preset(p.reg, r.geo.LOADPT[static_cast<std::size_t>(p.index)]);
   }
   for (const AxisRow& a : kAxes) r.reg.forgetLast(a.reg);
   for (RegName axis : kRotaryAxes)
-    if (wrote(words, n, r.reg.idx(axis))) r.reg.forgetLast(axis);
+    if (wrote(words, r.reg.idx(axis))) r.reg.forgetLast(axis);
 }
 
 // The positioning code `code` (absolute or incremental) goes out with the
@@ -299,14 +304,14 @@ void positioningWith(Run& r, double code) {
 
 // The block cuts: it writes a linear position while the motion in force is
 // a feed (straight or circular) or a canned cycle drills at the position.
-bool cuts(const Run& r, const int* words, int n) {
+bool cuts(const Run& r, const Written& words) {
   const Registers& R = r.reg;
   bool position = false;
-  for (RegName a : {RN_X1, RN_Y1, RN_Z1}) position = position || wrote(words, n, R.idx(a));
+  for (RegName a : {RN_X1, RN_Y1, RN_Z1}) position = position || wrote(words, R.idx(a));
   if (!position) return false;
   // A canned cycle's own block drills.
   const double g9 = R.value(RN_G9);
-  if (wrote(words, n, R.idx(RN_G9)) && g9 > kUnset && g9 != r.gm.GCYOFF) return true;
+  if (wrote(words, R.idx(RN_G9)) && g9 > kUnset && g9 != r.gm.GCYOFF) return true;
   const double g1 = R.value(RN_G1);
   if (g1 == r.gm.GLINR || g1 == r.gm.GCIRCW || g1 == r.gm.GCIRCC || g1 == r.gm.GTHRED) return true;
   // A position the control drills at, the cycle in force.
@@ -402,8 +407,10 @@ void NCOUT(Run& r, std::string_view text) {
   int marked[kMaxRegs];  // the registers of the table marked for this block, in table order
   int nmarked = 0;
   int end = 1;  // the first register past the table
-  for (; end <= kMaxRegs && R.r[end].REGLTR.at(1) != ' '; ++end)
-    if (R.r[end].NCFLAG) marked[nmarked++] = end;
+  for (; end <= kMaxRegs && R.r[end].REGLTR.at(1) != ' '; ++end) {
+    marked[nmarked] = end;  // kept when marked: no branch on the marks
+    nmarked += R.r[end].NCFLAG;
+  }
   bool literal = false, outside = false, absoluteOnly = false;
   for (int i = 0; i < nmarked; ++i) {
     const Reg& g = R.r[marked[i]];
@@ -585,6 +592,7 @@ void NCOUT(Run& r, std::string_view text) {
   if (seq > 0) R.r[seq].NCFLAG = r.fl.LSEQNO;
   r.is.NCP = 1;
   int words[kMaxRegs];  // the registers that write a word
+  Written written;      // the same, as a set
   int nwords = 0;
   for (int i = 0; i < nvisit; ++i) {
     const int k = visit[i];
@@ -593,6 +601,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (c0 == 'N' && r.fl.LOPSKP) put(r, '/');
     if (!valueSet(g) || !g.NCFLAG || c0 == '~') continue;
     words[nwords++] = k;
+    written.add(k);
     r.blk.wordReported = false;
     if (c0 != 'G' && c0 != 'M' && c0 != 'E') {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
@@ -655,12 +664,12 @@ void NCOUT(Run& r, std::string_view text) {
   // stopped or never started: a warning (unless SET/NOSPIN,WARNG,OFF), at
   // the first cut of the stretch. A spindle word that starts it (this
   // block's too) ends either.
-  if (const int m3 = R.idx(RN_M3); m3 > 0 && wrote(words, nwords, m3)) {
+  if (const int m3 = R.idx(RN_M3); wrote(written, m3)) {
     const double code = R.r[m3].VARNIC;
     if (code != r.gm.MSPOFF) r.control.spindleStopped = false;
     if (code == r.gm.MSPCW || code == r.gm.MSPCCW) r.op.spindleOffWarned = r.control.spindleOffByProgram = false;
   }
-  if (!literal && cuts(r, words, nwords)) {
+  if (!literal && cuts(r, written)) {
     if (r.control.spindleStopped && r.is.ISPDIR != 0) {
       r.control.spindleStopped = false;
       r.op.spindleOffWarned = true;
@@ -739,7 +748,7 @@ void NCOUT(Run& r, std::string_view text) {
   // A block that ended the canned cycle the control held leaves the tool at
   // the cycle's return level, unless it wrote a Z: the next Z goes out
   // whatever it is, and in incremental mode it is the move from there.
-  if (cycleBefore && !cycleHeld(r) && r.prog->cycle.pointState && !wrote(words, nwords, R.idx(RN_Z1)) &&
+  if (cycleBefore && !cycleHeld(r) && r.prog->cycle.pointState && !wrote(written, R.idx(RN_Z1)) &&
       heldAt(r, RN_Z1) > kUnset) {
     R.forgetLast(RN_Z1);
     movedTo(r, RN_Z1, heldAt(r, RN_Z1));
@@ -749,7 +758,7 @@ void NCOUT(Run& r, std::string_view text) {
   restore();
   r.rs.BLKTIM = 0;
   blank();
-  if (outside) outsideFrame(r, words, nwords);
+  if (outside) outsideFrame(r, written);
 }
 
 }  // namespace zem

@@ -2,6 +2,7 @@
 // the control sees, and the short text of a number for statements the
 // program builds itself.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,14 +23,17 @@ constexpr double kFixedNudge = static_cast<double>(1.0e-5f);
 // exact); for negative n the reciprocal of 10 to the power -n.
 constexpr double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Their reciprocals, each the one division tenTo would make, made once.
+constexpr auto kTenths = [] {
+  std::array<double, 23> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = 1.0 / kTens[i];
+  return t;
+}();
 double tenTo(int n) {
   const int m = n < 0 ? -n : n;
+  if (m <= 22) return n < 0 ? kTenths[static_cast<std::size_t>(m)] : kTens[m];
   double f = 1.0;
-  if (m <= 22) {
-    f = kTens[m];
-  } else {
-    for (int i = 0; i < m; ++i) f *= 10.0;
-  }
+  for (int i = 0; i < m; ++i) f *= 10.0;
   return n < 0 ? 1.0 / f : f;
 }
 
@@ -40,8 +44,10 @@ double roundHalfAway(double x) {
   if (!(std::fabs(x) < 0x1p52)) return x;
   const double t = static_cast<double>(static_cast<std::int64_t>(x));
   const double f = x - t;
-  const double r = f >= 0.5 ? t + 1 : f <= -0.5 ? t - 1 : t;
-  return std::copysign(r, x);
+  // One up, one down or none, by the fraction, without a branch: the
+  // digits of the values decide it, and no branch predictor can.
+  const int step = static_cast<int>(f >= 0.5) - static_cast<int>(f <= -0.5);
+  return std::copysign(t + static_cast<double>(step), x);
 }
 
 void roundBy(double& v, int n, double nudge) {

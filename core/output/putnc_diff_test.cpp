@@ -132,5 +132,62 @@ TEST(PutncDifferential, ShortWayWritesWhatTheGeneralWayWrites) {
   EXPECT_GT(compared, 1000000);  // every combination was compared
 }
 
+// ROUND against the plain rounding it stands for: the value plus its nudge,
+// scaled by the power of ten, rounded with std::round (halves away from
+// zero) and scaled back, for every program's nudge, decimals past both
+// ends of the exact powers of ten and many values: the same to the bit.
+double plainRound(double v, int n, RoundBias bias) {
+  auto power = [](int k) {
+    double f = 1.0;
+    for (int i = 0; i < (k < 0 ? -k : k); ++i) f *= 10.0;
+    return k < 0 ? 1.0 / f : f;
+  };
+  double nudge = 0.0;
+  if (bias == RoundBias::Fixed) nudge = static_cast<double>(1.0e-5f);
+  if (bias == RoundBias::NextDecimal) nudge = power(-(n + 1));
+  const int m = n > 22 ? 22 : n < -22 ? -22 : n;
+  const double f = power(m);
+  const double scaled = (v + nudge) * f;
+  if (!std::isfinite(scaled)) return v;
+  return std::round(scaled) / f;
+}
+
+TEST(PutncDifferential, RoundIsThePlainRounding) {
+  std::vector<double> values = edgeValues();
+  for (double x : randomValues(20000)) values.push_back(x);
+  // Exact halves and their neighbours at every decimal.
+  for (int d = 0; d <= 9; ++d)
+    for (double w : {0.0, 1.0, 7.0, 123.0, 99999.0})
+      for (int k : {1, 3, 5, 9}) {
+        const double h = w + (k + 0.5) / std::pow(10.0, d);
+        for (double y : {h, std::nextafter(h, 0.0), std::nextafter(h, 1e300)}) {
+          values.push_back(y);
+          values.push_back(-y);
+        }
+      }
+  long compared = 0;
+  for (ProgId id : {ProgId::Halvetor, ProgId::Drunmere, ProgId::Tovrick, ProgId::Salquin}) {
+    TestRun t(id);
+    const RoundBias bias = t.r.prog->out.roundBias;
+    for (int n = -25; n <= 25; ++n) {
+      for (double v : values) {
+        double a = v, b = v;
+        ROUND(t.r, a, n);
+        const double want = plainRound(v, n, bias);
+        ROUND(b, n);
+        const double wantNone = plainRound(v, n, RoundBias::None);
+        ++compared;
+        if (std::bit_cast<std::uint64_t>(a) != std::bit_cast<std::uint64_t>(want) ||
+            std::bit_cast<std::uint64_t>(b) != std::bit_cast<std::uint64_t>(wantNone)) {
+          ADD_FAILURE() << "program " << static_cast<int>(id) << " decimals " << n << " value " << v << ": " << a
+                        << " / " << want << ", unbiased " << b << " / " << wantNone;
+          return;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000000);
+}
+
 }  // namespace
 }  // namespace zem
