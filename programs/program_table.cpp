@@ -103,7 +103,6 @@ constexpr Row kThreeAxisMill = from(Row{}, [](Row& p) {
   p.words.tool.setool = false;
   p.words.retract = RetractForm::ClearancePlane;
   p.routines.PPGOTO = threeaxis::PPGOTO;
-  p.routines.HELIX = threeaxis::HELIX;
 });
 
 // The 2-axis turning centre: X (a diameter) and Z, a turret, feeds per
@@ -253,6 +252,17 @@ constexpr Row kRows[] = {
     p.cycle.modalResetGIJ = true;
     p.cycle.threadTurnsWhole = true;
     p.cycle.positionFeed = PositionFeed::Fedmax;
+    p.cycle.helix.thread = ThreadPath::Up;
+    p.cycle.helix.passFit = PassFit::SmallerStep;
+    p.cycle.helix.refusal = HelixRefusal::SkipPoint;
+    p.cycle.helix.approachAsProgrammed = true;
+    p.cycle.helix.descentFromLevel = true;
+    p.cycle.helix.millAbove = "  (POSITION MILL TO CENTER AT CLEARANCE)";
+    p.cycle.helix.millOut = "  (FEED MILL TO RADIAL DEPTH)";
+    p.cycle.helix.millRetract = "(RETRACT MILL FROM HOLE)";
+    p.cycle.helix.threadAbove = "  (POSITION THREAD MILL TO CENTER AT CLEARANCE)";
+    p.cycle.helix.threadOut = "  (FEED THREAD MILL INT0 THREAD)";
+    p.cycle.helix.threadRetract = "  (RETRACT THREAD MILL TO CLEAR Z)";
     p.words.toolRows = 32;
     p.words.tprintLen = 72;
     p.words.spindleLock = true;

@@ -46,9 +46,6 @@ struct Routines {
   // centre, start and end (a head that compensates along the tool axis) and
   // a feed mode the arc can be cut in. Empty: nothing.
   Handler beforeCIRC = nullptr;
-  // Helical cycle points (codes of 900 and above) of the core's PPCYCL.
-  // Empty: the core's MILL and THREAD points.
-  Handler HELIX = nullptr;
   // Word handlers a machine replaces. Empty: the core's handler.
   Handler PPCIRC = nullptr;  // circle blocks (and the CIRCLE help screen)
   Handler PPSPIN = nullptr;  // SPINDL

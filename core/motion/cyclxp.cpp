@@ -35,6 +35,10 @@
 
 namespace zem {
 
+double positionFeed(const Run& r) {
+  return r.prog->cycle.positionFeed == PositionFeed::Fedmax ? r.rs.FEDMAX : r.rs.RAPRAT;
+}
+
 namespace {
 
 // Back-off above the last peck, in output units whatever they are (the
@@ -73,11 +77,6 @@ void position(Run& r, const Hole& h, double d) {
     ROUND(r, v, r.is.MCHTOL);
     change(r, kAxes[i], v);
   }
-}
-
-// The feed of the moves in and out of the hole.
-double positionFeed(const Run& r) {
-  return r.prog->cycle.positionFeed == PositionFeed::Fedmax ? r.rs.FEDMAX : r.rs.RAPRAT;
 }
 
 // A move along G1 at the feed given: the cycle feed, or the positioning
