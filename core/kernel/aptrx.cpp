@@ -254,6 +254,39 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     return true;
   };
 
+  // The rest of a statement whose major word alone is wanted, passed over
+  // up to its end (continuation lines included).
+  auto passOver = [&]() {
+    for (;;) {
+      const void* d = p < len ? std::memchr(st.CARD.c + p, '$', static_cast<std::size_t>(len - p)) : nullptr;
+      if (!d) return;
+      p = static_cast<int>(static_cast<const char*>(d) - st.CARD.c) + 1;
+      if (comment(st, p) || !nextCard()) return;
+    }
+  };
+
+  // Most statements of a pass are of no interest to it: a major word that
+  // starts with no digit, sign or point and runs without a blank,
+  // parenthesis or "$" up to its separator is found with one look at each
+  // character and stored as the loop below would store it.
+  if (after == 0 && !fullOnly.all() && kCharClass[static_cast<unsigned char>(st.CARD.c[0])] == kLetter) {
+    const char* c = st.CARD.c;
+    int q = 1;
+    while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
+    if (q < len && kCharClass[static_cast<unsigned char>(c[q])] == kSep) {
+      std::memcpy(word, c, 16);  // c has its blank columns past len, and 120 more
+      std::memset(word + q, ' ', kField);
+      if (!fullOnly.whole(std::string_view(word, kField))) {
+        nw = 1;
+        st.LNUM[1] = false;
+        std::memcpy(st.WORD[1].c, word, kField);
+        p = q + 1;
+        passOver();
+        return;
+      }
+    }
+  }
+
   for (;;) {
     if (wlen == 0 && p < len) plainNumber();
     if (p >= len) {  // the rest of the card is blank
@@ -275,12 +308,8 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
       endWord();
       if (nw == 1 && !fullOnly.whole(st.WORD[1].sv())) {
         // Only the major word is wanted: on to the statement's end.
-        for (;;) {
-          const void* d = p < len ? std::memchr(st.CARD.c + p, '$', static_cast<std::size_t>(len - p)) : nullptr;
-          if (!d) return;
-          p = static_cast<int>(static_cast<const char*>(d) - st.CARD.c) + 1;
-          if (comment(st, p) || !nextCard()) return;
-        }
+        passOver();
+        return;
       }
       continue;
     }
