@@ -26,6 +26,13 @@ static_assert(kDashes.size() == 67);
 // stands instead of being split into words.
 constexpr std::string_view kTextWords[] = {"PARTNO", "PPRINT", "TPRINT", "IPRINT",
                                            "DPRINT", "DISPLY", "PLABEL", "INSERT"};
+// The first letters of those words: a statement that starts otherwise is
+// no text, without a comparison with each.
+constexpr std::array<bool, 256> kTextFirst = [] {
+  std::array<bool, 256> t{};
+  for (std::string_view w : kTextWords) t[static_cast<unsigned char>(w[0])] = true;
+  return t;
+}();
 
 // Reads one physical line into CARD positions 1-120 (blank-padded).
 // Returns the characters read (at most 120; past them CARD is blank), -1 at
@@ -372,7 +379,8 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
 
     std::string_view head = card.sub(1, 6);
     bool text = false;
-    for (std::string_view w : kTextWords) text = text || head == w;
+    if (kTextFirst[static_cast<unsigned char>(card.at(1))])
+      for (std::string_view w : kTextWords) text = text || head == w;
     if (text) {
       const bool join = r.prog->reader.textJoin;
       if (join && card.at(72) == '$') {
