@@ -9,6 +9,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/ctrlchar.h"
+#include "core/kernel/readerrules.h"
 #include "core/kernel/run.h"
 #include "core/kernel/state.h"
 #include "core/kernel/text.h"

@@ -12,8 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "core/kernel/bannertexts.h"
+#include "core/kernel/defaultvalues.h"
+#include "core/kernel/looprules.h"
+#include "core/kernel/messagerules.h"
 #include "core/kernel/program.h"
+#include "core/kernel/readerrules.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/state.h"
+#include "core/motion/circlerules.h"
+#include "core/motion/cyclerules.h"
+#include "core/motion/setuprules.h"
+#include "core/output/configrules.h"
+#include "core/output/macrorules.h"
+#include "core/output/outputrules.h"
+#include "core/output/regs.h"
+#include "core/output/restartrules.h"
+#include "core/output/setrules.h"
+#include "core/words/wordrules.h"
 
 namespace zem {
 namespace {
@@ -244,6 +260,7 @@ const Column kColumns[] = {
     COL(routines.MAPPT),
     COL(routines.moveTime),
     COL(routines.retractZ),
+    COL(routines.feedWords),
     COL(routines.scaleLengths),
 };
 
@@ -427,6 +444,7 @@ routines.PPTLST               -               -               -               fi
 routines.MAPPT                -               -               -               filled
 routines.moveTime             -               -               -               filled
 routines.retractZ             -               filled          -               -
+routines.feedWords            -               -               -               filled
 routines.scaleLengths         -               filled          -               filled
 )";
 // clang-format on

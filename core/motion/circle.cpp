@@ -17,6 +17,8 @@
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
+#include "core/motion/circlerules.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/motion/vecmat.h"
@@ -522,12 +524,18 @@ bool endFromGoto(Run& r, Vec3& e, std::string_view complaint, Ahead& a) {
   return false;
 }
 
+bool samePlace(const Run& r, const Plane& pl, const Vec3& p, const Vec3& q);
+
 // A turn count n makes the tool reach the end point the n-th time: n - 1
 // whole turns and the sweep from the start to the end, where the program
-// counts the turns of its helices so.
+// counts the turns of its helices so. An end over the start as the blocks
+// write them sweeps nothing: a start carried through a change of units and
+// back may lie a hair past the end, and that hair must not read as a whole
+// turn short of the count.
 void sweepTurns(Run& r) {
   const Geom& g = r.geo;
   RState& s = r.rs;
+  if (samePlace(r, planeOf(r.is.ICPLAN), g.CSTPT, g.CIREND)) return;
   // The record's plane, its first axis as x and its second as y.
   const std::size_t a = r.is.ICPLAN == 1 ? 1 : r.is.ICPLAN == 2 ? 2 : 0;
   const std::size_t b = r.is.ICPLAN == 1 ? 2 : r.is.ICPLAN == 2 ? 0 : 1;

@@ -16,6 +16,8 @@
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
+#include "core/motion/cyclerules.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/output/control.h"

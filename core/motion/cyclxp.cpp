@@ -28,6 +28,7 @@
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/motion/cyclerules.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"

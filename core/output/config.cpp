@@ -3,7 +3,9 @@
 // its settings, registers, block-sequence macros and user syntax, and then
 // applies the units that MACHIN/ asks for.
 
+#include "core/kernel/bannertexts.h"
 #include "core/kernel/help.h"
+#include "core/kernel/routines.h"
 #include "core/output/config.h"
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include "core/kernel/kernel.h"
 #include "core/motion/setup.h"
 #include "core/motion/xform.h"
+#include "core/output/configrules.h"
+#include "core/output/macrorules.h"
 #include "core/output/mode.h"
 #include "core/output/output.h"
 #include "core/output/set.h"
@@ -622,6 +626,10 @@ void PPMACH(Run& r) {
   // The MACHIN/ statement in hand says the output units, which the lengths
   // of the settings are converted into as they are read.
   const double lengths = configUnits(r);
+  // The machine's own load point, where the settings state none, is one of
+  // its lengths in their unit (as its own travel is): in the output units
+  // the MACHIN/ statement names, as a SET/LOADPT line would be.
+  for (std::size_t i = 0; i < 3; ++i) r.geo.LOADPT[i] *= lengths;
   openConfig(r);
   r.loop.cfgUnits = lengths;
   bool regdef = readSettings(r);

@@ -1,6 +1,5 @@
 // Routines the turning module shares among its own files: the restart
-// block and the cycle expansion of the lathe GOTO, the nose offsets, the
-// feed words of a move.
+// block and the cycle expansion of the lathe GOTO, the nose offsets.
 #pragma once
 
 namespace zem {
@@ -19,10 +18,6 @@ void CYCLXP(Run& r, const double& x, const double& z);
 // The nose offsets from the tip quadrant and the cutter diameter; a
 // quadrant outside 0-9 leaves them.
 void setNoses(Run& r);
-// The feed words of a feed move or arc: F1 (per minute, G94) or F2 (per
-// revolution, G95) as the feed mode says, and the mode code whenever the
-// control's mode must change.
-void feedWords(Run& r);
 // The X word of a radial coordinate (doubled in diameter mode) and the Z
 // word of an axial one: origin, translation and nose offset applied,
 // rounded to the linear decimals.

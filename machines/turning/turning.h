@@ -46,6 +46,11 @@ void PPGOHO(Run& r);  // GOHOME, GOHOME/UAXIS, GOHOME/WAXIS
 void PPTURR(Run& r);  // TURRET, LOAD, LOADTL
 void PPTLST(Run& r);  // TLSTCK/IN, TLSTCK/OUT
 
+// The feed words of a feed move or arc (and of a retract at the feed): F1
+// (per minute, G94) or F2 (per revolution, G95) as the feed mode says, and
+// the mode code whenever the control's mode must change.
+void feedWords(Run& r);
+
 // The time of a block in minutes: the slides' travel (X as a radius) at the
 // feed of the block, per minute, or per revolution times the spindle speed
 // (under constant surface speed, the speed at the block's mean diameter).

@@ -169,5 +169,59 @@ TEST(FromUnits, TheStartAtTheLoadPointCarriesTheUnitsSetAheadOfTheFirstTool) {
   }
 }
 
+// A configuration that states no load point leaves the machine's own, 10
+// inches above the part zero, in its own units as it does its travel: a
+// run without FROM starts there whichever way the part program chooses its
+// units, in MACHIN/ or in a SET/UNITS after it (not 10 millimetres up
+// where MACHIN/ names millimetres). The mills; the first move is the FROM
+// macro's move to the start.
+TEST(FromUnits, TheBuiltInLoadPointIsOnePlaceInEveryUnits) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Case {
+    const char* machin;  // after MACHIN/name
+    const char* ahead;   // after MACHIN
+    bool metric;         // the output units
+  };
+  const Case cases[] = {
+      {"", "", false},
+      {",UNITS,INCHES,OUT,MM", "", true},
+      {",UNITS,MM,OUT,MM", "", true},
+      {",UNITS,MM,OUT,INCHES", "", false},
+      {"", "SET/UNITS,INCHES,OUT,MM\n", true},
+      {"", "SET/UNITS,MM,OUT,MM\n", true},
+  };
+  for (const Machine& m : kMachines) {
+    if (m.lathe) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + c.machin + " " + c.ahead);
+      Install in;
+      std::string cfg = readFile(in.cfg(m.cfg));
+      const std::size_t at = cfg.find(m.from);
+      ASSERT_NE(at, std::string::npos) << m.cfg;
+      cfg.replace(at, std::string(m.from).size(), m.fromMove);
+      // (Without a FROM the run writes the macro of a start with a tool
+      // axis, where the configuration has one.)
+      const std::string from4 = std::string("MACRO/FROM4") + (m.from + 10);
+      if (const std::size_t at4 = cfg.find(from4); at4 != std::string::npos)
+        cfg.replace(at4, from4.size(), std::string("MACRO/FROM4") + (m.fromMove + 10));
+      cfg = std::regex_replace(cfg, std::regex("\nSET/LOADPT[^\n]*"), "");
+      writeFile(in.cfg(m.cfg), cfg);
+      in.put("l.apt", std::string(m.partno) + "MACHIN/" + m.name + c.machin + "\n" + c.ahead + m.after + "FINI\n");
+      const Result res = in.post(m.name, {"l.apt"});
+      EXPECT_TRUE(has(res.console, "MISSING FROM COMMAND")) << res.console;
+      const std::string nc = in.get("l.VRX");
+      const FirstMove first = firstMove(rs, in, withoutWords(in, "l.VRX", 'W'));
+      ASSERT_TRUE(first.found) << nc;
+      EXPECT_EQ(first.metric, c.metric) << nc;
+      const double perInch = c.metric ? 25.4 : 1.0;
+      EXPECT_NEAR(first.at[0], 0, 1e-4) << nc;
+      EXPECT_NEAR(first.at[1], 0, 1e-4) << nc;
+      EXPECT_NEAR(first.at[2] / perInch, 10, 1e-4) << nc;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zem::test

@@ -454,6 +454,12 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
       if (h > 0 && !type.helical && !expand && d.below(3) == 0) {
         switch (d.below(3)) {
           case 0:
+            // (A hole that returns to the initial level leaves the tool
+            // where the machine puts that level: the control's, or on a
+            // machine that writes its holes as moves the clearance plane
+            // above the hole. A height drawn above the R planes may lie
+            // below it.)
+            if (toInitial) break;
             retract(d, p, g, m, standZ, shiftZ);
             standZ = std::fmax(standZ, p.wants.back().at[2] + shiftZ);
             break;
@@ -783,13 +789,19 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       // plane first). A retract right after the hole goes up from the
       // return level: once the tool is back there from the bottom (a chip
       // break's short lift is not), the moves at the hole's place are the
-      // retract's.
+      // retract's, unless they go down again: a peck cycle whose depth is a
+      // whole number of pecks may peck once more to the bottom (the
+      // interpreter counts its pecks in floating point), and that is still
+      // the hole.
       double leave = 0;
       bool leaving = false, left = false;
       const bool retractNext = w + 1 < wants.size() && wants[w + 1].kind == Want::Retract;
       while (i < path.size()) {
         const PathMove& mv = path[i];
-        if (left && retractNext) break;
+        if (left && retractNext) {
+          if (!(atHole(mv.to) && atHole(mv.from) && mv.to[2] < mv.from[2] - tol)) break;
+          left = false;
+        }
         if (!over) {
           if (mv.call != "STRAIGHT_TRAVERSE") return where + "the hole approached by " + mv.call + " to " + show(mv.to);
           over = atHole(mv.to);

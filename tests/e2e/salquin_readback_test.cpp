@@ -148,3 +148,63 @@ TEST(SalquinReadback, ARetractAfterAnArcMovesStraight) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// A retract at the feed right after a thread moves at the programmed feed:
+// the threading block's F word left the lead on the control, so the retract
+// block states the feed again (per revolution or per minute, as
+// programmed), as the next feed move does. Read by our reading and by
+// rs274 (the lead the feed in force after the thread).
+TEST(SalquinReadback, ARetractAfterAThreadMovesAtTheProgrammedFeed) {
+  struct Case {
+    const char* what;
+    const char* feed;     // the FEDRAT statement
+    const char* retract;  // the retract statements
+    double want;          // the F word in force for the retract (the lead is 0.083333)
+  };
+  const Case cases[] = {
+      {"to a height, per revolution", "FEDRAT/0.006,IPR", "RETRCT/0.9", 0.006},
+      {"to the clearance plane, per revolution", "FEDRAT/0.006,IPR", "CLEARP/0.9\nRETRCT", 0.006},
+      {"to a height, per minute", "FEDRAT/4,IPM", "RETRCT/0.9", 4},
+  };
+  const Rs274 rs = prepareRs274();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Posting p("Salquin", std::string("PARTNO THREAD\nMACHIN/Salquin\nFROM/5,0,5\nTURRET/FACE,3,ADJUST,3\n"
+                                     "SPINDL/RPM,600,CLW\n") +
+                             c.feed + "\nRAPID\nGOTO/0.8,0,0.25\nGOTO/0.735,0,0.25\nTHREAD/TURN,12\n"
+                             "GOTO/0.735,0,-0.85\n" + c.retract + "\nGOTO/0.8,0,1\nFINI\n");
+    ASSERT_EQ(p.res.exitCode, 0) << p.res.console;
+    const std::vector<std::string> nc = lines(p.in.get(p.stem + ".VRX"));
+    std::vector<int> order;
+    const std::map<int, LatheMove> moves = latheMoves(nc, order);
+    // The thread, then the retract straight along Z to 0.9.
+    std::size_t k = 0;
+    while (k < order.size() && moves.at(order[k]).motion != 32) ++k;
+    ASSERT_LT(k + 1, order.size()) << p.in.get(p.stem + ".VRX");
+    const LatheMove& back = moves.at(order[k + 1]);
+    EXPECT_EQ(back.motion, 1);
+    EXPECT_NEAR(back.z, 0.9, kTol);
+    EXPECT_NEAR(back.r, 0.735, kTol);
+    EXPECT_NEAR(back.f, c.want, 1e-6) << p.in.get(p.stem + ".VRX");
+    expectMoves(p.in, p.stem, {{0.8, 0.25}, {0.735, 0.25}, {0.735, -0.85}, {0.735, 0.9}, {0.8, 1}, {5, 1}, {5, 5}},
+                c.what);
+
+    if (!rs.skip.empty() || rs.dir.empty()) continue;
+    p.in.put("feed.ngc", forRs274(nc));
+    double rate = -1;
+    bool seen = false;
+    for (const Canon& cn : runRs274(rs, p.in, "feed.ngc", {.feeds = true})) {
+      if (cn.call == "SET_FEED_RATE") rate = cn.v.at(0);
+      if (cn.n != order[k + 1] || cn.call != "STRAIGHT_FEED") continue;
+      seen = true;
+      EXPECT_NEAR(rate, c.want, 1e-4) << "rs274";
+    }
+    EXPECT_TRUE(seen) << "rs274 reads no feed move for N" << order[k + 1];
+  }
+}
+
+}  // namespace
+}  // namespace zem::test

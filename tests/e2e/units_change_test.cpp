@@ -539,8 +539,10 @@ TEST(UnitsChange, LengthsAheadOfAUnitsChangeAheadOfTheFromKeepTheirUnits) {
 // write it (an end written there from the place converted would be a
 // sliver too). Under SET/CIRCLE,QUADRT a start converted onto an axis of
 // the circle is on it (not a hair short of it, which took one more turn
-// round). Two turns read back on both 5-axis machines, ending over the end
-// point.
+// round). A start carried into other units and back lies a hair off the
+// end over it, either way round: a helix of three turns to that end is
+// still three turns (not two, the hair read as a whole turn short). The
+// turns read back on both 5-axis machines, ending over the end point.
 TEST(UnitsChange, WholeTurnsAfterAChangeStayWhole) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
@@ -550,6 +552,7 @@ TEST(UnitsChange, WholeTurnsAfterAChangeStayWhole) {
     const char* start;  // MACHIN's units, the start and the tool
     const char* body;
     double endX, endY;  // inches
+    double turned = 720;  // degrees
   };
   constexpr const char* kMm = ",UNITS,MM,OUT,MM\nFROM/0,0,100\nCUTTER/6.35,0\nLOADTL/1\nSPINDL/RPM,1000,CLW\n"
                               "FEDRAT/250\n";
@@ -567,6 +570,20 @@ TEST(UnitsChange, WholeTurnsAfterAChangeStayWhole) {
                     "SET/UNITS,INCHES,OUT,INCHES\nCIRCLE/-0.792893,-3.292893,0.5,0,0,1,2,0,0,0,0,TIMES,2\n"
                     "GOTO/1.207107,-3.292893,0.2\n",
        1.207107, -3.292893},
+      {"there and back, clockwise", kMm,
+       "GOTO/0,0,25\nSET/UNITS,MM,OUT,INCHES\nGOTO/5.805825,181.694175,25\nSET/UNITS,MM,OUT,MM\nINDIRV/0,-1,0\n"
+       "GOFWD/(CIRCLE/-6.694175,181.694175,25,12.5),ON,3,INTOF,(LINE/-6.694175,181.694175,25,5.805825,181.694175,"
+       "12.5)\n",
+       5.805825 / 25.4, 181.694175 / 25.4, 1080},
+      {"there and back, counter-clockwise", kMm,
+       "GOTO/0,0,25\nSET/UNITS,MM,OUT,INCHES\nGOTO/5.805825,181.694175,25\nSET/UNITS,MM,OUT,MM\nINDIRV/0,1,0\n"
+       "GOFWD/(CIRCLE/-6.694175,181.694175,25,12.5),ON,3,INTOF,(LINE/-6.694175,181.694175,25,5.805825,181.694175,"
+       "12.5)\n",
+       5.805825 / 25.4, 181.694175 / 25.4, 1080},
+      {"there and back, a record of three turns", kMm,
+       "GOTO/0,0,25\nSET/UNITS,MM,OUT,INCHES\nGOTO/5.805825,181.694175,25\nSET/UNITS,MM,OUT,MM\n"
+       "CIRCLE/-6.694175,181.694175,25,0,0,1,12.5,0,0,0,0,TIMES,3\nGOTO/5.805825,181.694175,12.5\n",
+       5.805825 / 25.4, 181.694175 / 25.4, 1080},
   };
   for (const Machine& m : {kMachines[0], kMachines[1]}) {
     for (const Case& c : cases) {
@@ -592,7 +609,7 @@ TEST(UnitsChange, WholeTurnsAfterAChangeStayWhole) {
         last = &mv;
       }
       ASSERT_NE(last, nullptr) << in.get("w.VRX");
-      EXPECT_NEAR(std::fabs(turned), 720, 0.01) << in.get("w.VRX");
+      EXPECT_NEAR(std::fabs(turned), c.turned, 0.01) << in.get("w.VRX");
       EXPECT_NEAR(last->to[0], c.endX, 2e-4) << in.get("w.VRX");
       EXPECT_NEAR(last->to[1], c.endY, 2e-4) << in.get("w.VRX");
     }

@@ -21,7 +21,9 @@
 namespace zem::test {
 
 // The NC program as LinuxCNC reads a lathe program: diameter mode (G7) in
-// the ZX plane; its threading move is G33 with the lead in K; the drilling
+// the ZX plane; its threading move is G33 with the lead in K, and the lead
+// the feed in force after it (the control keeps the threading block's F
+// word, a block of its own here, as rs274 takes no F with G33); the drilling
 // cycle drills along Z in the XY plane, and the block that ends it (the
 // cancel G80 alone, or the next move's motion code) brings the ZX plane
 // back; the words it has no meaning for (the tail stock's control variable
@@ -41,6 +43,8 @@ inline std::string forRs274(const std::vector<std::string>& nc) {
     // The taper mark U0 moves nothing.
     l = std::regex_replace(l, std::regex(" U0\\. "), " ");
     if (l.find(" G32 ") != std::string::npos) {
+      std::smatch lead;
+      if (std::regex_search(l, lead, std::regex(" F([0-9.]+)"))) out += "F" + lead[1].str() + "\n";
       l = std::regex_replace(l, std::regex(" G32 "), " G33 ");
       l = std::regex_replace(l, std::regex(" F([0-9.]+)"), " K$1");
     }

@@ -77,7 +77,10 @@ struct Rs274Reads {
   double toolLength = 0;
   // Every length and feed in inches, whatever G20 or G21 the program reads
   // them in (the interpreter reports them in the units in force: a program
-  // that changes its units is read back in one).
+  // that changes its units is read back in one). Where the tool stands
+  // before a block that names the units is asked of the interpreter to six
+  // decimals (POSITION, its X, Y and Z): the path takes the place into the
+  // new units from there, not from the four decimals of the last move.
   bool inches = false;
 };
 
@@ -92,6 +95,17 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   const std::regex tword(" T([0-9]+)");
   const std::string text = in.get(nc);
   for (std::sregex_iterator i(text.begin(), text.end(), tword), e; i != e; ++i) tools.insert(std::stoi((*i)[1]));
+  // (A comment the interpreter answers with a message: it changes nothing
+  // the control holds.)
+  std::string read = nc;
+  if (reads.inches) {
+    const std::regex unitsWord("(^|[^A-Z0-9.])G2[01]([^0-9.]|$)");
+    std::string asked;
+    for (const std::string& l : lines(text))
+      asked += (std::regex_search(l, unitsWord) ? "(DEBUG,#5420 #5421 #5422)\n" : "") + l + "\n";
+    read = nc + ".asked";
+    in.put(read, asked);
+  }
   std::string table;
   for (int t : tools)
     table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z" + std::to_string(toolLength) + " D0 ;\n";
@@ -101,7 +115,7 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   // run gets its own, so that interpreters of other builds on the machine
   // cannot change it under this one.
   const std::string run = "cd '" + in.work() + "' && HOME='" + in.work() + "' flock '" + rs.dir + ".lock' '" +
-                          rs.dir + "/rs274' -g -t tools.tbl '" + nc + "' canon.txt </dev/null >rs274.out 2>&1";
+                          rs.dir + "/rs274' -g -t tools.tbl '" + read + "' canon.txt </dev/null >rs274.out 2>&1";
   const int st = std::system(run.c_str());
   const std::string said = in.get("rs274.out");
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << said;
@@ -116,6 +130,7 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   const std::regex dwell("N([0-9]+|[.]+) +DWELL\\(([^)]*)\\)");
   const std::regex offset("N([0-9]+|[.]+) +USE_TOOL_LENGTH_OFFSET\\([-0-9.]+ [-0-9.]+ ([-0-9.]+),");
   const std::regex units("USE_LENGTH_UNITS\\(CANON_UNITS_([A-Z]+)\\)");
+  const std::regex position("MESSAGE\\(\"([-0-9.]+) ([-0-9.]+) ([-0-9.]+)\"\\)");
   // Inches to a unit the interpreter reports in (with `reads.inches`).
   double perInch = 1;
   const auto length = [&](double v) { return reads.inches ? v / perInch : v; };
@@ -131,6 +146,10 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
       // (The path needs it: the interpreter reports the place it stands at
       // to its four decimals of the new units.)
       if (reads.inches) out.push_back({0, "USE_LENGTH_UNITS", {perInch}});
+      continue;
+    }
+    if (reads.inches && std::regex_search(l, m, position)) {
+      out.push_back({0, "POSITION", {length(std::stod(m[1])), length(std::stod(m[2])), length(std::stod(m[3]))}});
       continue;
     }
     if (std::regex_search(l, m, motion)) {
@@ -235,6 +254,16 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
     }
     if (c.call == "DWELL") {
       if (!out.empty()) out.back().dwell += c.v.at(0);
+      continue;
+    }
+    if (c.call == "POSITION") {
+      // Where the last move ended, to more decimals than it was reported
+      // with (a frame of the interpreter's own, one that does not agree
+      // with the moves' to their last decimal, is not taken).
+      bool same = true;
+      for (std::size_t k = 0; k < 3; ++k) same = same && std::fabs(c.v.at(k) - at[k]) <= 1e-4;
+      if (same)
+        for (std::size_t k = 0; k < 3; ++k) at[k] = c.v[k];
       continue;
     }
     if (c.call == "USE_LENGTH_UNITS") {
