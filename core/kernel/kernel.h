@@ -72,6 +72,8 @@ class MajorWords {
       if (major.substr(0, w_[i].size()) == w_[i]) return true;
     return n_ == 0;
   }
+  // True when every statement is taken apart whole.
+  constexpr bool all() const { return n_ == 0; }
 
  private:
   static constexpr int kMax = 4;
