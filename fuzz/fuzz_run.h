@@ -87,8 +87,7 @@ inline std::unique_ptr<Run> quietRun(Console& con, ProgId id = ProgId::Halvetor)
   r.f.lst.open("/dev/null");
   r.f.sta.open("/dev/null");
   r.f.nc.open("/dev/null");
-  PPINIT(r);
-  if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
+  startState(r);
   LAYOUT(r);
   return run;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/kernel/kernel.h"
+#include "core/kernel/routines.h"
 #include "core/motion/cycle.h"
 #include "tests/support/registers.h"
 

@@ -3,10 +3,25 @@
 // program does otherwise, so every difference from the base stands in the
 // row. This is the only file that names a machine module's routines.
 
+#include "core/kernel/bannertexts.h"
+#include "core/kernel/defaultvalues.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/looprules.h"
+#include "core/kernel/messagerules.h"
 #include "core/kernel/program.h"
+#include "core/kernel/readerrules.h"
+#include "core/kernel/routines.h"
+#include "core/motion/circlerules.h"
+#include "core/motion/cyclerules.h"
 #include "core/motion/motion.h"
+#include "core/motion/setuprules.h"
+#include "core/output/configrules.h"
+#include "core/output/macrorules.h"
+#include "core/output/outputrules.h"
+#include "core/output/restartrules.h"
 #include "core/output/set.h"
+#include "core/output/setrules.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "machines/headhead/headhead.h"
 #include "machines/threeaxis/threeaxis.h"
@@ -15,9 +30,32 @@
 namespace zem {
 namespace {
 
+// A row as the table builds it: every group of columns a value of its own,
+// which a base and a row change in place. The program table's rows
+// (kPrograms) hold these groups by reference.
+struct Row {
+  ProgId id{};
+  std::string_view name;
+  BannerTexts texts;
+  ReaderRules reader;
+  LoopRules loop;
+  MessageRules msg;
+  ConfigRules cfg;
+  MacroRules mac;
+  OutputRules out;
+  SetRules set;
+  SetupRules setup;
+  CircleRules circle;
+  CycleRules cycle;
+  RestartRules restart;
+  WordRules words;
+  DefaultValues defaults;
+  Routines routines;
+};
+
 // A row: the base with the changes made to it.
 template <class Changes>
-constexpr Program from(Program base, Changes changes) {
+constexpr Row from(Row base, Changes changes) {
   changes(base);
   return base;
 }
@@ -34,7 +72,7 @@ constexpr Program from(Program base, Changes changes) {
 // The table-table 5-axis mill, B and C rotary tables: every column at its
 // default (the defaults are this machine's values), and the core's
 // table-table start state, SET keywords and milling move in its slots.
-constexpr Program kTableTableMill = from(Program{}, [](Program& p) {
+constexpr Row kTableTableMill = from(Row{}, [](Row& p) {
   p.routines.PPINITX = PPINITX;
   p.routines.PPSETX = PPSETX;
   p.routines.GTMILL = GTMILL;
@@ -42,7 +80,7 @@ constexpr Program kTableTableMill = from(Program{}, [](Program& p) {
 
 // The 3-axis mill: X, Y and Z (an A axis at most as a fourth position), no
 // tool axis of its own, no rotary solution; the three-axis module's GOTO.
-constexpr Program kThreeAxisMill = from(Program{}, [](Program& p) {
+constexpr Row kThreeAxisMill = from(Row{}, [](Row& p) {
   p.loop.cutterSetsType = false;
   p.loop.motionAxis = MotionAxis::ResetToZ;
   p.loop.motionSetsMultax = false;
@@ -65,12 +103,11 @@ constexpr Program kThreeAxisMill = from(Program{}, [](Program& p) {
   p.words.tool.setool = false;
   p.words.retract = RetractForm::ClearancePlane;
   p.routines.PPGOTO = threeaxis::PPGOTO;
-  p.routines.HELIX = threeaxis::HELIX;
 });
 
 // The 2-axis turning centre: X (a diameter) and Z, a turret, feeds per
 // revolution, no tool axis; the turning module's motion and words.
-constexpr Program kLathe = from(Program{}, [](Program& p) {
+constexpr Row kLathe = from(Row{}, [](Row& p) {
   p.loop.cutterSetsType = false;
   p.loop.motionAxis = MotionAxis::None;
   p.loop.motionSetsMultax = false;
@@ -118,16 +155,14 @@ constexpr Program kLathe = from(Program{}, [](Program& p) {
   p.routines.scaleLengths = turning::scaleLengths;
 });
 
-}  // namespace
-
 // ---------------------------------------------------------------- the rows
 // The message columns are assigned as a whole: a message column the
 // initialiser leaves out takes its default, not the base's value.
 
 // clang-format off
-constexpr Program kPrograms[] = {
+constexpr Row kRows[] = {
   // Halvetor: 5-axis horizontal machining centre, B and C rotary tables.
-  from(kTableTableMill, [](Program& p) {
+  from(kTableTableMill, [](Row& p) {
     p.id = ProgId::Halvetor;
     p.name = "Halvetor";
     p.texts.title = " 5-axis Horizontal Machining Center - Machine Kinematic Ortolan";
@@ -139,7 +174,7 @@ constexpr Program kPrograms[] = {
   // the table-table mill's columns. The head-head module brings its milling
   // move, start state, SET and MODE words, W axis and the B preference
   // after LIMITS.
-  from(kTableTableMill, [](Program& p) {
+  from(kTableTableMill, [](Row& p) {
     p.id = ProgId::Drunmere;
     p.name = "Drunmere";
     p.texts.title = " 5-axis Vertical Machining Center - Machine Kinematic Quessel";
@@ -173,7 +208,7 @@ constexpr Program kPrograms[] = {
   // Tovrick: 3-axis vertical machining centre. The banner is the
   // preparation line alone and the run header names the machine
   // configuration.
-  from(kThreeAxisMill, [](Program& p) {
+  from(kThreeAxisMill, [](Row& p) {
     p.id = ProgId::Tovrick;
     p.name = "Tovrick";
     p.texts.prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 22-NOV-2014";
@@ -217,6 +252,17 @@ constexpr Program kPrograms[] = {
     p.cycle.modalResetGIJ = true;
     p.cycle.threadTurnsWhole = true;
     p.cycle.positionFeed = PositionFeed::Fedmax;
+    p.cycle.helix.thread = ThreadPath::Up;
+    p.cycle.helix.passFit = PassFit::SmallerStep;
+    p.cycle.helix.refusal = HelixRefusal::SkipPoint;
+    p.cycle.helix.approachAsProgrammed = true;
+    p.cycle.helix.descentFromLevel = true;
+    p.cycle.helix.millAbove = "  (POSITION MILL TO CENTER AT CLEARANCE)";
+    p.cycle.helix.millOut = "  (FEED MILL TO RADIAL DEPTH)";
+    p.cycle.helix.millRetract = "(RETRACT MILL FROM HOLE)";
+    p.cycle.helix.threadAbove = "  (POSITION THREAD MILL TO CENTER AT CLEARANCE)";
+    p.cycle.helix.threadOut = "  (FEED THREAD MILL INT0 THREAD)";
+    p.cycle.helix.threadRetract = "  (RETRACT THREAD MILL TO CLEAR Z)";
     p.words.toolRows = 32;
     p.words.tprintLen = 72;
     p.words.spindleLock = true;
@@ -238,7 +284,7 @@ constexpr Program kPrograms[] = {
   // turret, constant surface speed, per-revolution feed, threading, tail
   // stock. The banner is the preparation line alone; the run header names
   // the program.
-  from(kLathe, [](Program& p) {
+  from(kLathe, [](Row& p) {
     p.id = ProgId::Salquin;
     p.name = "Salquin";
     p.texts.prepLine = "prepared for Quillmont, Inc by Varnic 64-bit 31-JAN-2013";
@@ -285,6 +331,19 @@ constexpr Program kPrograms[] = {
   }),
 };
 // clang-format on
+
+// The program table's row of a built row: its id and name, its groups by
+// reference.
+constexpr Program programRow(const Row& r) {
+  return {r.id,  r.name,  r.texts,  r.reader, r.loop,    r.msg,   r.cfg,      r.mac,     r.out,
+          r.set, r.setup, r.circle, r.cycle,  r.restart, r.words, r.defaults, r.routines};
+}
+
+}  // namespace
+
+constexpr Program kPrograms[] = {programRow(kRows[0]), programRow(kRows[1]), programRow(kRows[2]),
+                                 programRow(kRows[3])};
+static_assert(std::size(kPrograms) == std::size(kRows), "every row is in the program table");
 
 // One row per program, in ProgId order, each with its name.
 constexpr bool rowsInProgramOrder() {

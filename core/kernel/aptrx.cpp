@@ -9,6 +9,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/ctrlchar.h"
+#include "core/kernel/readerrules.h"
 #include "core/kernel/run.h"
 #include "core/kernel/state.h"
 #include "core/kernel/text.h"
@@ -26,6 +27,13 @@ static_assert(kDashes.size() == 67);
 // stands instead of being split into words.
 constexpr std::string_view kTextWords[] = {"PARTNO", "PPRINT", "TPRINT", "IPRINT",
                                            "DPRINT", "DISPLY", "PLABEL", "INSERT"};
+// The first letters of those words: a statement that starts otherwise is
+// no text, without a comparison with each.
+constexpr std::array<bool, 256> kTextFirst = [] {
+  std::array<bool, 256> t{};
+  for (std::string_view w : kTextWords) t[static_cast<unsigned char>(w[0])] = true;
+  return t;
+}();
 
 // Reads one physical line into CARD positions 1-120 (blank-padded).
 // Returns the characters read (at most 120; past them CARD is blank), -1 at
@@ -254,6 +262,39 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     return true;
   };
 
+  // The rest of a statement whose major word alone is wanted, passed over
+  // up to its end (continuation lines included).
+  auto passOver = [&]() {
+    for (;;) {
+      const void* d = p < len ? std::memchr(st.CARD.c + p, '$', static_cast<std::size_t>(len - p)) : nullptr;
+      if (!d) return;
+      p = static_cast<int>(static_cast<const char*>(d) - st.CARD.c) + 1;
+      if (comment(st, p) || !nextCard()) return;
+    }
+  };
+
+  // Most statements of a pass are of no interest to it: a major word that
+  // starts with no digit, sign or point and runs without a blank,
+  // parenthesis or "$" up to its separator is found with one look at each
+  // character and stored as the loop below would store it.
+  if (after == 0 && !fullOnly.all() && kCharClass[static_cast<unsigned char>(st.CARD.c[0])] == kLetter) {
+    const char* c = st.CARD.c;
+    int q = 1;
+    while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
+    if (q < len && kCharClass[static_cast<unsigned char>(c[q])] == kSep) {
+      std::memcpy(word, c, 16);  // c has its blank columns past len, and 120 more
+      std::memset(word + q, ' ', kField);
+      if (!fullOnly.whole(std::string_view(word, kField))) {
+        nw = 1;
+        st.LNUM[1] = false;
+        std::memcpy(st.WORD[1].c, word, kField);
+        p = q + 1;
+        passOver();
+        return;
+      }
+    }
+  }
+
   for (;;) {
     if (wlen == 0 && p < len) plainNumber();
     if (p >= len) {  // the rest of the card is blank
@@ -275,12 +316,8 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
       endWord();
       if (nw == 1 && !fullOnly.whole(st.WORD[1].sv())) {
         // Only the major word is wanted: on to the statement's end.
-        for (;;) {
-          const void* d = p < len ? std::memchr(st.CARD.c + p, '$', static_cast<std::size_t>(len - p)) : nullptr;
-          if (!d) return;
-          p = static_cast<int>(static_cast<const char*>(d) - st.CARD.c) + 1;
-          if (comment(st, p) || !nextCard()) return;
-        }
+        passOver();
+        return;
       }
       continue;
     }
@@ -343,7 +380,8 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
 
     std::string_view head = card.sub(1, 6);
     bool text = false;
-    for (std::string_view w : kTextWords) text = text || head == w;
+    if (kTextFirst[static_cast<unsigned char>(card.at(1))])
+      for (std::string_view w : kTextWords) text = text || head == w;
     if (text) {
       const bool join = r.prog->reader.textJoin;
       if (join && card.at(72) == '$') {

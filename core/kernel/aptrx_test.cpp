@@ -221,7 +221,15 @@ TEST(Reader, AWordThatIsNoUsableNumberIsReported) {
 TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
   std::string file = "LOADTL/1\n";
   for (const ReaderCase& c : kCases) file += c.input + "LOADTL/2,$ $ tool\n3\n";
-  file += "GOTO/1,$\n$$ not yet\n2,$\n3 $$ end\nLOAD/TOOL,$\n7\nFINI\n";
+  file += "GOTO/1,$\n$$ not yet\n2,$\n3 $$ end\nLOAD/TOOL,$\n7\n";
+  // Major words that end otherwise than at a separator, or hold what is no
+  // part of a plain word.
+  for (const char* s : {"GO TO/1\n", "GO(TO)/1\n", "GOTO$\n/1,2\n", "GOTO\n", "GOTO   \n", "GOTO,1\n", "GOTO=1\n",
+                        "GOTO;1\n", "G.1/2\n", "G-1/2\n", "G\tX/2\n", "-X/1\n", "1X/2\n", ".X/2\n", "(X)/2\n",
+                        "ABCDEFGHIJKLMNOPQRSTUV/1,$\n2\n", "ABCDEFGHIJKLMNOP/1\n", "ABCDEFGHIJKLMNO/1\n",
+                        "GOTO/1 $$ 2,$\n", "GOTO/$\n$\n3\n", "GOTO/1,2$", "LOADTL$\n/4\n", "LOA DTL/5\n", "L/1\n"})
+    file += s;
+  file += "\nFINI\n";
   for (const MajorWords& wanted : {MajorWords("LOAD"), MajorWords{"GOTO", "LOAD"}}) {
     const bool gotos = wanted.whole("GOTO            ");
     SCOPED_TRACE(gotos ? "LOAD and GOTO" : "LOAD");
@@ -238,6 +246,7 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
       ++statements;
       const Params &x = whole.r.st, &y = pass.r.st;
       ASSERT_EQ(y.WORD[1].sv(), x.WORD[1].sv()) << "statement " << statements;
+      EXPECT_EQ(y.LNUM[1], x.LNUM[1]) << x.WORD[1].sv();
       const bool isGoto = x.WORD[1].starts("GOTO");
       if (!x.WORD[1].starts("LOAD") && !(gotos && isGoto)) {
         EXPECT_EQ(nwB, x.WORD[1].starts("PPRINT") || nwA == 1 ? nwA : 1) << x.WORD[1].sv();

@@ -3,6 +3,7 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/run.h"
 #include "core/motion/circle.h"
 #include "core/motion/cycle.h"

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/kernel/fmt.h"
+#include "core/kernel/messagerules.h"
 #include "core/kernel/progs.h"
 #include "core/kernel/run.h"
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/kernel/errmsg.h"
+#include "core/kernel/messagerules.h"
 #include "core/kernel/program.h"
 #include "core/kernel/run.h"
 #include "tests/support/test_run.h"

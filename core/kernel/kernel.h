@@ -47,6 +47,9 @@ void LAYOUT(Run& r);
 
 // Defaults of the shared records.
 void PPINIT(Run& r);
+// The start state of a run: PPINIT's defaults, then the machine's own (the
+// row's PPINITX slot; none when the row names no routine).
+void startState(Run& r);
 // Start state of the table-table machine (rotary tables, clamps, signs):
 // Halvetor's PPINITX slot.
 void PPINITX(Run& r);
@@ -69,6 +72,8 @@ class MajorWords {
       if (major.substr(0, w_[i].size()) == w_[i]) return true;
     return n_ == 0;
   }
+  // True when every statement is taken apart whole.
+  constexpr bool all() const { return n_ == 0; }
 
  private:
   static constexpr int kMax = 4;

@@ -8,6 +8,7 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/looprules.h"
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stages.h"

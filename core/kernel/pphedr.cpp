@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/kernel/bannertexts.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"

@@ -1,7 +1,9 @@
 // Defaults of the shared records at the start of every run.
 
+#include "core/kernel/defaultvalues.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/program.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/run.h"
 #include "core/kernel/state.h"
 #include "core/motion/movewords.h"
@@ -148,6 +150,11 @@ void PPINIT(Run& r) {
   f.LFMODE = true;
   f.LFEDON = true;
   f.LROTCW = true;
+}
+
+void startState(Run& r) {
+  PPINIT(r);
+  if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
 }
 
 void PPINITX(Run& r) {

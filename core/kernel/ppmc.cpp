@@ -10,7 +10,9 @@
 
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/looprules.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/stages.h"
 #include "core/kernel/stmt.h"
 #include "core/motion/circle.h"
@@ -21,6 +23,7 @@
 #include "core/output/mode.h"
 #include "core/output/output.h"
 #include "core/output/set.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 
 namespace zem {
@@ -536,9 +539,7 @@ void PPMC(Run& r, int argc, char** argv) {
   r.reg.reset();
 
   FILOPN(r, argc, argv);
-  PPINIT(r);
-  // The machine's start state (none when the row names no routine).
-  if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
+  startState(r);
   r.f.src = &r.f.apt;
   r.fl.LMIXED = false;
 

@@ -12,8 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "core/kernel/bannertexts.h"
+#include "core/kernel/defaultvalues.h"
+#include "core/kernel/looprules.h"
+#include "core/kernel/messagerules.h"
 #include "core/kernel/program.h"
+#include "core/kernel/readerrules.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/state.h"
+#include "core/motion/circlerules.h"
+#include "core/motion/cyclerules.h"
+#include "core/motion/setuprules.h"
+#include "core/output/configrules.h"
+#include "core/output/macrorules.h"
+#include "core/output/outputrules.h"
+#include "core/output/regs.h"
+#include "core/output/restartrules.h"
+#include "core/output/setrules.h"
+#include "core/words/wordrules.h"
 
 namespace zem {
 namespace {
@@ -54,6 +70,9 @@ std::string show(OriginBase v) { return named(v, {"Const53", "Gmachc"}); }
 std::string show(OffRadius v) { return named(v, {"Drop", "DropWithLines"}); }
 std::string show(CircleTurns v) { return named(v, {"Pitch", "Turns"}); }
 std::string show(PositionFeed v) { return named(v, {"Raprat", "Fedmax"}); }
+std::string show(ThreadPath v) { return named(v, {"Down", "Up"}); }
+std::string show(PassFit v) { return named(v, {"FewerPasses", "SmallerStep"}); }
+std::string show(HelixRefusal v) { return named(v, {"ReachPoint", "SkipPoint"}); }
 std::string show(From4 v) { return named(v, {"NparamOrMultax", "Nparam", "Never"}); }
 std::string show(ClearpForm v) { return named(v, {"Box", "Plane"}); }
 std::string show(LimitListing v) { return named(v, {"PerAxis", "ThreeAfter", "TwoAfter"}); }
@@ -193,6 +212,17 @@ const Column kColumns[] = {
     COL(cycle.positionFeed),
     COL(cycle.traceAtOddDebug),
     COL(cycle.depthUnsigned),
+    COL(cycle.helix.thread),
+    COL(cycle.helix.passFit),
+    COL(cycle.helix.refusal),
+    COL(cycle.helix.approachAsProgrammed),
+    COL(cycle.helix.descentFromLevel),
+    COL(cycle.helix.millAbove),
+    COL(cycle.helix.millOut),
+    COL(cycle.helix.millRetract),
+    COL(cycle.helix.threadAbove),
+    COL(cycle.helix.threadOut),
+    COL(cycle.helix.threadRetract),
     COL(restart.rotary),
     COL(restart.nextTool),
     COL(restart.wZero),
@@ -230,7 +260,6 @@ const Column kColumns[] = {
     COL(routines.aheadOfFROM),
     COL(routines.afterCUTTER),
     COL(routines.beforeCIRC),
-    COL(routines.HELIX),
     COL(routines.PPCIRC),
     COL(routines.PPSPIN),
     COL(routines.PPFEDR),
@@ -284,7 +313,7 @@ std::vector<std::string> lines(const std::string& s) {
 }
 
 // clang-format off
-constexpr std::string_view kExpected = R"(
+constexpr std::string_view kExpected = R"table(
 column                        Halvetor        Drunmere        Tovrick         Salquin
 texts.title                   " 5-axis Horizontal Machining Center - Machine Kinematic Ortolan" " 5-axis Vertical Machining Center - Machine Kinematic Quessel" -               -
 texts.prepLine                "prepared for Quillmont, Inc by Varnic 64-bit 03-OCT-2018" "prepared for Quillmont, Inc by Varnic 64-bit 04-OCT-2018" "prepared for Quillmont, Inc by Varnic 64-bit 22-NOV-2014" "prepared for Quillmont, Inc by Varnic 64-bit 31-JAN-2013"
@@ -377,6 +406,17 @@ cycle.threadTurnsWhole        no              no              yes             no
 cycle.positionFeed            Raprat          Raprat          Fedmax          Raprat
 cycle.traceAtOddDebug         no              yes             no              no
 cycle.depthUnsigned           no              yes             no              no
+cycle.helix.thread            Down            Down            Up              Down
+cycle.helix.passFit           FewerPasses     FewerPasses     SmallerStep     FewerPasses
+cycle.helix.refusal           ReachPoint      ReachPoint      SkipPoint       ReachPoint
+cycle.helix.approachAsProgrammed no              no              yes             no
+cycle.helix.descentFromLevel  no              no              yes             no
+cycle.helix.millAbove         -               -               "  (POSITION MILL TO CENTER AT CLEARANCE)" -
+cycle.helix.millOut           -               -               "  (FEED MILL TO RADIAL DEPTH)" -
+cycle.helix.millRetract       -               -               "(RETRACT MILL FROM HOLE)" -
+cycle.helix.threadAbove       -               -               "  (POSITION THREAD MILL TO CENTER AT CLEARANCE)" -
+cycle.helix.threadOut         -               -               "  (FEED THREAD MILL INT0 THREAD)" -
+cycle.helix.threadRetract     -               -               "  (RETRACT THREAD MILL TO CLEAR Z)" -
 restart.rotary                yes             yes             no              yes
 restart.nextTool              T2              T1              T2              T2
 restart.wZero                 no              yes             no              no
@@ -414,7 +454,6 @@ routines.afterFROM            -               -               -               fi
 routines.aheadOfFROM          -               -               -               filled
 routines.afterCUTTER          -               -               -               filled
 routines.beforeCIRC           -               filled          -               -
-routines.HELIX                -               -               filled          -
 routines.PPCIRC               -               -               -               filled
 routines.PPSPIN               -               -               -               filled
 routines.PPFEDR               -               -               -               filled
@@ -430,7 +469,7 @@ routines.moveTime             -               -               -               fi
 routines.retractZ             -               filled          -               -
 routines.feedWords            -               -               -               filled
 routines.scaleLengths         -               filled          -               filled
-)";
+)table";
 // clang-format on
 
 TEST(ProgramTable, SideBySide) {

@@ -6,10 +6,12 @@
 // This header holds the records, not the routines: it includes the headers
 // of what the run keeps (core/kernel/state.h, core/output/regs.h and
 // outputstate.h, core/motion/motionstate.h, core/words/wordstate.h) and
-// the program table, none of which declares a routine. A file includes the
-// header of each routine it calls (output.h for NCOUT, cycle.h for PPCYCL,
-// msg.h for the messages ...), so a change to a routine's declaration rebuilds
-// its callers only.
+// the program table's row, none of which declares a routine or a column. A
+// file includes the header of each routine it calls (output.h for NCOUT,
+// cycle.h for PPCYCL, msg.h for the messages ...) and of each group of
+// program-table columns it reads (cyclerules.h for the cycle's, routines.h
+// for the routine slots ...), so a change to a routine's declaration or to
+// a group of columns rebuilds its callers or readers only.
 #pragma once
 
 #include <cassert>
@@ -190,12 +192,6 @@ inline void partSets(Run& r, Held g) {
 inline double heldFactor(Run& r, Held g) {
   partSets(r, g);
   return lengthFactor(r, r.rs.UNITFC);
-}
-
-// A statement's point or direction in the machine's own coordinates (the
-// program row's MAPPT; x, y, z as given when it names none).
-inline Vec3 mapPoint(const Run& r, PointUse use, const Vec3& v) {
-  return r.prog->routines.MAPPT ? r.prog->routines.MAPPT(r, use, v) : v;
 }
 
 }  // namespace zem

@@ -8,11 +8,13 @@
 
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
+#include "core/kernel/routines.h"
 #include "core/motion/motion.h"
 #include "core/motion/setup.h"
 #include "core/output/mode.h"
 #include "core/output/set.h"
 #include "core/words/words.h"
+#include "tests/support/program_row.h"
 #include "tests/support/statement.h"
 
 namespace zem {
@@ -32,18 +34,18 @@ void post(TestRun& t, const std::string& stmt) {
 }
 
 // Halvetor's row as another program would have it: its bit, its slots
-// empty (only those set by the test filled).
-Program bare(ProgId id) {
-  Program p = kPrograms[0];
-  p.id = id;
-  p.routines = Routines{};
-  return p;
-}
+// empty (only those the test fills in `slots`).
+struct Bare {
+  Routines slots{};
+  Program row;
+  explicit Bare(ProgId id) : row(test::withGroup(kPrograms[0], slots)) { row.id = id; }
+  Bare(const Bare&) = delete;  // the row refers to the slots
+};
 
 TEST(Slots, AnEmptySetxSlotMakesAMachineKeywordUnknown) {
-  Program p = bare(ProgId::Drunmere);
+  Bare p(ProgId::Drunmere);
   TestRun t;
-  t.r.prog = &p;
+  t.r.prog = &p.row;
   t.r.fl.LROTCW = true;
   test::statement(t, "SET/XYROT,OFF");
   doSet(t.r);
@@ -53,9 +55,9 @@ TEST(Slots, AnEmptySetxSlotMakesAMachineKeywordUnknown) {
 }
 
 TEST(Slots, AnEmptyGtmillSlotMakesNoMillingMove) {
-  Program p = bare(ProgId::Drunmere);
+  Bare p(ProgId::Drunmere);
   TestRun t;
-  t.r.prog = &p;
+  t.r.prog = &p.row;
   t.r.ch.MCTYPE.set("MILL");
   t.r.geo.CUTPT = {1, 2, 3};
   t.r.geo.TLVEC = {0, 0, 1};
@@ -71,10 +73,10 @@ TEST(Slots, AnEmptyGtmillSlotMakesNoMillingMove) {
 }
 
 TEST(Slots, MotionGoesToTheMachinesGoto) {
-  Program p = bare(ProgId::Tovrick);
-  p.routines.PPGOTO = [](zem::Run&) { mark("PPGOTO"); };
+  Bare p(ProgId::Tovrick);
+  p.slots.PPGOTO = [](zem::Run&) { mark("PPGOTO"); };
   TestRun t;
-  t.r.prog = &p;
+  t.r.prog = &p.row;
   calls.clear();
   post(t, "GOTO/1,2,3");
   post(t, "GODLTA/0,0,1");
@@ -83,13 +85,13 @@ TEST(Slots, MotionGoesToTheMachinesGoto) {
 }
 
 TEST(Slots, DispatchRowsReachTheMachinesHandlers) {
-  Program p = bare(ProgId::Salquin);
-  p.routines.PPSPIN = [](zem::Run&) { mark("PPSPIN"); };
-  p.routines.PPLOAD = [](zem::Run&) { mark("PPLOAD"); };
-  p.routines.PPTURR = [](zem::Run&) { mark("PPTURR"); };
-  p.routines.PPPITC = [](zem::Run&) { mark("PPPITC"); };
+  Bare p(ProgId::Salquin);
+  p.slots.PPSPIN = [](zem::Run&) { mark("PPSPIN"); };
+  p.slots.PPLOAD = [](zem::Run&) { mark("PPLOAD"); };
+  p.slots.PPTURR = [](zem::Run&) { mark("PPTURR"); };
+  p.slots.PPPITC = [](zem::Run&) { mark("PPPITC"); };
   TestRun t;
-  t.r.prog = &p;
+  t.r.prog = &p.row;
   calls.clear();
   post(t, "SPINDL/RPM,500");
   post(t, "LOADTL/1");
@@ -123,10 +125,10 @@ TEST(Slots, WordsOfOtherProgramsAreUnknown) {
 }
 
 TEST(Slots, WordFallbackOfTheMachine) {
-  Program p = bare(ProgId::Drunmere);
-  p.routines.PPWORD = [](zem::Run& r, int& result) { result = r.st.WORD[1].starts("MOVE") ? 0 : 1; };
+  Bare p(ProgId::Drunmere);
+  p.slots.PPWORD = [](zem::Run& r, int& result) { result = r.st.WORD[1].starts("MOVE") ? 0 : 1; };
   TestRun t;
-  t.r.prog = &p;
+  t.r.prog = &p.row;
   post(t, "MOVE/WAXIS,1");
   EXPECT_EQ(t.r.ctl.NERR, 0);
   post(t, "SPLINE/1");
@@ -134,12 +136,12 @@ TEST(Slots, WordFallbackOfTheMachine) {
 }
 
 TEST(Slots, HooksAfterLimitsCutterAndFrom) {
-  Program p = bare(ProgId::Drunmere);
-  p.routines.afterLIMITS = [](zem::Run&) { mark("afterLIMITS"); };
-  p.routines.afterCUTTER = [](zem::Run& r) { mark(r.loop.noToolLoad ? "afterCUTTER-load" : "afterCUTTER"); };
-  p.routines.afterFROM = [](zem::Run& r) { mark(r.fl.LFROM ? "afterFROM-late" : "afterFROM"); };
+  Bare p(ProgId::Drunmere);
+  p.slots.afterLIMITS = [](zem::Run&) { mark("afterLIMITS"); };
+  p.slots.afterCUTTER = [](zem::Run& r) { mark(r.loop.noToolLoad ? "afterCUTTER-load" : "afterCUTTER"); };
+  p.slots.afterFROM = [](zem::Run& r) { mark(r.fl.LFROM ? "afterFROM-late" : "afterFROM"); };
   TestRun t;
-  t.r.prog = &p;
+  t.r.prog = &p.row;
   calls.clear();
   post(t, "LIMITS/XAXIS,-5,5");
   post(t, "LIMITS/QAXIS,1,2");  // error 3: no hook

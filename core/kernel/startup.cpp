@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/kernel/bannertexts.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/msg.h"

@@ -13,6 +13,7 @@
 
 #include "core/kernel/kernel.h"
 #include "core/kernel/program.h"
+#include "core/kernel/routines.h"
 #include "core/motion/motion.h"
 #include "core/output/config.h"
 #include "core/output/regs.h"

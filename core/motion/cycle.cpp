@@ -2,8 +2,8 @@
 // step, feed, dwell, pitch, return level) and arms the cycle; at the first
 // point the milling GOTO calls it again (case 2) to fill the cycle
 // registers and interpret the CYCLE macro line of the type, or to machine a
-// helical MILL or THREAD hole with explicit moves. CYCLE/OFF writes the
-// cancel block through line 4 of the macro.
+// helical MILL or THREAD hole with explicit moves (the points: cyclept.cpp).
+// CYCLE/OFF writes the cancel block through line 4 of the macro.
 
 #include "core/motion/cycle.h"
 
@@ -16,6 +16,9 @@
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
+#include "core/motion/cyclepart.h"
+#include "core/motion/cyclerules.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/output/control.h"
@@ -34,14 +37,6 @@ namespace {
 // Single-precision constants, as doubles.
 constexpr double kReturnMin = 9.999999747378752E-5;    // RTRCTO value above it: initial level (0.0001)
 constexpr double kHelicalStep = 0.10000000149011612;   // radial step of MILL unless STEP gives one (0.1)
-constexpr double kClockwise = 1.0010000467300415;      // CYHDIR above it: clockwise arcs (1.001)
-
-constexpr double kMillCode = 999.0;    // helical hole milling
-constexpr double kThreadCode = 998.0;  // helical thread milling
-
-// Blocks one helical hole may take: more than a sequence number can count
-// is no hole a machine is asked to cut, and must not keep the run busy.
-constexpr double kMaxHelixBlocks = 9999.0;
 
 // ---------------------------------------------------------------- help
 
@@ -209,13 +204,6 @@ static_assert(std::size(kCycleHelpLathe) == 59);
   report(r, Msg::CommentInCycleMacro);
   PAWS(r);
   throw RunStop{kExitFatal};
-}
-
-// Interprets line n of the CYCLE macro: it marks the registers it names.
-void macroLine(Run& r, int n) {
-  const Text<80>& line = r.mac.body[MAC_CYCLE].line[n];
-  if (line.starts("$$") && r.prog->cycle.macroCommentStop) commentInMacro(r);
-  PAROUT(r, line);
 }
 
 // ---------------------------------------------------------------- cycle types
@@ -452,10 +440,6 @@ bool modifier(Run& r, const Key& key, int& k) {
   return true;
 }
 
-// Turns of a THREAD hole: full circles from the first level down to the
-// bottom, one pitch apart.
-double threadTurns(const Cycle& c) { return std::trunc(c.ZDPTH / c.CYHPIT) - 1.0; }
-
 // Values a cycle needs before it can be armed: a peck step to peck with, a
 // pitch and a radial step to mill with, at least one thread turn (on the
 // three-axis machine a whole number of pitches, none allowed).
@@ -465,16 +449,8 @@ bool cycleValues(Run& r, Type t) {
   // A peck the control would read as Q0 never pecks.
   if (t == T_DEEP || t == T_BRKCHP) ok = c.CYSTEP > 0.0 && !showsZero(r, RN_Q1, c.CYSTEP);
   if (t == T_MILL) ok = c.CYHPIT > 0.0 && c.HELSTP > 0.0 && c.CYNPAS >= 1.0;
-  if (t == T_THREAD) {
-    ok = c.CYHPIT > 0.0;
-    if (ok && r.prog->cycle.threadTurnsWhole) {
-      const double n = std::trunc(c.ZDPTH / c.CYHPIT);
-      ok = n >= 0.0 && (n + 5.0) * std::fmax(c.CYNPAS, 1.0) <= kMaxHelixBlocks;
-    } else if (ok) {
-      const double n = threadTurns(c);
-      ok = n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
-    }
-  }
+  double turns = 0.0;
+  if (t == T_THREAD) ok = c.CYHPIT > 0.0 && threadFits(r, turns);
   if (!ok) error(r, Msg::InvalidValue, r.st.ISN);
   return ok;
 }
@@ -554,14 +530,6 @@ void rearm(Run& r, bool quiet) {
 // state its own, so the motion register counts as last written with the
 // cancel code.
 void noMotionMode(Run& r) { motionHeldAs(r, r.gm.GCYOFF); }
-
-// The cancel block through line 4 of the CYCLE macro.
-void cancelBlock(Run& r) {
-  r.reg.preset(RN_G9, r.gm.GCYOFF);
-  macroLine(r, 4);
-  NCOUT(r);
-  noMotionMode(r);
-}
 
 // CYCLE/OFF: the cycle ends; the cancel block unless the cycle was helical
 // or expanded, or the NOMORE macro file when cycles go through macros.
@@ -735,338 +703,35 @@ void statement(Run& r) {
   }
 }
 
-// ---------------------------------------------------------------- the points
-
-// The end of every cycle point of a machine that makes the motion code and
-// the centre words modal there, whatever its configuration said.
-void pointEnd(Run& r) {
-  if (!r.prog->cycle.modalResetGIJ) return;
-  for (RegName n : {RN_G1, RN_I1, RN_J1})
-    if (int k = r.reg.idx(n); k > 0) r.reg.r[k].REGMOD = true;
-}
-
-// A canned cycle at its first point: the cycle registers and the macro line
-// of the type; the milling GOTO writes the block.
-void cannedPoint(Run& r) {
-  Cycle& c = r.cyc;
-  const bool stays = r.prog->cycle.pointState;
-  // A control in inverse time would read the cycle's feed as an inverse
-  // time (or refuse the cycle): feed per minute goes out first, in a block
-  // of its own; the cycle's block states its feed again.
-  if (needs(r, Intent{Meant::Hole}).perMinute) {
-    const Registers::Marks held = r.reg.takeMarks();
-    feedMode(r, kPerMinute);
-    r.reg.addMarks(held);
-  }
-  // The first canned block since a cancel: the control takes the level the
-  // tool stands at as the cycle's initial level (where the blocks written
-  // left it, a cancelled cycle's return level too).
-  if (!cycleHeld(r)) c.initialZ = heldAt(r, RN_Z1) > kUnset ? heldAt(r, RN_Z1) : standsAt(r, RN_Z1);
-  holeLevels(r, r.reg.value(RN_Z1), false);
-  r.reg.unmark(RN_Z1);
-  r.reg.preset(RN_G9, c.CYCCOD);
-  if (stays) r.reg.preset(RN_G0, c.CYRETN);
-  feedPreset(r, c.CYFEED);
-  if (c.CYDWEL > 0.0) r.reg.set(RN_P1, c.CYDWEL);
-  int line = 1;
-  if (c.CYCTYP.starts("DEEP") || c.CYCTYP.starts("BRKCHP")) {
-    r.reg.preset(RN_Q1, c.CYSTEP);
-    line = 2;
-  } else if (c.CYCTYP.starts("TAP")) {
-    r.reg.preset(RN_Q1, c.CYFEED);
-    r.reg.preset(RN_L1, c.CYPTCH);
-    line = 3;
-  }
-  macroLine(r, line);
-  c.handed = stays;
-  if (!stays) {
-    // A cycle that serves one point leaves the tool along Z where the
-    // control's cycle ends, a level no Z word of ours stated: the next move
-    // writes its Z whatever the register holds.
-    r.reg.forgetLast(RN_Z1);
-    return;
-  }
-  r.fl.LCYEXP = false;
-  motionPreset(r, c.CYCCOD);
-  c.LCYCON = true;
-  pointEnd(r);
-}
-
-// What a helical hole needs from the statement and the point; false (error
-// 41, nothing written) when the hole cannot be machined: no pitch or radial
-// step, a hole no larger than the cutter, no level to start from, a turn or
-// pass count that does not fit.
-struct Helix {
-  double xc, yc, zp, rad, arc;
-  double pitch;  // pitch used
-  int turns;     // full circles
-  int lastPass;  // index of the outermost radial pass (passes 0..lastPass)
-  bool fewerPasses;  // the passes asked for did not fit the radius
-};
-
-bool planHelix(Run& r, bool mill, Helix& h) {
-  const Cycle& c = r.cyc;
-  h.xc = r.reg.value(RN_X1);
-  h.yc = r.reg.value(RN_Y1);
-  h.zp = r.reg.value(RN_Z1);
-  h.rad = c.CYDIAM * 0.5 - r.rs.CUTDIA * 0.5;
-  h.arc = c.CYHDIR > kClockwise ? r.gm.GCIRCW : r.gm.GCIRCC;
-  h.fewerPasses = false;
-  bool ok = c.CYHPIT > 0.0 && h.rad > 0.0 && c.CYZTOP > kUnset && h.zp > kUnset && h.xc > kUnset;
-  double blocks = 0.0;
-  if (ok && mill) {
-    // From the clearance height over the hole, where the tool stands when
-    // the helix begins, down to the depth.
-    const double descent = c.ZCLR + c.ZDPTH;
-    const double n = std::trunc(descent / c.CYHPIT) + 1.0;
-    double np = c.CYNPAS;
-    ok = c.HELSTP > 0.0 && np >= 1.0 && n >= 1.0 && n <= kMaxHelixBlocks;
-    if (ok && np * c.HELSTP >= h.rad) {
-      h.fewerPasses = true;
-      np = std::trunc(h.rad / c.HELSTP) + 1.0;
-    }
-    const double m = std::trunc(np - 1.0);
-    blocks = (m + 1.0) * (n + 4.0) + 1.0;
-    ok = ok && blocks <= kMaxHelixBlocks;
-    if (ok) {
-      h.turns = static_cast<int>(n);
-      h.pitch = descent / n;
-      h.lastPass = static_cast<int>(m);
-    }
-  } else if (ok) {
-    const double n = threadTurns(c);
-    ok = n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
-    if (ok) {
-      h.turns = static_cast<int>(n);
-      h.pitch = c.CYHPIT;
-      h.lastPass = 0;
-    }
-  }
-  if (!ok) error(r, Msg::InvalidValue, r.st.ISN);
-  return ok;
-}
-
-// Rapid to the clearance level above the hole centre.
-void rapidAbove(Run& r, double zclear) {
-  r.reg.unmark(RN_Z1);
-  motionCode(r, Motion::Rapid);
-  r.reg.mark(RN_X1);
-  r.reg.mark(RN_Y1);
-  r.reg.set(RN_Z1, zclear);
-  NCOUT(r);
-}
-
-// A move out of the cut along one axis at `feed`; at rapid when the feed
-// would be written as zero (no rapid rate set).
-void leg(Run& r, RegName axis, double v, double feed) {
-  if (feedShowsZero(r, feed)) {
-    motionCode(r, Motion::Rapid);
-  } else {
-    motionCode(r, Motion::Feed);
-    feedStated(r, feed);
-  }
-  r.reg.set(axis, v);
-  NCOUT(r);
-}
-
-// Back to the centre at half the rapid rate, then out of the hole.
-void leaveHole(Run& r, double xc, double zclear) {
-  leg(r, RN_X1, xc, r.rs.RAPRAT * 0.5);
-  leg(r, RN_Z1, zclear, r.rs.RAPRAT);
-}
-
-// Feed out to the start of a pass at radius `radius` from the centre.
-void toPass(Run& r, double xc, double radius) {
-  motionCode(r, Motion::Feed);
-  r.reg.set(RN_X1, xc + radius);
-  // Marked always: the modal rule leaves it out when the control has it
-  // already; the value the register holds may never have been written.
-  feedStated(r, r.cyc.CYFEED);
-  NCOUT(r);
-}
-
-void helicalDone(Run& r, double code) {
-  r.fl.LCYEXP = true;
-  motionPreset(r, code);
-  r.cyc.LCYCON = true;
-}
-
-// The hole cannot be machined: the tool stays at its level and the point
-// is only reached in X and Y.
-void helixRefused(Run& r) {
-  r.reg.withdraw(RN_Z1);
-}
-
-// Helical hole milling: passes from the innermost radius out, each a helix
-// from the clearance height down to the depth, a flat circle at the bottom,
-// back to the centre and out.
-void millPoint(Run& r) {
-  const Cycle& c = r.cyc;
-  Helix h{};
-  if (!planHelix(r, true, h)) {
-    helixRefused(r);
-    return;
-  }
-  const double zclear = h.zp + c.ZCLR;
-  rapidAbove(r, zclear);
-  if (h.fewerPasses) {
-    warn(r, Msg::StartOffCircle, r.st.ISN);
-    Line l;
-    l.A(" HELSTP = ").F(c.HELSTP, 12, 4);
-    r.lst(l);
-  }
-  for (int k = h.lastPass; k >= 0; --k) {
-    const double radius = h.rad - k * c.HELSTP;
-    toPass(r, h.xc, radius);
-    for (int i = 1; i <= h.turns; ++i) {
-      motionStated(r, h.arc);
-      holeCircle(r, h.xc, h.yc, radius);
-      r.reg.set(RN_Z1, zclear - i * h.pitch);
-      NCOUT(r);
-    }
-    motionStated(r, h.arc);
-    holeCircle(r, h.xc, h.yc, radius);
-    NCOUT(r);
-    leaveHole(r, h.xc, zclear);
-  }
-  helicalDone(r, kMillCode);
-}
-
-// Helical thread milling: down at rapid to the first level, out to the
-// radius, full circles one pitch apart down to the bottom, back and out;
-// the Z of the hole's top goes out with the GOTO's own block.
-void threadPoint(Run& r) {
-  const Cycle& c = r.cyc;
-  Helix h{};
-  if (!planHelix(r, false, h)) {
-    helixRefused(r);
-    return;
-  }
-  const double zclear = h.zp + c.ZCLR;
-  rapidAbove(r, zclear);
-  const double bottom = h.zp - c.ZDPTH;
-  motionStated(r, r.gm.GRAPID);
-  r.reg.set(RN_Z1, bottom + h.turns * h.pitch);
-  NCOUT(r);
-  toPass(r, h.xc, h.rad);
-  for (int i = h.turns - 1; i >= 0; --i) {
-    motionStated(r, h.arc);
-    holeCircle(r, h.xc, h.yc, h.rad);
-    r.reg.set(RN_Z1, bottom + i * h.pitch);
-    NCOUT(r);
-  }
-  leaveHole(r, h.xc, zclear);
-  r.reg.set(RN_Z1, c.CYZTOP);
-  helicalDone(r, kThreadCode);
-}
-
-void firstPoint(Run& r) {
-  const double code = r.cyc.CYCCOD;
-  if (code >= kHelicalCycle) cancelOnControl(r);
-  if (code < kHelicalCycle) {
-    cannedPoint(r);
-  } else if (r.prog->routines.HELIX) {
-    r.prog->routines.HELIX(r);  // the machine's own helical points
-  } else if (code == kMillCode) {
-    millPoint(r);
-  } else if (code == kThreadCode) {
-    threadPoint(r);
-  } else {
-    motionPreset(r, code);
-    r.cyc.LCYCON = true;
-  }
-}
-
 }  // namespace
 
-void holeLevels(Run& r, double top, bool mark) {
-  Cycle& c = r.cyc;
-  const double depth = std::fabs(c.ZDPTH);
-  double bottom = top - depth;
-  double rplane = top + c.ZCLR;
-  // G98 brings the tool back to the initial level, unless the R plane is
-  // higher (an initial level not known counts as lower).
-  c.returnZ = c.CYRETN == r.gm.GRTINI && c.initialZ > rplane ? c.initialZ : rplane;
-  double z2 = bottom, r1 = rplane;
-  if (r.fl.LCYDIN) {
-    z2 = 0.0 - depth;
-    r1 = c.ZCLR;
-  } else if (r.fl.LINCR) {
-    // The two heights as the words write them, so that the control's sum
-    // of the distances lands on them.
-    ROUND(r, bottom, r.is.MCHTOL);
-    ROUND(r, rplane, r.is.MCHTOL);
-    z2 = bottom - rplane;
-    r1 = rplane - c.initialZ;
+// Interprets line n of the CYCLE macro: it marks the registers it names.
+void macroLine(Run& r, int n) {
+  const Text<80>& line = r.mac.body[MAC_CYCLE].line[n];
+  if (line.starts("$$") && r.prog->cycle.macroCommentStop) commentInMacro(r);
+  PAROUT(r, line);
+}
+
+// Turns of a THREAD hole, full circles one pitch apart, into `n`: from the
+// first level down to the bottom, at least one; or, on a machine that
+// counts the whole pitches of the depth, none allowed, for every radial
+// pass. False when they do not fit in a hole's blocks.
+bool threadFits(const Run& r, double& n) {
+  const Cycle& c = r.cyc;
+  if (r.prog->cycle.threadTurnsWhole) {
+    n = std::trunc(c.ZDPTH / c.CYHPIT);
+    return n >= 0.0 && (n + 5.0) * std::fmax(c.CYNPAS, 1.0) <= kMaxHelixBlocks;
   }
-  c.levelsIncr = r.fl.LINCR;
-  if (mark) {
-    r.reg.set(RN_Z2, z2);
-    r.reg.set(RN_R1, r1);
-  } else {
-    r.reg.preset(RN_Z2, z2);
-    r.reg.preset(RN_R1, r1);
-  }
+  n = std::trunc(c.ZDPTH / c.CYHPIT) - 1.0;
+  return n >= 1.0 && n + 4.0 <= kMaxHelixBlocks;
 }
 
-void holeCircle(Run& r, double xc, double yc, double radius) {
-  r.reg.set(RN_I1, r.fl.LCINCR ? 0.0 - radius : xc);
-  r.reg.set(RN_J1, r.fl.LCINCR ? 0.0 : yc);
-}
-
-void xyPlane(Run& r) {
-  const double plane = r.reg.value(RN_G2);
-  if (plane > kUnset && plane != r.gm.GPLNXY) r.reg.set(RN_G2, r.gm.GPLNXY);
-}
-
-bool cancelOnControl(Run& r) {
-  if (!cycleHeld(r)) return false;
-  // The block goes out alone: what the point has marked waits for its own.
-  // (The block writer leaves the tool at the cycle's return level.)
-  const Registers::Marks held = r.reg.takeMarks();
-  cancelBlock(r);
-  r.reg.addMarks(held);
-  // The next Z goes out whatever it is.
-  r.reg.forgetLast(RN_Z1);
-  return true;
-}
-
-void cycleResume(Run& r) {
-  Cycle& c = r.cyc;
-  if (!c.handed || cycleHeld(r)) return;
-  c.handed = false;
-  if (c.LCYCON && c.CYCCOD < kHelicalCycle) c.LCYCMV = true;
-}
-
-CycleAside cycleAside(Run& r) {
-  Cycle& c = r.cyc;
-  CycleAside a{c.LCYCMV, c.LCYCON, false};
-  if (!r.prog->cycle.pointState) return a;
-  c.LCYCMV = false;
-  c.LCYCON = false;
-  if (cycleHeld(r)) {
-    const double top = r.reg.value(RN_Z1);
-    a.cancelled = cancelOnControl(r);
-    // From the R plane (or the initial level) down to the top of the last
-    // hole, into the hole just drilled.
-    // (A restart due brings the tool to the arc's start itself.)
-    if (a.cancelled && top > kUnset && !r.fl.LRESTR) leg(r, RN_Z1, top, r.rs.FEED);
-  } else if (a.active && !a.armed && r.fl.LCYEXP && c.CYCCOD < kHelicalCycle && c.expandedTop[2] > kUnset &&
-             !r.fl.LRESTR) {
-    // An expanded hole of this cycle left the tool above it, on its axis:
-    // back down to its top the same way.
-    if (r.reg.value(RN_X1) != c.expandedTop[0]) r.reg.set(RN_X1, c.expandedTop[0]);
-    if (r.reg.value(RN_Y1) != c.expandedTop[1]) r.reg.set(RN_Y1, c.expandedTop[1]);
-    leg(r, RN_Z1, c.expandedTop[2], r.rs.FEED);
-  }
-  return a;
-}
-
-void cycleBack(Run& r, const CycleAside& aside) {
-  if (!r.prog->cycle.pointState) return;
-  Cycle& c = r.cyc;
-  c.LCYCON = aside.active;
-  c.LCYCMV = aside.armed || (aside.active && aside.cancelled);
+// The cancel block through line 4 of the CYCLE macro.
+void cancelBlock(Run& r) {
+  r.reg.preset(RN_G9, r.gm.GCYOFF);
+  macroLine(r, 4);
+  NCOUT(r);
+  noMotionMode(r);
 }
 
 void cycleFollowsSpeed(Run& r) {
@@ -1098,7 +763,7 @@ void PPCYCL(Run& r, int icase) {
     }
   }
   if (icase == 2)
-    firstPoint(r);
+    cycleFirstPoint(r);
   else
     statement(r);
   if (trace) r.lst("  EXIT PPCYCL");

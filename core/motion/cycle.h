@@ -96,6 +96,11 @@ struct CycleRotary {
 // 4 dwell, 94 feed per minute, 3, 4, 5 spindle), not the configured table.
 void CYCLXP(Run& r, const Vec3& hole, const Vec3& axis, CycleRotary* rotary);
 
+// The feed of the positioning moves of an expanded or helical hole, in and
+// out of the hole: the rapid traverse rate, or the largest feed on a
+// machine without a rapid rate of its own.
+double positionFeed(const Run& r);
+
 // How a machine's expanded holes differ from the plain ones.
 struct ExpandRules {
   // The feed blocks need feed per minute: a G94 block goes first whenever

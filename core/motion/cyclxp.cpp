@@ -28,11 +28,16 @@
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
+#include "core/motion/cyclerules.h"
 #include "core/motion/motion.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
 
 namespace zem {
+
+double positionFeed(const Run& r) {
+  return r.prog->cycle.positionFeed == PositionFeed::Fedmax ? r.rs.FEDMAX : r.rs.RAPRAT;
+}
 
 namespace {
 
@@ -72,11 +77,6 @@ void position(Run& r, const Hole& h, double d) {
     ROUND(r, v, r.is.MCHTOL);
     change(r, kAxes[i], v);
   }
-}
-
-// The feed of the moves in and out of the hole.
-double positionFeed(const Run& r) {
-  return r.prog->cycle.positionFeed == PositionFeed::Fedmax ? r.rs.FEDMAX : r.rs.RAPRAT;
 }
 
 // A move along G1 at the feed given: the cycle feed, or the positioning

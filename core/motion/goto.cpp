@@ -32,6 +32,7 @@
 #include "core/kernel/help.h"
 #include "core/kernel/kernel.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/motion/moveout.h"
@@ -40,6 +41,7 @@
 #include "core/motion/xform.h"
 #include "core/output/config.h"
 #include "core/output/output.h"
+#include "core/output/outputrules.h"
 #include "core/output/restar.h"
 
 namespace zem {

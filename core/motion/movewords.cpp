@@ -6,6 +6,7 @@
 #include "core/kernel/run.h"
 #include "core/motion/motion.h"
 #include "core/output/output.h"
+#include "core/words/wordrules.h"
 
 namespace zem {
 

@@ -11,10 +11,13 @@
 #include "core/kernel/constants.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/looprules.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/motion/movewords.h"
+#include "core/motion/setuprules.h"
 #include "core/motion/vecmat.h"
 #include "core/output/output.h"
 

@@ -3,7 +3,9 @@
 // its settings, registers, block-sequence macros and user syntax, and then
 // applies the units that MACHIN/ asks for.
 
+#include "core/kernel/bannertexts.h"
 #include "core/kernel/help.h"
+#include "core/kernel/routines.h"
 #include "core/output/config.h"
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include "core/kernel/kernel.h"
 #include "core/motion/setup.h"
 #include "core/motion/xform.h"
+#include "core/output/configrules.h"
+#include "core/output/macrorules.h"
 #include "core/output/mode.h"
 #include "core/output/output.h"
 #include "core/output/set.h"

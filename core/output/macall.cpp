@@ -14,6 +14,7 @@
 #include "core/motion/movewords.h"
 #include "core/motion/xform.h"
 #include "core/output/config.h"
+#include "core/output/macrorules.h"
 #include "core/output/output.h"
 
 namespace zem {

@@ -9,9 +9,11 @@
 
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/output.h"
+#include "core/output/setrules.h"
 #include "core/output/units.h"
 
 namespace zem {

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
+#include "core/kernel/routines.h"
 #include "core/kernel/run.h"
 #include "core/motion/setup.h"
 #include "core/words/words.h"
+#include "tests/support/program_row.h"
 #include "tests/support/statement.h"
 
 namespace zem {
@@ -154,10 +156,11 @@ TEST(Mode, UnknownWords) {
 }
 
 TEST(Mode, MachineModeWordsGoToTheMachineRoutine) {
-  Program drun = kPrograms[0];
+  Routines slots = kPrograms[0].routines;
   static int calls = 0;
   calls = 0;
-  drun.routines.PPMODEX = [](zem::Run&) { ++calls; };
+  slots.PPMODEX = [](zem::Run&) { ++calls; };
+  const Program drun = test::withGroup(kPrograms[0], slots);
   TestRun t;
   t.r.prog = &drun;
   defineRegisters(t.r, {RN_G3});  // the positioning code's register

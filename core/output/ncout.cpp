@@ -9,11 +9,17 @@
 #include <cstring>
 
 #include "core/kernel/fmt.h"
+#include "core/kernel/looprules.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/run.h"
+#include "core/motion/cyclerules.h"
+#include "core/motion/setuprules.h"
 #include "core/output/control.h"
 #include "core/output/output.h"
+#include "core/output/outputrules.h"
 #include "core/output/units.h"
+#include "core/words/wordrules.h"
 
 namespace zem {
 

@@ -11,6 +11,7 @@
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/output/output.h"
+#include "core/output/outputrules.h"
 
 namespace zem {
 

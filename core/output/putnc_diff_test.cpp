@@ -15,6 +15,8 @@
 
 #include "core/kernel/program.h"
 #include "core/output/output.h"
+#include "core/output/outputrules.h"
+#include "tests/support/program_row.h"
 #include "tests/support/registers.h"
 #include "tests/support/rng.h"
 #include "tests/support/test_run.h"
@@ -99,8 +101,9 @@ TEST(PutncDifferential, ShortWayWritesWhatTheGeneralWayWrites) {
     // zero in front of the point.
     for (bool flipZero : {false, true}) {
       TestRun t(id);
-      Program row = programOf(id);
-      if (flipZero) row.out.keepZero = !row.out.keepZero;
+      OutputRules out = programOf(id).out;
+      if (flipZero) out.keepZero = !out.keepZero;
+      const Program row = test::withGroup(programOf(id), out);
       t.r.prog = &row;
       test::defineRegister(t.r, {RN_X1, "X", 0, true, -1e9, 1e9});
       for (int T = 0; T <= 9; ++T) {

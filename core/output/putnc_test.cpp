@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/output/output.h"
+#include "core/output/outputrules.h"
+#include "tests/support/program_row.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 
@@ -234,18 +236,19 @@ TEST(Round, HalvesAwayFromZero) {
 TEST(Round, ProgramNudges) {
   // The nudge of the other programs, through a copy of Halvetor's row.
   TestRun t;
-  Program p = *t.r.prog;
+  OutputRules out = t.r.prog->out;
+  const Program p = test::withGroup(*t.r.prog, out);
   t.r.prog = &p;
   double v = 0.12344999;
-  p.out.roundBias = RoundBias::Fixed;
+  out.roundBias = RoundBias::Fixed;
   ROUND(t.r, v, 4);
   EXPECT_DOUBLE_EQ(v, 0.1235);  // + 1.0E-5 carries it over the half
   v = 2.00045;
-  p.out.roundBias = RoundBias::NextDecimal;
+  out.roundBias = RoundBias::NextDecimal;
   ROUND(t.r, v, 3);
   EXPECT_DOUBLE_EQ(v, 2.001);  // + 0.0001 for three decimals
   v = 2.00045;
-  p.out.roundBias = RoundBias::None;
+  out.roundBias = RoundBias::None;
   ROUND(t.r, v, 3);
   EXPECT_DOUBLE_EQ(v, 2.0);
 }

@@ -11,6 +11,7 @@
 #include "core/kernel/msg.h"
 #include "core/kernel/run.h"
 #include "core/output/config.h"
+#include "core/output/configrules.h"
 
 namespace zem {
 

@@ -9,6 +9,7 @@
 #include "core/motion/movewords.h"
 #include "core/output/control.h"
 #include "core/output/output.h"
+#include "core/output/restartrules.h"
 
 namespace zem {
 

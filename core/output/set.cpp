@@ -14,10 +14,12 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/config.h"
 #include "core/output/output.h"
+#include "core/output/setrules.h"
 #include "core/output/units.h"
 #include "core/words/words.h"
 

@@ -5,6 +5,9 @@
 #include <functional>
 
 #include "core/kernel/help.h"
+#include "core/kernel/routines.h"
+#include "core/output/setrules.h"
+#include "tests/support/program_row.h"
 #include "tests/support/statement.h"
 
 namespace zem {
@@ -364,9 +367,10 @@ TEST(Set, ShortStatementReadsNoOldWord) {
 TEST(Set, Drunmere) {
   // The head-head machine has no FORMAT,CIRXYM and checks CUTCOM's words:
   // Halvetor's row under Drunmere's bit and with its SET column.
-  Program drun = kPrograms[0];
+  SetRules set = kPrograms[0].set;
+  set.cutcomChecked = true;
+  Program drun = test::withGroup(kPrograms[0], set);
   drun.id = ProgId::Drunmere;
-  drun.set.cutcomChecked = true;
   struct C {
     const char* stmt;
     std::string msg;
@@ -387,10 +391,11 @@ TEST(Set, Drunmere) {
 }
 
 TEST(Set, MachineSetxTakesOverTheRotaryKeywords) {
-  Program other = kPrograms[0];
+  Routines slots = kPrograms[0].routines;
   static int calls = 0;
   calls = 0;
-  other.routines.PPSETX = [](zem::Run&) { ++calls; };
+  slots.PPSETX = [](zem::Run&) { ++calls; };
+  const Program other = test::withGroup(kPrograms[0], slots);
   TestRun t;
   t.r.prog = &other;
   test::statement(t, "SET/XYROT,OFF");

@@ -5,9 +5,11 @@
 #include <array>
 
 #include "core/kernel/constants.h"
+#include "core/kernel/routines.h"
 #include "core/kernel/run.h"
 #include "core/motion/cycle.h"
 #include "core/motion/movewords.h"
+#include "core/output/configrules.h"
 #include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/words/words.h"

@@ -6,6 +6,7 @@
 
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/output/output.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
+#include "tests/support/program_row.h"
 #include "tests/support/word_run.h"
 
 namespace zem {
@@ -93,8 +95,9 @@ TEST(Cutcom, NoToolNoOffsetNumber) {
 }
 
 TEST(Cutcom, OffsetFromTheToolInTheSpindleWhereTheProgramSaysSo) {
-  Program p = kPrograms[0];
-  p.words.cutcomToolNo = true;
+  WordRules words = kPrograms[0].words;
+  words.cutcomToolNo = true;
+  const Program p = test::withGroup(kPrograms[0], words);
   WordRun t(kRegs);
   t.r.prog = &p;
   t.r.rs.TOOLNO = 8;

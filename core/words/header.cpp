@@ -13,7 +13,9 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/output/macrorules.h"
 #include "core/output/output.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

@@ -12,6 +12,7 @@
 #include "core/kernel/fmt.h"
 #include "core/motion/movewords.h"
 #include "core/output/output.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
+#include "tests/support/program_row.h"
 #include "tests/support/word_run.h"
 
 namespace zem {
@@ -189,8 +191,9 @@ TEST(Probe, TheBoreCommentShowsEveryDigitOrThePointIsRefused) {
 }
 
 TEST(Probe, RetractAtTheStatementsFeedWhereTheProgramSaysSo) {
-  Program p = kPrograms[0];
-  p.words.probeSavedFeed = true;
+  WordRules words = kPrograms[0].words;
+  words.probeSavedFeed = true;
+  const Program p = test::withGroup(kPrograms[0], words);
   ProbeRun t;
   t.r.prog = &p;
   t.r.rs.FEED = 120;

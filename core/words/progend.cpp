@@ -14,6 +14,7 @@
 #include "core/kernel/help.h"
 #include "core/kernel/stages.h"
 #include "core/output/output.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

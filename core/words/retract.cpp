@@ -8,11 +8,13 @@
 
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/kernel/routines.h"
 #include "core/motion/cycle.h"
 #include "core/motion/movewords.h"
 #include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

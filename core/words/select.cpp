@@ -7,6 +7,7 @@
 
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/motion/setuprules.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 

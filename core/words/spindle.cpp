@@ -16,6 +16,7 @@
 #include "core/motion/cycle.h"
 #include "core/motion/motion.h"
 #include "core/output/output.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

@@ -15,9 +15,12 @@
 #include "core/kernel/errmsg.h"
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
+#include "core/kernel/looprules.h"
 #include "core/motion/cycle.h"
 #include "core/motion/movewords.h"
+#include "core/output/macrorules.h"
 #include "core/output/output.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "core/words/wordutil.h"
 

@@ -27,6 +27,7 @@
 #include "core/motion/vecmat.h"
 #include "core/output/output.h"
 #include "core/output/restar.h"
+#include "core/words/wordrules.h"
 #include "core/words/words.h"
 #include "machines/threeaxis/state.h"
 #include "machines/threeaxis/threeaxis.h"

@@ -18,8 +18,4 @@ namespace zem::threeaxis {
 // help screen.
 void PPGOTO(Run& r);
 
-// One point of the helical MILL or THREAD cycle: the whole hole as explicit
-// moves with their comments (the core's PPCYCL calls it at every point).
-void HELIX(Run& r);
-
 }  // namespace zem::threeaxis

@@ -12,6 +12,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/msg.h"
 #include "core/motion/movewords.h"
+#include "core/output/macrorules.h"
 #include "core/output/output.h"
 #include "core/words/words.h"
 #include "machines/turning/lathe.h"

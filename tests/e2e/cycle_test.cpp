@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "tests/support/install.h"
+#include "tests/support/posting.h"
+#include "tests/support/unified_diff.h"
 
 namespace zem::test {
 namespace {
@@ -155,6 +157,96 @@ TEST(Cycles, TappingHelicalMillingAndThreading) {
   EXPECT_EQ(*(at - 1), std::string(67, '-') + " ISN =         1");
   EXPECT_EQ(*(at + 1), "G80 ");
 }
+
+// One helical bore posted on the table-table mill (CYC1.CFG, rapid rate 100)
+// and on the 3-axis mill (its motion fixture, largest feed 100), each case
+// after a feed move to (1, 1, 0) with a 0.5 cutter (1 where the hole is no
+// larger than the cutter): the blocks from that move on, and the listing
+// lines the case reports. The 3-axis mill writes the motion code and the
+// centre words in every block of the hole, comments its blocks, feeds in
+// and out at the largest feed, approaches as the control moves when no
+// RAPID is pending, makes its step smaller where the passes do not fit the
+// radius, measures the descent from the clearance level it added (0.5 +
+// 0.1 - 0.5 falls short of 0.1: less than one pitch of 0.2 to go, one
+// turn), and writes nothing for a hole it cannot mill.
+struct HelicalCase {
+  const char* name;
+  const char* program;
+  double cutter;
+  const char* statement;  // the CYCLE statement, for a hole at (3, 3, z)
+  double z;
+  std::vector<std::string> nc;       // from the feed move to (1, 1, 0) on
+  std::vector<std::string> listing;  // lines the listing holds
+};
+
+// clang-format off
+const HelicalCase kHelicalCases[] = {
+  {"PassesOverTheRadius", "Halvetor", .5, "CYCLE/MILL,DIAMTR,1,DEPTH,.1,PITCH,.5,IPM,10,CLEAR,.1,NPASS,2,STEP,.2", 0,
+   // Two passes of 0.2 reach the radius 0.25: the passes that fit, at
+   // 0.05 and 0.25; one turn of 0.2 from the clearance height.
+   {"G01 X1. Y1. Z0. F5",
+    "G0 X3. Y3. Z0.1",
+    "G01 X3.05 F10", "G03 Z-0.1 I-0.05 J0.", "I-0.05 J0.", "G01 X3. F50", "Z0.1 F100",
+    "X3.25 F10", "G03 Z-0.1 I-0.25 J0.", "I-0.25 J0.", "G01 X3. F50", "Z0.1 F100"},
+   {"- START POINT OFF CIRCLE RADIUS ---", " HELSTP =       0.2000"}},
+  {"PassesOverTheRadius", "Tovrick", .5, "CYCLE/MILL,DIAMTR,1,DEPTH,.1,PITCH,.5,IPM,10,CLEAR,.1,NPASS,2,STEP,.2", 0,
+   // The step 0.25 / 2: passes at 0.125 and 0.25.
+   {"N8 G1 X1. Y1. Z0. F5. ",
+    "N9 X3. Y3. Z0.1  (POSITION MILL TO CENTER AT CLEARANCE)",
+    "N10 G1 X3.125 F10.  (FEED MILL TO RADIAL DEPTH)", "N11 G3 Z-0.1 I-0.125 J0. ", "N12 G3 I-0.125 J0. ",
+    "N13 G1 X3. F50. ", "N14 Z0.1 F100. ",
+    "N15 G1 X3.25 F10.  (FEED MILL TO RADIAL DEPTH)", "N16 G3 Z-0.1 I-0.25 J0. ", "N17 G3 I-0.25 J0. ",
+    "N18 G1 X3. F50. ", "N19 Z0.1 F100.(RETRACT MILL FROM HOLE)",
+    "N20 M5 M9 ", "N21 M2 "},
+   {"%%% WARNING: NPASS X STEP > HOLE RADIUS", " RECOMPUTED STEP =    0.1250"}},
+  {"DescentOfWholePitches", "Halvetor", .5, "CYCLE/MILL,DIAMTR,1,DEPTH,.1,PITCH,.2,IPM,10,CLEAR,.1", .5,
+   // 0.2 down from 0.6, a whole number of pitches: two turns of 0.1.
+   {"G01 X1. Y1. Z0. F5",
+    "G0 X3. Y3. Z0.6",
+    "G01 X3.25 F10", "G03 Z0.5 I-0.25 J0.", "Z0.4 I-0.25 J0.", "I-0.25 J0.", "G01 X3. F50", "Z0.6 F100"},
+   {}},
+  {"DescentOfWholePitches", "Tovrick", .5, "CYCLE/MILL,DIAMTR,1,DEPTH,.1,PITCH,.2,IPM,10,CLEAR,.1", .5,
+   {"N8 G1 X1. Y1. Z0. F5. ",
+    "N9 X3. Y3. Z0.6  (POSITION MILL TO CENTER AT CLEARANCE)",
+    "N10 G1 X3.25 F10.  (FEED MILL TO RADIAL DEPTH)", "N11 G3 Z0.4 I-0.25 J0. ", "N12 G3 I-0.25 J0. ",
+    "N13 G1 X3. F50. ", "N14 Z0.6 F100.(RETRACT MILL FROM HOLE)",
+    "N15 M5 M9 ", "N16 M2 "},
+   {}},
+  {"HoleNoLargerThanTheCutter", "Halvetor", 1, "CYCLE/MILL,DIAMTR,1,DEPTH,.1,PITCH,.2,IPM,10,CLEAR,.1", 0,
+   // Error 41; the tool goes to the point at its level.
+   {"G01 X1. Y1. Z0. F5", "X3. Y3."},
+   {"- PARAMETER VALUE INVALID"}},
+  {"HoleNoLargerThanTheCutter", "Tovrick", 1, "CYCLE/MILL,DIAMTR,1,DEPTH,.1,PITCH,.2,IPM,10,CLEAR,.1", 0,
+   // Error 41; nothing is written for the point.
+   {"N8 G1 X1. Y1. Z0. F5. ", "N9 M5 M9 ", "N10 M2 "},
+   {"- PARAMETER VALUE INVALID"}},
+};
+// clang-format on
+
+class HelicalHoles : public ::testing::TestWithParam<HelicalCase> {};
+
+TEST_P(HelicalHoles, OnEachMill) {
+  const HelicalCase& c = GetParam();
+  const bool tovrick = std::string(c.program) == "Tovrick";
+  char cutter[32], hole[64];
+  std::snprintf(cutter, sizeof cutter, tovrick ? "CUTTER/%g\n" : "CUTTER/%g,0\n", c.cutter);
+  std::snprintf(hole, sizeof hole, "GOTO/3,3,%g\n", c.z);
+  const std::string head = tovrick ? std::string("MACHIN/T3M\nFROM/0,0,2\n") + cutter +
+                                         "LOADTL/1\nFEDRAT/MAXIPM,100\nSPINDL/RPM,1000,CLW\nFEDRAT/5\nRAPID\nGOTO/0,0,1\n"
+                                   : std::string("MACHIN/CYC1\nSET/RAPID,100\n") + cutter + "GOTO/0,0,1,0,0,1\n";
+  const std::string apt = head + "GOTO/1,1,0\n" + c.statement + "\n" + hole + "CYCLE/OFF\nFINI\n";
+  Posting p(c.program, apt, "part", tovrick ? "tests/e2e/fixtures/tovrick/T3M.CFG" : "tests/e2e/fixtures/CYC1.CFG");
+  const std::vector<std::string> nc = p.nc();
+  const auto at = std::find(nc.begin(), nc.end(), c.nc.front());
+  EXPECT_LINES(std::vector<std::string>(at, nc.end()), c.nc);
+  const std::vector<std::string> l = p.listing();
+  for (const std::string& want : c.listing)
+    EXPECT_TRUE(std::any_of(l.begin(), l.end(), [&](const std::string& s) { return s.find(want) != std::string::npos; }))
+        << want;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, HelicalHoles, ::testing::ValuesIn(kHelicalCases),
+                         [](const auto& i) { return std::string(i.param.name) + "On" + i.param.program; });
 
 }  // namespace
 }  // namespace zem::test

@@ -77,8 +77,7 @@ struct TestRun {
     r.con = &con;
     r.f.lst.open(dir / "t.NCList");
     r.f.sta.open(dir / "t.NCStat");
-    PPINIT(r);
-    if (r.prog->routines.PPINITX) r.prog->routines.PPINITX(r);
+    startState(r);
   }
   // Closes the listing and returns its lines.
   std::vector<std::string> listing() {
