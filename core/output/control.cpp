@@ -3,6 +3,8 @@
 
 #include "core/output/control.h"
 
+#include <cmath>
+
 #include "core/kernel/run.h"
 
 namespace zem {
@@ -47,6 +49,9 @@ constexpr CodeRow kCodes[] = {
 // The axes the record follows, in the order of ControlHeld::at.
 constexpr RegName kAxes[] = {RN_X1, RN_Y1, RN_Z1, RN_A1, RN_B1, RN_C1};
 constexpr int kZ = 2;
+// How far apart the program's place of an axis and the control's may lie
+// and still be one place: the rounding of the written words.
+constexpr double kAgrees = 0.01;
 
 int axisOf(RegName n) {
   for (int i = 0; i < 6; ++i)
@@ -147,6 +152,15 @@ Needs needs(const Run& r, const Intent& i) {
       plane != held)
     n.plane = plane;
   for (double at : h.at) n.absolute = n.absolute || at == kStale;
+  // A linear axis the program has somewhere no block told the control (a
+  // machine sequence that takes the tool to its load point without a move,
+  // or with none at all): an increment would count from the program's
+  // place, not from the control's. (Between the holes of a cycle the
+  // control stands at the return level, the program at the hole.)
+  for (int a = 0; a <= kZ && !h.cycle; ++a) {
+    const double program = r.op.POSOUT[static_cast<std::size_t>(a)];
+    n.absolute = n.absolute || (h.at[a] > kUnset && program > kUnset && std::fabs(program - h.at[a]) > kAgrees);
+  }
   return n;
 }
 

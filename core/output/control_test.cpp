@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -168,6 +169,10 @@ struct Question {
   bool cancelCycle, perMinute;
   double plane;
   bool absolute;
+  // Where the program has Z at the next statement, if not at its last word
+  // (a retract sequence that moved no axis, the program's Z at its load
+  // point).
+  double programZ = U;
 };
 
 const Question kQuestions[] = {
@@ -182,6 +187,10 @@ const Question kQuestions[] = {
     {"AMoveAfterMachineZero", {{RN_G10, 53}, {RN_Z1, 0}}, {Meant::Move}, false, false, U, true},
     {"AMoveAfterAReturnHome", {{RN_G10, 28}, {RN_X1, 0}}, {Meant::Move}, false, false, U, true},
     {"AMoveAfterAPreset", {{RN_G10, 92}, {RN_X1, 0}}, {Meant::Move}, false, false, U, false},
+    {"AMoveWhereTheProgramHasZElsewhere", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, true, 10},
+    {"AMoveWhereTheProgramHasZThere", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, false, 1.004},
+    {"AHoleWhereTheProgramHasZAtItsBottom", {{RN_G9, 81}, {RN_Z2, -1}, {RN_R1, 2}}, {Meant::Hole}, false, false, U,
+     false, -1},
 };
 
 class ControlQuestion : public ::testing::TestWithParam<Question> {};
@@ -195,6 +204,9 @@ TEST_P(ControlQuestion, Answers) {
   r.is.LSTMOD = 0;
   for (const auto& [reg, v] : q.held) r.reg.set(reg, v);
   NCOUT(r);
+  // The next statement starts where the program has the axes.
+  for (std::size_t a = 0; a < 3; ++a) r.op.POSOUT[a] = r.reg.value(std::array{RN_X1, RN_Y1, RN_Z1}[a]);
+  if (q.programZ != U) r.op.POSOUT[2] = q.programZ;
   const Needs n = needs(r, q.intent);
   EXPECT_EQ(n.cancelCycle, q.cancelCycle);
   EXPECT_EQ(n.perMinute, q.perMinute);

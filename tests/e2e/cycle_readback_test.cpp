@@ -1527,3 +1527,88 @@ TEST(CycleReadback, TheCancelAfterAnArcBetweenHolesLeavesTheToolWhereItIs) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// Generated programs on the five-axis mills (the test machines and the
+// shipped ones): moves that tilt the tool (written in inverse time), then
+// the tool upright again, at rapid or by one more feed move in inverse
+// time, and a canned cycle over one to three holes.
+// The control takes no cycle in inverse time: read back, every hole is
+// drilled from its R plane to its bottom at the cycle's feed per minute.
+TEST(CycleReadback, GeneratedCyclesAfterFiveAxisMovesAreFedPerMinute) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const Mill halvetorShipped{"Halvetor", nullptr, "MACHIN/Halvetor\nLOADTL/1,LENGTH,3\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
+  const Mill drunmereShipped{"Drunmere", nullptr, "MACHIN/Drunmere\nLOADTL/1,LENGTH,3\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
+  struct FiveAxisMill {
+    const Mill* mill;
+    const char* setup;  // the control's units (the shipped machines work in inches)
+  };
+  const FiveAxisMill mills[] = {
+      {&kHalvetorG91Mill, ""}, {&kDrunmereMill, ""}, {&halvetorShipped, "G20\n"}, {&drunmereShipped, "G20\n"}};
+  // (Tilts in the ZX plane towards +X: the table-table machine turns its B
+  // table alone and leaves C at 0, so that the holes stay where the part
+  // program has them in the machine's axes.)
+  constexpr const char* kAxes[] = {"0.70711,0,0.70711", "0.0998,0,0.995", "0.5,0,0.86603"};
+  constexpr const char* kCycles[] = {"DRILL", "DEEP,STEP,.15", "CBORE,DWELL,.5", "REAM", "BORE"};
+  constexpr double kDepths[] = {0.25, 0.5};
+  constexpr double kClears[] = {0.1, 0.2};
+  constexpr int kFeeds[] = {4, 6, 12};
+  const int count = programCount(16);
+  int reported = 0;
+  for (int n = 0; n < count && reported < 3; ++n) {
+    Draw d(static_cast<std::uint32_t>(n + 1) * 40503u + seedShift());
+    const FiveAxisMill& fm = mills[static_cast<std::size_t>(n) % std::size(mills)];
+    std::ostringstream apt;
+    apt << "SET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/0,0,1,0,0,1\n";
+    if (d.below(2)) apt << "FEDRAT/" << 10 * (1 + d.below(4)) << ",IPM\n";
+    for (int t = 1 + static_cast<int>(d.below(2)); t > 0; --t)
+      apt << "GOTO/" << 1 + d.below(2) << "," << d.below(3) << ",0.5," << d.pick(kAxes) << "\n";
+    const int hx = 3 + static_cast<int>(d.below(2)), hy = static_cast<int>(d.below(3));
+    apt << (d.below(2) ? "RAPID\n" : "") << "GOTO/" << hx << "," << hy << ",2,0,0,1\n";
+    const double depth = d.pick(kDepths), clear = d.pick(kClears);
+    const int feed = d.pick(kFeeds);
+    apt << "CYCLE/" << d.pick(kCycles) << ",DEPTH," << depth << ",CLEAR," << clear << ",IPM," << feed
+        << (d.below(3) == 0 ? ",RTRCTO,2" : "") << "\n";
+    struct Hole {
+      double x, y, top;
+    };
+    std::vector<Hole> holes;
+    for (int h = 1 + static_cast<int>(d.below(3)); h > 0; --h) {
+      const Hole hole{static_cast<double>(hx + static_cast<int>(holes.size())), static_cast<double>(hy),
+                      d.below(2) ? 0.0 : -0.5};
+      apt << "GOTO/" << hole.x << "," << hole.y << "," << hole.top << "\n";
+      holes.push_back(hole);
+    }
+    apt << "CYCLE/OFF\nGOTO/" << hx << "," << hy + 3 << ",2\n";
+    SCOPED_TRACE(std::string(fm.mill->program) + (*fm.setup ? " (shipped)" : "") + ", program " +
+                 std::to_string(n) + ":\n" + apt.str());
+    Readback rb;
+    readBack(rs, *fm.mill, apt.str(), rb, false, fm.setup, true);
+    ASSERT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    const P3 shift = shiftAt(rb.path, {0, 0, 1});
+    std::ostringstream faults;
+    for (const Hole& h : holes) {
+      const HoleSeen s = holeAt(rb.path, h.x + shift[0], h.y + shift[1]);
+      const double f = feedDownAt(rb.path, h.x + shift[0], h.y + shift[1]);
+      if (!s.found || !s.fed) {
+        faults << "no hole drilled at X" << h.x << " Y" << h.y << "\n";
+      } else {
+        if (std::fabs(s.rplane - shift[2] - (h.top + clear)) > 1e-4)
+          faults << "hole at X" << h.x << ": R plane " << s.rplane - shift[2] << "\n";
+        if (std::fabs(s.bottom - shift[2] - (h.top - depth)) > 1e-4)
+          faults << "hole at X" << h.x << ": bottom " << s.bottom - shift[2] << "\n";
+        if (std::fabs(f - feed) > 0.051) faults << "hole at X" << h.x << ": feed " << f << "\n";
+      }
+    }
+    if (faults.str().empty()) continue;
+    ++reported;
+    ADD_FAILURE() << faults.str() << rb.in.get("part.VRX");
+  }
+}
+
+}  // namespace
+}  // namespace zem::test

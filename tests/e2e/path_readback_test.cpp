@@ -129,7 +129,7 @@ const Units kUnits[] = {
 // (the interpreter's moves are read in inches whatever G20 or G21 is in
 // force: a program may change its output units on the way).
 struct Want {
-  enum Kind { Point, Arc, Hole, Bore, Retract } kind = Point;
+  enum Kind { Point, Arc, Hole, Bore, Retract, ToolChange } kind = Point;
   P3 at{};           // the point reached: a GOTO's point, an arc's end, the hole's top; a retract's height (Z)
   bool rapid = false;
   bool afterRetract = false;  // points: the statement before was a retract
@@ -145,6 +145,8 @@ struct Want {
   double pitch = 0;   // helices with a PITCH: the depth of the first turn (0: not checked)
   std::string apt;    // the statements, for the report
   double feedTol = kFeedTol;  // the F word's last decimal, inches a minute
+  bool xy = false;  // points: reached under cutter compensation, in the XY plane
+  bool anywhere = false;  // tool changes: the machine's retract goes nowhere in particular
 };
 
 // Rounds to the six decimals a generated statement is written with, so that
@@ -194,6 +196,7 @@ struct Gen {
   bool afterRapid = false;  // the last statement was a rapid GOTO
   bool afterCycle = false;  // the last statement was CYCLE/OFF
   bool afterRetract = false;  // the last statement was a retract
+  bool afterToolChange = false;  // the last statement was a tool change
   // Inches to a part program unit.
   double inches() const { return units->out / units->inch; }
   // Inches to a drawn unit.
@@ -243,6 +246,7 @@ void gotoPoint(Program& p, Gen& g, const P3& to, bool rapid) {
   g.afterRapid = rapid;
   g.afterCycle = false;
   g.afterRetract = false;
+  g.afterToolChange = false;
 }
 
 // A retract from where the tool stands (`standZ`, the machine's Z, inches,
@@ -268,6 +272,30 @@ void retract(Draw& d, Program& p, Gen& g, const Machine& m, double standZ, doubl
   g.fresh = true;
   g.afterRapid = false;
   g.afterRetract = true;
+}
+
+// A tool change (the same cutter, a tool of the same length, the spindle
+// and the coolant as before turned on again), most often in incremental
+// mode: the change takes the tool up and away as its sequence does, and the
+// part program goes on with a rapid GOTO, which brings the new tool in.
+void toolChange(Draw& d, Program& p, Gen& g, const Machine& m) {
+  if (m.incremental && !g.incr && d.below(4) != 0) {
+    p.apt += "MODE/INCR\n";
+    g.incr = true;
+  }
+  Want w;
+  w.kind = Want::ToolChange;
+  w.anywhere = m.retractZ == kNoRetract;
+  w.apt = "CUTTER/" + num(g.len(0.25)) + ",0\nLOADTL/" + std::to_string(2 + d.below(8)) + "\nSPINDL/RPM," +
+          std::to_string(static_cast<int>(g.rpm)) + ",CLW\n";
+  if (std::string(m.mill->preamble).find("COOLNT/FLOOD") != std::string::npos) w.apt += "COOLNT/FLOOD\n";
+  p.apt += w.apt;
+  p.wants.push_back(w);
+  g.cutter = 0.125 * g.k();
+  g.fresh = true;
+  g.afterRapid = false;
+  g.afterRetract = true;
+  g.afterToolChange = true;
 }
 
 // An arc from the current point about an axis of the machine (normal 0 X,
@@ -367,6 +395,28 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
   p.wants.push_back(w);
   g.at = end;
   g.afterRapid = false;
+}
+
+// Cutter compensation right after an arc outside the XY plane: CUTCOM/LEFT
+// or RIGHT, one or two feed moves in XY, CUTCOM/OFF and a move off the
+// contour. The test tools
+// measure no radius: the control cuts the programmed path, and it must cut
+// it with the XY plane in force (it offsets in the plane in force).
+void compensation(Draw& d, Program& p, Gen& g) {
+  p.apt += d.below(2) ? "CUTCOM/LEFT\n" : "CUTCOM/RIGHT\n";
+  for (int n = 1 + static_cast<int>(d.below(2)); n > 0; --n) {
+    P3 to;
+    do to = {d.pick(kGrid), d.pick(kGrid), g.at[2]};
+    while (to[0] == g.at[0] || to[1] == g.at[1]);
+    gotoPoint(p, g, to, false);
+    p.wants.back().xy = true;
+  }
+  p.apt += "CUTCOM/OFF\n";
+  // The move off the contour, which cancels it on the control.
+  P3 to;
+  do to = {d.pick(kGrid), d.pick(kGrid), g.at[2]};
+  while (to[0] == g.at[0] || to[1] == g.at[1]);
+  gotoPoint(p, g, to, false);
 }
 
 // The types a generated cycle is drawn from: the word after the type word
@@ -577,8 +627,11 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
   // the ones a program without them has.
   Draw du(seed ^ 0x9e3779b9u);
   constexpr int kStatements = 14;
+  // So are the tool changes.
+  Draw dt(seed ^ 0x85ebca6bu);
   for (int s = 0; s < kStatements; ++s) {
     if (m.unitsCode && du.below(5) == 0) changeUnits(du, p, g);
+    if (dt.below(8) == 0) toolChange(dt, p, g, m);
     const std::size_t what = g.fresh ? 0 : d.below(18);
     switch (what) {
       case 0:
@@ -589,7 +642,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         P3 to;
         do to = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
         while (to == g.at || (away && to[0] == g.at[0] && to[1] == g.at[1]));
-        gotoPoint(p, g, to, what == 1);
+        gotoPoint(p, g, to, what == 1 || g.afterToolChange);
         break;
       }
       case 2: {
@@ -603,6 +656,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
         const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
         arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
+        if (normal != 2 && dt.below(2) == 0) compensation(dt, p, g);
         if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ, shiftZ);
         break;
       }
@@ -656,7 +710,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         break;
     }
   }
-  gotoPoint(p, g, {g.at[0] + 0.5, g.at[1], 1.5}, false);
+  gotoPoint(p, g, {g.at[0] + 0.5, g.at[1], 1.5}, g.afterToolChange);
   return p;
 }
 
@@ -682,11 +736,27 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       cur = path[i++].to;
       continue;
     }
+    if (want.kind == Want::ToolChange) {
+      // The change's sequence moves at rapid, up (on a machine whose
+      // retract goes nowhere in particular, anywhere); the next point, a
+      // rapid one, is approached from over it.
+      const P3 next = plus(wants.at(w + 1).at, shift);
+      while (i < path.size() && path[i].call == "STRAIGHT_TRAVERSE" &&
+             (std::fabs(path[i].to[0] - next[0]) > tol || std::fabs(path[i].to[1] - next[1]) > tol)) {
+        if (!want.anywhere && path[i].to[2] < path[i].from[2] - tol)
+          return where + "the tool change goes down, to " + show(path[i].to);
+        cur = path[i++].to;
+      }
+      continue;
+    }
     if (want.kind == Want::Retract) {
-      // Straight up from where the tool stands, to the height named.
+      // Straight up from where the tool stands, to the height named (a tool
+      // change right after it goes on up from there).
       const std::size_t first = i;
+      const bool changeNext = w + 1 < wants.size() && wants[w + 1].kind == Want::ToolChange;
       while (i < path.size() && !path[i].arc() && std::fabs(path[i].to[0] - cur[0]) <= tol &&
-             std::fabs(path[i].to[1] - cur[1]) <= tol && path[i].to[2] >= path[i].from[2] - tol)
+             std::fabs(path[i].to[1] - cur[1]) <= tol && path[i].to[2] >= path[i].from[2] - tol &&
+             !(changeNext && i > first && std::fabs(path[i - 1].to[2] - at[2]) <= tol))
         ++i;
       if (i == first)
         return where + "the tool does not go up; the path goes " +
@@ -723,6 +793,8 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
           return where + "a feed point reached by " + std::to_string(i - first + 1) + " moves, one a " + mv.call;
         if (!want.rapid && std::fabs(mv.feed - want.feed) > want.feedTol)
           return where + "feed " + std::to_string(mv.feed) + " instead of " + std::to_string(want.feed);
+        if (want.xy && mv.normal != 2)
+          return where + "a compensated move with the plane about axis " + std::to_string(mv.normal) + " in force";
         for (int a = 0; a < 3; ++a)
           if (std::fabs(mv.to[a] - cur[a]) > tol && std::fabs(mv.to[a] - at[a]) > tol)
             return where + "a rapid leg off the move's corners, to " + show(mv.to);

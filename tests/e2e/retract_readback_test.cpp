@@ -328,3 +328,38 @@ TEST(RetractSpindle, ACutWithTheSpindleStillStoppedIsAnError) {
 
 }  // namespace
 }  // namespace zem::test
+
+namespace zem::test {
+namespace {
+
+// A tool change in incremental mode on the test machines, whose retract
+// sequence moves the tool to no load point (none at all on the table-table
+// machine, a rapid to Z0 on the head-head one): the program cannot count
+// its next increment from the load point it assumes. The rapid that brings
+// the new tool in and the cut after it reach their points (after a second
+// change: the table-table machine's first one retracts nothing).
+TEST(RetractIncrementalToolChange, MovesAfterTheChangeReachTheirPoints) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body =
+      "GOTO/0,0,1,0,0,1\nGOTO/1,1,0\nMODE/INCR\nGOTO/2,1,0\nCUTTER/0.25,0\nLOADTL/2\nSPINDL/RPM,1000,CLW\n"
+      "RAPID\nGOTO/3,2,0.5\nGOTO/3,1,0\nLOADTL/3\nSPINDL/RPM,1000,CLW\nRAPID\nGOTO/3,2,0.5\nGOTO/4,2,0.5\n"
+      "MODE/ABSOL\n";
+  for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill, &kTovrickMill}) {
+    SCOPED_TRACE(m->program);
+    const P3 shift = shiftOf(rs, *m);
+    Readback rb;
+    readBack(rs, *m, body, rb);
+    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+    ASSERT_GE(rb.path.size(), 2u);
+    const PathMove& rapid = rb.path[rb.path.size() - 2];
+    expectNear(rapid.to, plus({3, 2, 0.5}, shift), "the rapid after the change\n" + rb.in.get("part.VRX"));
+    EXPECT_EQ(rapid.call, "STRAIGHT_TRAVERSE");
+    expectNear(rb.path.back().to, plus({4, 2, 0.5}, shift), "the cut after it\n" + rb.in.get("part.VRX"));
+    EXPECT_EQ(rb.path.back().call, "STRAIGHT_FEED");
+  }
+}
+
+}  // namespace
+}  // namespace zem::test

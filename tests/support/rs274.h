@@ -308,8 +308,12 @@ inline std::vector<PathMove> pathOf(const std::vector<Canon>& canon) {
       const double a1 = std::atan2(m.to[b] - m.centre[b], m.to[a] - m.centre[a]) * deg;
       double ccw = std::fmod(a1 - a0 + 720.0, 360.0);  // counter-clockwise from start to end
       double cw = std::fmod(a0 - a1 + 720.0, 360.0);
-      // Start and end at one angle: a whole turn.
-      if (ccw < 1e-6 || ccw > 360.0 - 1e-6) ccw = cw = 360.0;
+      // Start and end at one angle: a whole turn. (So is an end within the
+      // report's last decimal of the start: after a change of units the
+      // start is the interpreter's place taken into the new units, which
+      // may round to the next unit of the last decimal.)
+      const bool over = std::hypot(m.to[a] - at[a], m.to[b] - at[b]) < 1e-5;
+      if (ccw < 1e-6 || ccw > 360.0 - 1e-6 || over) ccw = cw = 360.0;
       const int extra = std::abs(rotation) - 1;
       m.turned = rotation > 0 ? ccw + 360.0 * extra : -(cw + 360.0 * extra);
     }
