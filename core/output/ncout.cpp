@@ -83,6 +83,10 @@ constexpr std::string_view kPlusRegs[] = {"X1", "Y1", "Z1", "I1", "J1", "K1", "Z
 // A register takes part in a walk while its value is set.
 bool valueSet(const Reg& g) { return g.VARNIC > kUnset; }
 
+// A code register marked with a code the next block writes: a modal code
+// the register wrote last stays out of the block.
+bool waitsToGo(const Reg& g) { return g.NCFLAG && valueSet(g) && (!g.REGMOD || g.VARNIC != g.NCLAST); }
+
 void put(Run& r, char c) {
   if (r.is.NCP >= 1 && r.is.NCP <= kBlockCap) r.blk.NCBUF[r.is.NCP] = c;
   if (r.is.NCP <= kBlockCap) ++r.is.NCP;
@@ -296,13 +300,15 @@ void outsideFrame(Run& r, const Written& words) {
 // The positioning code `code` (absolute or incremental) goes out with the
 // block being built, unless the control holds it already or the block
 // carries it. A positioning register that waits with another kind of code
-// is left as it is.
+// is left as it is; one marked with a code the control holds already (the
+// feed mode of a block of its own, marked again with the block's words)
+// waits with nothing and takes the positioning code.
 void positioningWith(Run& r, double code) {
   const int k = r.reg.idx(RN_G3);
   if (k <= 0) return;
   const Reg& g = r.reg.r[k];
   if (g.NCFLAG && g.VARNIC == code) return;
-  if (g.NCFLAG && g.VARNIC != r.gm.GABSOL && g.VARNIC != r.gm.GINCRM) return;
+  if (waitsToGo(g) && g.VARNIC != r.gm.GABSOL && g.VARNIC != r.gm.GINCRM) return;
   if (!g.NCFLAG && r.control.distance == code) return;
   r.reg.set(RN_G3, code);
   if (r.control.distance != code) r.reg.forgetLast(RN_G3);
@@ -381,9 +387,7 @@ bool statementRegister(Run& r, RegName n) { return configSetting(r) || hasRegist
 void setCode(Run& r, RegName n, double code) {
   const int k = r.reg.idx(n);
   if (k <= 0) return;
-  const Reg& g = r.reg.r[k];
-  const bool pending = g.NCFLAG && g.VARNIC > kUnset && (!g.REGMOD || g.VARNIC != g.NCLAST);
-  if (pending && g.VARNIC != code) NCOUT(r);
+  if (waitsToGo(r.reg.r[k]) && r.reg.r[k].VARNIC != code) NCOUT(r);
   r.reg.set(n, code);
 }
 

@@ -1534,9 +1534,10 @@ namespace {
 // Generated programs on the five-axis mills (the test machines and the
 // shipped ones): moves that tilt the tool (written in inverse time), then
 // the tool upright again, at rapid or by one more feed move in inverse
-// time, and a canned cycle over one to three holes.
-// The control takes no cycle in inverse time: read back, every hole is
-// drilled from its R plane to its bottom at the cycle's feed per minute.
+// time, and a canned cycle over one to three holes, in absolute or in
+// incremental mode. The control takes no cycle in inverse time: read back,
+// every hole is drilled from its R plane to its bottom at the cycle's feed
+// per minute.
 TEST(CycleReadback, GeneratedCyclesAfterFiveAxisMovesAreFedPerMinute) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
@@ -1571,6 +1572,7 @@ TEST(CycleReadback, GeneratedCyclesAfterFiveAxisMovesAreFedPerMinute) {
     apt << (d.below(2) ? "RAPID\n" : "") << "GOTO/" << hx << "," << hy << ",2,0,0,1\n";
     const double depth = d.pick(kDepths), clear = d.pick(kClears);
     const int feed = d.pick(kFeeds);
+    if (d.below(2)) apt << "MODE/INCR\n";
     apt << "CYCLE/" << d.pick(kCycles) << ",DEPTH," << depth << ",CLEAR," << clear << ",IPM," << feed
         << (d.below(3) == 0 ? ",RTRCTO,2" : "") << "\n";
     struct Hole {
