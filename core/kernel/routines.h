@@ -73,7 +73,7 @@ struct Routines {
   // The feed words of a straight block at the feed that the machine's own
   // moves do not write (a retract to a height): the programmed feed again
   // where a block before it left another on the control (a thread's lead).
-  // Empty: none; the block moves at the feed the control holds.
+  // Empty: the programmed feed per minute, where the control holds another.
   Handler feedWords = nullptr;
   // The machine's own lengths of the held groups `groups` after a change
   // between inch and metric output, times `k` (core/output/units.h).

@@ -177,4 +177,8 @@ double heldAt(const Run& r, RegName n) {
 
 bool inverseTimeInForce(const Run& r) { return r.control.feedMode == r.gm.GINVTM; }
 
+bool radiusCompHeld(const Run& r) {
+  return r.control.radiusComp > kUnset && r.control.radiusComp != r.gm.GCCOFF;
+}
+
 }  // namespace zem

@@ -73,5 +73,7 @@ bool cycleHeld(const Run& r);
 double heldAt(const Run& r, RegName n);
 // The control is in inverse-time feed.
 bool inverseTimeInForce(const Run& r);
+// Cutter radius compensation (left or right) is in force on the control.
+bool radiusCompHeld(const Run& r);
 
 }  // namespace zem

@@ -69,14 +69,19 @@ constexpr std::array<SwitchRow, 2> kSwitches = {{
 // straight already (after an arc or a cycle, at the feed: Z alone would be
 // read as part of the arc). Under a canned cycle the control holds, a Z alone
 // would be another hole: the cycle is cancelled first, and its next hole
-// states it whole. At the feed, the block carries the feed words the machine
-// states again there (after a thread, whose lead its F word left).
+// states it whole. At the feed, the block states the programmed feed where
+// the control holds another (a cycle's feed, a thread's lead).
 void retractBlock(Run& r, double z) {
   if (r.wd.retractTllen) z -= r.rs.TLLEN;
   if (r.prog->routines.retractZ) z = r.prog->routines.retractZ(r, z);
   if (needs(r, Intent{Meant::Retract}).cancelCycle) cancelOnControl(r);
   motionCode(r, r.fl.LRAPID ? Motion::Rapid : Motion::Straight);
-  if (r.prog->routines.feedWords && r.reg.value(RN_G1) == r.gm.GLINR) r.prog->routines.feedWords(r);
+  if (r.reg.value(RN_G1) == r.gm.GLINR) {
+    if (r.prog->routines.feedWords)
+      r.prog->routines.feedWords(r);
+    else
+      feedWord(r, cuttingFeed(r));
+  }
   rapidDropped(r);
   r.reg.set(RN_Z1, z);
   NCOUT(r);

@@ -18,6 +18,7 @@
 #include "core/kernel/looprules.h"
 #include "core/motion/cycle.h"
 #include "core/motion/movewords.h"
+#include "core/output/control.h"
 #include "core/output/macrorules.h"
 #include "core/output/output.h"
 #include "core/words/wordrules.h"
@@ -435,6 +436,15 @@ void PPLOAD(Run& r) {
   // A canned cycle the control holds ends before the tool leaves: a block
   // of the sequences that moves an axis would drill a hole in its mode.
   cancelOnControl(r);
+  // A control refuses a tool change under cutter radius compensation: a
+  // block of its own cancels it first (a CUTCOM/OFF waits for the next
+  // move to write it). A compensation the program still means starts again
+  // with the next move.
+  if (radiusCompHeld(r)) {
+    r.reg.set(RN_G7, r.gm.GCCOFF);
+    NCOUT(r);
+    r.fl.LCUTCM = r.rs.CUTRAD != r.gm.GCCOFF;
+  }
   // Retract, except before the first change and when the tool is home.
   if (r.is.ITLSEQ > 0 && !r.fl.LHOME) {
     const bool seq = r.fl.LSEQNO;
