@@ -21,13 +21,6 @@ const Mill* const kMills[] = {&kHalvetorMill, &kDrunmereMill, &kTovrickMill};
 // tools): the tool change test's table-table mill.
 const Mill kHalvetorShipped = {"Halvetor", nullptr, "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
 
-// The mill's spindle statement in its preamble.
-std::string spindleOf(const Mill& m) {
-  const std::string pre = m.preamble;
-  const std::size_t at = pre.find("SPINDL/");
-  return pre.substr(at, pre.find('\n', at) + 1 - at);
-}
-
 // Cutter compensation on a contour, CUTCOM/OFF and at once a tool change:
 // the interpreter reads the change (it refuses one under compensation) and
 // the tool after it goes where the program sends it.
@@ -47,7 +40,7 @@ TEST(ControlModesReadback, ToolChangeRightAfterCutcomOff) {
     for (const Row& row : rows) {
       SCOPED_TRACE(std::string(m->program) + " " + row.name);
       const std::string body = std::string("GOTO/0,0,1,0,0,1\nRAPID\nGOTO/-1,-1,0\nCUTCOM/LEFT\nGOTO/0,0,0\n") +
-                               "GOTO/2,0,0\nGOTO/2,2,0\nCUTCOM/OFF\n" + row.change + spindleOf(*m) +
+                               "GOTO/2,0,0\nGOTO/2,2,0\nCUTCOM/OFF\n" + row.change + preambleSpindle(*m) +
                                "RAPID\nGOTO/3,3,1\nGOTO/3,3,0\n";
       Readback rb;
       readBack(rs, *m, body, rb);

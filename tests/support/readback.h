@@ -39,6 +39,13 @@ inline double preambleFeed(const Mill& m) {
   return std::stod(pre.substr(pre.find("FEDRAT/") + 7));
 }
 
+// The spindle statement of the mill's preamble, with its line end.
+inline std::string preambleSpindle(const Mill& m) {
+  const std::string pre = m.preamble;
+  const std::size_t at = pre.find("SPINDL/");
+  return pre.substr(at, pre.find('\n', at) + 1 - at);
+}
+
 // A run and what the interpreter made of its NC program.
 struct Readback {
   Install in;
