@@ -858,20 +858,33 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       // The return level: where the first move up after the tool was last
       // at the bottom takes it (a move after that at the hole's place may
       // be the next cycle's: the control takes the tool to the next R
-      // plane first). A retract right after the hole goes up from the
-      // return level: once the tool is back there from the bottom (a chip
-      // break's short lift is not), the moves at the hole's place are the
-      // retract's, unless they go down again: a peck cycle whose depth is a
-      // whole number of pecks may peck once more to the bottom (the
-      // interpreter counts its pecks in floating point), and that is still
-      // the hole.
+      // plane first). A retract or a tool change right after the hole
+      // starts from the return level: once the tool is back there from the
+      // bottom (a chip break's short lift is not), the moves at the hole's
+      // place are theirs (a tool change whose retract goes nowhere in
+      // particular may go down the hole's axis), unless the hole goes on: a
+      // peck cycle whose depth is a whole number of pecks may peck once
+      // more to the bottom (the interpreter counts its pecks in floating
+      // point), down at the feed, or at rapid to above the bottom and on
+      // down at the feed.
       double leave = 0;
       bool leaving = false, left = false;
-      const bool retractNext = w + 1 < wants.size() && wants[w + 1].kind == Want::Retract;
+      const bool leftNext = w + 1 < wants.size() &&
+                            (wants[w + 1].kind == Want::Retract || wants[w + 1].kind == Want::ToolChange);
+      const auto pecksOn = [&](std::size_t k) {
+        const PathMove& mv = path[k];
+        const auto down = [&](const PathMove& m) {
+          return atHole(m.to) && atHole(m.from) && m.to[2] < m.from[2] - tol;
+        };
+        if (!down(mv)) return false;
+        if (mv.call == "STRAIGHT_FEED") return true;
+        return mv.to[2] > bottom + tol && k + 1 < path.size() && path[k + 1].call == "STRAIGHT_FEED" &&
+               down(path[k + 1]);
+      };
       while (i < path.size()) {
         const PathMove& mv = path[i];
-        if (left && retractNext) {
-          if (!(atHole(mv.to) && atHole(mv.from) && mv.to[2] < mv.from[2] - tol)) break;
+        if (left && leftNext) {
+          if (!pecksOn(i)) break;
           left = false;
         }
         if (!over) {
@@ -934,8 +947,15 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       if (i == path.size()) return where + "the hole at " + show(at) + " is never reached";
       double deepest = path[i].to[2];
       int turns = 0;
+      // Once the hole is milled and the tool is out of it, a move back down
+      // into it is the next statement's: a tool change whose retract goes
+      // nowhere in particular.
+      const bool changeNext = w + 1 < wants.size() && wants[w + 1].kind == Want::ToolChange;
       for (++i; i < path.size() && within(path[i].to, want.radius) && within(path[i].from, want.radius); ++i) {
         const PathMove& mv = path[i];
+        if (changeNext && turns > 0 && !mv.arc() && within(mv.from, 0) && within(mv.to, 0) &&
+            mv.from[2] >= top - tol && mv.to[2] < top - tol)
+          break;
         if (mv.to[2] < bottom - tol) return where + "milled below the depth, to " + show(mv.to);
         deepest = std::fmin(deepest, mv.to[2]);
         if (mv.call == "STRAIGHT_TRAVERSE" && mv.to[2] < top - tol && mv.to[2] < mv.from[2] - tol &&
