@@ -858,20 +858,33 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       // The return level: where the first move up after the tool was last
       // at the bottom takes it (a move after that at the hole's place may
       // be the next cycle's: the control takes the tool to the next R
-      // plane first). A retract right after the hole goes up from the
-      // return level: once the tool is back there from the bottom (a chip
-      // break's short lift is not), the moves at the hole's place are the
-      // retract's, unless they go down again: a peck cycle whose depth is a
-      // whole number of pecks may peck once more to the bottom (the
-      // interpreter counts its pecks in floating point), and that is still
-      // the hole.
+      // plane first). A retract or a tool change right after the hole
+      // starts from the return level: once the tool is back there from the
+      // bottom (a chip break's short lift is not), the moves at the hole's
+      // place are theirs (a tool change whose retract goes nowhere in
+      // particular may go down the hole's axis), unless the hole goes on: a
+      // peck cycle whose depth is a whole number of pecks may peck once
+      // more to the bottom (the interpreter counts its pecks in floating
+      // point), down at the feed, or at rapid to above the bottom and on
+      // down at the feed.
       double leave = 0;
       bool leaving = false, left = false;
-      const bool retractNext = w + 1 < wants.size() && wants[w + 1].kind == Want::Retract;
+      const bool leftNext = w + 1 < wants.size() &&
+                            (wants[w + 1].kind == Want::Retract || wants[w + 1].kind == Want::ToolChange);
+      const auto pecksOn = [&](std::size_t k) {
+        const PathMove& mv = path[k];
+        const auto down = [&](const PathMove& m) {
+          return atHole(m.to) && atHole(m.from) && m.to[2] < m.from[2] - tol;
+        };
+        if (!down(mv)) return false;
+        if (mv.call == "STRAIGHT_FEED") return true;
+        return mv.to[2] > bottom + tol && k + 1 < path.size() && path[k + 1].call == "STRAIGHT_FEED" &&
+               down(path[k + 1]);
+      };
       while (i < path.size()) {
         const PathMove& mv = path[i];
-        if (left && retractNext) {
-          if (!(atHole(mv.to) && atHole(mv.from) && mv.to[2] < mv.from[2] - tol)) break;
+        if (left && leftNext) {
+          if (!pecksOn(i)) break;
           left = false;
         }
         if (!over) {
@@ -934,8 +947,15 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       if (i == path.size()) return where + "the hole at " + show(at) + " is never reached";
       double deepest = path[i].to[2];
       int turns = 0;
+      // Once the hole is milled and the tool is out of it, a move back down
+      // into it is the next statement's: a tool change whose retract goes
+      // nowhere in particular.
+      const bool changeNext = w + 1 < wants.size() && wants[w + 1].kind == Want::ToolChange;
       for (++i; i < path.size() && within(path[i].to, want.radius) && within(path[i].from, want.radius); ++i) {
         const PathMove& mv = path[i];
+        if (changeNext && turns > 0 && !mv.arc() && within(mv.from, 0) && within(mv.to, 0) &&
+            mv.from[2] >= top - tol && mv.to[2] < top - tol)
+          break;
         if (mv.to[2] < bottom - tol) return where + "milled below the depth, to " + show(mv.to);
         deepest = std::fmin(deepest, mv.to[2]);
         if (mv.call == "STRAIGHT_TRAVERSE" && mv.to[2] < top - tol && mv.to[2] < mv.from[2] - tol &&
@@ -979,6 +999,101 @@ std::string cutState(const std::vector<PathMove>& path, double tol) {
                                              " (off at the first), to " + show(mv.to);
   }
   return "";
+}
+
+// The checker itself, on paths written by hand: a hole followed by a tool
+// change whose retract goes nowhere in particular (the small head-head
+// machine's goes to Z0 of the program, at the hole's place) is the hole as
+// drilled, then the change; the hole's own faults are still found.
+TEST(PathFollow, AHoleEndsWhereTheToolChangeAfterItBegins) {
+  const auto move = [](const char* call, const P3& from, const P3& to) {
+    PathMove mv;
+    mv.call = call;
+    mv.from = from;
+    mv.to = to;
+    mv.feed = 5;
+    mv.turning = true;
+    return mv;
+  };
+  const auto turn = [&](const P3& from, const P3& to) {
+    PathMove mv = move("ARC_FEED", from, to);
+    mv.centre = {1, 1, to[2]};
+    mv.turned = 360;
+    return mv;
+  };
+  constexpr const char* kRapid = "STRAIGHT_TRAVERSE";
+  constexpr const char* kFeed = "STRAIGHT_FEED";
+  // The hole at (1, 1, 0), 0.5 deep, its R plane 0.1 above; a milled one
+  // at a pass radius of 0.25.
+  const auto wants = [](Want::Kind hole, bool anywhere) {
+    Want start, h, change, next;
+    start.at = {0, 0, 1};
+    start.feed = 5;
+    start.apt = "GOTO/0,0,1\n";
+    h.kind = hole;
+    h.at = {1, 1, 0};
+    h.bottom = -0.5;
+    h.clear = 0.1;
+    h.feed = 5;
+    h.radius = 0.25;
+    h.apt = "GOTO/1,1,0\n";
+    change.kind = Want::ToolChange;
+    change.anywhere = anywhere;
+    change.apt = "LOADTL/2\n";
+    next.at = {2, 2, 0.5};
+    next.rapid = true;
+    next.apt = "RAPID\nGOTO/2,2,0.5\n";
+    return std::vector<Want>{start, h, change, next};
+  };
+  // The drilled hole, with `z` the deepest feed; `peckOnce`: a peck cycle
+  // pecks once more to the bottom after its return to the R plane.
+  const auto drilled = [&](double z, bool peckOnce) {
+    std::vector<PathMove> p = {move(kFeed, {0, 0, 0}, {0, 0, 1}), move(kRapid, {0, 0, 1}, {1, 1, 1}),
+                               move(kRapid, {1, 1, 1}, {1, 1, 0.1}), move(kFeed, {1, 1, 0.1}, {1, 1, z}),
+                               move(kRapid, {1, 1, z}, {1, 1, 0.1})};
+    if (peckOnce)
+      p.insert(p.end(), {move(kRapid, {1, 1, 0.1}, {1, 1, -0.49}), move(kFeed, {1, 1, -0.49}, {1, 1, -0.5}),
+                         move(kRapid, {1, 1, -0.5}, {1, 1, 0.1})});
+    return p;
+  };
+  const std::vector<PathMove> milled = {
+      move(kFeed, {0, 0, 0}, {0, 0, 1}),          move(kRapid, {0, 0, 1}, {1, 1, 0.1}),
+      move(kFeed, {1, 1, 0.1}, {1.25, 1, 0.1}),   turn({1.25, 1, 0.1}, {1.25, 1, -0.25}),
+      turn({1.25, 1, -0.25}, {1.25, 1, -0.5}),    turn({1.25, 1, -0.5}, {1.25, 1, -0.5}),
+      move(kFeed, {1.25, 1, -0.5}, {1, 1, -0.5}), move(kFeed, {1, 1, -0.5}, {1, 1, 0.1})};
+  // The tool change: down (or up) to `z` at the hole's place, over to the
+  // next point and down to it.
+  const auto changed = [&](std::vector<PathMove> p, double z) {
+    const P3 from = p.back().to;
+    p.insert(p.end(), {move(kRapid, from, {1, 1, z}), move(kRapid, {1, 1, z}, {2, 2, z}),
+                       move(kRapid, {2, 2, z}, {2, 2, 0.5})});
+    return p;
+  };
+  struct Case {
+    const char* what;
+    std::vector<PathMove> path;
+    Want::Kind hole;
+    bool anywhere;
+    const char* fault;  // what the checker reports, or empty
+  };
+  const Case cases[] = {
+      {"down to the hole's bottom", changed(drilled(-0.5, false), -0.5), Want::Hole, true, ""},
+      {"down below the hole", changed(drilled(-0.5, false), -1), Want::Hole, true, ""},
+      {"after one more peck", changed(drilled(-0.5, true), -1), Want::Hole, true, ""},
+      {"below a milled hole", changed(milled, -1), Want::Bore, true, ""},
+      {"on a machine whose change goes up", changed(drilled(-0.5, false), -1), Want::Hole, false,
+       "the tool change goes down"},
+      {"after a hole drilled too deep", changed(drilled(-0.6, false), 2), Want::Hole, true, "below the depth"},
+      {"after a hole not drilled to its bottom", changed(drilled(-0.3, false), 2), Want::Hole, true,
+       "is not drilled"},
+  };
+  for (const Case& c : cases) {
+    const std::string fault = follow(c.path, wants(c.hole, c.anywhere), {0, 0, 0}, 0.0011);
+    if (*c.fault == '\0')
+      EXPECT_EQ(fault, "") << c.what;
+    else
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+  }
 }
 
 class PathReadback : public ::testing::TestWithParam<Machine> {};
