@@ -301,7 +301,9 @@ void toolChange(Draw& d, Program& p, Gen& g, const Machine& m) {
 // An arc from the current point about an axis of the machine (normal 0 X,
 // 1 Y, 2 Z), `sense` +1 counter-clockwise as the plane's G code reads it,
 // `sweep` degrees in (0, 360]; written as the 12-word CIRCLE record with its
-// end point GOTO (XY only), or as a drive statement with INDIRV.
+// end point GOTO (XY only), or as a drive statement with INDIRV (over
+// continuation lines: a line holds 120 columns, and millimetres make long
+// numbers).
 void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool drive) {
   constexpr int kFirst[3] = {1, 2, 0}, kSecond[3] = {2, 0, 1};
   constexpr double kRadii[] = {0.5, 1, 1.5, 2.5};
@@ -340,10 +342,11 @@ void arc(Draw& d, Program& p, Gen& g, int normal, int sense, double sweep, bool 
     for (double& v : dir) v *= sense;
     w.apt = "INDIRV/" + nums(dir) + "\n";
     if (normal == 2) {
-      w.apt += "GOFWD/(CIRCLE/" + nums(cw) + "," + num(g.len(r)) + "),ON,(LINE/" + nums(cw) + "," + nums(ew) + ")\n";
+      w.apt += "GOFWD/(CIRCLE/" + nums(cw) + "," + num(g.len(r)) + "),ON,$\n  (LINE/" + nums(cw) + "," + nums(ew) +
+               ")\n";
     } else {
-      w.apt += "GOFWD/(CYLNDR/" + nums(cw) + "," + nums(n) + "," + num(g.len(r)) + "),ON,(PLANE/(POINT/" + nums(cw) +
-               "),$\n  (POINT/" + nums(ew) + "),(POINT/" + nums(plus(cw, n)) + "))\n";
+      w.apt += "GOFWD/(CYLNDR/" + nums(cw) + "," + nums(n) + "," + num(g.len(r)) + "),ON,$\n  (PLANE/(POINT/" +
+               nums(cw) + "),$\n  (POINT/" + nums(ew) + "),(POINT/" + nums(plus(cw, n)) + "))\n";
     }
   }
   p.apt += w.apt;
@@ -390,7 +393,7 @@ void helix(Draw& d, Program& p, Gen& g, const Machine& m) {
              std::to_string(turns) + "\nGOTO/" + nums(ew) + "\n";
   else
     w.apt += "INDIRV/0," + std::to_string(sense) + ",0\nGOFWD/(CIRCLE/" + nums(cw) + "," + num(g.len(r)) + "),ON," +
-             std::to_string(turns) + ",INTOF,(LINE/" + nums(cw) + "," + nums(ew) + ")\n";
+             std::to_string(turns) + ",INTOF,$\n  (LINE/" + nums(cw) + "," + nums(ew) + ")\n";
   p.apt += w.apt;
   p.wants.push_back(w);
   g.at = end;
