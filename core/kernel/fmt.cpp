@@ -639,6 +639,7 @@ Line& Line::G(double v, int w, int d) {
   }
   const double a = std::fabs(v);
   int decimals = d - 1;  // zero
+  bool shortForm = false;  // the fixed form's short field is in t
   if (a != 0) {
     int x;  // rounded value is d.ddd * 10^x, so k = x + 1
     std::uint64_t n;
@@ -648,13 +649,7 @@ Line& Line::G(double v, int w, int d) {
       // its digits are n's.
       if (decimals >= 0 && w - 4 >= 1 && shortField(w - 4, decimals)) {
         shortDigits(t, n, std::signbit(v), w - 4, decimals, nullptr);
-        if (t[0] == '*') {
-          stars(w);
-        } else {
-          put(t, w - 4);
-          fill(' ', 4);
-        }
-        return *this;
+        shortForm = true;
       }
     } else {
       char digits[kMaxField];
@@ -662,10 +657,15 @@ Line& Line::G(double v, int w, int d) {
       decimals = x >= -1 && x <= d - 1 ? d - 1 - x : -1;
     }
   }
-  if (decimals < 0) return E(v, w, d);
-  if (w - 4 >= 1 && w - 4 <= kShortField) {
-    double value;
-    fixedField(t, v, w - 4, decimals, value);
+  if (!shortForm) {
+    if (decimals < 0) return E(v, w, d);
+    if (w - 4 >= 1 && w - 4 <= kShortField) {
+      double value;
+      fixedField(t, v, w - 4, decimals, value);
+      shortForm = true;
+    }
+  }
+  if (shortForm) {
     if (t[0] == '*') {
       stars(w);
     } else {
