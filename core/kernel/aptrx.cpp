@@ -19,9 +19,10 @@ namespace zem {
 namespace {
 
 constexpr int kCardRead = 120;  // characters of one physical line that count
-constexpr std::string_view kDashes =
-    "-------------------------------------------------------------------";  // 67
-static_assert(kDashes.size() == 67);
+// The listing's head of a statement: 67 dashes and its number.
+constexpr std::string_view kIsnHead =
+    "------------------------------------------------------------------- ISN = ";
+static_assert(kIsnHead.size() == 67 + 7);
 
 // Major words whose statement is a text: the rest of the line is kept as it
 // stands instead of being split into words.
@@ -100,7 +101,7 @@ void echoLine(Run& r) { r.lst(r.st.CARD.sub(1, kCardRead)); }
 void echoStatement(Run& r) {
   if (!r.fl.LMIXED) return;
   Line l;
-  l.A(kDashes).A(" ISN = ").I(r.st.ISN, r.prog->reader.echoIsnWidth);
+  l.A(kIsnHead).I(r.st.ISN, r.prog->reader.echoIsnWidth);
   r.lst(l);
   echoLine(r);
 }

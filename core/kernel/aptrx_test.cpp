@@ -420,7 +420,8 @@ TEST(Reader, AControlCharacterIsReadAsABlank) {
   APTRX(t.r, in, nw, nlines);
   EXPECT_EQ(t.r.st.CARD.sub(1, 10), "/A B C D\tE");
   // Wherever it stands in the line (its first eight characters, further
-  // on, the last few); a DEL too; a tab alone is kept.
+  // on, the last few, a line shorter than eight); a DEL too; a tab alone
+  // is kept.
   struct Case {
     std::string line, want;
   };
@@ -429,6 +430,7 @@ TEST(Reader, AControlCharacterIsReadAsABlank) {
       {std::string("PPRINT/ABCDEFGH\x7f", 16), "/ABCDEFGH "},
       {std::string("PPRINT/ABCDEFGHIJKL\x1f", 20), "/ABCDEFGHIJKL "},
       {std::string("PPRINT/A\tB\tC\tD\tE\tF", 18), "/A\tB\tC\tD\tE\tF"},
+      {std::string("FINI\x1b", 5), "FINI "},
   };
   for (const Case& c : cases) {
     TestRun u;

@@ -162,13 +162,14 @@ int fixedText(char* out, int cap, double a, int d, double* value) {
 }
 
 // a (finite, above zero) rounded to d significant digits by integer
-// rounding, when that is exact: the digits and the decimal exponent x of
-// the rounded value d.ddd * 10^x. The exponent of a is estimated from its
+// rounding, when that is exact: the rounded integer n of d digits (the one
+// roundScaled gives at d-1-x decimals) and the decimal exponent x of the
+// rounded value d.ddd * 10^x. The exponent of a is estimated from its
 // binary exponent and corrected by the size of the rounded integer n: too
 // many digits, the estimate was low; too few, it was high. An n of exactly
 // 10^(d-1) may come from either (a just below a power of ten rounding up),
 // so one more decimal decides.
-bool sigDigitsFast(double a, int d, char* digits, int& x) {
+bool sigRounded(double a, int d, std::uint64_t& n, int& x) {
   if (d > 15) return false;
   // The binary exponent of a: a in [2^e, 2^(e+1)) (a is not subnormal:
   // those go the exact way).
@@ -178,9 +179,7 @@ bool sigDigitsFast(double a, int d, char* digits, int& x) {
   int x0 = (e * 78913) >> 18;  // about floor(e * log10(2))
   const std::uint64_t low = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d - 1)]);
   const std::uint64_t high = low * 10;
-  char buf[20];
   for (int tries = 0; tries < 4; ++tries) {
-    std::uint64_t n;
     if (!roundScaled(a, d - 1 - x0, n)) return false;
     if (n > high) {
       ++x0;
@@ -202,11 +201,19 @@ bool sigDigitsFast(double a, int d, char* digits, int& x) {
       n = low;
       ++x0;
     }
-    std::memcpy(digits, digitsOf(n, buf), static_cast<std::size_t>(d));
     x = x0;
     return true;
   }
   return false;
+}
+
+// The same, as the d digits' text.
+bool sigDigitsFast(double a, int d, char* digits, int& x) {
+  std::uint64_t n;
+  if (!sigRounded(a, d, n, x)) return false;
+  char buf[20];
+  std::memcpy(digits, digitsOf(n, buf), static_cast<std::size_t>(d));
+  return true;
 }
 
 // a (finite, above zero) rounded to d significant digits (1 <= d <=
@@ -317,18 +324,12 @@ char* digitsBack(char* p, std::uint64_t& m, int count) {
   return p;
 }
 
-// Fw.d of a short field (w <= kShortField) straight from the rounded
-// integer n (the value is n * 10^-d), written from the field's last column
-// back: the same text fixedNumber gives, without the general path. False
-// when the integer rounding does not settle the value (ties, past 52 bits)
-// or the field has no room even for the decimals: the caller goes the
-// general way.
-constexpr int kShortField = 64;
-bool shortFixed(char* out, double v, int w, int d, double* value) {
-  if (w > kShortField || d < 0 || d > 22 || d + 1 > w || !std::isfinite(v)) return false;
-  const bool neg = std::signbit(v);
-  std::uint64_t n;
-  if (!roundScaled(std::fabs(v), d, n)) return false;
+// Fw.d of a short field (w <= kShortField) from the integer n that a
+// (finite, not negative; negative when neg) rounds to at d decimals (the
+// value is n * 10^-d), written from the field's last column back: the same
+// text fixedNumber gives, without the general path. The caller has checked
+// that the field has room for the decimals (d + 1 <= w, d <= 22).
+void shortDigits(char* out, std::uint64_t n, bool neg, int w, int d, double* value) {
   const int nd = digitCount(n);
   const bool zeroWhole = nd <= d;  // the whole part is 0
   const int whole = zeroWhole ? 1 : nd - d;
@@ -337,7 +338,7 @@ bool shortFixed(char* out, double v, int w, int d, double* value) {
   len -= dropZero;
   if (len > w) {
     std::memset(out, '*', static_cast<std::size_t>(w));
-    return true;
+    return;
   }
   std::uint64_t m = n;
   char* p = digitsBack(out + w, m, d);
@@ -349,6 +350,20 @@ bool shortFixed(char* out, double v, int w, int d, double* value) {
     const double x = static_cast<double>(static_cast<std::int64_t>(n)) / kPow10[static_cast<std::size_t>(d)];
     *value = (neg ? -x : x) + 0.0;
   }
+}
+
+// True when Fw.d of a short field takes the short way (shortDigits).
+constexpr int kShortField = 64;
+bool shortField(int w, int d) { return w <= kShortField && d >= 0 && d <= 22 && d + 1 <= w; }
+
+// Fw.d of a short field straight from the rounded integer: false when the
+// integer rounding does not settle the value (ties, past 52 bits) or the
+// field has no room even for the decimals: the caller goes the general way.
+bool shortFixed(char* out, double v, int w, int d, double* value) {
+  if (!shortField(w, d) || !std::isfinite(v)) return false;
+  std::uint64_t n;
+  if (!roundScaled(std::fabs(v), d, n)) return false;
+  shortDigits(out, n, std::signbit(v), w, d, value);
   return true;
 }
 
@@ -450,20 +465,45 @@ Line& Line::A(std::string_view s, int w) {
 Line& Line::I(long long v, int w) {
   w = bounded(w);
   if (w <= 0) return *this;
-  char t[24];
-  const auto r = std::to_chars(t, t + sizeof t, v);
-  const int n = static_cast<int>(r.ptr - t);
-  rightAlign(t, n, w);
+  const bool neg = v < 0;
+  std::uint64_t m = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const int nd = digitCount(m);
+  const int n = nd + neg;
+  if (n > w) {
+    stars(w);
+    return *this;
+  }
+  if (w > kCap - pos_) {  // the line ends inside the field
+    char t[24];
+    char* p = digitsBack(t + sizeof t, m, nd);
+    if (neg) *--p = '-';
+    rightAlign(p, n, w);
+    return *this;
+  }
+  // Straight into the line, from the field's last column back.
+  char* const field = buf_ + pos_;
+  char* p = digitsBack(field + w, m, nd);
+  if (neg) *--p = '-';
+  while (p > field) *--p = ' ';
+  pos_ += w;
+  if (pos_ > len_) len_ = pos_;
   return *this;
 }
 
 Line& Line::F(double v, int w, int d) {
   if (w >= 1 && w <= kShortField) {
-    // The short way, without the value of the field nobody asked for.
+    // The short way, without the value of the field nobody asked for,
+    // straight into the line when the field fits on it.
     char t[kShortField];
+    char* const out = w <= kCap - pos_ ? buf_ + pos_ : t;
     double value;
-    if (!shortFixed(t, v, w, bounded(d), nullptr)) fixedField(t, v, w, bounded(d), value);
-    put(t, w);
+    if (!shortFixed(out, v, w, bounded(d), nullptr)) fixedField(out, v, w, bounded(d), value);
+    if (out == t) {
+      put(t, w);
+    } else {
+      pos_ += w;
+      if (pos_ > len_) len_ = pos_;
+    }
     return *this;
   }
   double value;
@@ -599,16 +639,33 @@ Line& Line::G(double v, int w, int d) {
   }
   const double a = std::fabs(v);
   int decimals = d - 1;  // zero
+  bool shortForm = false;  // the fixed form's short field is in t
   if (a != 0) {
-    char digits[kMaxField];
     int x;  // rounded value is d.ddd * 10^x, so k = x + 1
-    sigDigits(a, d, digits, x);
-    decimals = x >= -1 && x <= d - 1 ? d - 1 - x : -1;
+    std::uint64_t n;
+    if (sigRounded(a, d, n, x)) {
+      decimals = x >= -1 && x <= d - 1 ? d - 1 - x : -1;
+      // The fixed form rounds at the digit the d significant digits did:
+      // its digits are n's.
+      if (decimals >= 0 && w - 4 >= 1 && shortField(w - 4, decimals)) {
+        shortDigits(t, n, std::signbit(v), w - 4, decimals, nullptr);
+        shortForm = true;
+      }
+    } else {
+      char digits[kMaxField];
+      sigDigits(a, d, digits, x);
+      decimals = x >= -1 && x <= d - 1 ? d - 1 - x : -1;
+    }
   }
-  if (decimals < 0) return E(v, w, d);
-  if (w - 4 >= 1 && w - 4 <= kShortField) {
-    double value;
-    fixedField(t, v, w - 4, decimals, value);
+  if (!shortForm) {
+    if (decimals < 0) return E(v, w, d);
+    if (w - 4 >= 1 && w - 4 <= kShortField) {
+      double value;
+      fixedField(t, v, w - 4, decimals, value);
+      shortForm = true;
+    }
+  }
+  if (shortForm) {
     if (t[0] == '*') {
       stars(w);
     } else {

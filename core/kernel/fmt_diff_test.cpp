@@ -269,6 +269,47 @@ TEST(FmtDifferential, ExponentAndGeneralForms) {
   }
 }
 
+// Draws valuesPerTable() cases from a generator seeded with `seed`: check
+// takes the generator and returns false on a failure; the run stops at the
+// tenth.
+template <class Check>
+void eachCase(std::uint64_t seed, Check check) {
+  Rng g;
+  g.s ^= seed;
+  const long n = valuesPerTable();
+  int failures = 0;
+  for (long i = 0; i < n && failures < 10; ++i) failures += !check(g);
+}
+
+// Iw of integers of every size against printf's digits, right-aligned by
+// hand; now and then at the end of a full line, where the field is cut at
+// the line's capacity.
+TEST(FmtDifferential, IntegerField) {
+  eachCase(0x1717, [](Rng& g) {
+    const int bits = g.below(65);
+    const std::uint64_t u = bits == 0 ? 0 : g.next() >> (64 - bits);
+    const long long v = g.below(2) ? static_cast<long long>(u) : static_cast<long long>(0 - u);
+    const int w = g.below(23) - 1;
+    const int at = g.below(8) == 0 ? Line::kCap - g.below(24) : 0;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%lld", v);
+    std::string field;
+    if (w > 0) {
+      const int len = static_cast<int>(std::strlen(digits));
+      field = len > w ? std::string(static_cast<std::size_t>(w), '*')
+                      : std::string(static_cast<std::size_t>(w - len), ' ') + digits;
+    }
+    const std::string want =
+        (std::string(static_cast<std::size_t>(at), ' ') + field).substr(0, static_cast<std::size_t>(Line::kCap));
+    Line l;
+    l.T(at + 1).I(v, w);
+    if (l.str() == want) return true;
+    ADD_FAILURE() << "I" << w << " of " << v << " at column " << at + 1 << ": \"" << l.str().substr(at) << "\", want \""
+                  << want.substr(static_cast<std::size_t>(at)) << '"';
+    return false;
+  });
+}
+
 TEST(FmtDifferential, ReadF105) {
   Rng g;
   g.s ^= 0xF105;
