@@ -1018,8 +1018,13 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       if (i == path.size()) return where + "the hole at " + show(at) + " is never reached";
       double deepest = path[i].to[2];
       int turns = 0;
+      // (A tool change right after the bore, on a machine whose change goes
+      // anywhere, may take the tool down at its centre: the bore ends at a
+      // rapid down after its turns, which no bore makes.)
+      const bool anywhereNext = w + 1 < wants.size() && wants[w + 1].kind == Want::ToolChange && wants[w + 1].anywhere;
       for (++i; i < path.size() && within(path[i].to, want.radius) && within(path[i].from, want.radius); ++i) {
         const PathMove& mv = path[i];
+        if (anywhereNext && turns > 0 && mv.call == "STRAIGHT_TRAVERSE" && mv.to[2] < mv.from[2] - tol) break;
         if (mv.to[2] < bottom - tol) return where + "milled below the depth, to " + show(mv.to);
         deepest = std::fmin(deepest, mv.to[2]);
         if (mv.call == "STRAIGHT_TRAVERSE" && mv.to[2] < top - tol && mv.to[2] < mv.from[2] - tol &&
