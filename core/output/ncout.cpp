@@ -472,6 +472,21 @@ void NCOUT(Run& r, std::string_view text) {
     positioningMarked();
   }
   const bool asIncrements = r.fl.LINCR && !literal && !restate;
+  // A position is one only for a control in absolute mode: a block that
+  // writes positions while the control holds the incremental code states
+  // the absolute one (a code that waited for the block may have gone out
+  // in place of it, as an expanded hole's feed mode does).
+  if (!asIncrements && !literal && r.control.distance == r.gm.GINCRM) {
+    bool movesTo = false;
+    for (const IncRow& i : kIncRegs) {
+      const int k = R.idx(i.reg);
+      movesTo = movesTo || (k > 0 && R.r[k].NCFLAG && valueSet(R.r[k]));
+    }
+    if (movesTo) {
+      positioningWith(r, r.gm.GABSOL);
+      positioningMarked();
+    }
+  }
 
   // 3. Increments from the position at the start of the statement (in
   // incremental mode, from where an earlier block of the statement left the

@@ -56,10 +56,13 @@ struct Between {
   const char* apt;
   int arcNormal;  // the plane of the arc (2 XY); -1: none
   bool holeAt30;  // the GOTO/30,10,0 after it is a hole (not the arc's end point)
+  double hole = 0;  // the X of a hole of its own (0: none)
 };
 const Between kBetweens[] = {
     {"ToolChange", "CUTTER/8,0\nLOADTL/2,LENGTH,90\nSPINDL/RPM,2500,CLW\n", -1, true},
     {"ArcXY", "CIRCLE/20,10,0,0,0,1,10,0,0,0,0\n", 2, false},
+    // A hole in incremental mode, and back to absolute positions.
+    {"IncrThenAbsol", "MODE/INCR\nGOTO/20,10,0\nMODE/ABSOL\n", -1, true, 20},
 };
 
 struct Case {
@@ -82,11 +85,15 @@ std::vector<Case> cases(std::initializer_list<const char*> programs, bool afterM
   return out;
 }
 
-// Holes are at X10, X30 (unless it is an arc's end point), X50 on Y10,
+// Holes are at X10, X30 (unless it is an arc's end point), X50 on Y10
+// (and the one of its own of what goes between),
 // bottoms at Z-10.
 std::vector<double> holes(const Between& b) {
-  if (!b.holeAt30) return {10, 50};
-  return {10, 30, 50};
+  std::vector<double> xs = {10};
+  if (b.hole != 0) xs.push_back(b.hole);
+  if (b.holeAt30) xs.push_back(30);
+  xs.push_back(50);
+  return xs;
 }
 
 class ExpandedRs274 : public ::testing::TestWithParam<Case> {};

@@ -13,9 +13,11 @@
 // counterbore and countersink with a dwell, tapping, reaming and boring
 // cycles, written as moves after CYCLE/EXPAND where the machine does that;
 // helical bores and threads; over one to three holes, sometimes turned on
-// again with CYCLE/ON for further holes), and retracts (to a height, also
-// right after an arc; plain ones on the machines whose retract takes the
-// tool up). The 5-axis mills run twice: on the small test machines and on
+// again with CYCLE/ON for further holes; the drilling cycles after a
+// helical one written as moves on the machines that do that; between two
+// holes a retract, a change of the output units or of the mode, a tool
+// change or an arc), and retracts (to a height, also right after an arc;
+// plain ones on the machines whose retract takes the tool up). The 5-axis mills run twice: on the small test machines and on
 // their shipped configurations, whose sequences retract as a real
 // control's do (spindle and coolant off, length offset off, Z to the
 // machine's zero in machine coordinates). For every run that ends with
@@ -29,7 +31,10 @@
 // - every drilled hole is approached at rapid and cut there from its R
 //   plane to its depth and no deeper, new material only at the cycle's feed
 //   and never at rapid, with its dwell at the bottom, and left at its
-//   return level (the R plane, or for the initial level no lower); every
+//   return level (the R plane, or the initial level: where the control
+//   stood when it was given the cycle whole, or on a machine that writes
+//   its holes as moves the clearance plane above the hole; no lower than
+//   the R plane where the machine's sequences leave that open); every
 //   milled hole is cut in whole turns about its centre at its pass radius,
 //   at the cycle's feed, down to its depth and no deeper, within its
 //   circle; nothing is drilled after CYCLE/OFF;
@@ -95,14 +100,28 @@ struct Machine {
   // The configuration has the units register: the output units may change
   // in the middle of a program (without it such a change is an error).
   bool unitsCode;
+  // Drilling cycles are written as moves: after CYCLE/EXPAND, and after a
+  // milled bore or thread until CYCLE/EXPAND,OFF (else the canned cycle).
+  bool expands;
+  // Inches above a hole's top that such a hole returns to for the initial
+  // level: the configuration's clearance plane (never below the R plane).
+  double clearPlane;
+  // The configuration has the tool's radius register: cutter compensation
+  // can be written (without it CUTCOM is refused).
+  bool compensation;
+  // The plain RETRCT is the machine's retract sequence (to machine zero):
+  // the next move comes back in through the restart, at a height of its
+  // own (else it is a move to the retract height).
+  bool retractSequence;
 };
 const Machine kMachines[] = {
-    {"Halvetor", &kHalvetorG91Mill, true, true, true, true, false, kNoRetract, "", false},
-    {"Drunmere", &kDrunmereMill, true, false, false, true, false, kNoRetract, "", false},
-    {"Tovrick", &kTovrickMill, true, true, false, false, true, 2, "", false},  // its own retract: to CLEARP/2
-    {"HalvetorShipped", &kHalvetorShipped, true, true, true, true, false, 10, "G20 G10 L2 P1 Z-10\n", true},
+    {"Halvetor", &kHalvetorG91Mill, true, true, true, true, false, kNoRetract, "", false, false, 0, false, false},
+    // (Its clearance box reaches 10 above the part.)
+    {"Drunmere", &kDrunmereMill, true, false, false, true, false, kNoRetract, "", false, true, 10, true, false},
+    {"Tovrick", &kTovrickMill, true, true, false, false, true, 2, "", false, true, 2, true, false},  // its own retract: to CLEARP/2
+    {"HalvetorShipped", &kHalvetorShipped, true, true, true, true, false, 10, "G20 G10 L2 P1 Z-10\n", true, false, 0, true, true},
     {"DrunmereShipped", &kDrunmereShipped, true, false, false, true, false, 15.7480315,
-     "G20 G10 L2 P1 Z-15.7480315\n", true},
+     "G20 G10 L2 P1 Z-15.7480315\n", true, true, 0, true, true},
 };
 void PrintTo(const Machine& m, std::ostream* os) { *os << m.name; }
 
@@ -141,6 +160,7 @@ struct Want {
   double bottom = 0;  // holes
   double clear = 0;   // drilled holes: the R plane above the top
   bool initial = false;  // drilled holes: the return to the initial level (RTRCTO)
+  double level = kNoRetract;  // such holes: the Z of that level (kNoRetract: not known)
   double dwell = 0;   // drilled holes: seconds at the bottom
   double pitch = 0;   // helices with a PITCH: the depth of the first turn (0: not checked)
   std::string apt;    // the statements, for the report
@@ -197,6 +217,10 @@ struct Gen {
   bool afterCycle = false;  // the last statement was CYCLE/OFF
   bool afterRetract = false;  // the last statement was a retract
   bool afterToolChange = false;  // the last statement was a tool change
+  bool expanded = false;  // drilling cycles are written as moves (a milled bore or thread turned that on)
+  // What goes between two holes next, in a canned and in an expanded
+  // cycle: each in turn (counted on through the programs).
+  std::array<int, 2> between{};
   // Inches to a part program unit.
   double inches() const { return units->out / units->inch; }
   // Inches to a drawn unit.
@@ -468,7 +492,7 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
   const CycleType& type = d.pick(kCycleTypes);
   const double depth = d.pick(kDepths), feed = d.pick(kCycleFeeds), clear = d.pick(kClears);
   const bool initial = !type.helical && d.below(3) == 0;
-  const bool expand = !type.helical && d.below(3) == 0;
+  const bool expand = !type.helical && d.below(2) == 0;
   const double diam = d.below(2) ? 0.75 : 1.0;
   // Above every R plane first, as a part program goes to its holes.
   gotoPoint(p, g, {g.at[0], g.at[1], 2}, false);
@@ -496,34 +520,59 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
   p.apt += stmt;
   // A tap's feed is its lead at the spindle speed.
   const double cutFeed = type.tap ? type.value * g.rpm * g.k() : feed * g.k();
+  // Written as moves (or as the control's canned cycle).
+  const bool expanded = m.expands && (expand || g.expanded);
   // The highest the tool has stood since the cycle began (machine Z,
   // inches): a retract between holes goes up from there.
   double standZ = g.frame({0, 0, 2})[2] + shiftZ;
+  // The control's initial level (machine Z): where the tool stood when the
+  // cycle was stated whole, never below the R plane; not known after a tool
+  // change, whose sequence brings the new tool in at a height of its own.
+  double initialZ = standZ;
+  bool initialKnown = true;
   auto holes = [&](int n, const std::string& first, bool toInitial) {
     for (int h = 0; h < n; ++h) {
       // Between two holes, now and then: a retract, a change of the output
-      // units, a change between absolute and incremental mode; the cycle
-      // goes on at the next hole.
-      if (h > 0 && !type.helical && !expand && d.below(3) == 0) {
-        switch (d.below(3)) {
+      // units, a change between absolute and incremental mode, a tool
+      // change or an arc (in a plane the machine writes); the cycle goes on
+      // at the next hole. A retract, a tool change or an arc ends the
+      // control's cycle: the next hole states it whole, from where the tool
+      // then stands (the new initial level). With the cycle written as
+      // moves an arc starts at the top of the hole before it.
+      if (h > 0 && !type.helical && d.below(5) != 0) {
+        // (Each in turn, through the machine's programs; in a cycle that
+        // returns to the initial level a retract first.)
+        const int kind = toInitial && h == 1 ? 0 : g.between[expanded]++ % 6;
+        switch (kind) {
           case 0:
-            // (A hole that returns to the initial level leaves the tool
-            // where the machine puts that level: the control's, or on a
-            // machine that writes its holes as moves the clearance plane
-            // above the hole. A height drawn above the R planes may lie
-            // below it.)
-            if (toInitial) break;
+            // (Up from where the tool stands: above the initial level too,
+            // where it is known.)
+            if (toInitial && !expanded && !initialKnown) break;
             retract(d, p, g, m, standZ, shiftZ);
             standZ = std::fmax(standZ, p.wants.back().at[2] + shiftZ);
+            initialZ = p.wants.back().at[2] + shiftZ;
+            initialKnown = !m.retractSequence || p.wants.back().apt != "RETRCT\n";
             break;
           case 1:
             if (m.unitsCode) changeOutputUnits(p, g);
             break;
-          default:
+          case 2:
             if (!m.incremental) break;
             p.apt += g.incr ? "MODE/ABSOL\n" : "MODE/INCR\n";
             g.incr = !g.incr;
             break;
+          case 3:
+            toolChange(d, p, g, m);
+            initialKnown = false;
+            break;
+          default: {
+            constexpr double kSweeps[] = {45, 90, 180, 270, 360};
+            const int normal = m.planes ? static_cast<int>(d.below(3)) : 2;
+            arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
+            initialZ = g.frame(g.at)[2] + shiftZ;
+            initialKnown = true;
+            break;
+          }
         }
       }
       P3 at;
@@ -540,9 +589,21 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
       w.dwell = type.dwell;
       w.radius = diam / 2 * g.k() - g.cutter;
       w.apt = (h == 0 ? first : "") + "GOTO/" + nums(scaled(g, at)) + "\n";
+      // Where the hole leaves the tool (machine Z).
+      const double rplane = w.at[2] + w.clear + shiftZ;
+      double leaves = rplane;
+      if (toInitial && expanded) {
+        leaves = w.at[2] + std::fmax(m.clearPlane, w.clear) + shiftZ;
+      } else if (toInitial) {
+        initialZ = std::fmax(initialZ, rplane);
+        leaves = initialZ;
+      }
+      if (toInitial && (expanded || initialKnown)) w.level = leaves - shiftZ;
+      standZ = std::fmax(standZ, leaves);
       p.apt += "GOTO/" + nums(scaled(g, at)) + "\n";
       p.wants.push_back(w);
       g.at = at;
+      g.afterRapid = g.afterRetract = g.afterToolChange = false;
     }
   };
   holes(1 + static_cast<int>(d.below(3)), stmt, initial);
@@ -557,7 +618,13 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
     holes(1 + static_cast<int>(d.below(2)), "CYCLE/ON\n", false);
     p.apt += "CYCLE/OFF\n";
   }
-  if (expand) p.apt += "CYCLE/EXPAND,OFF\n";
+  // A milled bore or thread turns the expansion on for the drilling cycles
+  // after it, CYCLE/EXPAND,OFF off.
+  if (type.helical && m.expands) g.expanded = true;
+  if (expand) {
+    p.apt += "CYCLE/EXPAND,OFF\n";
+    g.expanded = false;
+  }
   // The tool stands at the R plane or the initial level: the part program
   // goes on with a move from there, away from the hole (a move at the
   // hole's place would read as part of the hole).
@@ -606,8 +673,9 @@ void changeUnits(Draw& d, Program& p, Gen& g) {
 }
 
 // `shifts`: where the machine writes a point of the part, in each of the
-// units.
-Program generate(std::uint32_t seed, const Machine& m, const std::map<const Units*, P3>& shifts) {
+// units; `between`: what the next program draws first between two holes.
+Program generate(std::uint32_t seed, const Machine& m, const std::map<const Units*, P3>& shifts,
+                 std::array<int, 2>& between) {
   Draw d(seed);
   Program p;
   Gen g;
@@ -621,6 +689,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
   p.apt = "SET/CYCLE,DEPTH,ABS\nCUTTER/" + num(g.len(0.25)) + ",0\nSPINDL/RPM,1000,CLW\nFEDRAT/" + num(start) + "\n";
   g.cutter = 0.125 * g.k();
   g.absCentres = d.below(3) == 0;
+  g.between = between;
   if (g.absCentres) {
     p.apt += "SET/CIRCLE,FULL,OFFSET,ABS\n";
     p.setup = "G90.1\n";
@@ -659,7 +728,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
         constexpr double kSweeps[] = {45, 90, 135, 180, 210, 270, 315, 360};
         const int normal = m.planes && what == 4 ? static_cast<int>(d.below(2)) : 2;
         arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
-        if (normal != 2 && dt.below(2) == 0) compensation(dt, p, g);
+        if (normal != 2 && m.compensation && dt.below(2) == 0) compensation(dt, p, g);
         if (d.below(3) == 0) afterArc(d, p, g, m, g.frame(g.at)[2] + shiftZ, shiftZ);
         break;
       }
@@ -714,6 +783,7 @@ Program generate(std::uint32_t seed, const Machine& m, const std::map<const Unit
     }
   }
   gotoPoint(p, g, {g.at[0] + 0.5, g.at[1], 1.5}, g.afterToolChange);
+  between = g.between;
   return p;
 }
 
@@ -871,7 +941,7 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       // point), down at the feed, or at rapid to above the bottom and on
       // down at the feed.
       double leave = 0;
-      bool leaving = false, left = false;
+      bool leaving = false, left = false, rising = false;
       const bool leftNext = w + 1 < wants.size() &&
                             (wants[w + 1].kind == Want::Retract || wants[w + 1].kind == Want::ToolChange);
       const auto pecksOn = [&](std::size_t k) {
@@ -915,10 +985,15 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
             drilled = drilled || mv.call == "STRAIGHT_FEED";
             dwell += mv.dwell;
             leaving = true;
-          } else if (leaving && mv.to[2] > mv.from[2] + tol) {
+          } else if ((leaving || rising) && mv.to[2] > mv.from[2] + tol) {
+            // (A hole that returns to a known initial level may come out
+            // to its R plane first, as a ream or a tap does, then on up.)
             leave = mv.to[2];
             leaving = false;
-            left = leave >= rplane - tol;
+            rising = want.level != kNoRetract && leave < want.level + shift[2] - tol;
+            left = leave >= rplane - tol && !rising;
+          } else {
+            rising = false;
           }
           cur = mv.to;
         }
@@ -931,8 +1006,10 @@ std::string follow(const std::vector<PathMove>& path, const std::vector<Want>& w
       if (want.dwell > 0 && std::fabs(dwell - want.dwell) > 1e-6)
         return where + "a dwell of " + std::to_string(dwell) + " s at the bottom instead of " + std::to_string(want.dwell);
       if (leaving) return where + "the tool stays at the bottom of the hole at " + show(at);
-      if (leave < rplane - tol || (!want.initial && leave > rplane + tol))
-        return where + "the tool leaves the hole at Z" + std::to_string(leave - shift[2]) + ", not at its return level";
+      if (leave < rplane - tol || (!want.initial && leave > rplane + tol) ||
+          (want.level != kNoRetract && std::fabs(leave - want.level - shift[2]) > tol))
+        return where + "the tool leaves the hole at Z" + std::to_string(leave - shift[2]) + ", not at its return level" +
+               (want.level != kNoRetract ? " Z" + std::to_string(want.level) : "");
     } else {
       // A milled hole: over to its centre (straight moves that cut nothing),
       // then moves within its circle: whole turns about the centre at the
@@ -1140,9 +1217,10 @@ TEST_P(PathReadback, GeneratedProgramsCutWhatTheyProgram) {
 
   const int programs = programCount(24);
   int successes = 0, reported = 0;
+  std::array<int, 2> between{};
   for (int n = 0; n < programs && reported < 3; ++n) {
     const Program p =
-        generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m, shifts);
+        generate(static_cast<std::uint32_t>(n + 1) * 7919u + m.mill->program[0] + seedShift(), m, shifts, between);
     Result res;
     const std::vector<PathMove> path = run(*p.units, p.apt, res, p.setup);
     ASSERT_LE(res.exitCode, 1) << res.console << "\n" << p.apt;

@@ -83,11 +83,19 @@ struct Frame {
 // one).
 struct Pose {
   double X = 0, Y = 0, Z = 0, B = 0, C = 0;
+  bool incremental = false;  // G91 in force: the words are moves
 
   // Takes the axis words of one block; true when it has any.
   bool take(const std::string& block) {
+    if (hasG(block, 90)) incremental = false;
+    if (hasG(block, 91)) incremental = true;
     bool any = false;
-    for (auto [letter, v] : {std::pair{'X', &X}, {'Y', &Y}, {'Z', &Z}, {'B', &B}, {'C', &C}}) any = word(block, letter, *v) || any;
+    for (auto [letter, v] : {std::pair{'X', &X}, {'Y', &Y}, {'Z', &Z}, {'B', &B}, {'C', &C}}) {
+      double w = 0;
+      if (!word(block, letter, w)) continue;
+      *v = incremental ? *v + w : w;
+      any = true;
+    }
     return any;
   }
   V3 axis() const { return spindle(B, C); }
