@@ -396,6 +396,7 @@ void NCOUT(Run& r, std::string_view text) {
   const std::size_t commentMax = static_cast<std::size_t>(r.prog->out.commentMax);
   if (text.size() > commentMax) text = text.substr(0, commentMax);
   Registers& R = r.reg;
+  const RoundBias bias = r.prog->out.roundBias;  // the words round as the program rounds
 
   // 1. Travel limits of the linear axes, 2. travel extremes. A register
   // marked without a value (or not defined) has no position to check.
@@ -511,7 +512,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (!replaced[i]) continue;
     const Reg& g = R.r[R.idx(kIncRegs[i].reg)];
     double v = g.VARNIC;
-    if (g.REGMOD) ROUND(r, v, decimalsOf(g.REGFMT));
+    if (g.REGMOD) ROUND(bias, v, decimalsOf(g.REGFMT));
     movesBy = g.REGLTR.at(1) != '~' && (!g.REGMOD || v != 0.0);
   }
   if ((movesBy || levelsBy) && r.control.distance != r.gm.GINCRM) {
@@ -558,7 +559,7 @@ void NCOUT(Run& r, std::string_view text) {
       take = true;
       const int i = incOf[k];
       if (g.REGMOD) {
-        ROUND(r, g.VARNIC, decimalsOf(g.REGFMT));
+        ROUND(bias, g.VARNIC, decimalsOf(g.REGFMT));
         const bool unchanged = i >= 0 ? g.VARNIC == 0.0 : g.VARNIC == g.NCLAST && !oneShot(r, g);
         if (unchanged) {
           g.NCFLAG = false;
@@ -572,7 +573,7 @@ void NCOUT(Run& r, std::string_view text) {
         hasLast[k] = true;
         if (i >= 0) {
           lastWord[k] = absolute[i];
-          if (g.REGMOD) ROUND(r, lastWord[k], decimalsOf(g.REGFMT));
+          if (g.REGMOD) ROUND(bias, lastWord[k], decimalsOf(g.REGFMT));
         }
         // A silent register ("~") is never written: it alone makes no block.
         if (k != seq && c0 != '~') anything = true;
