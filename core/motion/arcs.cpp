@@ -441,32 +441,34 @@ void PPCIRC(Run& r) {
 
   // The registers written in every arc block: X and Y (unless
   // SET/FORMAT,CIRXYM), or the two axes of the arc's plane, with their modal
-  // flags the configuration's again afterwards; or the motion code and the
-  // centre words, modal afterwards whatever the configuration said.
-  RegName axes[3] = {RN_X1, RN_Y1, RN_G1};
+  // flags the configuration's again afterwards (the core's motion code
+  // keeps its flag during the blocks); or the motion code and the centre
+  // words, modal afterwards whatever the configuration said.
+  RegName axes[2] = {RN_X1, RN_Y1};
   if (rules.planeAxesWritten) {
     axes[0] = kAxisRegs[pl.a];
     axes[1] = kAxisRegs[pl.b];
   }
-  const RegName kGij[3] = {RN_G1, RN_I1, RN_J1};
-  const RegName* every = rules.modalGIJ ? kGij : axes;
-  bool kept[3] = {};
-  for (int i = 0; i < 3; ++i)
+  const RegName kIj[2] = {RN_I1, RN_J1};
+  const RegName* every = rules.modalGIJ ? kIj : axes;
+  bool kept[2] = {};
+  for (int i = 0; i < 2; ++i)
     if (int k = r.reg.idx(every[i]); k > 0) kept[i] = r.reg.r[k].REGMOD;
+  const bool codeKept = motionModal(r);
 
-  if (!r.fl.LCQUAD) {
-    const bool off = rules.modalGIJ || !r.fl.LCXYM || rules.planeAxesWritten;
-    // The core's motion code keeps its flag during the blocks.
-    for (int i = 0; i < (rules.modalGIJ ? 3 : 2) && off; ++i)
+  if (!r.fl.LCQUAD && (rules.modalGIJ || !r.fl.LCXYM || rules.planeAxesWritten)) {
+    for (int i = 0; i < 2; ++i)
       if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = false;
+    if (rules.modalGIJ) motionModalAs(r, false);
   }
   if (rules.turns == CircleTurns::Turns)
     turnArcs(r, pl);
   else
     pitchArcs(r, pl, helix, pitch);
 
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 2; ++i)
     if (int k = r.reg.idx(every[i]); k > 0) r.reg.r[k].REGMOD = rules.modalGIJ ? true : kept[i];
+  motionModalAs(r, rules.modalGIJ ? true : codeKept);
 }
 
 }  // namespace zem

@@ -24,7 +24,8 @@ namespace {
 
 // The motion code and the centre words modal, or written in every block.
 void gijModal(Run& r, bool modal) {
-  for (RegName n : {RN_G1, RN_I1, RN_J1})
+  motionModalAs(r, modal);
+  for (RegName n : {RN_I1, RN_J1})
     if (int k = r.reg.idx(n); k > 0) r.reg.r[k].REGMOD = modal;
 }
 

@@ -58,6 +58,16 @@ void feedOfItsOwn(Run& r) {
   feedWord(r, cuttingFeed(r));
 }
 
+// The repeat switch of register n (false for an undefined name, which no
+// block writes).
+bool modalOf(const Run& r, RegName n) {
+  const Reg* g = r.reg.slot(n);
+  return g != nullptr && g->REGMOD;
+}
+void modalAs(Run& r, RegName n, bool modal) {
+  if (Reg* g = r.reg.slot(n)) g->REGMOD = modal;
+}
+
 }  // namespace
 
 void motionCode(Run& r, Motion m) {
@@ -142,6 +152,10 @@ void motionHeldAs(Run& r, double code) { r.reg.asWritten(RN_G1, code); }
 
 void motionLeftOut(Run& r) { r.reg.unmark(RN_G1); }
 
+bool motionModal(const Run& r) { return modalOf(r, RN_G1); }
+
+void motionModalAs(Run& r, bool modal) { modalAs(r, RN_G1, modal); }
+
 void feedStated(Run& r, double f) { r.reg.set(RN_F1, f); }
 
 void feedChanged(Run& r, double f) {
@@ -153,6 +167,18 @@ void feedPreset(Run& r, double f) { r.reg.preset(RN_F1, f); }
 void feedHeldAs(Run& r, double f) { r.reg.asWritten(RN_F1, f); }
 
 void feedRepeated(Run& r) { r.reg.forgetLast(RN_F1); }
+
+void revFeedStated(Run& r, double f) { r.reg.set(RN_F2, f); }
+
+void revFeedPreset(Run& r, double f) { r.reg.preset(RN_F2, f); }
+
+void revFeedHeldAs(Run& r, double f) { r.reg.asWritten(RN_F2, f); }
+
+void revFeedRepeated(Run& r) { r.reg.forgetLast(RN_F2); }
+
+bool revFeedModal(const Run& r) { return modalOf(r, RN_F2); }
+
+void revFeedModalAs(Run& r, bool modal) { modalAs(r, RN_F2, modal); }
 
 void feedModeWith(Run& r, double mode) {
   setCode(r, RN_G3, mode);

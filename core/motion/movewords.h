@@ -1,6 +1,7 @@
 // The two words of a move that no statement gives directly but every block
 // that moves the tool depends on: the motion code (register G1: rapid,
-// linear, ...) and the feed (register F1). Each has this one owner. Every
+// linear, ...) and the feed (register F1, and the lathe's feed per
+// revolution in F2). Each has this one owner. Every
 // routine that writes a move (the machines' GOTOs, circles, cycles,
 // helices, the chords of a linearised circle, retracts, macro lines) asks
 // here which code and which F its block carries, so that no block leaves
@@ -110,6 +111,12 @@ void motionPreset(Run& r, double code);
 void motionHeldAs(Run& r, double code);
 // The block being built goes out without its motion code.
 void motionLeftOut(Run& r);
+// The motion code's repeat switch: modal (the block writer leaves the code
+// out where the control holds it, the configuration's choice as a rule) or
+// written in every block (the blocks of an arc or a probing sequence that
+// must each state it); kept while a sequence switches it and given back.
+bool motionModal(const Run& r);
+void motionModalAs(Run& r, bool modal);
 
 // The block carries the F word f as it stands (marked; the modal rule
 // leaves it out where the control holds it).
@@ -123,6 +130,18 @@ void feedHeldAs(Run& r, double f);
 // The control must be told its feed again: the next block that carries F
 // writes it, whatever its number.
 void feedRepeated(Run& r);
+
+// The lathe's second feed word (register F2): the feed per revolution, and
+// a thread's lead. Stated in the block being built; its number without the
+// mark; held by the control without a block of ours (kUnset, kNoFeed: the
+// next feed move per revolution writes its own); to be told again; its
+// repeat switch, off for the threading blocks that each write the lead.
+void revFeedStated(Run& r, double f);
+void revFeedPreset(Run& r, double f);
+void revFeedHeldAs(Run& r, double f);
+void revFeedRepeated(Run& r);
+bool revFeedModal(const Run& r);
+void revFeedModalAs(Run& r, bool modal);
 
 // The feed-mode code `mode` (kPerMinute, kInverseTime) goes out with the
 // other words of the block being built, in the register that carries it

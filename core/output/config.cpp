@@ -21,6 +21,7 @@
 #include "core/output/configrules.h"
 #include "core/output/macrorules.h"
 #include "core/output/mode.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/output/set.h"
 #include "core/output/units.h"
@@ -646,6 +647,8 @@ void PPMACH(Run& r) {
   // names the units (which then choose the format again).
   feedRounding(r);
   applyUnits(r);
+  // The tolerance of the control's axis places, from the formats the units chose.
+  controlFormats(r);
   if (r.prog->cfg.mchtolFromActive) {
     if (const int k = r.reg.idx(RN_X1); k > 0) r.is.MCHTOL = r.reg.r[k].REGFMT % 10;
   }

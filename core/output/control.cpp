@@ -49,9 +49,12 @@ constexpr CodeRow kCodes[] = {
 // The axes the record follows, in the order of ControlHeld::at.
 constexpr RegName kAxes[] = {RN_X1, RN_Y1, RN_Z1, RN_A1, RN_B1, RN_C1};
 constexpr int kZ = 2;
-// How far apart the program's place of an axis and the control's may lie
-// and still be one place: the rounding of the written words.
-constexpr double kAgrees = 0.01;
+// How many units of its last decimal the program's place of an axis and
+// the control's may lie apart and still be one place: the rounding of the
+// written words (half a unit), and of them again in the other units after a
+// change of units (an inch word's half unit is 1.27 units of a millimetre
+// word).
+constexpr double kUnitsApart = 2.0;
 
 int axisOf(RegName n) {
   for (int i = 0; i < 6; ++i)
@@ -131,6 +134,14 @@ void controlWrote(Run& r, const int* words, int n) {
   }
 }
 
+void controlFormats(Run& r) {
+  for (int a = 0; a <= kZ; ++a)
+    if (const Reg* g = r.reg.slot(kAxes[a])) {
+      const int decimals = g->REGFMT < 0 ? 0 : g->REGFMT % 10;
+      r.control.agrees[a] = kUnitsApart * std::pow(10.0, -decimals);
+    }
+}
+
 void controlUnits(Run& r, double k) {
   ControlHeld& h = r.control;
   for (int a = 0; a <= kZ; ++a)
@@ -159,7 +170,7 @@ Needs needs(const Run& r, const Intent& i) {
   // control stands at the return level, the program at the hole.)
   for (int a = 0; a <= kZ && !h.cycle; ++a) {
     const double program = r.op.POSOUT[static_cast<std::size_t>(a)];
-    n.absolute = n.absolute || (h.at[a] > kUnset && program > kUnset && std::fabs(program - h.at[a]) > kAgrees);
+    n.absolute = n.absolute || (h.at[a] > kUnset && program > kUnset && std::fabs(program - h.at[a]) > h.agrees[a]);
   }
   return n;
 }

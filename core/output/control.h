@@ -27,6 +27,12 @@ void controlWrote(Run& r, const int* words, int n);
 // lengths it holds read in the new units are times k.
 void controlUnits(Run& r, double k);
 
+// The axis registers' active formats changed (the configuration read, the
+// output units changed): the record takes from the decimals each linear
+// axis writes how far apart the program's place and the control's may lie
+// and still be one place.
+void controlFormats(Run& r);
+
 // What a block means to do.
 enum class Meant {
   Move,     // a straight move, rapid or at the feed

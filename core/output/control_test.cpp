@@ -173,6 +173,9 @@ struct Question {
   // (a retract sequence that moved no axis, the program's Z at its load
   // point).
   double programZ = U;
+  // The format the axes' words are written in (their last digit the
+  // decimals), when not the table's four decimals.
+  int axisFormat = 0;
 };
 
 const Question kQuestions[] = {
@@ -188,7 +191,17 @@ const Question kQuestions[] = {
     {"AMoveAfterAReturnHome", {{RN_G10, 28}, {RN_X1, 0}}, {Meant::Move}, false, false, U, true},
     {"AMoveAfterAPreset", {{RN_G10, 92}, {RN_X1, 0}}, {Meant::Move}, false, false, U, false},
     {"AMoveWhereTheProgramHasZElsewhere", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, true, 10},
-    {"AMoveWhereTheProgramHasZThere", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, false, 1.004},
+    {"AMoveWhereTheProgramHasZThere", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, false, 1.00004},
+    // The program's place and the control's are one place within the
+    // rounding of the axis's word, and apart by any more: a few units of its
+    // last decimal, in inches or millimetres alike.
+    {"InchesAFewTenThousandthsOff", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, true, 1.0005, 434},
+    {"InchesHalfAThousandthOff", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, true, 1.005, 434},
+    {"InchesWithinTheRounding", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, false, 0.99995, 434},
+    {"MillimetresAFewThousandthsOff", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, true, 1.005, 433},
+    {"MillimetresWithinTheRounding", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, false, 1.0015, 433},
+    {"HundredthsWithinTheRounding", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, false, 1.015, 432},
+    {"HundredthsAFewOff", {{RN_G1, 0}, {RN_Z1, 1}}, {Meant::Move}, false, false, U, true, 1.03, 432},
     {"AHoleWhereTheProgramHasZAtItsBottom", {{RN_G9, 81}, {RN_Z2, -1}, {RN_R1, 2}}, {Meant::Hole}, false, false, U,
      false, -1},
 };
@@ -200,6 +213,9 @@ TEST_P(ControlQuestion, Answers) {
   TestRun t;
   zem::Run& r = t.r;
   test::registerTable(r, kTable);
+  for (RegName a : {RN_X1, RN_Y1, RN_Z1})
+    if (q.axisFormat != 0) r.reg.slot(a)->REGFMT = q.axisFormat;
+  controlFormats(r);
   t.openNc();
   r.is.LSTMOD = 0;
   for (const auto& [reg, v] : q.held) r.reg.set(reg, v);

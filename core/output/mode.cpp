@@ -12,6 +12,7 @@
 #include "core/kernel/routines.h"
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/output/setrules.h"
 #include "core/output/units.h"
@@ -133,6 +134,7 @@ void outputUnits(Run& r, bool metric) {
   r.is.MCHTOL = metric ? 3 : 4;
   for (const ModeFormat& f : r.prog->set.modeFormats) setFormat(r, f.reg, metric ? f.metric : f.inch);
   feedRounding(r);
+  controlFormats(r);
   heldUnitsFollow(r);
 }
 

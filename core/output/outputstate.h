@@ -65,6 +65,12 @@ struct ControlHeld {
   // block in machine coordinates, a reference return or a home move took it
   // out of the program's frame.
   double at[6] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
+  // How far the program's place of a linear axis (X, Y, Z) and the place
+  // the control was told may lie apart and still be one place: a few units
+  // of the last decimal the axis's word writes, in the output units. Taken
+  // from the registers' active formats whenever they change; a hundredth
+  // until the configuration has given them.
+  double agrees[3] = {0.01, 0.01, 0.01};
   double motion = kUnset;     // modal motion code: rapid, linear, arc, a canned cycle, the cancel
   // The canned cycle in force: the control drills at every position it is
   // sent to until a motion code or the cancel ends it.

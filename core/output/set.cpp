@@ -18,6 +18,7 @@
 #include "core/kernel/run.h"
 #include "core/kernel/stmt.h"
 #include "core/output/config.h"
+#include "core/output/control.h"
 #include "core/output/output.h"
 #include "core/output/setrules.h"
 #include "core/output/units.h"
@@ -94,6 +95,7 @@ void useFormats(Run& r, bool metric) {
   r.is.MCHTOL = metric ? 3 : 4;
   for (int i = 1; i <= kMaxRegs; ++i) r.reg.r[i].REGFMT = metric ? r.reg.r[i].REGFMM : r.reg.r[i].REGFMI;
   feedRounding(r);
+  controlFormats(r);
 }
 
 // ---------------------------------------------------------------- PPSET keywords

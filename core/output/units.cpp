@@ -173,7 +173,7 @@ void outputUnitsChanged(Run& r, bool wasMetric) {
     r.reg.forgetLast(n);
   }
   feedHeldAs(r, kUnset);
-  r.reg.asWritten(RN_F2, kUnset);
+  revFeedHeldAs(r, kUnset);
   r.fl.LFDOUT = true;
   r.op.placeConverted = true;
   // The units code, once the control has been told units: with the next

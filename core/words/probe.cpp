@@ -63,9 +63,10 @@ constexpr std::array<TypeRow, 3> kTypes = {{
 }};
 
 // Registers whose modal flag the measuring sequence clears, so that every
-// word it marks goes out; restored at its end.
-constexpr std::array<RegName, 10> kUnmoded = {RN_G1, RN_G8, RN_X1, RN_Y1, RN_Z1,
-                                              RN_P2, RN_D2, RN_H2, RN_F1, RN_M0};
+// word it marks goes out; restored at its end. (The motion code's the same,
+// through its owner.)
+constexpr std::array<RegName, 9> kUnmoded = {RN_G8, RN_X1, RN_Y1, RN_Z1, RN_P2,
+                                             RN_D2, RN_H2, RN_F1, RN_M0};
 
 void statement(Run& r) {
   ProbeState& p = r.wd.probe;
@@ -139,6 +140,8 @@ void point(Run& r) {
     modal[i] = r.reg.r[k].REGMOD;
     r.reg.r[k].REGMOD = false;
   }
+  const bool codeModal = motionModal(r);
+  motionModalAs(r, false);
 
   // Positioning above the point; a surface point is approached from the
   // side the tool vector points to.
@@ -158,7 +161,7 @@ void point(Run& r) {
   NCOUT(r);
 
   // Protected move down to the clearance distance.
-  if (const int k = r.reg.idx(RN_G1); k > 0) r.reg.r[k].REGMOD = true;
+  motionModalAs(r, true);
   motionLeftOut(r);
   r.reg.set(RN_G8, kMacroCall);
   r.reg.set(RN_P2, kProbePosition);
@@ -197,6 +200,7 @@ void point(Run& r) {
     const int k = r.reg.idx(kUnmoded[i]);
     if (k > 0) r.reg.r[k].REGMOD = modal[i];
   }
+  motionModalAs(r, codeModal);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ void CYCLXP(Run& r, const double& x, const double& z) {
     block(r);
   }
   // The F word holds a per-minute feed now.
-  r.reg.asWritten(RN_F2, r.reg.value(RN_F1));
+  revFeedHeldAs(r, r.reg.value(RN_F1));
 }
 
 }  // namespace zem::turning

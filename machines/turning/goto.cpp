@@ -60,7 +60,7 @@ void cycleBlock(Run& r, double x, double z, bool xChanged, bool zChanged) {
   r.cyc.LCYCMV = false;
   perMinuteFeed(r);
   NCOUT(r);
-  r.reg.asWritten(RN_F2, r.reg.value(RN_F1));
+  revFeedHeldAs(r, r.reg.value(RN_F1));
   // The control stays in the cycle until a motion code comes: the next
   // move writes its own.
   motionHeldAs(r, r.cyc.CYCCOD);
@@ -87,13 +87,12 @@ void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
   // move, with its offset number where the configuration has one.
   startCompensation(r, true, {.plane = nullptr});
 
-  Reg* f2 = r.reg.slot(RN_F2);
-  const bool f2Modal = f2 && f2->REGMOD;
+  const bool f2Modal = revFeedModal(r);
   if (lt.LTHRED) {
     // The lead goes out with every threading block; the F word then holds
     // the lead, so the next feed move writes its own feed.
-    if (f2) f2->REGMOD = false;
-    r.reg.set(RN_F2, lt.TLEAD);
+    revFeedModalAs(r, false);
+    revFeedStated(r, lt.TLEAD);
     feedHeldAs(r, lt.TLEAD);
   } else if (!r.fl.LRAPID) {
     feedWords(r);
@@ -101,7 +100,7 @@ void move(Run& r, double x, double z, bool xChanged, bool zChanged) {
   rapidDropped(r);
   lt.LTHRED = false;
   NCOUT(r);
-  if (f2) f2->REGMOD = f2Modal;
+  revFeedModalAs(r, f2Modal);
 }
 
 // The spindle speed with constant surface speed at diameter d (a diameter
@@ -151,10 +150,10 @@ void feedWords(Run& r) {
     if (perMinute) {
       feedStated(r, feed);
       if (modeChange) feedRepeated(r);
-      r.reg.asWritten(RN_F2, feed);
+      revFeedHeldAs(r, feed);
     } else {
-      r.reg.set(RN_F2, feed);
-      if (modeChange) r.reg.forgetLast(RN_F2);
+      revFeedStated(r, feed);
+      if (modeChange) revFeedRepeated(r);
       feedHeldAs(r, feed);
     }
   }
@@ -211,7 +210,7 @@ void RESTAR(Run& r, const double& x, const double& z) {
   // After the tool change the feed words and the feed mode are written
   // again with the first feed move.
   feedHeldAs(r, kNoFeed);
-  r.reg.asWritten(RN_F2, kNoFeed);
+  revFeedHeldAs(r, kNoFeed);
   feedModeHeldAs(r, kNoFeed);
 }
 

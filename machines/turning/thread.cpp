@@ -8,6 +8,7 @@
 #include "core/kernel/fmt.h"
 #include "core/kernel/help.h"
 #include "core/kernel/msg.h"
+#include "core/motion/movewords.h"
 #include "machines/turning/state.h"
 #include "machines/turning/turning.h"
 
@@ -78,7 +79,7 @@ void PPTHRE(Run& r) {
     return;
   }
   lt.TLEAD = lead;
-  r.reg.preset(RN_F2, lead);
+  revFeedPreset(r, lead);
   lt.LTHRED = true;
 }
 

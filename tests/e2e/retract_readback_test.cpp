@@ -332,6 +332,26 @@ TEST(RetractSpindle, ACutWithTheSpindleStillStoppedIsAnError) {
 namespace zem::test {
 namespace {
 
+// Two tool changes in incremental mode, each followed by a rapid and a cut
+// (the rapid after the second to (3, 2, 0.5), the cut to (4, 2, 0.5)).
+constexpr const char* kTwoChangesUnderIncr =
+    "GOTO/0,0,1,0,0,1\nGOTO/1,1,0\nMODE/INCR\nGOTO/2,1,0\nCUTTER/0.25,0\nLOADTL/2\nSPINDL/RPM,1000,CLW\n"
+    "RAPID\nGOTO/3,2,0.5\nGOTO/3,1,0\nLOADTL/3\nSPINDL/RPM,1000,CLW\nRAPID\nGOTO/3,2,0.5\nGOTO/4,2,0.5\n"
+    "MODE/ABSOL\n";
+
+// The run of those changes ended well, and its rapid after the second change
+// and the cut after it, read back, reach their points (the mill writes a
+// point of the part `shift` away from it).
+void expectRapidAndCut(const Readback& rb, const P3& shift) {
+  EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+  ASSERT_GE(rb.path.size(), 2u);
+  const PathMove& rapid = rb.path[rb.path.size() - 2];
+  expectNear(rapid.to, plus({3, 2, 0.5}, shift), "the rapid after the change\n" + rb.in.get("part.VRX"));
+  EXPECT_EQ(rapid.call, "STRAIGHT_TRAVERSE");
+  expectNear(rb.path.back().to, plus({4, 2, 0.5}, shift), "the cut after it\n" + rb.in.get("part.VRX"));
+  EXPECT_EQ(rb.path.back().call, "STRAIGHT_FEED");
+}
+
 // A tool change in incremental mode on the test machines, whose retract
 // sequence moves the tool to no load point (none at all on the table-table
 // machine, a rapid to Z0 on the head-head one): the program cannot count
@@ -342,22 +362,34 @@ TEST(RetractIncrementalToolChange, MovesAfterTheChangeReachTheirPoints) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
-  const std::string body =
-      "GOTO/0,0,1,0,0,1\nGOTO/1,1,0\nMODE/INCR\nGOTO/2,1,0\nCUTTER/0.25,0\nLOADTL/2\nSPINDL/RPM,1000,CLW\n"
-      "RAPID\nGOTO/3,2,0.5\nGOTO/3,1,0\nLOADTL/3\nSPINDL/RPM,1000,CLW\nRAPID\nGOTO/3,2,0.5\nGOTO/4,2,0.5\n"
-      "MODE/ABSOL\n";
+  const std::string body = kTwoChangesUnderIncr;
   for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill, &kTovrickMill}) {
     SCOPED_TRACE(m->program);
     const P3 shift = shiftOf(rs, *m);
     Readback rb;
     readBack(rs, *m, body, rb);
-    EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
-    ASSERT_GE(rb.path.size(), 2u);
-    const PathMove& rapid = rb.path[rb.path.size() - 2];
-    expectNear(rapid.to, plus({3, 2, 0.5}, shift), "the rapid after the change\n" + rb.in.get("part.VRX"));
-    EXPECT_EQ(rapid.call, "STRAIGHT_TRAVERSE");
-    expectNear(rb.path.back().to, plus({4, 2, 0.5}, shift), "the cut after it\n" + rb.in.get("part.VRX"));
-    EXPECT_EQ(rb.path.back().call, "STRAIGHT_FEED");
+    expectRapidAndCut(rb, shift);
+  }
+}
+
+// The same changes with the load point (the FROM point) five thousandths
+// of an inch above where the tool stands at each change, whose sequence
+// leaves the tool there: the program has the tool at the load point, the
+// control a few units of the last decimal away, more than a four-decimal
+// word's rounding. The moves after the change reach their points: the
+// first states where it goes rather than an increment from the load point.
+TEST(RetractIncrementalToolChange, ALoadPointJustAboveTheToolIsNotWhereTheControlStands) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  const std::string body = kTwoChangesUnderIncr;
+  for (const Mill* m : {&kHalvetorG91Mill, &kDrunmereMill}) {
+    SCOPED_TRACE(m->program);
+    const MillVariant v(*m, "", "FROM/0,0,0.005\n" + toolAndSpindle(*m) + "FEDRAT/10\n");
+    const P3 shift = shiftOf(rs, *m);
+    Readback rb;
+    readBack(rs, v.mill, body, rb);
+    expectRapidAndCut(rb, shift);
   }
 }
 

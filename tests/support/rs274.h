@@ -75,6 +75,9 @@ struct Rs274Reads {
   // The length every tool measures: the positions of the calls stay the
   // programmed ones, and a length offset in force shows when it is not 0.
   double toolLength = 0;
+  // The diameter every tool measures: cutter radius compensation offsets
+  // the path by half of it (0: the path is the programmed one).
+  double toolDiameter = 0;
   // Every length and feed in inches, whatever G20 or G21 the program reads
   // them in (the interpreter reports them in the units in force: a program
   // that changes its units is read back in one). Where the tool stands
@@ -108,7 +111,8 @@ inline std::vector<Canon> runRs274(const Rs274& rs, const Install& in, const std
   }
   std::string table;
   for (int t : tools)
-    table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z" + std::to_string(toolLength) + " D0 ;\n";
+    table += "T" + std::to_string(t) + " P" + std::to_string(t) + " Z" + std::to_string(toolLength) + " D" +
+             std::to_string(reads.toolDiameter) + " ;\n";
   in.put("tools.tbl", table);
 
   // The interpreter keeps its tool table in a file in its home folder: each
