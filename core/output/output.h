@@ -11,7 +11,6 @@
 
 #include "core/kernel/progs.h"
 #include "core/kernel/text.h"
-#include "core/output/outputrules.h"
 #include "core/output/outputstate.h"
 #include "core/output/regs.h"
 
@@ -35,9 +34,8 @@ void putncPlain(Run& r, int ip);
 void ROUND(const Run& r, double& v, int n);
 // The same rounding without any nudge.
 inline void ROUND(double& v, int n);
-// The same with the nudge of a program row's choice (for a caller that
-// rounds many values of one run).
-inline void ROUND(RoundBias bias, double& v, int n);
+// The same with the nudge of a program row's choice, for a caller that
+// rounds many values of one run: core/output/outputrules.h.
 // Feeds round to the decimals of the F word's active format (FEDTOL), as
 // the word writes them; unchanged without an F register.
 void feedRounding(Run& r);
@@ -174,17 +172,6 @@ void roundFar(double& v, int n, double nudge);
 // 10 to the power n, for any n (core/output/putnc.cpp).
 double tenTo(int n);
 
-// What a program adds to a value before it rounds it to n decimals.
-inline double nudge(RoundBias bias, int n) {
-  switch (bias) {
-    case RoundBias::None: return 0.0;
-    case RoundBias::Fixed: return static_cast<double>(1.0e-5f);
-    case RoundBias::NextDecimal:
-      return static_cast<unsigned>(n) <= 21u ? kTenthPowers[static_cast<std::size_t>(n + 1)] : tenTo(-(n + 1));
-  }
-  return 0.0;
-}
-
 // v to n decimals with the nudge.
 inline void by(double& v, int n, double nudge) {
   if (static_cast<unsigned>(n) <= 22u)
@@ -196,6 +183,5 @@ inline void by(double& v, int n, double nudge) {
 }  // namespace rounding
 
 inline void ROUND(double& v, int n) { rounding::by(v, n, 0.0); }
-inline void ROUND(RoundBias bias, double& v, int n) { rounding::by(v, n, rounding::nudge(bias, n)); }
 
 }  // namespace zem
