@@ -74,7 +74,7 @@ struct Move {
 
 void letter(Run& r, RegName n, std::string_view s) {
   int k = r.reg.idx(n);
-  if (k > 0) r.reg.r[k].REGLTR.set(s);
+  r.reg.letter(k, s);
 }
 
 double rounded(double v, int decimals) {
@@ -566,8 +566,8 @@ void restore(Run& r, const Undo& u) {
   r.gt = u.gt;
   r.rot.ROTB = u.ROTB;
   r.rot.ROTC = u.ROTC;
-  if (int k = r.reg.idx(RN_B1); k > 0) r.reg.r[k].REGLTR = u.bLtr;
-  if (int k = r.reg.idx(RN_C1); k > 0) r.reg.r[k].REGLTR = u.cLtr;
+  if (int k = r.reg.idx(RN_B1); k > 0) r.reg.letter(k, u.bLtr);
+  if (int k = r.reg.idx(RN_C1); k > 0) r.reg.letter(k, u.cLtr);
   r.tl.CMPMAT = u.CMPMAT;
 }
 

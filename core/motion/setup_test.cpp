@@ -203,7 +203,7 @@ void defineRegisters(zem::Run& r) {
   for (RegName name : names) {
     ++n;
     r.reg.r[n].REGNAM.set(kRegNames[name]);
-    r.reg.r[n].REGLTR.set(kRegNames[name].substr(0, 1));
+    r.reg.letter(n, kRegNames[name].substr(0, 1));
     r.reg.r[n].REGFMT = 244;
     r.reg.REGIDX[name] = n;
     r.reg.asWritten(name, kUnset);

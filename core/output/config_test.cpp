@@ -186,7 +186,7 @@ TEST(Config, RegisterFields) {
   t.r.reg.set(RN_S1, 1200);
   EXPECT_EQ(t.r.reg.value(RN_S1), kUnset);
   for (int k = 1; k <= kMaxRegs; ++k) {
-    EXPECT_FALSE(g.r[k].NCFLAG) << k;
+    EXPECT_FALSE(g.marked(k)) << k;
     EXPECT_NE(g.r[k].VARNIC, 1200) << k;
   }
 }

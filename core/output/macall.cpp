@@ -227,7 +227,7 @@ void registerItems(Run& r, const Text<80>& line, int j) {
     }
     if (name == "N1") r.fl.LSEQNO = true;
     g.NCLAST = kForced;
-    g.NCFLAG = true;
+    r.reg.mark(k);
 
     // One separator character; the next name starts after it.
     c = close + 1;
@@ -292,7 +292,7 @@ void macroLtradr(Run& r, const Text<80>& line) {
   const std::string_view letter = line.sub(11, 6);
   // A blank letter would end the register table at this register.
   if (letter == "      ") configError(r, Msg::InvalidMacroLetter, line.sub(8, 3));
-  r.reg.r[k].REGLTR.set(letter);
+  r.reg.letter(k, letter);
 }
 
 void macroReset(Run& r) {

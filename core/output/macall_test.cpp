@@ -64,7 +64,7 @@ TEST(Parout, NumbersAsTheReaderReadsThem) {
     EXPECT_EQ(m.parout(c.item), -1) << c.item;
     EXPECT_DOUBLE_EQ(m.reg(RN_X1).VARNIC, c.value) << c.item;
     EXPECT_EQ(m.reg(RN_X1).NCLAST, kForced);
-    EXPECT_TRUE(m.reg(RN_X1).NCFLAG);
+    EXPECT_TRUE(m.r.reg.marked(RN_X1));
   }
 }
 
@@ -134,7 +134,7 @@ TEST(Parout, ItemsAreSeparatedByOneCharacter) {
   EXPECT_EQ(m.reg(RN_X1).VARNIC, 1);
   EXPECT_EQ(m.reg(RN_Y1).VARNIC, 2);
   EXPECT_EQ(m.reg(RN_Z1).VARNIC, 3);
-  EXPECT_FALSE(m.reg(RN_F1).NCFLAG);  // after "$"
+  EXPECT_FALSE(m.r.reg.marked(RN_F1));  // after "$"
 }
 
 TEST(Parout, Failures) {

@@ -28,7 +28,7 @@ void defineRegisters(zem::Run& r, std::initializer_list<RegName> names) {
   for (RegName name : names) {
     ++n;
     r.reg.r[n].REGNAM.set(kRegNames[name]);
-    r.reg.r[n].REGLTR.set(kRegNames[name].substr(0, 1));
+    r.reg.letter(n, kRegNames[name].substr(0, 1));
     r.reg.r[n].REGFMI = 244;
     r.reg.r[n].REGFMM = 243;
     r.reg.r[n].REGFMT = 244;

@@ -4,6 +4,8 @@
 // move, counts the program size and writes the block to the NC program and
 // the listing.
 
+#include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -85,7 +87,10 @@ bool valueSet(const Reg& g) { return g.VARNIC > kUnset; }
 
 // A code register marked with a code the next block writes: a modal code
 // the register wrote last stays out of the block.
-bool waitsToGo(const Reg& g) { return g.NCFLAG && valueSet(g) && (!g.REGMOD || g.VARNIC != g.NCLAST); }
+bool waitsToGo(const Registers& R, int k) {
+  const Reg& g = R.r[k];
+  return R.marked(k) && valueSet(g) && (!g.REGMOD || g.VARNIC != g.NCLAST);
+}
 
 void put(Run& r, char c) {
   if (r.is.NCP >= 1 && r.is.NCP <= kBlockCap) r.blk.NCBUF[r.is.NCP] = c;
@@ -307,9 +312,10 @@ void positioningWith(Run& r, double code) {
   const int k = r.reg.idx(RN_G3);
   if (k <= 0) return;
   const Reg& g = r.reg.r[k];
-  if (g.NCFLAG && g.VARNIC == code) return;
-  if (waitsToGo(g) && g.VARNIC != r.gm.GABSOL && g.VARNIC != r.gm.GINCRM) return;
-  if (!g.NCFLAG && r.control.distance == code) return;
+  const bool marked = r.reg.marked(k);
+  if (marked && g.VARNIC == code) return;
+  if (waitsToGo(r.reg, k) && g.VARNIC != r.gm.GABSOL && g.VARNIC != r.gm.GINCRM) return;
+  if (!marked && r.control.distance == code) return;
   r.reg.set(RN_G3, code);
   if (r.control.distance != code) r.reg.forgetLast(RN_G3);
 }
@@ -349,17 +355,11 @@ void NCEDIT(Run& r) {
 }
 
 void FLUSH(Run& r) {
-  // Any register but the sequence number, wherever the configuration puts
-  // its line, holds a word of the pending block.
-  const int seq = r.reg.idx(RN_N1);
-  for (int k = 1; k <= kMaxRegs; ++k) {
-    const Reg& g = r.reg.r[k];
-    if (g.REGLTR.at(1) == ' ') return;
-    if (g.NCFLAG && k != seq) {
-      NCOUT(r);
-      return;
-    }
-  }
+  // Any register of the table but the sequence number, wherever the
+  // configuration puts its line, holds a word of the pending block.
+  std::uint64_t pending = r.reg.marks & r.reg.tableSet();
+  if (const int seq = r.reg.idx(RN_N1); seq > 0) pending &= ~Registers::bit(seq);
+  if (pending != 0) NCOUT(r);
 }
 
 double standsAt(const Run& r, RegName n) {
@@ -387,7 +387,7 @@ bool statementRegister(Run& r, RegName n) { return configSetting(r) || hasRegist
 void setCode(Run& r, RegName n, double code) {
   const int k = r.reg.idx(n);
   if (k <= 0) return;
-  if (waitsToGo(r.reg.r[k]) && r.reg.r[k].VARNIC != code) NCOUT(r);
+  if (waitsToGo(r.reg, k) && r.reg.r[k].VARNIC != code) NCOUT(r);
   r.reg.set(n, code);
 }
 
@@ -396,31 +396,30 @@ void NCOUT(Run& r, std::string_view text) {
   const std::size_t commentMax = static_cast<std::size_t>(r.prog->out.commentMax);
   if (text.size() > commentMax) text = text.substr(0, commentMax);
   Registers& R = r.reg;
+  const RoundBias bias = r.prog->out.roundBias;  // the words round as the program rounds
 
   // 1. Travel limits of the linear axes, 2. travel extremes. A register
   // marked without a value (or not defined) has no position to check.
   for (const AxisRow& a : kAxes) {
     const int k = R.idx(a.reg);
-    if (k <= 0 || !R.r[k].NCFLAG || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
+    if (!R.marked(k) || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
     if (r.fl.LLIMIT) axisLimits(r, a, R.r[k].VARNIC);
   }
   for (const AxisRow& a : kAxes) {
     const int k = R.idx(a.reg);
-    if (k <= 0 || !R.r[k].NCFLAG || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
+    if (!R.marked(k) || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
     axisExtremes(r, a, R.r[k].VARNIC);
   }
 
-  // One walk of the table finds its end and the registers marked for this
-  // block (every later step looks at those alone). A machine-coordinate,
+  // The registers of the table marked for this block, from the set of
+  // marks (every later step looks at those alone). A machine-coordinate,
   // reference-return or set-position code in the block: its positions are
   // written as they stand, never as increments.
+  assert(R.tableEnd == R.scanEnd() && "a letter address changed without Registers::letter");
   int marked[kMaxRegs];  // the registers of the table marked for this block, in table order
   int nmarked = 0;
-  int end = 1;  // the first register past the table
-  for (; end <= kMaxRegs && R.r[end].REGLTR.at(1) != ' '; ++end) {
-    marked[nmarked] = end;  // kept when marked: no branch on the marks
-    nmarked += R.r[end].NCFLAG;
-  }
+  const int end = R.tableEnd;  // the first register past the table
+  for (std::uint64_t m = R.marks & R.tableSet(); m != 0; m &= m - 1) marked[nmarked++] = std::countr_zero(m) + 1;
   bool literal = false, outside = false, absoluteOnly = false;
   for (int i = 0; i < nmarked; ++i) {
     const Reg& g = R.r[marked[i]];
@@ -434,7 +433,7 @@ void NCOUT(Run& r, std::string_view text) {
   // The positioning code may join the block below: then it is marked too.
   auto positioningMarked = [&]() {
     const int k = R.idx(RN_G3);
-    if (k <= 0 || k >= end || !R.r[k].NCFLAG) return;
+    if (k <= 0 || k >= end || !R.marked(k)) return;
     int i = nmarked;
     for (; i > 0 && marked[i - 1] >= k; --i)
       if (marked[i - 1] == k) return;
@@ -460,7 +459,7 @@ void NCOUT(Run& r, std::string_view text) {
   if (r.fl.LINCR && !literal && needs(r, Intent{Meant::Move}).absolute)
     for (const IncRow& i : kIncRegs) {
       const int k = R.idx(i.reg);
-      restate = restate || (k > 0 && R.r[k].NCFLAG && valueSet(R.r[k]));
+      restate = restate || (R.marked(k) && valueSet(R.r[k]));
     }
   // A canned cycle's levels written in incremental mode are distances (from
   // the initial level, from the R plane): the control reads them so in G91
@@ -502,7 +501,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (k <= 0) continue;
     Reg& g = R.r[k];
     absolute[i] = g.VARNIC;
-    if (!g.NCFLAG || !valueSet(g)) continue;
+    if (!R.marked(k) || !valueSet(g)) continue;
     const double start = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
     inc[i] = g.VARNIC - (start > kUnset ? start : 0.0);
     if (asIncrements) {
@@ -526,7 +525,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (!replaced[i]) continue;
     const Reg& g = R.r[R.idx(kIncRegs[i].reg)];
     double v = g.VARNIC;
-    if (g.REGMOD) ROUND(r, v, decimalsOf(g.REGFMT));
+    if (g.REGMOD) ROUND(bias, v, decimalsOf(g.REGFMT));
     movesBy = g.REGLTR.at(1) != '~' && (!g.REGMOD || v != 0.0);
   }
   if ((movesBy || levelsBy) && r.control.distance != r.gm.GINCRM) {
@@ -569,14 +568,14 @@ void NCOUT(Run& r, std::string_view text) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     bool take = false;  // the register may write a word
-    if (g.NCFLAG && !(tildeOut && c0 == '~') && valueSet(g)) {
+    if (R.marked(k) && !(tildeOut && c0 == '~') && valueSet(g)) {
       take = true;
       const int i = incOf[k];
       if (g.REGMOD) {
-        ROUND(r, g.VARNIC, decimalsOf(g.REGFMT));
+        ROUND(bias, g.VARNIC, decimalsOf(g.REGFMT));
         const bool unchanged = i >= 0 ? g.VARNIC == 0.0 : g.VARNIC == g.NCLAST && !oneShot(r, g);
         if (unchanged) {
-          g.NCFLAG = false;
+          R.unmark(k);
           take = false;
         }
       }
@@ -587,7 +586,7 @@ void NCOUT(Run& r, std::string_view text) {
         hasLast[k] = true;
         if (i >= 0) {
           lastWord[k] = absolute[i];
-          if (g.REGMOD) ROUND(r, lastWord[k], decimalsOf(g.REGFMT));
+          if (g.REGMOD) ROUND(bias, lastWord[k], decimalsOf(g.REGFMT));
         }
         // A silent register ("~") is never written: it alone makes no block.
         if (k != seq && c0 != '~') anything = true;
@@ -614,7 +613,10 @@ void NCOUT(Run& r, std::string_view text) {
 
   // 7. Assembly. Afterwards no register of the table is marked.
   const bool edit = r.prog->out.editBlock;
-  if (seq > 0) R.r[seq].NCFLAG = r.fl.LSEQNO;
+  if (r.fl.LSEQNO)
+    R.mark(seq);
+  else
+    R.unmark(seq);
   r.is.NCP = 1;
   int words[kMaxRegs];  // the registers that write a word
   Written written;      // the same, as a set
@@ -624,7 +626,7 @@ void NCOUT(Run& r, std::string_view text) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     if (c0 == 'N' && r.fl.LOPSKP) put(r, '/');
-    if (!valueSet(g) || !g.NCFLAG || c0 == '~') continue;
+    if (!valueSet(g) || !R.marked(k) || c0 == '~') continue;
     words[nwords++] = k;
     written.add(k);
     r.blk.wordReported = false;
@@ -655,8 +657,8 @@ void NCOUT(Run& r, std::string_view text) {
     }
     if (r.fl.LBLANK) put(r, ' ');
   }
-  if (seq > 0) R.r[seq].NCFLAG = false;
-  for (int i = 0; i < nmarked; ++i) R.r[marked[i]].NCFLAG = false;
+  R.unmark(seq);
+  for (int i = 0; i < nmarked; ++i) R.unmark(marked[i]);
 
   // 8. End of block.
   if (r.fl.LEOB) put(r, edit ? edited(r.ch.EOBCH.at(1)) : r.ch.EOBCH.at(1));

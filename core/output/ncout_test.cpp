@@ -42,8 +42,8 @@ TEST(Ncout, BlockWithDefaults) {
   EXPECT_DOUBLE_EQ(o.r.rs.TOTTIM, 0.5);       // 2.5 units at feed 5
   EXPECT_EQ(o.r.rs.SEQNO, 11);
   EXPECT_EQ(o.r.reg.r[1].VARNIC, 11);
-  EXPECT_TRUE(o.r.reg.r[1].NCFLAG);
-  for (int k = 2; k <= 8; ++k) EXPECT_FALSE(o.r.reg.r[k].NCFLAG) << k;
+  EXPECT_TRUE(o.r.reg.marked(1));
+  for (int k = 2; k <= 8; ++k) EXPECT_FALSE(o.r.reg.marked(k)) << k;
   EXPECT_EQ(o.nc(), (std::vector<std::string>{"N10 G01 X1.5 Y2."}));
   EXPECT_EQ(o.t.listing(), (std::vector<std::string>{"N10 G01 X1.5 Y2. ", col(53, " TIME =     0.500  0.500    ")}));
 }
@@ -79,7 +79,7 @@ TEST(Ncout, OnlyTheSequenceNumberWritesNothing) {
   NCOUT(o.r);
   EXPECT_EQ(o.r.rs.SEQNO, 2);
   EXPECT_DOUBLE_EQ(o.r.rs.BLKTIM, 0.25);  // kept for the next block
-  EXPECT_TRUE(o.r.reg.r[1].NCFLAG);
+  EXPECT_TRUE(o.r.reg.marked(1));
   EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 X1."}));
 }
 
@@ -88,7 +88,7 @@ TEST(Ncout, UnsetValueIsNotWritten) {
   o.set(RN_X1, kUnset);
   o.set(RN_Y1, 1.0);
   NCOUT(o.r);
-  EXPECT_FALSE(o.r.reg.r[o.r.reg.idx(RN_X1)].NCFLAG);
+  EXPECT_FALSE(o.r.reg.marked(RN_X1));
   EXPECT_EQ(o.r.ctl.NERR, 0);  // and no travel checked for it
   EXPECT_EQ(o.r.rs.XLOW, 0.0);
   EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 Y1."}));
@@ -417,7 +417,7 @@ TEST(Ncout, BeforeTheNcFileIsOpen) {
   EXPECT_EQ(t.r.rs.SEQNO, 1);
   // Not written, so the first block that carries the speed writes it.
   EXPECT_EQ(t.r.reg.r[t.r.reg.idx(RN_S1)].NCLAST, kUnset);
-  EXPECT_FALSE(t.r.reg.r[t.r.reg.idx(RN_S1)].NCFLAG);
+  EXPECT_FALSE(t.r.reg.marked(RN_S1));
   EXPECT_EQ(t.listing(), (std::vector<std::string>{" %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN",
                                                    " %%% NC FILE NOT OPEN YET: OUTPUT NOT WRITTEN"}));
 }
@@ -447,14 +447,32 @@ TEST(Ncout, EndOfBlockAloneIsDropped) {
 TEST(Ncout, TheTableEndsAtTheFirstBlankLetter) {
   Out o;
   Reg& past = o.r.reg.r[10];  // after the end mark (register 9 has no letter)
-  past.REGLTR.set("Q");
+  o.r.reg.letter(10, "Q");
   past.REGFMT = 410;
   past.VARNIC = 5;
-  past.NCFLAG = true;
+  o.r.reg.mark(10);
   o.set(RN_X1, 1);
   NCOUT(o.r);
-  EXPECT_TRUE(past.NCFLAG);  // never reached
+  EXPECT_TRUE(o.r.reg.marked(10));  // never reached
   EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 X1."}));
+}
+
+// A letter address that becomes blank ends the table there; the registers
+// behind it write no word (not even a pending block's) until it has a
+// letter again.
+TEST(Ncout, TheTableEndMovesWithItsLetters) {
+  Out o;
+  const int y = o.r.reg.idx(RN_Y1);
+  o.r.reg.letter(y, Text<8>());
+  o.set(RN_X1, 1);
+  o.set(RN_Z1, 2);
+  NCOUT(o.r);
+  EXPECT_TRUE(o.r.reg.marked(RN_Z1));  // behind the end: never reached
+  FLUSH(o.r);                          // nothing of the table is pending
+  o.r.reg.letter(y, "Y");
+  o.set(RN_Y1, 3);
+  NCOUT(o.r);
+  EXPECT_EQ(o.nc(), (std::vector<std::string>{"N1 X1.", "N2 Y3. Z2."}));
 }
 
 TEST(Ncout, LongBlockIsWrittenWhole) {

@@ -3,6 +3,9 @@
 // reader fills the macros and the user syntax; the routines here write them.
 #pragma once
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -30,7 +33,9 @@ void putncPlain(Run& r, int ip);
 // uses).
 void ROUND(const Run& r, double& v, int n);
 // The same rounding without any nudge.
-void ROUND(double& v, int n);
+inline void ROUND(double& v, int n);
+// The same with the nudge of a program row's choice, for a caller that
+// rounds many values of one run: core/output/outputrules.h.
 // Feeds round to the decimals of the F word's active format (FEDTOL), as
 // the word writes them; unchanged without an F register.
 void feedRounding(Run& r);
@@ -122,5 +127,61 @@ void PAROUT(Run& r, const Text<80>& line);
 // Splits a line (columns 1-72) into words at "/" and ",", up to "$$": nw
 // words, at most `cap`, into word[1..], lnum[1..] and param[1..].
 void RCSV(std::string_view line, int& nw, bool* lnum, Text<16>* word, double* param, int cap);
+
+// ---------------------------------------------------------------- rounding, inline
+
+// ROUND runs on every coordinate of every move: the usual decimal counts
+// (0 to 22) are rounded in line, the others by roundFar.
+namespace rounding {
+
+// 10 to the power n, 0 <= n <= 22 (exact: every product of tens is, up to
+// there), and their reciprocals, each the one division a scale down makes.
+inline constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr auto kTenthPowers = [] {
+  std::array<double, 23> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = 1.0 / kPowersOfTen[i];
+  return t;
+}();
+
+// std::round (halves away from zero, the sign of a zero kept) without the
+// library call: below 2^52 the truncation to an integer and the fraction
+// left are exact; from 2^52 on every double is a whole number.
+inline double halfAway(double x) {
+  if (!(std::fabs(x) < 0x1p52)) return x;
+  const double t = static_cast<double>(static_cast<std::int64_t>(x));
+  const double f = x - t;
+  // One up, one down or none, by the fraction, without a branch: the
+  // digits of the values decide it, and no branch predictor can.
+  const int step = static_cast<int>(f >= 0.5) - static_cast<int>(f <= -0.5);
+  return std::copysign(t + static_cast<double>(step), x);
+}
+
+// (v + nudge) scaled by f, rounded half away from zero, scaled back; a
+// value that would scale to no number (NaN, infinity) stays as it is.
+inline void scaled(double& v, double f, double nudge) {
+  const double s = (v + nudge) * f;
+  if (!std::isfinite(s)) return;
+  v = halfAway(s) / f;
+}
+
+// The same for a decimal count below 0 or above 22 (core/output/putnc.cpp).
+void roundFar(double& v, int n, double nudge);
+
+// 10 to the power n, for any n (core/output/putnc.cpp).
+double tenTo(int n);
+
+// v to n decimals with the nudge.
+inline void by(double& v, int n, double nudge) {
+  if (static_cast<unsigned>(n) <= 22u)
+    scaled(v, kPowersOfTen[n], nudge);
+  else
+    roundFar(v, n, nudge);
+}
+
+}  // namespace rounding
+
+inline void ROUND(double& v, int n) { rounding::by(v, n, 0.0); }
 
 }  // namespace zem

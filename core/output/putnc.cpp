@@ -18,48 +18,6 @@ namespace zem {
 namespace {
 
 constexpr int kField = 10;               // the work field: F10.d
-constexpr double kFixedNudge = static_cast<double>(1.0e-5f);
-
-// 10 to the power n (exact up to 22, where every product of tens is
-// exact); for negative n the reciprocal of 10 to the power -n.
-constexpr double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-// Their reciprocals, each the one division tenTo would make, made once.
-constexpr auto kTenths = [] {
-  std::array<double, 23> t{};
-  for (std::size_t i = 0; i < t.size(); ++i) t[i] = 1.0 / kTens[i];
-  return t;
-}();
-double tenTo(int n) {
-  const int m = n < 0 ? -n : n;
-  if (m <= 22) return n < 0 ? kTenths[static_cast<std::size_t>(m)] : kTens[m];
-  double f = 1.0;
-  for (int i = 0; i < m; ++i) f *= 10.0;
-  return n < 0 ? 1.0 / f : f;
-}
-
-// std::round (halves away from zero, the sign of a zero kept) without the
-// library call: below 2^52 the truncation to an integer and the fraction
-// left are exact; from 2^52 on every double is a whole number.
-double roundHalfAway(double x) {
-  if (!(std::fabs(x) < 0x1p52)) return x;
-  const double t = static_cast<double>(static_cast<std::int64_t>(x));
-  const double f = x - t;
-  // One up, one down or none, by the fraction, without a branch: the
-  // digits of the values decide it, and no branch predictor can.
-  const int step = static_cast<int>(f >= 0.5) - static_cast<int>(f <= -0.5);
-  return std::copysign(t + static_cast<double>(step), x);
-}
-
-void roundBy(double& v, int n, double nudge) {
-  if (n > 22) n = 22;  // past the digits a double holds, rounding changes nothing
-  if (n < -22) n = -22;
-  const double f = tenTo(n);
-  const double scaled = (v + nudge) * f;
-  if (!std::isfinite(scaled)) return;  // no NaN or infinity made out of a number
-  v = roundHalfAway(scaled) / f;        // halves away from zero
-}
-
 // The digits of a format code: integer digits, style, decimals.
 struct Format {
   int D, T, d;
@@ -185,7 +143,7 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
   // The value as written is the register's value from now on; a value that
   // rounds to zero is zero, without its sign.
   const bool neg = std::signbit(v) && n != 0;
-  const double x = static_cast<double>(n) / kTens[d];
+  const double x = static_cast<double>(n) / rounding::kPowersOfTen[d];
   const double back = neg ? -x : x;
   g.VARNIC = back;
   if (n == 0 && fm.T != 0 && fm.T != 6) {
@@ -223,15 +181,22 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
 
 }  // namespace
 
-void ROUND(double& v, int n) { roundBy(v, n, 0.0); }
-
-void ROUND(const Run& r, double& v, int n) {
-  switch (r.prog->out.roundBias) {
-    case RoundBias::None: roundBy(v, n, 0.0); break;
-    case RoundBias::Fixed: roundBy(v, n, kFixedNudge); break;
-    case RoundBias::NextDecimal: roundBy(v, n, tenTo(-(n + 1))); break;
-  }
+// For negative n the reciprocal of 10 to the power -n.
+double rounding::tenTo(int n) {
+  const int m = n < 0 ? -n : n;
+  if (m <= 22) return n < 0 ? kTenthPowers[static_cast<std::size_t>(m)] : kPowersOfTen[m];
+  double f = 1.0;
+  for (int i = 0; i < m; ++i) f *= 10.0;
+  return n < 0 ? 1.0 / f : f;
 }
+
+void rounding::roundFar(double& v, int n, double nudge) {
+  if (n > 22) n = 22;  // past the digits a double holds, rounding changes nothing
+  if (n < -22) n = -22;
+  scaled(v, tenTo(n), nudge);
+}
+
+void ROUND(const Run& r, double& v, int n) { ROUND(r.prog->out.roundBias, v, n); }
 
 void feedRounding(Run& r) {
   if (const int k = r.reg.idx(RN_F1); k > 0) r.is.FEDTOL = splitFormat(r.reg.r[k].REGFMT, r.prog->out.putncDecimals).d;

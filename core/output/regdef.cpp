@@ -145,9 +145,9 @@ void defineRegister(Run& r) {
     double code = std::trunc(st.PARAM[3]);
     if (!(code >= 1 && code <= 255)) configError(r, params, g.REGNAM.sv());
     char c = static_cast<char>(static_cast<unsigned char>(static_cast<int>(code)));
-    g.REGLTR.set(std::string_view(&c, 1));
+    r.reg.letter(n, std::string_view(&c, 1));
   } else {
-    g.REGLTR.set(st.WORD[3].sub(1, 7));
+    r.reg.letter(n, st.WORD[3].sub(1, 7));
   }
 
   // Formats: three digits each (integer digits, style, decimals).
@@ -180,7 +180,7 @@ bool readRegisters(Run& r, bool haveLine) {
   if (!r.st.WORD[1].starts("EOT")) return false;
   // End mark: a blank entry after the last register (a full table has none).
   if (r.reg.nregs < kMaxRegs) {
-    r.reg.r[r.reg.nregs + 1].REGLTR.clear();
+    r.reg.letter(r.reg.nregs + 1, Text<8>());
     r.reg.r[r.reg.nregs + 1].REGNAM.clear();
   }
   return true;

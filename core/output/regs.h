@@ -127,11 +127,13 @@ inline constexpr double kStale = 2.0 * kUnset;
 static_assert(kStale < kUnset);
 
 // One output register. Only the block output (core/output) reads and writes
-// the value, mark and last word directly; everyone else goes through the
-// operations of Registers.
+// the value and last word directly; everyone else goes through the
+// operations of Registers. The marks and the letter addresses change only
+// through Registers (the marks are a set of the table, and the table's end
+// follows its letters).
 struct Reg {
   Text<3> REGNAM;     // accepted name ("X1", "G10")
-  Text<8> REGLTR;     // letter address; position 8 always blank; blank ends the table
+  Text<8> REGLTR;     // letter address; position 8 always blank; blank ends the table (set through Registers::letter)
   int REGFMI = 0;     // inch format code
   int REGFMM = 0;     // metric format code
   int REGFMT = 0;     // active format code
@@ -139,13 +141,19 @@ struct Reg {
   double REGMIN = 0, REGMAX = 0;  // allowed range (value registers)
   double VARNIC = 0;  // value of the block being built
   double NCLAST = 0;  // value last written
-  bool NCFLAG = false; // marked for the block being built
 };
 
 struct Registers {
   Reg r[kMaxRegs + 2];         // 1-based; r[0] is the sink of undefined names
   int REGIDX[RN_COUNT] = {};   // register number of each name, 0 = not defined
   int nregs = 0;               // REGDEF lines read
+  // The registers marked for the block being built, one bit each (register
+  // k is bit k-1): the block writer reads them without a walk of the table.
+  static_assert(kMaxRegs <= 64, "one bit per register");
+  std::uint64_t marks = 0;
+  // The first register past the table: the first whose letter address is
+  // blank. Kept by letter(), the one way a letter address changes.
+  int tableEnd = 1;
   std::int64_t defLine[kMaxRegs + 2] = {};  // the configuration line of each register's REGDEF
   // The registers the statements need that the configuration lacks: per
   // row of the core's table of needs (core/output/needs.cpp), the first it
@@ -169,18 +177,14 @@ struct Registers {
   // Value without the mark.
   void preset(RegName n, double v) { preset(idx(n), v); }
   // The mark, with the value the register holds.
-  void mark(RegName n) {
-    if (int k = idx(n); k > 0) r[k].NCFLAG = true;
-  }
+  void mark(RegName n) { mark(idx(n)); }
   // Out of the block being built; the value stays.
-  void unmark(RegName n) {
-    if (int k = idx(n); k > 0) r[k].NCFLAG = false;
-  }
+  void unmark(RegName n) { unmark(idx(n)); }
   // Out of the block being built, the value back to the last word: the
   // move the register was set for is not made.
   void withdraw(RegName n) {
     if (int k = idx(n); k > 0) {
-      r[k].NCFLAG = false;
+      unmark(k);
       r[k].VARNIC = r[k].NCLAST;
     }
   }
@@ -209,10 +213,7 @@ struct Registers {
     return k > 0 ? r[k].NCLAST : kUnset;
   }
   // Marked for the next block.
-  bool marked(RegName n) const {
-    int k = idx(n);
-    return k > 0 && r[k].NCFLAG;
-  }
+  bool marked(RegName n) const { return marked(idx(n)); }
   // The last word is stale (forgetLast).
   bool stale(RegName n) const {
     int k = idx(n);
@@ -226,12 +227,43 @@ struct Registers {
   void set(int k, double v) {
     if (k <= 0) return;
     r[k].VARNIC = v;
-    r[k].NCFLAG = true;
+    mark(k);
   }
   void preset(int k, double v) {
     if (k > 0) r[k].VARNIC = v;
   }
   double value(int k) const { return k > 0 ? r[k].VARNIC : kUnset; }
+  void mark(int k) {
+    if (k > 0) marks |= bit(k);
+  }
+  void unmark(int k) {
+    if (k > 0) marks &= ~bit(k);
+  }
+  bool marked(int k) const { return k > 0 && (marks & bit(k)) != 0; }
+
+  // The bit of register k (1 to kMaxRegs) in a set of registers.
+  static std::uint64_t bit(int k) { return std::uint64_t{1} << (k - 1); }
+  // The registers of the table (those before tableEnd), as a set.
+  std::uint64_t tableSet() const { return tableEnd > 64 ? ~std::uint64_t{0} : bit(tableEnd) - 1; }
+
+  // ---------------------------------------------------------------- letter addresses
+
+  // The letter address of register k; a letter that becomes blank or stops
+  // being blank moves the end of the table.
+  void letter(int k, const Text<8>& l) {
+    if (k <= 0) return;
+    const bool wasBlank = r[k].REGLTR.at(1) == ' ';
+    r[k].REGLTR = l;
+    if (wasBlank != (l.at(1) == ' ')) findEnd();
+  }
+  void letter(int k, std::string_view l) { letter(k, Text<8>(l)); }
+  // The end of the table, from the letters.
+  int scanEnd() const {
+    int e = 1;
+    while (e <= kMaxRegs && r[e].REGLTR.at(1) != ' ') ++e;
+    return e;
+  }
+  void findEnd() { tableEnd = scanEnd(); }
 
   // ---------------------------------------------------------------- the whole table
 
@@ -239,29 +271,26 @@ struct Registers {
   // sequence number takes its first number once the configuration has
   // named its register).
   void reset() {
+    marks = 0;
     for (int k = 1; k <= kMaxRegs; ++k) {
-      r[k].NCFLAG = false;
       r[k].VARNIC = kUnset;
       r[k].NCLAST = kUnset;
     }
   }
   // The marks of the table, held aside while another block goes out alone.
   struct Marks {
-    bool m[kMaxRegs + 2] = {};
+    std::uint64_t m = 0;
   };
-  // Takes every mark off and gives back what was marked.
+  // Takes every mark off (of the registers the configuration defined) and
+  // gives back what was marked.
   Marks takeMarks() {
-    Marks held;
-    for (int k = 1; k <= nregs; ++k) {
-      held.m[k] = r[k].NCFLAG;
-      r[k].NCFLAG = false;
-    }
+    const std::uint64_t defined = nregs >= 64 ? ~std::uint64_t{0} : bit(nregs + 1) - 1;
+    Marks held{marks & defined};
+    marks &= ~defined;
     return held;
   }
   // Marks again what was held; marks made since stay.
-  void addMarks(const Marks& held) {
-    for (int k = 1; k <= nregs; ++k) r[k].NCFLAG = r[k].NCFLAG || held.m[k];
-  }
+  void addMarks(const Marks& held) { marks |= held.m; }
 };
 
 }  // namespace zem

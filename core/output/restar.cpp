@@ -86,15 +86,15 @@ void RESTAR(Run& r, const double& x, const double& y, const double& z, const dou
     r.reg.preset(RN_M3, r.gm.MSPCW);
     r.is.ISPDIR = 1;
   } else {
-    if (s1) s1->REGLTR = kSilent;
-    if (m3) m3->REGLTR = kSilent;
+    r.reg.letter(r.reg.idx(RN_S1), kSilent);
+    r.reg.letter(r.reg.idx(RN_M3), kSilent);
   }
 
   // Coolant: its code when one is on; none written otherwise.
   if (r.rs.COOLST >= kFirstCoolant) {
     r.reg.preset(RN_M2, r.rs.COOLST);
   } else {
-    if (m2) m2->REGLTR = kSilent;
+    r.reg.letter(r.reg.idx(RN_M2), kSilent);
     r.rs.COOLST = kCoolantOff;
   }
 
@@ -102,9 +102,9 @@ void RESTAR(Run& r, const double& x, const double& y, const double& z, const dou
 
   if (b1) b1->REGMOD = b1Mod;
   if (c1) c1->REGMOD = c1Mod;
-  if (s1) s1->REGLTR = s1Ltr;
-  if (m3) m3->REGLTR = m3Ltr;
-  if (m2) m2->REGLTR = m2Ltr;
+  r.reg.letter(r.reg.idx(RN_S1), s1Ltr);
+  r.reg.letter(r.reg.idx(RN_M3), m3Ltr);
+  r.reg.letter(r.reg.idx(RN_M2), m2Ltr);
 }
 
 HeldCodes heldCodes(const Run& r) {

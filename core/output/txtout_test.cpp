@@ -36,7 +36,7 @@ TEST(Txtout, NumberedTextLine) {
   TXTOUT(o.r, 1, std::string("(TEXT)") + '\0' + "LEFT OUT");
   EXPECT_EQ(o.r.rs.SEQNO, 16);
   EXPECT_EQ(o.r.reg.r[1].VARNIC, 16);
-  EXPECT_TRUE(o.r.reg.r[1].NCFLAG);
+  EXPECT_TRUE(o.r.reg.marked(1));
   o.r.reg.set(RN_X1, 1);
   NCOUT(o.r);
   EXPECT_EQ(o.nc(), (std::vector<std::string>{"N15 (TEXT)", "N16 X1."}));

@@ -24,7 +24,7 @@ inline int defineRegister(Run& r, const RegDef& d) {
   const int k = ++r.reg.nregs;
   Reg& g = r.reg.r[k];
   g.REGNAM.set(kRegNames[d.name]);
-  g.REGLTR.set(d.letter);
+  r.reg.letter(k, d.letter);
   g.REGFMI = g.REGFMM = g.REGFMT = d.format;
   g.REGMOD = d.modal;
   g.REGMIN = d.min;
@@ -32,7 +32,7 @@ inline int defineRegister(Run& r, const RegDef& d) {
   if (k >= 2) {
     g.VARNIC = kUnset;
     g.NCLAST = kUnset;
-    g.NCFLAG = false;
+    r.reg.unmark(k);
   }
   r.reg.REGIDX[d.name] = k;
   return k;
@@ -49,7 +49,7 @@ inline void millRegisters(Run& r) {
   defineRegister(r, {RN_S1, "S", 510, false, 0, 20000});
   defineRegister(r, {RN_M3, "M", 220, false, 0, 99});
   r.reg.r[1].VARNIC = r.rs.SEQNO;
-  r.reg.r[1].NCFLAG = true;
+  r.reg.mark(1);
 }
 
 // A whole table from its definitions, in block order, replacing what was
@@ -58,7 +58,7 @@ inline void registerTable(Run& r, std::span<const RegDef> defs) {
   r.reg = Registers{};
   for (const RegDef& d : defs) defineRegister(r, d);
   r.reg.r[1].VARNIC = r.rs.SEQNO;
-  r.reg.r[1].NCFLAG = true;
+  r.reg.mark(1);
 }
 inline void registerTable(Run& r, std::initializer_list<RegDef> defs) {
   registerTable(r, std::span<const RegDef>(defs.begin(), defs.size()));
