@@ -479,7 +479,7 @@ void NCOUT(Run& r, std::string_view text) {
     bool movesTo = false;
     for (const IncRow& i : kIncRegs) {
       const int k = R.idx(i.reg);
-      movesTo = movesTo || (k > 0 && R.r[k].NCFLAG && valueSet(R.r[k]));
+      movesTo = movesTo || (R.marked(k) && valueSet(R.r[k]));
     }
     if (movesTo) {
       positioningWith(r, r.gm.GABSOL);
