@@ -46,14 +46,12 @@ namespace {
 struct AxisRow {
   RegName reg;
   char name;
+  unsigned limit;  // its LimitAxis bit
 };
-constexpr AxisRow kAxes[] = {{RN_X1, 'X'}, {RN_Y1, 'Y'}, {RN_Z1, 'Z'}};
+constexpr AxisRow kAxes[] = {{RN_X1, 'X', LX}, {RN_Y1, 'Y', LY}, {RN_Z1, 'Z', LZ}};
 
 // The machine has the axis (a turning centre has no Y).
-bool machineAxis(const Run& r, const AxisRow& a) {
-  const unsigned bit = a.name == 'X' ? LX : a.name == 'Y' ? LY : LZ;
-  return (r.prog->setup.limitAxes & bit) != 0;
-}
+bool machineAxis(const Run& r, const AxisRow& a) { return (r.prog->setup.limitAxes & a.limit) != 0; }
 
 // The registers that move with the tool: in incremental mode their
 // increment from the start of the statement replaces the value, the rotary
@@ -96,6 +94,23 @@ void put(Run& r, char c) {
   if (r.is.NCP >= 1 && r.is.NCP <= kBlockCap) r.blk.NCBUF[r.is.NCP] = c;
   if (r.is.NCP <= kBlockCap) ++r.is.NCP;
 }
+
+// The next character position of the block (NCP) held in a local while the
+// assembly puts letters, signs and blanks: a character stored through the
+// buffer would make the compiler load the position again from the run
+// state for every character. It goes back to the run state (sync) before
+// anything else reads or writes the block (PUTNC puts the numbers).
+struct Cursor {
+  Run& r;
+  int p;
+  explicit Cursor(Run& run) : r(run), p(run.is.NCP) {}
+  void put(char c) {
+    if (p >= 1 && p <= kBlockCap) r.blk.NCBUF[p] = c;
+    if (p <= kBlockCap) ++p;
+  }
+  void sync() { r.is.NCP = p; }
+  void load() { p = r.is.NCP; }
+};
 
 int decimalsOf(int code) { return code < 0 ? 0 : code % 10; }
 
@@ -400,16 +415,16 @@ void NCOUT(Run& r, std::string_view text) {
 
   // 1. Travel limits of the linear axes, 2. travel extremes. A register
   // marked without a value (or not defined) has no position to check.
-  for (const AxisRow& a : kAxes) {
-    const int k = R.idx(a.reg);
-    if (!R.marked(k) || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
-    if (r.fl.LLIMIT) axisLimits(r, a, R.r[k].VARNIC);
+  const Reg* axisIn[3] = {};  // the register of each row of kAxes with a position to check
+  for (int a = 0; a < 3; ++a) {
+    const int k = R.idx(kAxes[a].reg);
+    if (R.marked(k) && valueSet(R.r[k]) && machineAxis(r, kAxes[a])) axisIn[a] = &R.r[k];
   }
-  for (const AxisRow& a : kAxes) {
-    const int k = R.idx(a.reg);
-    if (!R.marked(k) || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
-    axisExtremes(r, a, R.r[k].VARNIC);
-  }
+  if (r.fl.LLIMIT)
+    for (int a = 0; a < 3; ++a)
+      if (axisIn[a]) axisLimits(r, kAxes[a], axisIn[a]->VARNIC);
+  for (int a = 0; a < 3; ++a)
+    if (axisIn[a]) axisExtremes(r, kAxes[a], axisIn[a]->VARNIC);
 
   // The registers of the table marked for this block, from the set of
   // marks (every later step looks at those alone). A machine-coordinate,
@@ -494,8 +509,8 @@ void NCOUT(Run& r, std::string_view text) {
   double inc[kNInc] = {};
   double absolute[kNInc] = {};
   bool replaced[kNInc] = {};
-  int incOf[kMaxRegs + 2];  // the row of kIncRegs whose increment a register holds, or -1
-  for (int& i : incOf) i = -1;
+  std::int8_t incOf[kMaxRegs + 2];  // the row of kIncRegs whose increment a register holds, or -1
+  std::memset(incOf, -1, sizeof incOf);
   for (int i = 0; i < kNInc; ++i) {
     const int k = R.idx(kIncRegs[i].reg);
     if (k <= 0) continue;
@@ -507,7 +522,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (asIncrements) {
       g.VARNIC = inc[i];
       replaced[i] = true;
-      incOf[k] = i;
+      incOf[k] = static_cast<std::int8_t>(i);
     }
   }
   auto restore = [&]() {
@@ -621,11 +636,13 @@ void NCOUT(Run& r, std::string_view text) {
   int words[kMaxRegs];  // the registers that write a word
   Written written;      // the same, as a set
   int nwords = 0;
+  const bool skipChar = r.fl.LOPSKP, plusSign = r.fl.LPLUS, pointZero = r.fl.LZEROS, blanks = r.fl.LBLANK;
+  Cursor cur(r);
   for (int i = 0; i < nvisit; ++i) {
     const int k = visit[i];
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
-    if (c0 == 'N' && r.fl.LOPSKP) put(r, '/');
+    if (c0 == 'N' && skipChar) cur.put('/');
     if (!valueSet(g) || !R.marked(k) || c0 == '~') continue;
     words[nwords++] = k;
     written.add(k);
@@ -634,29 +651,37 @@ void NCOUT(Run& r, std::string_view text) {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
       r.blk.wordReported = low || high;
       if (low || high) {
+        cur.sync();
         error(r, low ? Msg::RegisterLow : Msg::RegisterHigh, r.st.ISN, " ");
         Line l;
         l.A(" ADDRESS ").A(g.REGLTR.sv()).A("   PROGRAMMED = ").F(g.VARNIC, 12, 4);
         l.A(low ? "    MINIMUM = " : "    MAXIMUM = ").F(low ? g.REGMIN : g.REGMAX, 12, 4);
         r.lst(l);
+        cur.load();
       }
     }
-    for (char c : letterOf(g)) put(r, edit ? edited(c) : c);
-    if (r.fl.LPLUS && g.VARNIC >= 0) {
+    if (g.REGLTR.at(2) == ' ')  // most addresses are one letter
+      cur.put(edit ? edited(c0) : c0);
+    else
+      for (char c : letterOf(g)) cur.put(edit ? edited(c) : c);
+    if (plusSign && g.VARNIC >= 0) {
       for (std::string_view n : kPlusRegs) {
         if (g.REGNAM == n) {
-          put(r, '+');
+          cur.put('+');
           break;
         }
       }
     }
     if (g.REGFMT != 0) {
+      cur.sync();
       PUTNC(r, k);
+      cur.load();
       r.blk.wordReported = false;
-      if (r.fl.LZEROS && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+      if (pointZero && cur.p > 1 && r.blk.NCBUF[cur.p - 1] == '.') cur.put('0');
     }
-    if (r.fl.LBLANK) put(r, ' ');
+    if (blanks) cur.put(' ');
   }
+  cur.sync();
   R.unmark(seq);
   for (int i = 0; i < nmarked; ++i) R.unmark(marked[i]);
 
@@ -754,6 +779,7 @@ void NCOUT(Run& r, std::string_view text) {
   // the increment as written (PUTNC left it in the register) took the
   // axis: the next increment makes up what this one's rounding left, so
   // the roundings of a run of increments never add up.
+  const int kx = R.idx(RN_X1), ky = R.idx(RN_Y1), kz = R.idx(RN_Z1);
   for (int i = 0; i < nwords; ++i) {
     const int k = words[i];
     if (hasLast[k]) R.r[k].NCLAST = lastWord[k];
@@ -763,12 +789,13 @@ void NCOUT(Run& r, std::string_view text) {
     }
     // A position stated absolutely in incremental mode: the next increment
     // counts from it.
-    for (const IncRow& i : kIncRegs)
-      if (restate && k == R.idx(i.reg)) r.op.POSOUT[static_cast<std::size_t>(i.posout)] = R.r[k].VARNIC;
+    if (restate)
+      for (const IncRow& i : kIncRegs)
+        if (k == R.idx(i.reg)) r.op.POSOUT[static_cast<std::size_t>(i.posout)] = R.r[k].VARNIC;
     // An axis written as a place after a change of units: the control
     // stands on the numbers of the new units (the first such block states
     // every axis; an increment moves it by them, from where it stood).
-    if (incOf[k] < 0 && (k == R.idx(RN_X1) || k == R.idx(RN_Y1) || k == R.idx(RN_Z1))) r.op.placeConverted = false;
+    if (incOf[k] < 0 && (k == kx || k == ky || k == kz)) r.op.placeConverted = false;
   }
   const bool cycleBefore = cycleHeld(r);
   controlWrote(r, words, nwords);
