@@ -434,7 +434,8 @@ void NCOUT(Run& r, std::string_view text) {
   int marked[kMaxRegs];  // the registers of the table marked for this block, in table order
   int nmarked = 0;
   const int end = R.tableEnd;  // the first register past the table
-  for (std::uint64_t m = R.marks & R.tableSet(); m != 0; m &= m - 1) marked[nmarked++] = std::countr_zero(m) + 1;
+  std::uint64_t markedSet = R.marks & R.tableSet();  // the same, as a set
+  for (std::uint64_t m = markedSet; m != 0; m &= m - 1) marked[nmarked++] = std::countr_zero(m) + 1;
   bool literal = false, outside = false, absoluteOnly = false;
   for (int i = 0; i < nmarked; ++i) {
     const Reg& g = R.r[marked[i]];
@@ -449,6 +450,7 @@ void NCOUT(Run& r, std::string_view text) {
   auto positioningMarked = [&]() {
     const int k = R.idx(RN_G3);
     if (k <= 0 || k >= end || !R.marked(k)) return;
+    markedSet |= Registers::bit(k);
     int i = nmarked;
     for (; i > 0 && marked[i - 1] >= k; --i)
       if (marked[i - 1] == k) return;
@@ -560,26 +562,15 @@ void NCOUT(Run& r, std::string_view text) {
   int visit[kMaxRegs];
   int nvisit = 0;
   double lastWord[kMaxRegs + 2];  // the last value of each register the block writes
-  bool hasLast[kMaxRegs + 2] = {};
+  std::uint64_t hasLast = 0;      // the registers that hold one, as a set
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
   const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
-  // The registers the pass looks at, in table order: the marked ones and
-  // the sequence number; with optional skip every register (each N
-  // register puts the skip character).
-  int pass[kMaxRegs + 1];
-  int npass = 0;
-  if (optSkip) {
-    for (int k = 1; k < end; ++k) pass[npass++] = k;
-  } else {
-    const bool seqIn = seq > 0 && seq < end;
-    int i = 0;
-    for (; i < nmarked && (!seqIn || marked[i] < seq); ++i) pass[npass++] = marked[i];
-    if (seqIn && (i == nmarked || marked[i] != seq)) pass[npass++] = seq;
-    for (; i < nmarked; ++i) pass[npass++] = marked[i];
-  }
-  for (int p = 0; p < npass; ++p) {
-    const int k = pass[p];
+  // One register of the pass: whether the assembly visits it. Each
+  // register's step touches that register alone, so the order of the
+  // steps is free: the pass takes them in the order the assembly visits
+  // them.
+  auto modal = [&](int k) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     bool take = false;  // the register may write a word
@@ -598,7 +589,7 @@ void NCOUT(Run& r, std::string_view text) {
         // An increment leaves the axis at its absolute position: that is
         // what the next absolute word is compared with.
         lastWord[k] = g.VARNIC;
-        hasLast[k] = true;
+        hasLast |= Registers::bit(k);
         if (i >= 0) {
           lastWord[k] = absolute[i];
           if (g.REGMOD) ROUND(bias, lastWord[k], decimalsOf(g.REGFMT));
@@ -611,14 +602,18 @@ void NCOUT(Run& r, std::string_view text) {
     // register never writes a word.
     if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
-  }
+  };
   // A control reads the sequence number only at the start of a block: it
-  // leads the block wherever its line stands in the table.
-  for (int i = 1; i < nvisit; ++i) {
-    if (visit[i] != seq) continue;
-    for (int j = i; j > 0; --j) visit[j] = visit[j - 1];
-    visit[0] = seq;
-    break;
+  // leads the block wherever its line stands in the table. The other
+  // registers follow in table order: the marked ones; with optional skip
+  // every register (each N register puts the skip character).
+  if (seq > 0 && seq < end) modal(seq);
+  if (optSkip) {
+    for (int k = 1; k < end; ++k)
+      if (k != seq) modal(k);
+  } else {
+    for (int i = 0; i < nmarked; ++i)
+      if (marked[i] != seq) modal(marked[i]);
   }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {
@@ -683,7 +678,7 @@ void NCOUT(Run& r, std::string_view text) {
   }
   cur.sync();
   R.unmark(seq);
-  for (int i = 0; i < nmarked; ++i) R.unmark(marked[i]);
+  R.marks &= ~markedSet;
 
   // 8. End of block.
   if (r.fl.LEOB) put(r, edit ? edited(r.ch.EOBCH.at(1)) : r.ch.EOBCH.at(1));
@@ -779,23 +774,24 @@ void NCOUT(Run& r, std::string_view text) {
   // the increment as written (PUTNC left it in the register) took the
   // axis: the next increment makes up what this one's rounding left, so
   // the roundings of a run of increments never add up.
-  const int kx = R.idx(RN_X1), ky = R.idx(RN_Y1), kz = R.idx(RN_Z1);
-  for (int i = 0; i < nwords; ++i) {
-    const int k = words[i];
-    if (hasLast[k]) R.r[k].NCLAST = lastWord[k];
-    if (const int j = incOf[k]; j >= 0) {
-      double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)];
+  for (std::uint64_t m = written.bits & hasLast; m != 0; m &= m - 1) {
+    const int k = std::countr_zero(m) + 1;
+    R.r[k].NCLAST = lastWord[k];
+  }
+  for (int i = 0; i < kNInc; ++i) {
+    const int k = R.idx(kIncRegs[i].reg);
+    if (!wrote(written, k)) continue;
+    double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
+    if (replaced[i])
       at = (at > kUnset ? at : 0.0) + R.r[k].VARNIC;
-    }
-    // A position stated absolutely in incremental mode: the next increment
-    // counts from it.
-    if (restate)
-      for (const IncRow& i : kIncRegs)
-        if (k == R.idx(i.reg)) r.op.POSOUT[static_cast<std::size_t>(i.posout)] = R.r[k].VARNIC;
+    else if (restate)
+      // A position stated absolutely in incremental mode: the next
+      // increment counts from it.
+      at = R.r[k].VARNIC;
     // An axis written as a place after a change of units: the control
     // stands on the numbers of the new units (the first such block states
     // every axis; an increment moves it by them, from where it stood).
-    if (incOf[k] < 0 && (k == kx || k == ky || k == kz)) r.op.placeConverted = false;
+    if (!replaced[i] && i < 3) r.op.placeConverted = false;
   }
   const bool cycleBefore = cycleHeld(r);
   controlWrote(r, words, nwords);
