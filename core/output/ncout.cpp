@@ -112,7 +112,7 @@ struct Cursor {
   void load() { p = r.is.NCP; }
 };
 
-int decimalsOf(int code) { return code < 0 ? 0 : code % 10; }
+int decimalsOf(int code) { return code < 0 ? 0 : static_cast<int>(static_cast<unsigned>(code) % 10u); }
 
 // The edit of a block character: "_" becomes a blank, "'" a double quote.
 char edited(char c) { return c == '_' ? ' ' : c == '\'' ? '"' : c; }
@@ -528,7 +528,7 @@ void NCOUT(Run& r, std::string_view text) {
     }
   }
   auto restore = [&]() {
-    for (int i = 0; i < kNInc; ++i) {
+    for (int i = 0; i < kNInc && asIncrements; ++i) {
       if (!replaced[i]) continue;
       R.r[R.idx(kIncRegs[i].reg)].VARNIC = absolute[i];
     }
@@ -538,7 +538,7 @@ void NCOUT(Run& r, std::string_view text) {
   // the absolute one (a block in machine coordinates, a return home, or a
   // machine sequence put it there).
   bool movesBy = false;
-  for (int i = 0; i < kNInc && !movesBy; ++i) {
+  for (int i = 0; i < kNInc && asIncrements && !movesBy; ++i) {
     if (!replaced[i]) continue;
     const Reg& g = R.r[R.idx(kIncRegs[i].reg)];
     double v = g.VARNIC;
@@ -765,7 +765,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (hasText && r.fl.LEOB && n > 0 && b[n] == r.ch.EOBCH.at(1)) --n;
   }
   r.f.nc.write(std::string_view(b + 1, static_cast<std::size_t>(n)));
-  r.f.nc.write(text);
+  if (hasText) r.f.nc.write(text);  // an empty text would take the writer's slow way to nothing
   r.f.nc.write("\n");
   nextSeqno(r);
 
