@@ -566,11 +566,30 @@ void NCOUT(Run& r, std::string_view text) {
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
   const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
-  // One register of the pass: whether the assembly visits it. Each
+  // A control reads the sequence number only at the start of a block: it
+  // leads the block wherever its line stands in the table. The other
+  // registers follow in table order: the marked ones; with optional skip
+  // every register (each N register puts the skip character). Each
   // register's step touches that register alone, so the order of the
   // steps is free: the pass takes them in the order the assembly visits
-  // them.
-  auto modal = [&](int k) {
+  // them. The marked registers are not asked in table order after this.
+  int all[kMaxRegs];
+  int* order = marked;
+  int norder = nmarked;
+  if (optSkip) {
+    order = all;
+    norder = 0;
+    for (int k = 1; k < end; ++k) all[norder++] = k;
+  }
+  if (seq > 0 && seq < end) {
+    int at = 0;  // where the sequence number stands in the order, or should
+    while (at < norder && order[at] < seq) ++at;
+    if (at == norder || order[at] != seq) at = norder++;  // not marked: it goes in front of them all
+    for (; at > 0; --at) order[at] = order[at - 1];
+    order[0] = seq;
+  }
+  for (int step = 0; step < norder; ++step) {
+    const int k = order[step];
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     bool take = false;  // the register may write a word
@@ -602,18 +621,6 @@ void NCOUT(Run& r, std::string_view text) {
     // register never writes a word.
     if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
-  };
-  // A control reads the sequence number only at the start of a block: it
-  // leads the block wherever its line stands in the table. The other
-  // registers follow in table order: the marked ones; with optional skip
-  // every register (each N register puts the skip character).
-  if (seq > 0 && seq < end) modal(seq);
-  if (optSkip) {
-    for (int k = 1; k < end; ++k)
-      if (k != seq) modal(k);
-  } else {
-    for (int i = 0; i < nmarked; ++i)
-      if (marked[i] != seq) modal(marked[i]);
   }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {
@@ -778,7 +785,7 @@ void NCOUT(Run& r, std::string_view text) {
     const int k = std::countr_zero(m) + 1;
     R.r[k].NCLAST = lastWord[k];
   }
-  for (int i = 0; i < kNInc; ++i) {
+  for (int i = 0; i < kNInc && (asIncrements || restate); ++i) {
     const int k = R.idx(kIncRegs[i].reg);
     if (!wrote(written, k)) continue;
     double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
@@ -788,11 +795,12 @@ void NCOUT(Run& r, std::string_view text) {
       // A position stated absolutely in incremental mode: the next
       // increment counts from it.
       at = R.r[k].VARNIC;
-    // An axis written as a place after a change of units: the control
-    // stands on the numbers of the new units (the first such block states
-    // every axis; an increment moves it by them, from where it stood).
-    if (!replaced[i] && i < 3) r.op.placeConverted = false;
   }
+  // An axis written as a place after a change of units: the control stands
+  // on the numbers of the new units (the first such block states every
+  // axis; an increment moves it by them, from where it stood).
+  for (int i = 0; i < 3 && r.op.placeConverted; ++i)
+    if (!replaced[i] && wrote(written, R.idx(kIncRegs[i].reg))) r.op.placeConverted = false;
   const bool cycleBefore = cycleHeld(r);
   controlWrote(r, words, nwords);
   // A block that ended the canned cycle the control held leaves the tool at
