@@ -47,8 +47,17 @@ struct AxisRow {
   RegName reg;
   char name;
   unsigned limit;  // its LimitAxis bit
+  int toolCol;     // its columns in a tool's row: lowest, then highest
+  double RState::*min;  // travel limits
+  double RState::*max;
+  double RState::*low;  // extremes written
+  double RState::*high;
 };
-constexpr AxisRow kAxes[] = {{RN_X1, 'X', LX}, {RN_Y1, 'Y', LY}, {RN_Z1, 'Z', LZ}};
+constexpr AxisRow kAxes[] = {
+    {RN_X1, 'X', LX, 8, &RState::XMIN, &RState::XMAX, &RState::XLOW, &RState::XHIGH},
+    {RN_Y1, 'Y', LY, 10, &RState::YMIN, &RState::YMAX, &RState::YLOW, &RState::YHIGH},
+    {RN_Z1, 'Z', LZ, 12, &RState::ZMIN, &RState::ZMAX, &RState::ZLOW, &RState::ZHIGH},
+};
 
 // The machine has the axis (a turning centre has no Y).
 bool machineAxis(const Run& r, const AxisRow& a) { return (r.prog->setup.limitAxes & a.limit) != 0; }
@@ -128,12 +137,7 @@ std::string_view letterOf(const Reg& g) {
 // ---------------------------------------------------------------- limits and extremes
 
 void axisLimits(Run& r, const AxisRow& a, double v) {
-  double lo = 0, hi = 0;
-  switch (a.name) {
-    case 'X': lo = r.rs.XMIN; hi = r.rs.XMAX; break;
-    case 'Y': lo = r.rs.YMIN; hi = r.rs.YMAX; break;
-    default: lo = r.rs.ZMIN; hi = r.rs.ZMAX; break;
-  }
+  const double lo = r.rs.*a.min, hi = r.rs.*a.max;
   if (!(v > hi) && !(v < lo)) return;
   Line limit, seqno;
   limit.F(v > hi ? hi : lo, 8, 2);
@@ -141,20 +145,17 @@ void axisLimits(Run& r, const AxisRow& a, double v) {
   report(r, v > hi ? Msg::OverAxisLimit : Msg::UnderAxisLimit, std::string_view(&a.name, 1), limit, seqno);
 }
 
-void axisExtremes(Run& r, const AxisRow& a, double v) {
-  const int col = a.name == 'X' ? 8 : a.name == 'Y' ? 10 : 12;  // tool row: lowest, then highest
-  const int row = r.is.NTLDAT;
-  if (row >= 1 && row <= r.prog->words.toolRows && row <= kToolRows) {
-    double* t = r.tl.TOOLTB[row];
-    if (v < t[col]) t[col] = v;
-    if (v > t[col + 1]) t[col + 1] = v;
+// The extremes of axis a, of the run and in the row `tool` of the tool
+// table (nullptr: the tool has no row).
+void axisExtremes(Run& r, const AxisRow& a, double v, double* tool) {
+  if (tool) {
+    double* t = tool + a.toolCol;
+    if (v < t[0]) t[0] = v;
+    if (v > t[1]) t[1] = v;
   }
-  double *low, *high, lo, hi;
-  switch (a.name) {
-    case 'X': low = &r.rs.XLOW; high = &r.rs.XHIGH; lo = r.rs.XMIN; hi = r.rs.XMAX; break;
-    case 'Y': low = &r.rs.YLOW; high = &r.rs.YHIGH; lo = r.rs.YMIN; hi = r.rs.YMAX; break;
-    default: low = &r.rs.ZLOW; high = &r.rs.ZHIGH; lo = r.rs.ZMIN; hi = r.rs.ZMAX; break;
-  }
+  double* low = &(r.rs.*a.low);
+  double* high = &(r.rs.*a.high);
+  const double lo = r.rs.*a.min, hi = r.rs.*a.max;
   if (v < *low) *low = v;
   if (v > *high) *high = v;
   if (*high - *low > hi - lo) {
@@ -423,8 +424,10 @@ void NCOUT(Run& r, std::string_view text) {
   if (r.fl.LLIMIT)
     for (int a = 0; a < 3; ++a)
       if (axisIn[a]) axisLimits(r, kAxes[a], axisIn[a]->VARNIC);
+  const int row = r.is.NTLDAT;
+  double* tool = row >= 1 && row <= r.prog->words.toolRows && row <= kToolRows ? r.tl.TOOLTB[row] : nullptr;
   for (int a = 0; a < 3; ++a)
-    if (axisIn[a]) axisExtremes(r, kAxes[a], axisIn[a]->VARNIC);
+    if (axisIn[a]) axisExtremes(r, kAxes[a], axisIn[a]->VARNIC, tool);
 
   // The registers of the table marked for this block, from the set of
   // marks (every later step looks at those alone). A machine-coordinate,
