@@ -36,6 +36,15 @@ constexpr std::array<bool, 256> kTextFirst = [] {
   return t;
 }();
 
+// True when the line in CARD holds a text statement.
+bool textStatement(const Text<240>& card) {
+  if (!kTextFirst[static_cast<unsigned char>(card.at(1))]) return false;
+  const std::string_view head = card.sub(1, 6);
+  bool text = false;
+  for (std::string_view w : kTextWords) text = text || head == w;
+  return text;
+}
+
 // Reads one physical line into CARD positions 1-120 (blank-padded).
 // Returns the characters read (at most 120; past them CARD is blank), -1 at
 // the end of the file. A control character other than a tab is read as a
@@ -162,6 +171,31 @@ std::uint64_t digitRun(const char* s, int& n) {
   return v;
 }
 
+constexpr int kField = Text<16>::size();  // the characters of a word's field
+
+// The major word as most statements write it: from the first column, no
+// digit, sign or point first, no blank, parenthesis or "$" up to its
+// separator, within the first len characters of c (which has its blank
+// columns past them). Its field (its first 16 characters, blank-padded)
+// goes into word (room for len and 16 more); returns the separator's
+// column, 0 when the statement starts otherwise.
+int plainMajorWord(const char* c, int len, char* word) {
+  if (kCharClass[static_cast<unsigned char>(c[0])] != kLetter) return 0;
+  int q = 1;
+  while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
+  if (q >= len || kCharClass[static_cast<unsigned char>(c[q])] != kSep) return 0;
+  std::memcpy(word, c, kField);  // a fixed length, no call
+  std::memset(word + q, ' ', kField);
+  return q;
+}
+
+// The statement comes with its major word alone.
+void majorWordAlone(Params& st, const char* word, int& nw) {
+  nw = 1;
+  st.LNUM[1] = false;
+  std::memcpy(st.WORD[1].c, word, kField);
+}
+
 // After a "$" at column p of a card of len characters: true when it is a
 // comment ("$$"), false when it continues the statement on the next line.
 bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1) == '$'; }
@@ -173,7 +207,6 @@ bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1
 // included) without being taken apart.
 void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnly, int& nw, int& nlines) {
   Params& st = r.st;
-  constexpr int kField = Text<16>::size();
   char word[kCardRead + 2 + kField];  // room for the word, its point and the blanks of its field
   int wlen = 0;
   bool spilled = false;  // the word ran on past the room (continued over lines)
@@ -278,21 +311,13 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   // starts with no digit, sign or point and runs without a blank,
   // parenthesis or "$" up to its separator is found with one look at each
   // character and stored as the loop below would store it.
-  if (after == 0 && !fullOnly.all() && kCharClass[static_cast<unsigned char>(st.CARD.c[0])] == kLetter) {
-    const char* c = st.CARD.c;
-    int q = 1;
-    while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
-    if (q < len && kCharClass[static_cast<unsigned char>(c[q])] == kSep) {
-      std::memcpy(word, c, 16);  // c has its blank columns past len, and 120 more
-      std::memset(word + q, ' ', kField);
-      if (!fullOnly.whole(std::string_view(word, kField))) {
-        nw = 1;
-        st.LNUM[1] = false;
-        std::memcpy(st.WORD[1].c, word, kField);
-        p = q + 1;
-        passOver();
-        return;
-      }
+  if (after == 0 && !fullOnly.all()) {
+    const int q = plainMajorWord(st.CARD.c, len, word);
+    if (q > 0 && !fullOnly.whole(std::string_view(word, kField))) {
+      majorWordAlone(st, word, nw);
+      p = q + 1;
+      passOver();
+      return;
     }
   }
 
@@ -332,6 +357,31 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   if (st.cutLine) st.badNumber = true;
 }
 
+// A statement of one line that a pass does not look for, taken with one
+// look at the line where the input holds it, unread: CARD, the major word
+// and the lines read come out as the reading below gives them. False, with
+// nothing read, for any other line (one with a control character to blank
+// or a "$" to look into, a text, a longer line).
+bool passedOver(Run& r, TextIn& in, const MajorWords& fullOnly, int& nw, int& nlines) {
+  int n = 0;
+  const char* line = in.peekLine(kCardRead, n);
+  if (!line || anyControl(line, static_cast<std::size_t>(n)) || std::memchr(line, '$', static_cast<std::size_t>(n)))
+    return false;
+  Text<240>& card = r.st.CARD;
+  std::memcpy(card.c, line, static_cast<std::size_t>(n));
+  std::memset(card.c + n, ' ', kCardRead);
+  std::memset(card.c + kCardRead, ' ', kCardRead);
+  if (textStatement(card)) return false;
+  dropSequenceField(card);
+  char word[kCardRead + kField];
+  const int q = plainMajorWord(card.c, n, word);
+  if (q == 0 || fullOnly.whole(std::string_view(word, kField))) return false;
+  in.takeLine(n);
+  nlines = 1;
+  majorWordAlone(r.st, word, nw);
+  return true;
+}
+
 }  // namespace
 
 void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
@@ -346,6 +396,8 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
   st.cutText = false;
   st.endInStatement = false;
   st.joinedStatement = false;
+  // Most statements of a pass are of no interest to it.
+  if (!fullOnly.all() && !r.fl.LMIXED && passedOver(r, in, fullOnly, nw, nlines)) return;
 
   for (;;) {
     const int len = readCard(r, in);
@@ -379,11 +431,8 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
       continue;
     }
 
-    std::string_view head = card.sub(1, 6);
-    bool text = false;
-    if (kTextFirst[static_cast<unsigned char>(card.at(1))])
-      for (std::string_view w : kTextWords) text = text || head == w;
-    if (text) {
+    if (textStatement(card)) {
+      const std::string_view head = card.sub(1, 6);
       const bool join = r.prog->reader.textJoin;
       if (join && card.at(72) == '$') {
         // Columns 1-71 of this line and 1-49 of the next make the statement.
