@@ -211,8 +211,6 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   int wlen = 0;
   bool spilled = false;  // the word ran on past the room (continued over lines)
   unsigned seen = 0;     // the classes of the word's characters
-  bool known = false;    // the word's value was read with its characters
-  double knownValue = 0;
   int p = after;      // the columns of the card done
 
   auto endWord = [&]() {
@@ -229,10 +227,8 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
       if (numeric) {
         // The value is the whole word, never its first ten characters
         // alone; a word too long to hold is no number to trust.
-        double v = knownValue;
-        const NumberRead got = known     ? NumberRead::kNumber
-                               : spilled ? NumberRead::kNoNumber
-                                         : readNumber(std::string_view(word, wlen), v);
+        double v = 0;
+        const NumberRead got = spilled ? NumberRead::kNoNumber : readNumber(std::string_view(word, wlen), v);
         if (got != NumberRead::kNumber) {
           st.badNumber = true;
           st.hugeNumber = st.hugeNumber || got == NumberRead::kTooLarge;
@@ -244,13 +240,14 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     wlen = 0;
     spilled = false;
     seen = 0;
-    known = false;
   };
   // A number as statements write it ("-ddd.ddd", at most ten characters
   // with the point the reader adds, no blank inside) that a separator or
   // the end of the card ends: its characters and its value in one pass over
-  // its digits, eight at a time, the value the F10.5 reading gives it.
-  // Anything else is left to the loop below, a character at a time.
+  // its digits, eight at a time, the value the F10.5 reading gives it,
+  // stored as endWord stores a number word; p then stands at its end. False
+  // (nothing done) for anything else, left to the loop below, a character
+  // at a time.
   auto plainNumber = [&]() {
     const char* c = st.CARD.c;  // blank past len, and room for eight more
     int q = p;
@@ -269,17 +266,27 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     const int n = q - p;
     if (whole + decimals == 0 || n + !point > 10 || q > len ||
         (q < len && kCharClass[static_cast<unsigned char>(c[q])] != kSep))
-      return;
-    std::memcpy(word, c + p, 16);  // a fixed length, no call; the word is n of them
-    wlen = n;
-    seen = point ? kDigit | kPoint : kDigit;
+      return false;
+    p = q;
+    if (nw >= kMaxWords) {
+      st.tooManyWords = true;  // the excess is dropped
+      return true;
+    }
+    ++nw;
+    // Its field: its n characters, the point the reader adds, blanks (fixed
+    // lengths, no call).
+    char field[2 * kField];
+    std::memcpy(field, c + q - n, kField);
+    field[n] = '.';
+    std::memset(field + n + !point, ' ', kField);
+    std::memcpy(st.WORD[nw].c, field, kField);
+    st.LNUM[nw] = true;
     const std::uint64_t m = w * kTens[decimals] + f;
     const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(decimals)];
     // The sign put on as a bit (the numbers' signs follow no pattern a
     // branch could learn); -0 becomes +0.
-    knownValue = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(neg) << 63) + 0.0;
-    known = true;
-    p = q;
+    st.PARAM[nw] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(neg) << 63) + 0.0;
+    return true;
   };
   // A continuation: the rest of this line is dropped, the statement goes on
   // at column 1 of the next one. False at the end of the file.
@@ -307,6 +314,10 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     }
   };
 
+  // The statement's first word ended, and only the major word is wanted: on
+  // to the statement's end.
+  auto majorAlone = [&]() { return nw == 1 && !fullOnly.whole(st.WORD[1].sv()); };
+
   // Most statements of a pass are of no interest to it: a major word that
   // starts with no digit, sign or point and runs without a blank,
   // parenthesis or "$" up to its separator is found with one look at each
@@ -322,7 +333,16 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   }
 
   for (;;) {
-    if (wlen == 0 && p < len) plainNumber();
+    if (wlen == 0 && p < len && plainNumber()) {
+      // The number ends the card, or its separator follows.
+      if (p >= len) break;
+      ++p;
+      if (majorAlone()) {
+        passOver();
+        return;
+      }
+      continue;
+    }
     if (p >= len) {  // the rest of the card is blank
       endWord();
       break;
@@ -340,8 +360,7 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
         continue;
       }
       endWord();
-      if (nw == 1 && !fullOnly.whole(st.WORD[1].sv())) {
-        // Only the major word is wanted: on to the statement's end.
+      if (majorAlone()) {
         passOver();
         return;
       }
