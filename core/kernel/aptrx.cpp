@@ -51,7 +51,26 @@ bool textStatement(const Text<240>& card) {
 // blank: it is no part of any statement, and in a text it would reach the NC
 // program (a NUL would end the text early). A line that goes on past column
 // 120 with anything but blanks or a comment is marked as cut.
+// The next line into CARD as readCard reads it, when it is a plain line
+// (one that ends within 120 characters and holds no control character) that
+// the input holds whole: its characters (the line not yet taken: takeLine),
+// or -1 (CARD not set) for any other line.
+int peekCard(Run& r, TextIn& in) {
+  int n = 0;
+  const char* line = in.peekLine(kCardRead, n);
+  if (!line || anyControl(line, static_cast<std::size_t>(n))) return -1;
+  char* c = r.st.CARD.c;
+  std::memcpy(c, line, static_cast<std::size_t>(n));
+  std::memset(c + n, ' ', kCardRead);
+  std::memset(c + kCardRead, ' ', kCardRead);
+  return n;
+}
+
 int readCard(Run& r, TextIn& in) {
+  if (const int plain = peekCard(r, in); plain >= 0) {
+    in.takeLine(plain);
+    return plain;
+  }
   char* c = r.st.CARD.c;
   const int n = in.readLine(c, kCardRead);
   if (n < 0) {
@@ -382,15 +401,9 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
 // nothing read, for any other line (one with a control character to blank
 // or a "$" to look into, a text, a longer line).
 bool passedOver(Run& r, TextIn& in, const MajorWords& fullOnly, int& nw, int& nlines) {
-  int n = 0;
-  const char* line = in.peekLine(kCardRead, n);
-  if (!line || anyControl(line, static_cast<std::size_t>(n)) || std::memchr(line, '$', static_cast<std::size_t>(n)))
-    return false;
+  const int n = peekCard(r, in);
   Text<240>& card = r.st.CARD;
-  std::memcpy(card.c, line, static_cast<std::size_t>(n));
-  std::memset(card.c + n, ' ', kCardRead);
-  std::memset(card.c + kCardRead, ' ', kCardRead);
-  if (textStatement(card)) return false;
+  if (n < 0 || std::memchr(card.c, '$', static_cast<std::size_t>(n)) || textStatement(card)) return false;
   dropSequenceField(card);
   char word[kCardRead + kField];
   const int q = plainMajorWord(card.c, n, word);

@@ -465,7 +465,7 @@ TEST(Reader, AControlCharacterIsReadAsABlank) {
   EXPECT_EQ(t.r.st.CARD.sub(1, 10), "/A B C D\tE");
   // Wherever it stands in the line (its first eight characters, further
   // on, the last few, a line shorter than eight); a DEL too; a tab alone
-  // is kept.
+  // is kept. The first line of a file and a line the input already holds.
   struct Case {
     std::string line, want;
   };
@@ -476,12 +476,14 @@ TEST(Reader, AControlCharacterIsReadAsABlank) {
       {std::string("PPRINT/A\tB\tC\tD\tE\tF", 18), "/A\tB\tC\tD\tE\tF"},
       {std::string("FINI\x1b", 5), "FINI "},
   };
-  for (const Case& c : cases) {
-    TestRun u;
-    TextIn& in2 = u.input(c.line + "\n");
-    APTRX(u.r, in2, nw, nlines);
-    EXPECT_EQ(u.r.st.CARD.sub(c.line[0] == '\x01' ? 2 : 1, static_cast<int>(c.want.size())), c.want) << c.line;
-  }
+  for (const Case& c : cases)
+    for (const std::string lead : {"", "GOTO/1\n"}) {
+      TestRun u;
+      TextIn& in2 = u.input(lead + c.line + "\n");
+      if (!lead.empty()) APTRX(u.r, in2, nw, nlines);
+      APTRX(u.r, in2, nw, nlines);
+      EXPECT_EQ(u.r.st.CARD.sub(c.line[0] == '\x01' ? 2 : 1, static_cast<int>(c.want.size())), c.want) << c.line << lead;
+    }
 }
 
 TEST(Reader, NoNumberIsFlagged) {
