@@ -337,17 +337,19 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   // to the statement's end.
   auto majorAlone = [&]() { return nw == 1 && !fullOnly.whole(st.WORD[1].sv()); };
 
-  // Most statements of a pass are of no interest to it: a major word that
-  // starts with no digit, sign or point and runs without a blank,
-  // parenthesis or "$" up to its separator is found with one look at each
-  // character and stored as the loop below would store it.
-  if (after == 0 && !fullOnly.all()) {
+  // A major word that starts with no digit, sign or point and runs without
+  // a blank, parenthesis or "$" up to its separator (most do) is found with
+  // one look at each character and stored as the loop below would store
+  // it; most statements of a pass are of no interest to it past that.
+  if (after == 0) {
     const int q = plainMajorWord(st.CARD.c, len, word);
-    if (q > 0 && !fullOnly.whole(std::string_view(word, kField))) {
+    if (q > 0) {
       majorWordAlone(st, word, nw);
       p = q + 1;
-      passOver();
-      return;
+      if (majorAlone()) {
+        passOver();
+        return;
+      }
     }
   }
 
