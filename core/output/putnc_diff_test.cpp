@@ -135,6 +135,61 @@ TEST(PutncDifferential, ShortWayWritesWhatTheGeneralWayWrites) {
   EXPECT_GT(compared, 1000000);  // every combination was compared
 }
 
+// Decimal values with one to eight digits at each decimal count up to 7
+// (every length the work field takes, and one more), their neighbours one
+// ulp away, and the exact ties of the decimals: the digits of the short
+// way are split eight at a time, and every position of the eight is met.
+std::vector<double> decimalValues(int count) {
+  Rng g{0x9E3779B97F4A7C15ull};
+  std::vector<double> v;
+  for (int i = 0; i < count; ++i) {
+    const int q = g.below(8);           // decimals of the value
+    const int digits = 1 + g.below(9);  // digits of the value
+    const double k = static_cast<double>(g.next() % static_cast<std::uint64_t>(std::pow(10.0, digits)));
+    double x = k / std::pow(10.0, q);
+    switch (g.next() % 4) {
+      case 0: break;
+      case 1: x = std::nextafter(x, 0.0); break;
+      case 2: x = std::nextafter(x, 1e300); break;
+      default: x = std::ldexp(static_cast<double>(g.next() % (1ull << 30) | 1ull), -(q + 1)); break;  // a tie
+    }
+    v.push_back(g.next() % 2 ? -x : x);
+  }
+  return v;
+}
+
+TEST(PutncDifferential, ShortWayOverEveryDigitCount) {
+  const std::vector<double> values = decimalValues(3000);
+  long compared = 0;
+  for (bool keepZero : {false, true}) {
+    TestRun t(ProgId::Halvetor);
+    OutputRules out = programOf(ProgId::Halvetor).out;
+    out.keepZero = keepZero;
+    const Program row = test::withGroup(programOf(ProgId::Halvetor), out);
+    t.r.prog = &row;
+    test::defineRegister(t.r, {RN_X1, "X", 0, true, -1e9, 1e9});
+    for (int T = 0; T <= 9; ++T) {
+      for (int D : {0, 9}) {
+        for (int d = 0; d <= 7; ++d) {
+          const int code = 100 * D + 10 * T + d;
+          t.r.reg.r[1].REGFMT = code;
+          for (double v : values) {
+            const Outcome a = write(t.r, v, true);
+            const Outcome b = write(t.r, v, false);
+            ++compared;
+            if (a.text != b.text || a.value != b.value || a.errors != b.errors) {
+              ADD_FAILURE() << "keepZero " << keepZero << " code " << code << " value " << v << ": \"" << a.text
+                            << "\" / \"" << b.text << "\"";
+              return;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 2L * 10 * 2 * 8 * 3000);
+}
+
 // ROUND against the plain rounding it stands for: the value plus its nudge,
 // scaled by the power of ten, rounded with std::round (halves away from
 // zero) and scaled back, for every program's nudge, decimals past both
