@@ -310,8 +310,11 @@ int digitCount(std::uint64_t m) {
 }
 
 // Writes the last `count` digits of m backwards from p (leading zeros
-// where m has fewer) and takes them off m; returns the new start.
-char* digitsBack(char* p, std::uint64_t& m, int count) {
+// where m has fewer) and takes them off m; returns the new start. (A
+// number that fits 32 bits is split in 32-bit arithmetic: its divisions
+// by 100 and 10 are the cheaper.)
+template <class U>
+char* digitsBack(char* p, U& m, int count) {
   for (; count >= 2; count -= 2) {
     p -= 2;
     std::memcpy(p, &kDigitPairs[static_cast<std::size_t>(2 * (m % 100))], 2);
@@ -356,11 +359,16 @@ void shortDigits(char* out, std::uint64_t n, bool neg, int w, int d, double* val
     return;
   }
   blankField(out, w);  // the digits go over it from the field's end
-  std::uint64_t m = n;
-  char* p = digitsBack(out + w, m, d);
-  *--p = '.';
-  if (!dropZero) p = digitsBack(p, m, whole);
-  if (neg) *--p = '-';
+  auto lay = [&](auto m) {
+    char* p = digitsBack(out + w, m, d);
+    *--p = '.';
+    if (!dropZero) p = digitsBack(p, m, whole);
+    if (neg) *--p = '-';
+  };
+  if (n >> 32 == 0)
+    lay(static_cast<std::uint32_t>(n));
+  else
+    lay(n);
   if (value) {
     const double x = static_cast<double>(static_cast<std::int64_t>(n)) / kPow10[static_cast<std::size_t>(d)];
     *value = (neg ? -x : x) + 0.0;
@@ -498,8 +506,14 @@ Line& Line::I(long long v, int w) {
   // Straight into the line, from the field's last column back.
   char* const field = buf_ + pos_;
   blankField(field, w);  // the digits go over it from the field's end
-  char* p = digitsBack(field + w, m, nd);
-  if (neg) *--p = '-';
+  auto lay = [&](auto k) {
+    char* p = digitsBack(field + w, k, nd);
+    if (neg) *--p = '-';
+  };
+  if (m >> 32 == 0)
+    lay(static_cast<std::uint32_t>(m));
+  else
+    lay(m);
   pos_ += w;
   if (pos_ > len_) len_ = pos_;
   return *this;
