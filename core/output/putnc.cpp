@@ -19,34 +19,48 @@ namespace zem {
 namespace {
 
 constexpr int kField = 10;               // the work field: F10.d
-// The digits of a format code: integer digits, style, decimals.
+// Styles that write a point, that write every decimal, that put a 0 in
+// front of a fraction, that end a whole number with ".0".
+constexpr bool kPoint[10] = {false, true, false, true, false, true, false, true, true, true};
+constexpr bool kAllDecimals[10] = {false, false, false, false, true, false, true, false, false, true};
+constexpr bool kZeroBeforeFraction[10] = {false, false, false, true, false, false, false, true, false, true};
+constexpr bool kDotZero[10] = {false, false, false, false, false, true, false, true, false, false};
+constexpr bool kLeadingZeros[10] = {false, false, true, false, false, false, true, false, false, false};
+
+// The digits of a format code: integer digits, style, decimals; and what
+// the style does (the tables above, for its T).
 struct Format {
-  int D, T, d;
+  int D = 0, T = 0, d = 0;
+  bool point = false, allDecimals = false, zeroBeforeFraction = false, dotZero = false, leadingZeros = false;
 };
 
-// The digits of every three-digit code, split once: every word written
-// splits its register's code.
+constexpr Format formatOf(int code) {
+  Format f;
+  f.D = code / 100;
+  f.T = (code - f.D * 100) / 10;
+  f.d = code - f.D * 100 - f.T * 10;
+  if (f.D > 9) f.D = 9;
+  const auto t = static_cast<std::size_t>(f.T);
+  f.point = kPoint[t];
+  f.allDecimals = kAllDecimals[t];
+  f.zeroBeforeFraction = kZeroBeforeFraction[t];
+  f.dotZero = kDotZero[t];
+  f.leadingZeros = kLeadingZeros[t];
+  return f;
+}
+
+// Every three-digit code, split once: every word written splits its
+// register's code.
 constexpr int kCodes = 1000;
 constexpr auto kFormats = [] {
-  std::array<std::array<std::uint8_t, 3>, kCodes> t{};
-  for (int c = 0; c < kCodes; ++c)
-    t[static_cast<std::size_t>(c)] = {static_cast<std::uint8_t>(c / 100), static_cast<std::uint8_t>(c / 10 % 10),
-                                      static_cast<std::uint8_t>(c % 10)};
+  std::array<Format, kCodes> t{};
+  for (int c = 0; c < kCodes; ++c) t[static_cast<std::size_t>(c)] = formatOf(c);
   return t;
 }();
 
 Format splitFormat(int code, int maxDecimals) {
   if (code < 0) code = 0;
-  Format f;
-  if (code < kCodes) {
-    const auto& t = kFormats[static_cast<std::size_t>(code)];
-    f = {t[0], t[1], t[2]};
-  } else {
-    f.D = code / 100;
-    f.T = (code - f.D * 100) / 10;
-    f.d = code - f.D * 100 - f.T * 10;
-    if (f.D > 9) f.D = 9;
-  }
+  Format f = code < kCodes ? kFormats[static_cast<std::size_t>(code)] : formatOf(code);
   if (f.d > maxDecimals) f.d = maxDecimals;
   return f;
 }
@@ -82,14 +96,6 @@ int integerDigits(const char* fld, int p) {
   const int n = p - 1 - i;
   return n == 1 && fld[p - 1] == '0' ? 0 : n;
 }
-
-// Styles that write a point, that write every decimal, that put a 0 in
-// front of a fraction, that end a whole number with ".0".
-constexpr bool kPoint[10] = {false, true, false, true, false, true, false, true, true, true};
-constexpr bool kAllDecimals[10] = {false, false, false, false, true, false, true, false, false, true};
-constexpr bool kZeroBeforeFraction[10] = {false, false, false, true, false, false, false, true, false, true};
-constexpr bool kDotZero[10] = {false, false, false, false, false, true, false, true, false, false};
-constexpr bool kLeadingZeros[10] = {false, false, true, false, false, false, true, false, false, false};
 
 // The text of zero in each style (styles 0 and 6 have none: they go the
 // general way). Style 1 and 9 are built from the switches and decimals.
@@ -187,7 +193,7 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
   const int len = 8 - leading > d + 1 ? 8 - leading : d + 1;
   const int wholeLen = len - d;
   const bool wholeZero = n < static_cast<std::uint32_t>(rounding::kPowersOfTen[d]);
-  if (kLeadingZeros[fm.T] && d > 0 && !wholeZero && wholeLen > fm.D) return false;
+  if (fm.leadingZeros && d > 0 && !wholeZero && wholeLen > fm.D) return false;
 
   // The value as written is the register's value from now on; a value that
   // rounds to zero is zero, without its sign.
@@ -214,8 +220,8 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
   *o = '-';
   o += neg;
   *o = '0';
-  o += kZeroBeforeFraction[fm.T] && !keepZero && wholeZero;
-  if (kLeadingZeros[fm.T] && nInt < fm.D) {
+  o += fm.zeroBeforeFraction && !keepZero && wholeZero;
+  if (fm.leadingZeros && nInt < fm.D) {
     std::memset(o, '0', 16);
     o += fm.D - nInt;
   }
@@ -223,9 +229,9 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
   o += nInt;
   if (!bare) {
     *o = '.';
-    o += kPoint[fm.T];
+    o += fm.point;
     std::memcpy(o, eight + 8 - d, 8);  // d <= 7 of them kept
-    o += kAllDecimals[fm.T] ? d : shown;
+    o += fm.allDecimals ? d : shown;
   }
   const auto size = static_cast<std::size_t>(o - word);
   const int ncp = r.is.NCP;
@@ -236,7 +242,7 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
     putText(r, std::string_view(word, size));
   }
   if (bare) return true;
-  if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+  if (fm.dotZero && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
   return true;
 }
 
@@ -285,7 +291,7 @@ void putncPlain(Run& r, int ip) {
   // A word with decimals and no point, written from the left with D integer
   // digits, is read by the control with its point after the D-th digit: a
   // number with more integer digits would be read as another number.
-  if (kLeadingZeros[fm.T] && fm.d > 0 && integerDigits(fld, p) > fm.D) {
+  if (fm.leadingZeros && fm.d > 0 && integerDigits(fld, p) > fm.D) {
     overflow(r, ip, v);
     return;
   }
@@ -325,8 +331,8 @@ void putncPlain(Run& r, int ip) {
   if (i >= 0 && fld[i] == '-') *o++ = '-';
   const int intStart = i + 1;
   const int nInt = p - intStart;
-  if (kZeroBeforeFraction[fm.T] && !keepZero && std::fabs(back) < 1.0) *o++ = '0';
-  if (kLeadingZeros[fm.T] && nInt < fm.D) {
+  if (fm.zeroBeforeFraction && !keepZero && std::fabs(back) < 1.0) *o++ = '0';
+  if (fm.leadingZeros && nInt < fm.D) {
     std::memset(o, '0', kField);
     o += fm.D - nInt;
   }
@@ -340,14 +346,14 @@ void putncPlain(Run& r, int ip) {
     }
   }
   if (!(last == p && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT)))) {
-    if (kPoint[fm.T]) *o++ = '.';
-    const int end = kAllDecimals[fm.T] ? kField - 1 : last;
+    if (fm.point) *o++ = '.';
+    const int end = fm.allDecimals ? kField - 1 : last;
     std::memcpy(o, fld + p + 1, kField);
     o += end - p;
   }
   putText(r, std::string_view(word, static_cast<std::size_t>(o - word)));
   if (last == p && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT))) return;
-  if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+  if (fm.dotZero && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
 }
 
 void PUTNC(Run& r, int ip) {
