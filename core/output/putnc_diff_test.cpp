@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,23 @@ Outcome write(Run& r, double v, bool plain) {
           std::bit_cast<std::uint64_t>(r.reg.r[1].VARNIC), r.ctl.NERR - errors};
 }
 
+// Each value written both ways in the register's format as it stands (one
+// more compared each): the first one written differently, described, or
+// nothing.
+std::string firstDifference(Run& r, const std::vector<double>& values, long& compared) {
+  for (double v : values) {
+    const Outcome a = write(r, v, true);
+    const Outcome b = write(r, v, false);
+    ++compared;
+    if (a.text != b.text || a.value != b.value || a.errors != b.errors) {
+      std::ostringstream o;
+      o << "value " << v << ": \"" << a.text << "\" / \"" << b.text << "\"";
+      return o.str();
+    }
+  }
+  return {};
+}
+
 TEST(PutncDifferential, ShortWayWritesWhatTheGeneralWayWrites) {
   std::vector<double> values = edgeValues();
   for (double x : randomValues(60)) values.push_back(x);
@@ -115,16 +133,10 @@ TEST(PutncDifferential, ShortWayWritesWhatTheGeneralWayWrites) {
             for (int d = 0; d <= 9; ++d) {
               const int code = 100 * D + 10 * T + d;
               t.r.reg.r[1].REGFMT = code;
-              for (double v : values) {
-                const Outcome a = write(t.r, v, true);
-                const Outcome b = write(t.r, v, false);
-                ++compared;
-                if (a.text != b.text || a.value != b.value || a.errors != b.errors) {
-                  ADD_FAILURE() << "program " << static_cast<int>(id) << " keepZero " << row.out.keepZero
-                                << " LLZERO " << s.llzero << " LDECPT " << s.ldecpt << " code " << code
-                                << " value " << v << ": \"" << a.text << "\" / \"" << b.text << "\"";
-                  return;
-                }
+              if (const std::string bad = firstDifference(t.r, values, compared); !bad.empty()) {
+                ADD_FAILURE() << "program " << static_cast<int>(id) << " keepZero " << row.out.keepZero << " LLZERO "
+                              << s.llzero << " LDECPT " << s.ldecpt << " code " << code << " " << bad;
+                return;
               }
             }
           }
@@ -173,15 +185,9 @@ TEST(PutncDifferential, ShortWayOverEveryDigitCount) {
         for (int d = 0; d <= 7; ++d) {
           const int code = 100 * D + 10 * T + d;
           t.r.reg.r[1].REGFMT = code;
-          for (double v : values) {
-            const Outcome a = write(t.r, v, true);
-            const Outcome b = write(t.r, v, false);
-            ++compared;
-            if (a.text != b.text || a.value != b.value || a.errors != b.errors) {
-              ADD_FAILURE() << "keepZero " << keepZero << " code " << code << " value " << v << ": \"" << a.text
-                            << "\" / \"" << b.text << "\"";
-              return;
-            }
+          if (const std::string bad = firstDifference(t.r, values, compared); !bad.empty()) {
+            ADD_FAILURE() << "keepZero " << keepZero << " code " << code << " " << bad;
+            return;
           }
         }
       }
