@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/kernel/ctrlchar.h"
+
 namespace zem {
 
 // ---------------------------------------------------------------- console
@@ -221,13 +223,15 @@ class TextOut {
   // written to it (now or earlier).
   bool close();
   void write(std::string_view text) {
-    if (text.size() - 1 < room_ && !plain_) {  // neither empty nor too long
+    // Neither empty nor too long; in plain text, with no control character
+    // to blank (its line end comes as a text of its own, and stays).
+    if (text.size() - 1 < room_ && (!plain_ || text == "\n" || !anyControl(text.data(), text.size()))) {
       std::memcpy(buf_.data() + used_, text.data(), text.size());
       used_ += text.size();
       room_ -= text.size();
       return;
     }
-    writeSlow(text);
+    if (!text.empty()) writeSlow(text);
   }
   void line(std::string_view text) {
     write(text);
