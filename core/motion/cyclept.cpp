@@ -35,6 +35,33 @@ void pointEnd(Run& r) {
   if (r.prog->cycle.modalResetGIJ) gijModal(r, true);
 }
 
+// The cycle stated again after an arc between its holes, the tool still
+// where the arc left it: at the top of the hole before, where the control
+// would take the cycle's initial level (moving over to the hole, and under
+// G99 from hole to hole, from there; under G98 returning there). The tool
+// goes back up to the level the cycle started from (or to the hole's R
+// plane where that is higher) at rapid, in a block of its own, where it
+// stands. Every level here is the Z register's (the head-head machine's
+// pivot): the hole's top, the control's record and the initial level.
+void backToStart(Run& r) {
+  Cycle& c = r.cyc;
+  const double left = c.arcLeftZ;
+  c.arcLeftZ = kUnset;
+  const double top = r.reg.value(RN_Z1);
+  const double at = heldAt(r, RN_Z1);
+  if (!(left > kUnset) || at != left || !(top > kUnset)) return;
+  double level = top + c.ZCLR;
+  ROUND(r, level, r.is.MCHTOL);
+  if (c.initialZ > level) level = c.initialZ;
+  if (at >= level) return;
+  const Registers::Marks held = r.reg.takeMarks();
+  motionCode(r, Motion::Rapid);
+  r.reg.set(RN_Z1, level);
+  NCOUT(r);
+  r.reg.addMarks(held);
+  r.reg.preset(RN_Z1, top);
+}
+
 // A canned cycle at its first point: the cycle registers and the macro line
 // of the type; the milling GOTO writes the block.
 void cannedPoint(Run& r) {
@@ -51,7 +78,10 @@ void cannedPoint(Run& r) {
   // The first canned block since a cancel: the control takes the level the
   // tool stands at as the cycle's initial level (where the blocks written
   // left it, a cancelled cycle's return level too).
-  if (!cycleHeld(r)) c.initialZ = heldAt(r, RN_Z1) > kUnset ? heldAt(r, RN_Z1) : standsAt(r, RN_Z1);
+  if (!cycleHeld(r)) {
+    backToStart(r);
+    c.initialZ = heldAt(r, RN_Z1) > kUnset ? heldAt(r, RN_Z1) : standsAt(r, RN_Z1);
+  }
   holeLevels(r, r.reg.value(RN_Z1), false);
   r.reg.unmark(RN_Z1);
   r.reg.preset(RN_G9, c.CYCCOD);
@@ -439,6 +469,10 @@ void cycleBack(Run& r, const CycleAside& aside) {
   Cycle& c = r.cyc;
   c.LCYCON = aside.active;
   c.LCYCMV = aside.armed || (aside.active && aside.cancelled);
+  // An arc cut while the active cycle stood aside (whatever ended it on the
+  // control: this arc, an arc before it, a retract, a tool change) left the
+  // tool where the next hole states the cycle whole.
+  if (aside.active && !cycleHeld(r)) c.arcLeftZ = heldAt(r, RN_Z1);
 }
 
 }  // namespace zem

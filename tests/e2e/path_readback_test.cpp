@@ -537,8 +537,10 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
       // change or an arc (in a plane the machine writes); the cycle goes on
       // at the next hole. A retract, a tool change or an arc ends the
       // control's cycle: the next hole states it whole, from where the tool
-      // then stands (the new initial level). With the cycle written as
-      // moves an arc starts at the top of the hole before it.
+      // then stands (the new initial level; after an arc, which starts at
+      // the top of the hole before it, from the cycle's initial level or
+      // the next R plane, whichever is higher). With the cycle written as
+      // moves an arc starts at the top of the hole before it too.
       if (h > 0 && !type.helical && d.below(5) != 0) {
         // (Each in turn, through the machine's programs; in a cycle that
         // returns to the initial level a retract first.)
@@ -568,9 +570,11 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
           default: {
             constexpr double kSweeps[] = {45, 90, 180, 270, 360};
             const int normal = m.planes ? static_cast<int>(d.below(3)) : 2;
+            // (The arc starts at the top of the hole before it; the tool goes
+            // back up to the cycle's initial level before the cycle is
+            // stated again, unless the arc ended higher.)
             arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
-            initialZ = g.frame(g.at)[2] + shiftZ;
-            initialKnown = true;
+            initialZ = std::fmax(initialZ, g.frame(g.at)[2] + shiftZ);
             break;
           }
         }
