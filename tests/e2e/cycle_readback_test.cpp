@@ -1205,6 +1205,11 @@ TEST(CycleReadback, AnIncrementalHelixEndsAtItsDepth) {
   }
 }
 
+// The shipped machines (installed with the programs; they work in inches).
+const Mill kShippedHalvetor = {"Halvetor", nullptr, "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+const Mill kShippedDrunmere = {"Drunmere", nullptr, "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
+const Mill kShippedTovrick = {"Tovrick", nullptr, "MACHIN/Tovrick\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+
 // A canned cycle meets a statement that is no point of it: an arc, which
 // is cut at its programmed depth (the control's cycle ends before it and
 // the tool comes down from the R plane to the last hole's top, where the
@@ -1223,16 +1228,13 @@ TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
   ASSERT_FALSE(rs.dir.empty());
   // The shipped machines, with the machine's zero at their load point (they
   // retract in machine coordinates).
-  const Mill halvetor = {"Halvetor", nullptr, "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
-  const Mill drunmere = {"Drunmere", nullptr, "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
-  const Mill tovrick = {"Tovrick", nullptr, "MACHIN/Tovrick\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
   struct Shipped {
     const Mill* mill;
     const char* setup;
   };
-  const Shipped shipped[] = {{&halvetor, "G20 G10 L2 P1 Z-10\n"},
-                             {&drunmere, "G20 G10 L2 P1 Z-15.7480315\n"},
-                             {&tovrick, "G20 G10 L2 P1 Z-4\n"}};
+  const Shipped shipped[] = {{&kShippedHalvetor, "G20 G10 L2 P1 Z-10\n"},
+                             {&kShippedDrunmere, "G20 G10 L2 P1 Z-15.7480315\n"},
+                             {&kShippedTovrick, "G20 G10 L2 P1 Z-4\n"}};
   struct Hole {
     double x, y, top;
   };
@@ -1334,9 +1336,6 @@ TEST(CycleReadback, AHoleAfterAnArcStartsFromTheCyclesInitialLevel) {
   const Rs274 rs = prepareRs274();
   if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
   ASSERT_FALSE(rs.dir.empty());
-  const Mill halvetor = {"Halvetor", nullptr, "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
-  const Mill drunmere = {"Drunmere", nullptr, "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
-  const Mill tovrick = {"Tovrick", nullptr, "MACHIN/Tovrick\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
   struct Setup {
     const Mill* mill;
     const Mill* incrMill;  // the same machine writing G91
@@ -1345,9 +1344,9 @@ TEST(CycleReadback, AHoleAfterAnArcStartsFromTheCyclesInitialLevel) {
   const Setup mills[] = {{&kHalvetorMill, &kHalvetorG91Mill, ""},
                          {&kDrunmereMill, &kDrunmereMill, ""},
                          {&kTovrickMill, &kTovrickMill, ""},
-                         {&halvetor, &halvetor, "G20\n"},
-                         {&drunmere, &drunmere, "G20\n"},
-                         {&tovrick, &tovrick, "G20\n"}};
+                         {&kShippedHalvetor, &kShippedHalvetor, "G20\n"},
+                         {&kShippedDrunmere, &kShippedDrunmere, "G20\n"},
+                         {&kShippedTovrick, &kShippedTovrick, "G20\n"}};
   struct Hole {
     double x, top;
     bool afterArc;  // (the tool leaves the hole before the arc down to its top)
