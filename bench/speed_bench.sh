@@ -183,10 +183,10 @@ echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 verdict() { awk -v v="$1" -v lim="$2" 'BEGIN { print (v <= lim) ? "ok" : "MISSED" }'; }
 r=$(ratio "$t5" "$tawk")
-echo "5-axis, listing on / awk floor:          $r   (goal at most 2.5: $(verdict "$r" 2.5))"
+echo "5-axis, listing on / awk floor:          $r   (goal at most 1.8: $(verdict "$r" 1.8))"
 if [ -n "$trs" ]; then
   r=$(ratio "$t5" "$trs")
-  echo "5-axis, listing on / rs274 reading it:   $r   (goal at most 0.4: $(verdict "$r" 0.4))"
+  echo "5-axis, listing on / rs274 reading it:   $r   (goal at most 0.2: $(verdict "$r" 0.2))"
 fi
 r=$(ratio "$t5" "$tsmall")
 echo "time of $n / time of $small statements: $r   (goal at most 11: $(verdict "$r" 11))"

@@ -92,7 +92,9 @@ product() {
 # before it (a register named on the line above its write: a loop over a
 # list of names, a slot taken and then written); `switching`, the lines of
 # the files that write some register's repeat switch (a named list of
-# registers such a file switches in a loop further on).
+# registers such a file switches in a loop further on, or the slot of a
+# register with an owned switch fetched there: a reference or pointer taken
+# any number of lines before the write).
 flags='(LRAPID|LRESTR|restartAfterRetract)'
 # The registers whose repeat switch has one owner, and a brace list of
 # register names that holds one (up to its closing brace or the line's end).
@@ -105,6 +107,7 @@ owned=(
   "core/motion/movewords.cpp|the lathe's second feed word|line|(\.|->)(set|preset|mark|unmark|withdraw|forgetLast|asWritten)\([[:space:]]*RN_F2\b|\b(setCode|change|code)\([[:space:]]*[A-Za-z_]+,[[:space:]]*RN_F2\b"
   "core/motion/movewords.cpp|the repeat switch of the motion code or the second feed word|pair|(\b(idx|slot)\([[:space:]]*$switched[[:space:]]*\)|$namelist\}).*REGMOD[[:space:]]*([-+*/%&|^]|<<|>>)?=([^=]|$)"
   "core/motion/movewords.cpp|the repeat switch of the motion code or the second feed word|switching|$namelist(\}|$)"
+  "core/motion/movewords.cpp|the repeat switch of the motion code or the second feed word|switching|\b(idx|slot)\([[:space:]]*$switched\b"
   "core/motion/movewords.cpp|the pending rapid or restart|line|(\.|->)$flags[[:space:]]*=[^=]"
   "core/motion/movewords.cpp|the pending rapid or restart|line|(\.|->)$flags[[:space:]]*([-+*/%&|^]|<<|>>)=|\b(swap|exchange)\([^)]*\b$flags\b|(^|[^&])&[[:space:]]*([A-Za-z_][A-Za-z_0-9]*(\.|->|::))+$flags\b|&[[:space:]]*[A-Za-z_][A-Za-z_0-9]*[[:space:]]*=[[:space:]]*([A-Za-z_][A-Za-z_0-9]*(\.|->))+$flags\b"
   "core/output/control.cpp core/output/ncout.cpp|the spindle state the control holds|line|(\.|->)(spindleStopped|spindleOffByProgram)[[:space:]]*=[^=]"
