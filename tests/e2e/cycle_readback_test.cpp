@@ -1563,6 +1563,47 @@ TEST(CycleReadback, AUnitsChangeBetweenHolesKeepsTheirLevels) {
     }
 }
 
+// A change of the output units between the holes of a canned cycle leaves
+// the tool at the return level of the hole before, here below the R plane
+// of the next one: the cycle stated again there must not take that level
+// as its initial level. The R plane of the hole after lies between that
+// level and the bottom of that hole: the tool goes over to it above the
+// hole it leaves, never down into it below its bottom, and every hole is
+// drilled from its R plane to its bottom, in absolute and incremental mode.
+TEST(CycleReadback, AUnitsChangeBetweenHolesLeavesNoHoleBelowItsBottom) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  for (const std::string mode : {"", "MODE/INCR\n"})
+    for (const MetricMill& m : kMetricMills) {
+      SCOPED_TRACE(std::string(m.program) + " " + mode);
+      Readback rb;
+      readBackMetric(rs, m,
+                     "SET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/10,10,50,0,0,1\n" + mode +
+                         "CYCLE/DRILL,DEPTH,10,CLEAR,5,MMPM,100\nGOTO/10,10,-12.5\nSET/UNITS,MM,OUT,INCHES\n"
+                         "GOTO/30,10,25\nGOTO/50,10,5\nCYCLE/OFF\nRAPID\nGOTO/60,40,50\n",
+                     rb);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const std::string program = rb.in.get("part.VRX");
+      // (Each hole's lowest point is that of every move at its place until
+      // the tool leaves it.)
+      for (const HoleAt& h : {HoleAt{10 * kMm, 10 * kMm, -7.5 * kMm, -22.5 * kMm},
+                              HoleAt{30 * kMm, 10 * kMm, 30 * kMm, 15 * kMm},
+                              HoleAt{50 * kMm, 10 * kMm, 10 * kMm, -5 * kMm}}) {
+        const HoleSeen seen = holeAt(rb.path, h.x, h.y);
+        if (!seen.found) {
+          ADD_FAILURE() << "no hole at X" << h.x << "\n" << program;
+          continue;
+        }
+        // (Two units of the inch words' last decimal: the increments of G91
+        // land on the levels to their rounding.)
+        EXPECT_NEAR(seen.rplane - m.shiftZ, h.rplane, 2e-4) << "R plane at X" << h.x << "\n" << program;
+        EXPECT_NEAR(seen.bottom - m.shiftZ, h.bottom, 2e-4) << "bottom at X" << h.x << "\n" << program;
+        EXPECT_TRUE(seen.fed) << "X" << h.x << "\n" << program;
+      }
+    }
+}
+
 // Under MODE/INCR, an arc between the holes of a canned cycle (which
 // cancels the control's cycle and moves the tool), then CYCLE/OFF, with or
 // without a retract between: the next increment counts from where the arc
