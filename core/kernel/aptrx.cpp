@@ -36,13 +36,41 @@ constexpr std::array<bool, 256> kTextFirst = [] {
   return t;
 }();
 
+// True when the line in CARD holds a text statement.
+bool textStatement(const Text<240>& card) {
+  if (!kTextFirst[static_cast<unsigned char>(card.at(1))]) return false;
+  const std::string_view head = card.sub(1, 6);
+  bool text = false;
+  for (std::string_view w : kTextWords) text = text || head == w;
+  return text;
+}
+
 // Reads one physical line into CARD positions 1-120 (blank-padded).
 // Returns the characters read (at most 120; past them CARD is blank), -1 at
 // the end of the file. A control character other than a tab is read as a
 // blank: it is no part of any statement, and in a text it would reach the NC
 // program (a NUL would end the text early). A line that goes on past column
 // 120 with anything but blanks or a comment is marked as cut.
+// The next line into CARD as readCard reads it, when it is a plain line
+// (one that ends within 120 characters and holds no control character) that
+// the input holds whole: its characters (the line not yet taken: takeLine),
+// or -1 (CARD not set) for any other line.
+int peekCard(Run& r, TextIn& in) {
+  int n = 0;
+  const char* line = in.peekLine(kCardRead, n);
+  if (!line || anyControl(line, static_cast<std::size_t>(n))) return -1;
+  char* c = r.st.CARD.c;
+  std::memcpy(c, line, static_cast<std::size_t>(n));
+  std::memset(c + n, ' ', kCardRead);
+  std::memset(c + kCardRead, ' ', kCardRead);
+  return n;
+}
+
 int readCard(Run& r, TextIn& in) {
+  if (const int plain = peekCard(r, in); plain >= 0) {
+    in.takeLine(plain);
+    return plain;
+  }
   char* c = r.st.CARD.c;
   const int n = in.readLine(c, kCardRead);
   if (n < 0) {
@@ -162,6 +190,31 @@ std::uint64_t digitRun(const char* s, int& n) {
   return v;
 }
 
+constexpr int kField = Text<16>::size();  // the characters of a word's field
+
+// The major word as most statements write it: from the first column, no
+// digit, sign or point first, no blank, parenthesis or "$" up to its
+// separator, within the first len characters of c (which has its blank
+// columns past them). Its field (its first 16 characters, blank-padded)
+// goes into word (room for len and 16 more); returns the separator's
+// column, 0 when the statement starts otherwise.
+int plainMajorWord(const char* c, int len, char* word) {
+  if (kCharClass[static_cast<unsigned char>(c[0])] != kLetter) return 0;
+  int q = 1;
+  while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
+  if (q >= len || kCharClass[static_cast<unsigned char>(c[q])] != kSep) return 0;
+  std::memcpy(word, c, kField);  // a fixed length, no call
+  std::memset(word + q, ' ', kField);
+  return q;
+}
+
+// The statement comes with its major word alone.
+void majorWordAlone(Params& st, const char* word, int& nw) {
+  nw = 1;
+  st.LNUM[1] = false;
+  std::memcpy(st.WORD[1].c, word, kField);
+}
+
 // After a "$" at column p of a card of len characters: true when it is a
 // comment ("$$"), false when it continues the statement on the next line.
 bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1) == '$'; }
@@ -173,13 +226,10 @@ bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1
 // included) without being taken apart.
 void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnly, int& nw, int& nlines) {
   Params& st = r.st;
-  constexpr int kField = Text<16>::size();
   char word[kCardRead + 2 + kField];  // room for the word, its point and the blanks of its field
   int wlen = 0;
   bool spilled = false;  // the word ran on past the room (continued over lines)
   unsigned seen = 0;     // the classes of the word's characters
-  bool known = false;    // the word's value was read with its characters
-  double knownValue = 0;
   int p = after;      // the columns of the card done
 
   auto endWord = [&]() {
@@ -196,10 +246,8 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
       if (numeric) {
         // The value is the whole word, never its first ten characters
         // alone; a word too long to hold is no number to trust.
-        double v = knownValue;
-        const NumberRead got = known     ? NumberRead::kNumber
-                               : spilled ? NumberRead::kNoNumber
-                                         : readNumber(std::string_view(word, wlen), v);
+        double v = 0;
+        const NumberRead got = spilled ? NumberRead::kNoNumber : readNumber(std::string_view(word, wlen), v);
         if (got != NumberRead::kNumber) {
           st.badNumber = true;
           st.hugeNumber = st.hugeNumber || got == NumberRead::kTooLarge;
@@ -211,13 +259,14 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     wlen = 0;
     spilled = false;
     seen = 0;
-    known = false;
   };
   // A number as statements write it ("-ddd.ddd", at most ten characters
   // with the point the reader adds, no blank inside) that a separator or
   // the end of the card ends: its characters and its value in one pass over
-  // its digits, eight at a time, the value the F10.5 reading gives it.
-  // Anything else is left to the loop below, a character at a time.
+  // its digits, eight at a time, the value the F10.5 reading gives it,
+  // stored as endWord stores a number word; p then stands at its end. False
+  // (nothing done) for anything else, left to the loop below, a character
+  // at a time.
   auto plainNumber = [&]() {
     const char* c = st.CARD.c;  // blank past len, and room for eight more
     int q = p;
@@ -236,17 +285,27 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     const int n = q - p;
     if (whole + decimals == 0 || n + !point > 10 || q > len ||
         (q < len && kCharClass[static_cast<unsigned char>(c[q])] != kSep))
-      return;
-    std::memcpy(word, c + p, 16);  // a fixed length, no call; the word is n of them
-    wlen = n;
-    seen = point ? kDigit | kPoint : kDigit;
+      return false;
+    p = q;
+    if (nw >= kMaxWords) {
+      st.tooManyWords = true;  // the excess is dropped
+      return true;
+    }
+    ++nw;
+    // Its field: its n characters, the point the reader adds, blanks (fixed
+    // lengths, no call).
+    char field[2 * kField];
+    std::memcpy(field, c + q - n, kField);
+    field[n] = '.';
+    std::memset(field + n + !point, ' ', kField);
+    std::memcpy(st.WORD[nw].c, field, kField);
+    st.LNUM[nw] = true;
     const std::uint64_t m = w * kTens[decimals] + f;
     const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(decimals)];
     // The sign put on as a bit (the numbers' signs follow no pattern a
     // branch could learn); -0 becomes +0.
-    knownValue = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(neg) << 63) + 0.0;
-    known = true;
-    p = q;
+    st.PARAM[nw] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(neg) << 63) + 0.0;
+    return true;
   };
   // A continuation: the rest of this line is dropped, the statement goes on
   // at column 1 of the next one. False at the end of the file.
@@ -274,22 +333,20 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     }
   };
 
-  // Most statements of a pass are of no interest to it: a major word that
-  // starts with no digit, sign or point and runs without a blank,
-  // parenthesis or "$" up to its separator is found with one look at each
-  // character and stored as the loop below would store it.
-  if (after == 0 && !fullOnly.all() && kCharClass[static_cast<unsigned char>(st.CARD.c[0])] == kLetter) {
-    const char* c = st.CARD.c;
-    int q = 1;
-    while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
-    if (q < len && kCharClass[static_cast<unsigned char>(c[q])] == kSep) {
-      std::memcpy(word, c, 16);  // c has its blank columns past len, and 120 more
-      std::memset(word + q, ' ', kField);
-      if (!fullOnly.whole(std::string_view(word, kField))) {
-        nw = 1;
-        st.LNUM[1] = false;
-        std::memcpy(st.WORD[1].c, word, kField);
-        p = q + 1;
+  // The statement's first word ended, and only the major word is wanted: on
+  // to the statement's end.
+  auto majorAlone = [&]() { return nw == 1 && !fullOnly.whole(st.WORD[1].sv()); };
+
+  // A major word that starts with no digit, sign or point and runs without
+  // a blank, parenthesis or "$" up to its separator (most do) is found with
+  // one look at each character and stored as the loop below would store
+  // it; most statements of a pass are of no interest to it past that.
+  if (after == 0) {
+    const int q = plainMajorWord(st.CARD.c, len, word);
+    if (q > 0) {
+      majorWordAlone(st, word, nw);
+      p = q + 1;
+      if (majorAlone()) {
         passOver();
         return;
       }
@@ -297,7 +354,16 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   }
 
   for (;;) {
-    if (wlen == 0 && p < len) plainNumber();
+    if (wlen == 0 && p < len && plainNumber()) {
+      // The number ends the card, or its separator follows.
+      if (p >= len) break;
+      ++p;
+      if (majorAlone()) {
+        passOver();
+        return;
+      }
+      continue;
+    }
     if (p >= len) {  // the rest of the card is blank
       endWord();
       break;
@@ -315,8 +381,7 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
         continue;
       }
       endWord();
-      if (nw == 1 && !fullOnly.whole(st.WORD[1].sv())) {
-        // Only the major word is wanted: on to the statement's end.
+      if (majorAlone()) {
         passOver();
         return;
       }
@@ -330,6 +395,25 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   }
   // A statement cut at column 120 holds no number to trust.
   if (st.cutLine) st.badNumber = true;
+}
+
+// A statement of one line that a pass does not look for, taken with one
+// look at the line where the input holds it, unread: CARD, the major word
+// and the lines read come out as the reading below gives them. False, with
+// nothing read, for any other line (one with a control character to blank
+// or a "$" to look into, a text, a longer line).
+bool passedOver(Run& r, TextIn& in, const MajorWords& fullOnly, int& nw, int& nlines) {
+  const int n = peekCard(r, in);
+  Text<240>& card = r.st.CARD;
+  if (n < 0 || std::memchr(card.c, '$', static_cast<std::size_t>(n)) || textStatement(card)) return false;
+  dropSequenceField(card);
+  char word[kCardRead + kField];
+  const int q = plainMajorWord(card.c, n, word);
+  if (q == 0 || fullOnly.whole(std::string_view(word, kField))) return false;
+  in.takeLine(n);
+  nlines = 1;
+  majorWordAlone(r.st, word, nw);
+  return true;
 }
 
 }  // namespace
@@ -346,6 +430,8 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
   st.cutText = false;
   st.endInStatement = false;
   st.joinedStatement = false;
+  // Most statements of a pass are of no interest to it.
+  if (!fullOnly.all() && !r.fl.LMIXED && passedOver(r, in, fullOnly, nw, nlines)) return;
 
   for (;;) {
     const int len = readCard(r, in);
@@ -379,11 +465,8 @@ void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
       continue;
     }
 
-    std::string_view head = card.sub(1, 6);
-    bool text = false;
-    if (kTextFirst[static_cast<unsigned char>(card.at(1))])
-      for (std::string_view w : kTextWords) text = text || head == w;
-    if (text) {
+    if (textStatement(card)) {
+      const std::string_view head = card.sub(1, 6);
       const bool join = r.prog->reader.textJoin;
       if (join && card.at(72) == '$') {
         // Columns 1-71 of this line and 1-49 of the next make the statement.

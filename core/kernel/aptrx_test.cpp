@@ -217,7 +217,12 @@ TEST(Reader, AWordThatIsNoUsableNumberIsReported) {
 // statements it looks for come whole, the others with their major word
 // alone. The file holds every case of the table (continuations, comments,
 // coordinate systems, texts) between tool loads, one continued over three
-// lines, and a GOTO continued over comment lines.
+// lines, and a GOTO continued over comment lines; lines that hold a control
+// character, a carriage return, a sequence field or a "$" past the
+// statement, lines of 120 characters and longer, and enough plain lines
+// that some run over the end of the input's buffer. Both leave the same
+// line in CARD and the input on the same line, and a statement stepped
+// back over reads the same again.
 TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
   std::string file = "LOADTL/1\n";
   for (const ReaderCase& c : kCases) file += c.input + "LOADTL/2,$ $ tool\n3\n";
@@ -227,13 +232,41 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
   for (const char* s : {"GO TO/1\n", "GO(TO)/1\n", "GOTO$\n/1,2\n", "GOTO\n", "GOTO   \n", "GOTO,1\n", "GOTO=1\n",
                         "GOTO;1\n", "G.1/2\n", "G-1/2\n", "G\tX/2\n", "-X/1\n", "1X/2\n", ".X/2\n", "(X)/2\n",
                         "ABCDEFGHIJKLMNOPQRSTUV/1,$\n2\n", "ABCDEFGHIJKLMNOP/1\n", "ABCDEFGHIJKLMNO/1\n",
-                        "GOTO/1 $$ 2,$\n", "GOTO/$\n$\n3\n", "GOTO/1,2$", "LOADTL$\n/4\n", "LOA DTL/5\n", "L/1\n"})
+                        "GOTO/1 $$ 2,$\n", "GOTO/$\n$\n3\n", "GOTO/1,2$", "LOADTL$\n/4\n", "LOA DTL/5\n", "L/1\n",
+                        "5/1,LOADTL\n", "-5.5/2\n", "7\n", "7.25,$\n8\n"})
     file += s;
+  // What the reading blanks or drops: a control character in the major word
+  // or after it, a carriage return, a tab.
+  for (const char* s : {"LO\x01" "ADTL/6\n", "GO\x1fTO/1\n", "GOTO/1,\x7f" "2\n", "GOTO/1\r\n", "GOTO/1\rLOADTL/7\n",
+                        "G\tOTO/1\n", "GOTO/1,\t$\n2\n"})
+    file += s;
+  // Sequence fields and the columns past 120.
+  file += col72("GOTO/1,2", ' ') + "PT  00$1\n";
+  file += col72("GOTO/1,2", ' ') + "PT  0001\n";
+  file += col72("GOTO/1,2", ' ') + "XX  00$1\n3\n";
+  file += col72(std::string(71, 'A'), 'B') + "PT  /1\n";
+  file += col72(std::string(71, 'A'), 'B') + "CIR /1\n";
+  file += col72(std::string(71, 'L'), 'B') + "XX  /1\n";
+  for (std::size_t len : {119, 120, 121, 130}) {
+    std::string line = "GOTO/1";
+    line.resize(len, ' ');
+    line.back() = '5';
+    file += line + "\n";
+    line.back() = '$';
+    file += line + "\n2\n";
+  }
+  file += "PPRINT/GOTO$\nTPRINT/LOADTL/8\nDISPLY\nINSERT/X\n";
+  // Plain lines of every length over the buffer's end (64 kB) twice.
+  for (int i = 0; i < 12000; ++i) file += "GOTO/" + std::to_string(i % 997) + ",2." + std::string(static_cast<std::size_t>(i % 7), '5') + "\n";
   file += "\nFINI\n";
+  // The pre-passes read with the listing's echo off; other readers with it on.
+  for (const bool echo : {false, true})
   for (const MajorWords& wanted : {MajorWords("LOAD"), MajorWords{"GOTO", "LOAD"}}) {
     const bool gotos = wanted.whole("GOTO            ");
     SCOPED_TRACE(gotos ? "LOAD and GOTO" : "LOAD");
+    SCOPED_TRACE(echo ? "echo on" : "echo off");
     TestRun whole, pass;
+    whole.r.fl.LMIXED = pass.r.fl.LMIXED = echo;
     TextIn& a = whole.input(file);
     TextIn& b = pass.input(file);
     int statements = 0, loads = 0, wholeGotos = 0;
@@ -242,14 +275,25 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
       APTRX(whole.r, a, nwA, linesA);
       APTRX(pass.r, b, nwB, linesB, wanted);
       ASSERT_EQ(linesB, linesA) << "statement " << statements;
+      ASSERT_EQ(b.lineNo(), a.lineNo()) << "statement " << statements;
       if (linesA < 0) break;
       ++statements;
       const Params &x = whole.r.st, &y = pass.r.st;
+      ASSERT_EQ(y.CARD.sv(), x.CARD.sv()) << "statement " << statements;
+      EXPECT_EQ(y.cutLine, x.cutLine) << "statement " << statements;
+      EXPECT_EQ(y.endInStatement, x.endInStatement) << "statement " << statements;
       ASSERT_EQ(y.WORD[1].sv(), x.WORD[1].sv()) << "statement " << statements;
       EXPECT_EQ(y.LNUM[1], x.LNUM[1]) << x.WORD[1].sv();
+      // Stepped back over, the statement reads the same again.
+      ASSERT_TRUE(b.backspace(linesB));
+      APTRX(pass.r, b, nwB, linesB, wanted);
+      ASSERT_EQ(linesB, linesA) << "statement " << statements;
+      ASSERT_EQ(y.CARD.sv(), x.CARD.sv()) << "statement " << statements;
       const bool isGoto = x.WORD[1].starts("GOTO");
       if (!x.WORD[1].starts("LOAD") && !(gotos && isGoto)) {
-        EXPECT_EQ(nwB, x.WORD[1].starts("PPRINT") || nwA == 1 ? nwA : 1) << x.WORD[1].sv();
+        bool text = false;  // a text comes whole
+        for (const char* w : {"PPRINT", "TPRINT", "DISPLY", "INSERT"}) text = text || x.WORD[1].starts(w);
+        EXPECT_EQ(nwB, text || nwA == 1 ? nwA : 1) << x.WORD[1].sv();
         continue;
       }
       if (isGoto)
@@ -421,7 +465,7 @@ TEST(Reader, AControlCharacterIsReadAsABlank) {
   EXPECT_EQ(t.r.st.CARD.sub(1, 10), "/A B C D\tE");
   // Wherever it stands in the line (its first eight characters, further
   // on, the last few, a line shorter than eight); a DEL too; a tab alone
-  // is kept.
+  // is kept. The first line of a file and a line the input already holds.
   struct Case {
     std::string line, want;
   };
@@ -432,12 +476,14 @@ TEST(Reader, AControlCharacterIsReadAsABlank) {
       {std::string("PPRINT/A\tB\tC\tD\tE\tF", 18), "/A\tB\tC\tD\tE\tF"},
       {std::string("FINI\x1b", 5), "FINI "},
   };
-  for (const Case& c : cases) {
-    TestRun u;
-    TextIn& in2 = u.input(c.line + "\n");
-    APTRX(u.r, in2, nw, nlines);
-    EXPECT_EQ(u.r.st.CARD.sub(c.line[0] == '\x01' ? 2 : 1, static_cast<int>(c.want.size())), c.want) << c.line;
-  }
+  for (const Case& c : cases)
+    for (const std::string lead : {"", "GOTO/1\n"}) {
+      TestRun u;
+      TextIn& in2 = u.input(lead + c.line + "\n");
+      if (!lead.empty()) APTRX(u.r, in2, nw, nlines);
+      APTRX(u.r, in2, nw, nlines);
+      EXPECT_EQ(u.r.st.CARD.sub(c.line[0] == '\x01' ? 2 : 1, static_cast<int>(c.want.size())), c.want) << c.line << lead;
+    }
 }
 
 TEST(Reader, NoNumberIsFlagged) {

@@ -310,8 +310,11 @@ int digitCount(std::uint64_t m) {
 }
 
 // Writes the last `count` digits of m backwards from p (leading zeros
-// where m has fewer) and takes them off m; returns the new start.
-char* digitsBack(char* p, std::uint64_t& m, int count) {
+// where m has fewer) and takes them off m; returns the new start. (A
+// number that fits 32 bits is split in 32-bit arithmetic: its divisions
+// by 100 and 10 are the cheaper.)
+template <class U>
+char* digitsBack(char* p, U& m, int count) {
   for (; count >= 2; count -= 2) {
     p -= 2;
     std::memcpy(p, &kDigitPairs[static_cast<std::size_t>(2 * (m % 100))], 2);
@@ -322,6 +325,21 @@ char* digitsBack(char* p, std::uint64_t& m, int count) {
     m /= 10;
   }
   return p;
+}
+
+// w blanks at f: a field of at most 16 columns in two moves of a fixed
+// size (they may overlap), a wider one with memset.
+void blankField(char* f, int w) {
+  static constexpr char kBlanks[] = "        ";
+  if (w >= 8 && w <= 16) {
+    std::memcpy(f, kBlanks, 8);
+    std::memcpy(f + w - 8, kBlanks, 8);
+  } else if (w >= 4 && w < 8) {
+    std::memcpy(f, kBlanks, 4);
+    std::memcpy(f + w - 4, kBlanks, 4);
+  } else if (w > 0) {
+    std::memset(f, ' ', static_cast<std::size_t>(w));
+  }
 }
 
 // Fw.d of a short field (w <= kShortField) from the integer n that a
@@ -340,12 +358,17 @@ void shortDigits(char* out, std::uint64_t n, bool neg, int w, int d, double* val
     std::memset(out, '*', static_cast<std::size_t>(w));
     return;
   }
-  std::uint64_t m = n;
-  char* p = digitsBack(out + w, m, d);
-  *--p = '.';
-  if (!dropZero) p = digitsBack(p, m, whole);
-  if (neg) *--p = '-';
-  while (p > out) *--p = ' ';
+  blankField(out, w);  // the digits go over it from the field's end
+  auto lay = [&](auto m) {
+    char* p = digitsBack(out + w, m, d);
+    *--p = '.';
+    if (!dropZero) p = digitsBack(p, m, whole);
+    if (neg) *--p = '-';
+  };
+  if (n >> 32 == 0)
+    lay(static_cast<std::uint32_t>(n));
+  else
+    lay(n);
   if (value) {
     const double x = static_cast<double>(static_cast<std::int64_t>(n)) / kPow10[static_cast<std::size_t>(d)];
     *value = (neg ? -x : x) + 0.0;
@@ -482,9 +505,15 @@ Line& Line::I(long long v, int w) {
   }
   // Straight into the line, from the field's last column back.
   char* const field = buf_ + pos_;
-  char* p = digitsBack(field + w, m, nd);
-  if (neg) *--p = '-';
-  while (p > field) *--p = ' ';
+  blankField(field, w);  // the digits go over it from the field's end
+  auto lay = [&](auto k) {
+    char* p = digitsBack(field + w, k, nd);
+    if (neg) *--p = '-';
+  };
+  if (m >> 32 == 0)
+    lay(static_cast<std::uint32_t>(m));
+  else
+    lay(m);
   pos_ += w;
   if (pos_ > len_) len_ = pos_;
   return *this;
@@ -648,6 +677,17 @@ Line& Line::G(double v, int w, int d) {
       // The fixed form rounds at the digit the d significant digits did:
       // its digits are n's.
       if (decimals >= 0 && w - 4 >= 1 && shortField(w - 4, decimals)) {
+        if (w <= kCap - pos_) {  // straight into the line
+          char* const out = buf_ + pos_;
+          shortDigits(out, n, std::signbit(v), w - 4, decimals, nullptr);
+          if (out[0] == '*')
+            std::memset(out, '*', static_cast<std::size_t>(w));
+          else
+            blankField(out + w - 4, 4);
+          pos_ += w;
+          if (pos_ > len_) len_ = pos_;
+          return *this;
+        }
         shortDigits(t, n, std::signbit(v), w - 4, decimals, nullptr);
         shortForm = true;
       }

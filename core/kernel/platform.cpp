@@ -611,8 +611,8 @@ bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 
 }  // namespace
 
-// A text the buffer has no room for, a plain text, or a write to a file that
-// is closed or failed (dropped).
+// A text the buffer has no room for, a plain text with a control character
+// in it, or a write to a file that is closed or failed (dropped).
 void TextOut::writeSlow(std::string_view text) {
   if (!fp_ || err_ != 0) return;
   // In plain text the line end comes as a text of its own ("\n"); in any

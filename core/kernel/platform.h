@@ -4,6 +4,7 @@
 // clock.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/kernel/ctrlchar.h"
 
 namespace zem {
 
@@ -141,6 +144,25 @@ class TextIn {
   // The last line read by readLine(dst, cap) held something other than
   // blanks past its cap: part of it was cut off.
   bool lastLineCut() const { return cut_; }
+  // The next line, when it stands whole in the buffer within cap
+  // characters and ends with a newline: its characters (n of them, the
+  // newline not counted); nullptr otherwise. Nothing is read: takeLine(n)
+  // then takes the line as readLine would, or readLine reads it.
+  const char* peekLine(int cap, int& n) const {
+    if (fd_ < 0 || pos_ >= len_) return nullptr;
+    const char* from = buf_.data() + pos_;
+    const std::size_t look = std::min(len_ - pos_, static_cast<std::size_t>(cap) + 1);
+    const char* end = static_cast<const char*>(std::memchr(from, '\n', look));
+    if (!end) return nullptr;
+    n = static_cast<int>(end - from);
+    return from;
+  }
+  void takeLine(int n) {
+    ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
+    ++lineNo_;
+    cut_ = false;
+    pos_ += static_cast<std::size_t>(n) + 1;
+  }
   // Reading failed (an input/output error, not the end of the file): what
   // was read is not the whole file.
   bool failed() const { return err_ != 0; }
@@ -201,13 +223,15 @@ class TextOut {
   // written to it (now or earlier).
   bool close();
   void write(std::string_view text) {
-    if (text.size() - 1 < room_ && !plain_) {  // neither empty nor too long
+    // Neither empty nor too long; in plain text, with no control character
+    // to blank (its line end comes as a text of its own, and stays).
+    if (text.size() - 1 < room_ && (!plain_ || text == "\n" || !anyControl(text.data(), text.size()))) {
       std::memcpy(buf_.data() + used_, text.data(), text.size());
       used_ += text.size();
       room_ -= text.size();
       return;
     }
-    writeSlow(text);
+    if (!text.empty()) writeSlow(text);
   }
   void line(std::string_view text) {
     write(text);

@@ -440,5 +440,30 @@ TEST(TextOut, PlainTextHoldsNoControlCharacter) {
   EXPECT_EQ(readFile(d / "nc"), "N1 (AB N99 G0 X999)   \n \n");
 }
 
+// Over several buffers of a plain file, texts with and without control
+// characters one after the other, each as the NC file gets them (the line,
+// then its end alone): only the lone line end stays one, wherever the
+// buffer happens to fill.
+TEST(TextOut, PlainTextOverManyBuffers) {
+  const std::string_view texts[] = {"N10 G1 X1.25 Y-3.5", "N20\tX1\rY2", "", "N30\nM30",
+                                    "\n\n", std::string_view("\0", 1), "(A LONGER COMMENT THAN EIGHT)\x7f"};
+  const std::string_view blanked[] = {"N10 G1 X1.25 Y-3.5", "N20 X1 Y2", "", "N30 M30", "  ", " ",
+                                      "(A LONGER COMMENT THAN EIGHT) "};
+  TempDir d;
+  TextOut out;
+  ASSERT_TRUE(out.open(d / "nc"));
+  out.plainText(true);
+  std::string want;
+  for (int i = 0; i < 30000; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i) % std::size(texts);
+    out.write(texts[k]);
+    out.write("\n");
+    want += blanked[k];
+    want += '\n';
+  }
+  ASSERT_TRUE(out.close());
+  EXPECT_EQ(readFile(d / "nc"), want);
+}
+
 }  // namespace
 }  // namespace zem

@@ -4,6 +4,7 @@
 #include "core/output/control.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/kernel/run.h"
 
@@ -68,9 +69,6 @@ const CodeRow* codeOf(const Run& r, double v) {
   return nullptr;
 }
 
-// The register numbers of the axes and of the R word in the table.
-bool isWord(const Registers& R, int k, RegName n) { return k > 0 && k == R.idx(n); }
-
 }  // namespace
 
 void controlReset(Run& r) { r.control = ControlHeld{}; }
@@ -80,7 +78,9 @@ void controlWrote(Run& r, const int* words, int n) {
   const Registers& R = r.reg;
   bool outside = false, preset = false, cycleBlock = false, ends = false;
   const double zBefore = h.at[kZ];
+  std::uint64_t block = 0;  // the registers of the block, as a set
   for (int i = 0; i < n; ++i) {
+    block |= Registers::bit(words[i]);
     const Reg& g = R.r[words[i]];
     if (g.REGLTR.at(1) != 'G') continue;
     const CodeRow* c = codeOf(r, g.VARNIC);
@@ -105,27 +105,25 @@ void controlWrote(Run& r, const int* words, int n) {
   } else if (ends) {
     h.cycle = false;
   }
+  // The register of name n, if the block wrote it.
+  auto written = [&](RegName n) -> const Reg* {
+    const int k = R.idx(n);
+    return k > 0 && (block & Registers::bit(k)) != 0 ? &R.r[k] : nullptr;
+  };
   // Under a cycle in force a block that names a position is a hole (its Z,
   // if any, the bottom): the cycle's own block or a bare position after it.
-  bool hole = cycleBlock;
-  for (int i = 0; i < n && h.cycle && !hole; ++i)
-    for (RegName a : {RN_X1, RN_Y1, RN_Z1}) hole = hole || isWord(R, words[i], a);
-  for (int i = 0; i < n; ++i) {
-    const int k = words[i];
-    const Reg& g = R.r[k];
-    if (isWord(R, k, RN_F1)) h.feed = g.VARNIC;
-    // The R plane: in G91 the distance from the cycle's initial level.
-    if (hole && isWord(R, k, RN_R1))
-      h.rPlane = h.distance != r.gm.GINCRM ? g.VARNIC : h.initialZ > kUnset ? h.initialZ + g.VARNIC : kUnset;
-    for (int a = 0; a < 6; ++a) {
-      if (!isWord(R, k, kAxes[a])) continue;
+  const bool hole = cycleBlock || (h.cycle && (written(RN_X1) || written(RN_Y1) || written(RN_Z1)));
+  if (const Reg* g = written(RN_F1)) h.feed = g->VARNIC;
+  // The R plane: in G91 the distance from the cycle's initial level.
+  if (const Reg* g = hole ? written(RN_R1) : nullptr)
+    h.rPlane = h.distance != r.gm.GINCRM ? g->VARNIC : h.initialZ > kUnset ? h.initialZ + g->VARNIC : kUnset;
+  for (int a = 0; a < 6; ++a)
+    if (const Reg* g = written(kAxes[a]))
       // A position word leaves the axis at its absolute place (the block
       // writer keeps that as the last word, an increment's too); a preset
       // at the word itself; machine coordinates and a reference return
       // somewhere the program's frame does not say (kStale).
-      h.at[a] = outside ? kStale : preset ? g.VARNIC : g.NCLAST;
-    }
-  }
+      h.at[a] = outside ? kStale : preset ? g->VARNIC : g->NCLAST;
   // A hole leaves the tool at the cycle's return level.
   if (hole) {
     double z = h.rPlane;

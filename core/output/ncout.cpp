@@ -46,14 +46,21 @@ namespace {
 struct AxisRow {
   RegName reg;
   char name;
+  unsigned limit;  // its LimitAxis bit
+  int toolCol;     // its columns in a tool's row: lowest, then highest
+  double RState::*min;  // travel limits
+  double RState::*max;
+  double RState::*low;  // extremes written
+  double RState::*high;
 };
-constexpr AxisRow kAxes[] = {{RN_X1, 'X'}, {RN_Y1, 'Y'}, {RN_Z1, 'Z'}};
+constexpr AxisRow kAxes[] = {
+    {RN_X1, 'X', LX, 8, &RState::XMIN, &RState::XMAX, &RState::XLOW, &RState::XHIGH},
+    {RN_Y1, 'Y', LY, 10, &RState::YMIN, &RState::YMAX, &RState::YLOW, &RState::YHIGH},
+    {RN_Z1, 'Z', LZ, 12, &RState::ZMIN, &RState::ZMAX, &RState::ZLOW, &RState::ZHIGH},
+};
 
 // The machine has the axis (a turning centre has no Y).
-bool machineAxis(const Run& r, const AxisRow& a) {
-  const unsigned bit = a.name == 'X' ? LX : a.name == 'Y' ? LY : LZ;
-  return (r.prog->setup.limitAxes & bit) != 0;
-}
+bool machineAxis(const Run& r, const AxisRow& a) { return (r.prog->setup.limitAxes & a.limit) != 0; }
 
 // The registers that move with the tool: in incremental mode their
 // increment from the start of the statement replaces the value, the rotary
@@ -97,7 +104,24 @@ void put(Run& r, char c) {
   if (r.is.NCP <= kBlockCap) ++r.is.NCP;
 }
 
-int decimalsOf(int code) { return code < 0 ? 0 : code % 10; }
+// The next character position of the block (NCP) held in a local while the
+// assembly puts letters, signs and blanks: a character stored through the
+// buffer would make the compiler load the position again from the run
+// state for every character. It goes back to the run state (sync) before
+// anything else reads or writes the block (PUTNC puts the numbers).
+struct Cursor {
+  Run& r;
+  int p;
+  explicit Cursor(Run& run) : r(run), p(run.is.NCP) {}
+  void put(char c) {
+    if (p >= 1 && p <= kBlockCap) r.blk.NCBUF[p] = c;
+    if (p <= kBlockCap) ++p;
+  }
+  void sync() { r.is.NCP = p; }
+  void load() { p = r.is.NCP; }
+};
+
+int decimalsOf(int code) { return code < 0 ? 0 : static_cast<int>(static_cast<unsigned>(code) % 10u); }
 
 // The edit of a block character: "_" becomes a blank, "'" a double quote.
 char edited(char c) { return c == '_' ? ' ' : c == '\'' ? '"' : c; }
@@ -113,12 +137,7 @@ std::string_view letterOf(const Reg& g) {
 // ---------------------------------------------------------------- limits and extremes
 
 void axisLimits(Run& r, const AxisRow& a, double v) {
-  double lo = 0, hi = 0;
-  switch (a.name) {
-    case 'X': lo = r.rs.XMIN; hi = r.rs.XMAX; break;
-    case 'Y': lo = r.rs.YMIN; hi = r.rs.YMAX; break;
-    default: lo = r.rs.ZMIN; hi = r.rs.ZMAX; break;
-  }
+  const double lo = r.rs.*a.min, hi = r.rs.*a.max;
   if (!(v > hi) && !(v < lo)) return;
   Line limit, seqno;
   limit.F(v > hi ? hi : lo, 8, 2);
@@ -126,20 +145,17 @@ void axisLimits(Run& r, const AxisRow& a, double v) {
   report(r, v > hi ? Msg::OverAxisLimit : Msg::UnderAxisLimit, std::string_view(&a.name, 1), limit, seqno);
 }
 
-void axisExtremes(Run& r, const AxisRow& a, double v) {
-  const int col = a.name == 'X' ? 8 : a.name == 'Y' ? 10 : 12;  // tool row: lowest, then highest
-  const int row = r.is.NTLDAT;
-  if (row >= 1 && row <= r.prog->words.toolRows && row <= kToolRows) {
-    double* t = r.tl.TOOLTB[row];
-    if (v < t[col]) t[col] = v;
-    if (v > t[col + 1]) t[col + 1] = v;
+// The extremes of axis a, of the run and in the row `tool` of the tool
+// table (nullptr: the tool has no row).
+void axisExtremes(Run& r, const AxisRow& a, double v, double* tool) {
+  if (tool) {
+    double* t = tool + a.toolCol;
+    if (v < t[0]) t[0] = v;
+    if (v > t[1]) t[1] = v;
   }
-  double *low, *high, lo, hi;
-  switch (a.name) {
-    case 'X': low = &r.rs.XLOW; high = &r.rs.XHIGH; lo = r.rs.XMIN; hi = r.rs.XMAX; break;
-    case 'Y': low = &r.rs.YLOW; high = &r.rs.YHIGH; lo = r.rs.YMIN; hi = r.rs.YMAX; break;
-    default: low = &r.rs.ZLOW; high = &r.rs.ZHIGH; lo = r.rs.ZMIN; hi = r.rs.ZMAX; break;
-  }
+  double* low = &(r.rs.*a.low);
+  double* high = &(r.rs.*a.high);
+  const double lo = r.rs.*a.min, hi = r.rs.*a.max;
   if (v < *low) *low = v;
   if (v > *high) *high = v;
   if (*high - *low > hi - lo) {
@@ -400,16 +416,18 @@ void NCOUT(Run& r, std::string_view text) {
 
   // 1. Travel limits of the linear axes, 2. travel extremes. A register
   // marked without a value (or not defined) has no position to check.
-  for (const AxisRow& a : kAxes) {
-    const int k = R.idx(a.reg);
-    if (!R.marked(k) || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
-    if (r.fl.LLIMIT) axisLimits(r, a, R.r[k].VARNIC);
+  const Reg* axisIn[3] = {};  // the register of each row of kAxes with a position to check
+  for (int a = 0; a < 3; ++a) {
+    const int k = R.idx(kAxes[a].reg);
+    if (R.marked(k) && valueSet(R.r[k]) && machineAxis(r, kAxes[a])) axisIn[a] = &R.r[k];
   }
-  for (const AxisRow& a : kAxes) {
-    const int k = R.idx(a.reg);
-    if (!R.marked(k) || !valueSet(R.r[k]) || !machineAxis(r, a)) continue;
-    axisExtremes(r, a, R.r[k].VARNIC);
-  }
+  if (r.fl.LLIMIT)
+    for (int a = 0; a < 3; ++a)
+      if (axisIn[a]) axisLimits(r, kAxes[a], axisIn[a]->VARNIC);
+  const int row = r.is.NTLDAT;
+  double* tool = row >= 1 && row <= r.prog->words.toolRows && row <= kToolRows ? r.tl.TOOLTB[row] : nullptr;
+  for (int a = 0; a < 3; ++a)
+    if (axisIn[a]) axisExtremes(r, kAxes[a], axisIn[a]->VARNIC, tool);
 
   // The registers of the table marked for this block, from the set of
   // marks (every later step looks at those alone). A machine-coordinate,
@@ -419,7 +437,8 @@ void NCOUT(Run& r, std::string_view text) {
   int marked[kMaxRegs];  // the registers of the table marked for this block, in table order
   int nmarked = 0;
   const int end = R.tableEnd;  // the first register past the table
-  for (std::uint64_t m = R.marks & R.tableSet(); m != 0; m &= m - 1) marked[nmarked++] = std::countr_zero(m) + 1;
+  std::uint64_t markedSet = R.marks & R.tableSet();  // the same, as a set
+  for (std::uint64_t m = markedSet; m != 0; m &= m - 1) marked[nmarked++] = std::countr_zero(m) + 1;
   bool literal = false, outside = false, absoluteOnly = false;
   for (int i = 0; i < nmarked; ++i) {
     const Reg& g = R.r[marked[i]];
@@ -434,6 +453,7 @@ void NCOUT(Run& r, std::string_view text) {
   auto positioningMarked = [&]() {
     const int k = R.idx(RN_G3);
     if (k <= 0 || k >= end || !R.marked(k)) return;
+    markedSet |= Registers::bit(k);
     int i = nmarked;
     for (; i > 0 && marked[i - 1] >= k; --i)
       if (marked[i - 1] == k) return;
@@ -494,8 +514,8 @@ void NCOUT(Run& r, std::string_view text) {
   double inc[kNInc] = {};
   double absolute[kNInc] = {};
   bool replaced[kNInc] = {};
-  int incOf[kMaxRegs + 2];  // the row of kIncRegs whose increment a register holds, or -1
-  for (int& i : incOf) i = -1;
+  std::int8_t incOf[kMaxRegs + 2];  // the row of kIncRegs whose increment a register holds, or -1
+  std::memset(incOf, -1, sizeof incOf);
   for (int i = 0; i < kNInc; ++i) {
     const int k = R.idx(kIncRegs[i].reg);
     if (k <= 0) continue;
@@ -507,11 +527,11 @@ void NCOUT(Run& r, std::string_view text) {
     if (asIncrements) {
       g.VARNIC = inc[i];
       replaced[i] = true;
-      incOf[k] = i;
+      incOf[k] = static_cast<std::int8_t>(i);
     }
   }
   auto restore = [&]() {
-    for (int i = 0; i < kNInc; ++i) {
+    for (int i = 0; i < kNInc && asIncrements; ++i) {
       if (!replaced[i]) continue;
       R.r[R.idx(kIncRegs[i].reg)].VARNIC = absolute[i];
     }
@@ -521,7 +541,7 @@ void NCOUT(Run& r, std::string_view text) {
   // the absolute one (a block in machine coordinates, a return home, or a
   // machine sequence put it there).
   bool movesBy = false;
-  for (int i = 0; i < kNInc && !movesBy; ++i) {
+  for (int i = 0; i < kNInc && asIncrements && !movesBy; ++i) {
     if (!replaced[i]) continue;
     const Reg& g = R.r[R.idx(kIncRegs[i].reg)];
     double v = g.VARNIC;
@@ -545,26 +565,34 @@ void NCOUT(Run& r, std::string_view text) {
   int visit[kMaxRegs];
   int nvisit = 0;
   double lastWord[kMaxRegs + 2];  // the last value of each register the block writes
-  bool hasLast[kMaxRegs + 2] = {};
+  std::uint64_t hasLast = 0;      // the registers that hold one, as a set
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
   const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
-  // The registers the pass looks at, in table order: the marked ones and
-  // the sequence number; with optional skip every register (each N
-  // register puts the skip character).
-  int pass[kMaxRegs + 1];
-  int npass = 0;
+  // A control reads the sequence number only at the start of a block: it
+  // leads the block wherever its line stands in the table. The other
+  // registers follow in table order: the marked ones; with optional skip
+  // every register (each N register puts the skip character). Each
+  // register's step touches that register alone, so the order of the
+  // steps is free: the pass takes them in the order the assembly visits
+  // them. The marked registers are not asked in table order after this.
+  int all[kMaxRegs];
+  int* order = marked;
+  int norder = nmarked;
   if (optSkip) {
-    for (int k = 1; k < end; ++k) pass[npass++] = k;
-  } else {
-    const bool seqIn = seq > 0 && seq < end;
-    int i = 0;
-    for (; i < nmarked && (!seqIn || marked[i] < seq); ++i) pass[npass++] = marked[i];
-    if (seqIn && (i == nmarked || marked[i] != seq)) pass[npass++] = seq;
-    for (; i < nmarked; ++i) pass[npass++] = marked[i];
+    order = all;
+    norder = 0;
+    for (int k = 1; k < end; ++k) all[norder++] = k;
   }
-  for (int p = 0; p < npass; ++p) {
-    const int k = pass[p];
+  if (seq > 0 && seq < end) {
+    int at = 0;  // where the sequence number stands in the order, or should
+    while (at < norder && order[at] < seq) ++at;
+    if (at == norder || order[at] != seq) at = norder++;  // not marked: it goes in front of them all
+    for (; at > 0; --at) order[at] = order[at - 1];
+    order[0] = seq;
+  }
+  for (int step = 0; step < norder; ++step) {
+    const int k = order[step];
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     bool take = false;  // the register may write a word
@@ -583,7 +611,7 @@ void NCOUT(Run& r, std::string_view text) {
         // An increment leaves the axis at its absolute position: that is
         // what the next absolute word is compared with.
         lastWord[k] = g.VARNIC;
-        hasLast[k] = true;
+        hasLast |= Registers::bit(k);
         if (i >= 0) {
           lastWord[k] = absolute[i];
           if (g.REGMOD) ROUND(bias, lastWord[k], decimalsOf(g.REGFMT));
@@ -596,14 +624,6 @@ void NCOUT(Run& r, std::string_view text) {
     // register never writes a word.
     if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
-  }
-  // A control reads the sequence number only at the start of a block: it
-  // leads the block wherever its line stands in the table.
-  for (int i = 1; i < nvisit; ++i) {
-    if (visit[i] != seq) continue;
-    for (int j = i; j > 0; --j) visit[j] = visit[j - 1];
-    visit[0] = seq;
-    break;
   }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {
@@ -621,11 +641,13 @@ void NCOUT(Run& r, std::string_view text) {
   int words[kMaxRegs];  // the registers that write a word
   Written written;      // the same, as a set
   int nwords = 0;
+  const bool skipChar = r.fl.LOPSKP, plusSign = r.fl.LPLUS, pointZero = r.fl.LZEROS, blanks = r.fl.LBLANK;
+  Cursor cur(r);
   for (int i = 0; i < nvisit; ++i) {
     const int k = visit[i];
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
-    if (c0 == 'N' && r.fl.LOPSKP) put(r, '/');
+    if (c0 == 'N' && skipChar) cur.put('/');
     if (!valueSet(g) || !R.marked(k) || c0 == '~') continue;
     words[nwords++] = k;
     written.add(k);
@@ -634,31 +656,39 @@ void NCOUT(Run& r, std::string_view text) {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
       r.blk.wordReported = low || high;
       if (low || high) {
+        cur.sync();
         error(r, low ? Msg::RegisterLow : Msg::RegisterHigh, r.st.ISN, " ");
         Line l;
         l.A(" ADDRESS ").A(g.REGLTR.sv()).A("   PROGRAMMED = ").F(g.VARNIC, 12, 4);
         l.A(low ? "    MINIMUM = " : "    MAXIMUM = ").F(low ? g.REGMIN : g.REGMAX, 12, 4);
         r.lst(l);
+        cur.load();
       }
     }
-    for (char c : letterOf(g)) put(r, edit ? edited(c) : c);
-    if (r.fl.LPLUS && g.VARNIC >= 0) {
+    if (g.REGLTR.at(2) == ' ')  // most addresses are one letter
+      cur.put(edit ? edited(c0) : c0);
+    else
+      for (char c : letterOf(g)) cur.put(edit ? edited(c) : c);
+    if (plusSign && g.VARNIC >= 0) {
       for (std::string_view n : kPlusRegs) {
         if (g.REGNAM == n) {
-          put(r, '+');
+          cur.put('+');
           break;
         }
       }
     }
     if (g.REGFMT != 0) {
+      cur.sync();
       PUTNC(r, k);
+      cur.load();
       r.blk.wordReported = false;
-      if (r.fl.LZEROS && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+      if (pointZero && cur.p > 1 && r.blk.NCBUF[cur.p - 1] == '.') cur.put('0');
     }
-    if (r.fl.LBLANK) put(r, ' ');
+    if (blanks) cur.put(' ');
   }
+  cur.sync();
   R.unmark(seq);
-  for (int i = 0; i < nmarked; ++i) R.unmark(marked[i]);
+  R.marks &= ~markedSet;
 
   // 8. End of block.
   if (r.fl.LEOB) put(r, edit ? edited(r.ch.EOBCH.at(1)) : r.ch.EOBCH.at(1));
@@ -745,7 +775,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (hasText && r.fl.LEOB && n > 0 && b[n] == r.ch.EOBCH.at(1)) --n;
   }
   r.f.nc.write(std::string_view(b + 1, static_cast<std::size_t>(n)));
-  r.f.nc.write(text);
+  if (hasText) r.f.nc.write(text);  // an empty text would take the writer's slow way to nothing
   r.f.nc.write("\n");
   nextSeqno(r);
 
@@ -754,22 +784,26 @@ void NCOUT(Run& r, std::string_view text) {
   // the increment as written (PUTNC left it in the register) took the
   // axis: the next increment makes up what this one's rounding left, so
   // the roundings of a run of increments never add up.
-  for (int i = 0; i < nwords; ++i) {
-    const int k = words[i];
-    if (hasLast[k]) R.r[k].NCLAST = lastWord[k];
-    if (const int j = incOf[k]; j >= 0) {
-      double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[j].posout)];
-      at = (at > kUnset ? at : 0.0) + R.r[k].VARNIC;
-    }
-    // A position stated absolutely in incremental mode: the next increment
-    // counts from it.
-    for (const IncRow& i : kIncRegs)
-      if (restate && k == R.idx(i.reg)) r.op.POSOUT[static_cast<std::size_t>(i.posout)] = R.r[k].VARNIC;
-    // An axis written as a place after a change of units: the control
-    // stands on the numbers of the new units (the first such block states
-    // every axis; an increment moves it by them, from where it stood).
-    if (incOf[k] < 0 && (k == R.idx(RN_X1) || k == R.idx(RN_Y1) || k == R.idx(RN_Z1))) r.op.placeConverted = false;
+  for (std::uint64_t m = written.bits & hasLast; m != 0; m &= m - 1) {
+    const int k = std::countr_zero(m) + 1;
+    R.r[k].NCLAST = lastWord[k];
   }
+  for (int i = 0; i < kNInc && (asIncrements || restate); ++i) {
+    const int k = R.idx(kIncRegs[i].reg);
+    if (!wrote(written, k)) continue;
+    double& at = r.op.POSOUT[static_cast<std::size_t>(kIncRegs[i].posout)];
+    if (replaced[i])
+      at = (at > kUnset ? at : 0.0) + R.r[k].VARNIC;
+    else if (restate)
+      // A position stated absolutely in incremental mode: the next
+      // increment counts from it.
+      at = R.r[k].VARNIC;
+  }
+  // An axis written as a place after a change of units: the control stands
+  // on the numbers of the new units (the first such block states every
+  // axis; an increment moves it by them, from where it stood).
+  for (int i = 0; i < 3 && r.op.placeConverted; ++i)
+    if (!replaced[i] && wrote(written, R.idx(kIncRegs[i].reg))) r.op.placeConverted = false;
   const bool cycleBefore = cycleHeld(r);
   controlWrote(r, words, nwords);
   // A block that ended the canned cycle the control held leaves the tool at

@@ -146,6 +146,43 @@ TEST(Ncout, OptionalSkipComesFirst) {
   EXPECT_EQ(o.nc(), (std::vector<std::string>{"/N1 X1.5", "/X2.5"}));
 }
 
+// The sequence number leads the block from anywhere in the table, marked
+// for the block or not, with optional skip or without; every other word
+// keeps its place, none lost and none twice.
+TEST(Ncout, TheSequenceNumberLeadsFromAnywhereInTheTable) {
+  struct Case {
+    bool seqMarked, skip;
+    std::string line;
+  };
+  const Case cases[] = {
+      {true, false, "N7 G01 X1.5 Y2. Z3."},
+      {false, false, "N7 G01 X1.5 Y2. Z3."},
+      {true, true, "/N7 G01 X1.5 Y2. Z3."},
+      {false, true, "/N7 G01 X1.5 Y2. Z3."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + (c.seqMarked ? ", number marked" : ", number not marked"));
+    Out o;
+    test::registerTable(o.r, {{RN_G1, "G", 260, true, 0, 99},
+                              {RN_X1, "X", 434, true, -9999, 9999},
+                              {RN_N1, "N", 410, false, 0, 9999},
+                              {RN_Y1, "Y", 434, true, -9999, 9999},
+                              {RN_Z1, "Z", 434, true, -9999, 9999}});
+    o.r.reg.unmark(1);  // the table's first register is no sequence number here
+    o.r.rs.SEQNO = 7;
+    o.r.reg.preset(RN_N1, 7);
+    if (c.seqMarked) o.r.reg.mark(RN_N1);
+    o.r.fl.LOPSKP = c.skip;
+    o.set(RN_G1, 1);
+    o.set(RN_X1, 1.5);
+    o.set(RN_Y1, 2.0);
+    o.set(RN_Z1, 3.0);
+    NCOUT(o.r);
+    EXPECT_EQ(o.nc(), (std::vector<std::string>{c.line}));
+    for (RegName n : {RN_G1, RN_X1, RN_Y1, RN_Z1}) EXPECT_FALSE(o.r.reg.marked(n)) << kRegNames[n];
+  }
+}
+
 TEST(Ncout, SwitchesOfTheWordFormat) {
   Out o;
   o.r.fl.LPLUS = true;

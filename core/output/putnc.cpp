@@ -3,6 +3,7 @@
 // program builds itself.
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,18 +19,48 @@ namespace zem {
 namespace {
 
 constexpr int kField = 10;               // the work field: F10.d
-// The digits of a format code: integer digits, style, decimals.
+// Styles that write a point, that write every decimal, that put a 0 in
+// front of a fraction, that end a whole number with ".0".
+constexpr bool kPoint[10] = {false, true, false, true, false, true, false, true, true, true};
+constexpr bool kAllDecimals[10] = {false, false, false, false, true, false, true, false, false, true};
+constexpr bool kZeroBeforeFraction[10] = {false, false, false, true, false, false, false, true, false, true};
+constexpr bool kDotZero[10] = {false, false, false, false, false, true, false, true, false, false};
+constexpr bool kLeadingZeros[10] = {false, false, true, false, false, false, true, false, false, false};
+
+// The digits of a format code: integer digits, style, decimals; and what
+// the style does (the tables above, for its T).
 struct Format {
-  int D, T, d;
+  int D = 0, T = 0, d = 0;
+  bool point = false, allDecimals = false, zeroBeforeFraction = false, dotZero = false, leadingZeros = false;
 };
 
-Format splitFormat(int code, int maxDecimals) {
-  if (code < 0) code = 0;
+constexpr Format formatOf(int code) {
   Format f;
   f.D = code / 100;
   f.T = (code - f.D * 100) / 10;
   f.d = code - f.D * 100 - f.T * 10;
   if (f.D > 9) f.D = 9;
+  const auto t = static_cast<std::size_t>(f.T);
+  f.point = kPoint[t];
+  f.allDecimals = kAllDecimals[t];
+  f.zeroBeforeFraction = kZeroBeforeFraction[t];
+  f.dotZero = kDotZero[t];
+  f.leadingZeros = kLeadingZeros[t];
+  return f;
+}
+
+// Every three-digit code, split once: every word written splits its
+// register's code.
+constexpr int kCodes = 1000;
+constexpr auto kFormats = [] {
+  std::array<Format, kCodes> t{};
+  for (int c = 0; c < kCodes; ++c) t[static_cast<std::size_t>(c)] = formatOf(c);
+  return t;
+}();
+
+Format splitFormat(int code, int maxDecimals) {
+  if (code < 0) code = 0;
+  Format f = code < kCodes ? kFormats[static_cast<std::size_t>(code)] : formatOf(code);
   if (f.d > maxDecimals) f.d = maxDecimals;
   return f;
 }
@@ -66,14 +97,6 @@ int integerDigits(const char* fld, int p) {
   return n == 1 && fld[p - 1] == '0' ? 0 : n;
 }
 
-// Styles that write a point, that write every decimal, that put a 0 in
-// front of a fraction, that end a whole number with ".0".
-constexpr bool kPoint[10] = {false, true, false, true, false, true, false, true, true, true};
-constexpr bool kAllDecimals[10] = {false, false, false, false, true, false, true, false, false, true};
-constexpr bool kZeroBeforeFraction[10] = {false, false, false, true, false, false, false, true, false, true};
-constexpr bool kDotZero[10] = {false, false, false, false, false, true, false, true, false, false};
-constexpr bool kLeadingZeros[10] = {false, false, true, false, false, false, true, false, false, false};
-
 // The text of zero in each style (styles 0 and 6 have none: they go the
 // general way). Style 1 and 9 are built from the switches and decimals.
 constexpr std::string_view kZeroForm[10] = {"", "0", "0", "0.", "0", ".0", "", "0.0", "0", "0."};
@@ -101,6 +124,43 @@ void putZero(Run& r, const Format& fm) {
   }
 }
 
+// The eight decimal digits of n (below 10^8), leading zeros included, one
+// digit value (0 to 9) a byte, the first digit in the lowest byte. The
+// halves, quarters and digits are split in the lanes of one word at once,
+// each division by a power of ten a multiply and a shift that is exact in
+// its lane's range. std::countr_zero of it / 8 is the count of leading
+// zero digits, std::countl_zero / 8 that of trailing ones (8 each for 0).
+std::uint64_t eightDigits(std::uint32_t n) {
+  std::uint64_t x = (n / 10000) | (static_cast<std::uint64_t>(n % 10000) << 32);
+  const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+  x = hundreds | ((x - hundreds * 100) << 16);
+  const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+  return tens | ((x - tens * 10) << 8);
+}
+
+// The text of eightDigits' digits at out[0..8).
+void eightText(char* out, std::uint64_t digits) {
+  std::uint64_t x = digits | 0x3030303030303030ull;
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);  // the first digit lowest
+  std::memcpy(out, &x, 8);
+}
+
+// n characters (at most 32) from s to o: a word is a few characters, and a
+// few moves of a fixed size are quicker than a call.
+void copyShort(char* o, const char* s, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(o + i, s + i, 8);
+    std::memcpy(o + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(o, s, 4);
+    std::memcpy(o + n - 4, s + n - 4, 4);
+  } else if (n > 0) {  // 1 to 3: the first, middle and last
+    o[0] = s[0];
+    o[n / 2] = s[n / 2];
+    o[n - 1] = s[n - 1];
+  }
+}
+
 // The word of a register straight from the digits of its rounded value,
 // for the values nearly every word holds: a finite number that the integer
 // rounding settles, with at most 7 decimals, whose text fits the work field
@@ -112,40 +172,34 @@ void putZero(Run& r, const Format& fm) {
 bool putncDigits(Run& r, Reg& g, const Format& fm) {
   const double v = g.VARNIC;
   const int d = fm.d;
-  if (d > 7 || !std::isfinite(v)) return false;
-  std::uint64_t n;
-  if (!roundedDigits(std::fabs(v), d, n)) return false;
-  // The digits of n, at least one in front of the point: whole part, then d
-  // decimals.
-  // (Two at a time; the buffers have room behind the digits, so that they
-  // are copied a whole group at a time below.)
-  char dig[24 + 16];
-  char* const end = dig + 24;
-  char* s = end;
-  std::uint64_t m = n;
-  while (m >= 100) {
-    s -= 2;
-    std::memcpy(s, &kDigitPairs[2 * (m % 100)], 2);
-    m /= 100;
-  }
-  if (m >= 10) {
-    s -= 2;
-    std::memcpy(s, &kDigitPairs[2 * m], 2);
-  } else {
-    *--s = static_cast<char>('0' + m);
-  }
-  while (end - s < d + 1) *--s = '0';
-  const int wholeLen = static_cast<int>(end - s) - d;
-  if (wholeLen + 1 + d > kField - 1) return false;  // the first column would not be free
-  const bool wholeZero = wholeLen == 1 && s[0] == '0';
-  if (kLeadingZeros[fm.T] && d > 0 && !wholeZero && wholeLen > fm.D) return false;
+  if (d > 7) return false;
+  // |v| at d decimals, ties away from zero, as roundedDigits rounds it; the
+  // work field holds at most 8 digits with its point and a free first
+  // column, so a larger product (and no number) goes the general way.
+  const double scaled = std::fabs(v) * rounding::kPowersOfTen[d];
+  if (!(scaled < 1e8)) return false;
+  const auto whole = static_cast<std::uint32_t>(scaled);  // truncation: not negative
+  const double frac = scaled - static_cast<double>(whole);  // exact
+  if (frac == 0.5) return false;  // a tie the product does not settle
+  const std::uint32_t n = whole + (frac > 0.5 ? 1u : 0u);
+  if (n >= 100000000u) return false;
+  // The digits: at least one in front of the point, then d decimals, at the
+  // end of the eight.
+  const std::uint64_t digits = eightDigits(n);
+  char eight[16];
+  eightText(eight, digits);
+  std::memset(eight + 8, '0', 8);
+  const int leading = std::countr_zero(digits) / 8;  // zero digits in front of n's (8 for 0)
+  const int len = 8 - leading > d + 1 ? 8 - leading : d + 1;
+  const int wholeLen = len - d;
+  const bool wholeZero = n < static_cast<std::uint32_t>(rounding::kPowersOfTen[d]);
+  if (fm.leadingZeros && d > 0 && !wholeZero && wholeLen > fm.D) return false;
 
   // The value as written is the register's value from now on; a value that
   // rounds to zero is zero, without its sign.
   const bool neg = std::signbit(v) && n != 0;
   const double x = static_cast<double>(n) / rounding::kPowersOfTen[d];
-  const double back = neg ? -x : x;
-  g.VARNIC = back;
+  g.VARNIC = neg ? -x : x;
   if (n == 0 && fm.T != 0 && fm.T != 6) {
     putZero(r, fm);
     return true;
@@ -153,29 +207,42 @@ bool putncDigits(Run& r, Reg& g, const Format& fm) {
   const bool keepZero = r.prog->out.keepZero;
   const bool dropZero = wholeZero && !keepZero && !(fm.T == 1 && r.fl.LLZERO);
   const int nInt = dropZero ? 0 : wholeLen;
-  char word[4 * kField];
+  // The decimals up to the last significant one: the zero digits at the
+  // end of the eight are the high zero bytes.
+  const int trailing = std::countl_zero(digits) / 8;
+  const int shown = d - (trailing < d ? trailing : d);
+  const bool bare = shown == 0 && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT));
+  // Sign, the zero in front of a fraction, leading zeros, integer digits,
+  // point and decimals, gathered and written at once (the buffers have
+  // room behind each piece for a copy of a fixed size).
+  char word[64];
   char* o = word;
-  if (neg) *o++ = '-';
-  if (kZeroBeforeFraction[fm.T] && !keepZero && std::fabs(back) < 1.0) *o++ = '0';
-  if (kLeadingZeros[fm.T] && nInt < fm.D) {
-    std::memset(o, '0', static_cast<std::size_t>(fm.D - nInt));
+  *o = '-';
+  o += neg;
+  *o = '0';
+  o += fm.zeroBeforeFraction && !keepZero && wholeZero;
+  if (fm.leadingZeros && nInt < fm.D) {
+    std::memset(o, '0', 16);
     o += fm.D - nInt;
   }
-  std::memcpy(o, s + wholeLen - nInt, 16);  // nInt <= 8 of them kept
+  std::memcpy(o, eight + 8 - d - nInt, 8);  // nInt <= 8 of them kept
   o += nInt;
-  const char* const dec = s + wholeLen;
-  int shown = d;  // the decimals up to the last significant one
-  while (shown > 0 && dec[shown - 1] == '0') --shown;
-  const bool bare = shown == 0 && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT));
   if (!bare) {
-    if (kPoint[fm.T]) *o++ = '.';
-    const int count = kAllDecimals[fm.T] ? d : shown;
-    std::memcpy(o, dec, 8);  // count <= 7 of them kept
-    o += count;
+    *o = '.';
+    o += fm.point;
+    std::memcpy(o, eight + 8 - d, 8);  // d <= 7 of them kept
+    o += fm.allDecimals ? d : shown;
   }
-  putText(r, std::string_view(word, static_cast<std::size_t>(o - word)));
+  const auto size = static_cast<std::size_t>(o - word);
+  const int ncp = r.is.NCP;
+  if (ncp >= 1 && size <= static_cast<std::size_t>(kBlockCap + 1 - ncp)) {  // all of it fits
+    copyShort(r.blk.NCBUF + ncp, word, size);
+    r.is.NCP = ncp + static_cast<int>(size);
+  } else {
+    putText(r, std::string_view(word, size));
+  }
   if (bare) return true;
-  if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+  if (fm.dotZero && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
   return true;
 }
 
@@ -224,7 +291,7 @@ void putncPlain(Run& r, int ip) {
   // A word with decimals and no point, written from the left with D integer
   // digits, is read by the control with its point after the D-th digit: a
   // number with more integer digits would be read as another number.
-  if (kLeadingZeros[fm.T] && fm.d > 0 && integerDigits(fld, p) > fm.D) {
+  if (fm.leadingZeros && fm.d > 0 && integerDigits(fld, p) > fm.D) {
     overflow(r, ip, v);
     return;
   }
@@ -264,8 +331,8 @@ void putncPlain(Run& r, int ip) {
   if (i >= 0 && fld[i] == '-') *o++ = '-';
   const int intStart = i + 1;
   const int nInt = p - intStart;
-  if (kZeroBeforeFraction[fm.T] && !keepZero && std::fabs(back) < 1.0) *o++ = '0';
-  if (kLeadingZeros[fm.T] && nInt < fm.D) {
+  if (fm.zeroBeforeFraction && !keepZero && std::fabs(back) < 1.0) *o++ = '0';
+  if (fm.leadingZeros && nInt < fm.D) {
     std::memset(o, '0', kField);
     o += fm.D - nInt;
   }
@@ -279,14 +346,14 @@ void putncPlain(Run& r, int ip) {
     }
   }
   if (!(last == p && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT)))) {
-    if (kPoint[fm.T]) *o++ = '.';
-    const int end = kAllDecimals[fm.T] ? kField - 1 : last;
+    if (fm.point) *o++ = '.';
+    const int end = fm.allDecimals ? kField - 1 : last;
     std::memcpy(o, fld + p + 1, kField);
     o += end - p;
   }
   putText(r, std::string_view(word, static_cast<std::size_t>(o - word)));
   if (last == p && (fm.T == 8 || (fm.T == 1 && !r.fl.LDECPT))) return;
-  if (kDotZero[fm.T] && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
+  if (fm.dotZero && r.is.NCP > 1 && r.blk.NCBUF[r.is.NCP - 1] == '.') put(r, '0');
 }
 
 void PUTNC(Run& r, int ip) {

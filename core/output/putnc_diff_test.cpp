@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,23 @@ Outcome write(Run& r, double v, bool plain) {
           std::bit_cast<std::uint64_t>(r.reg.r[1].VARNIC), r.ctl.NERR - errors};
 }
 
+// Each value written both ways in the register's format as it stands (one
+// more compared each): the first one written differently, described, or
+// nothing.
+std::string firstDifference(Run& r, const std::vector<double>& values, long& compared) {
+  for (double v : values) {
+    const Outcome a = write(r, v, true);
+    const Outcome b = write(r, v, false);
+    ++compared;
+    if (a.text != b.text || a.value != b.value || a.errors != b.errors) {
+      std::ostringstream o;
+      o << "value " << v << ": \"" << a.text << "\" / \"" << b.text << "\"";
+      return o.str();
+    }
+  }
+  return {};
+}
+
 TEST(PutncDifferential, ShortWayWritesWhatTheGeneralWayWrites) {
   std::vector<double> values = edgeValues();
   for (double x : randomValues(60)) values.push_back(x);
@@ -115,16 +133,10 @@ TEST(PutncDifferential, ShortWayWritesWhatTheGeneralWayWrites) {
             for (int d = 0; d <= 9; ++d) {
               const int code = 100 * D + 10 * T + d;
               t.r.reg.r[1].REGFMT = code;
-              for (double v : values) {
-                const Outcome a = write(t.r, v, true);
-                const Outcome b = write(t.r, v, false);
-                ++compared;
-                if (a.text != b.text || a.value != b.value || a.errors != b.errors) {
-                  ADD_FAILURE() << "program " << static_cast<int>(id) << " keepZero " << row.out.keepZero
-                                << " LLZERO " << s.llzero << " LDECPT " << s.ldecpt << " code " << code
-                                << " value " << v << ": \"" << a.text << "\" / \"" << b.text << "\"";
-                  return;
-                }
+              if (const std::string bad = firstDifference(t.r, values, compared); !bad.empty()) {
+                ADD_FAILURE() << "program " << static_cast<int>(id) << " keepZero " << row.out.keepZero << " LLZERO "
+                              << s.llzero << " LDECPT " << s.ldecpt << " code " << code << " " << bad;
+                return;
               }
             }
           }
@@ -133,6 +145,55 @@ TEST(PutncDifferential, ShortWayWritesWhatTheGeneralWayWrites) {
     }
   }
   EXPECT_GT(compared, 1000000);  // every combination was compared
+}
+
+// Decimal values with one to eight digits at each decimal count up to 7
+// (every length the work field takes, and one more), their neighbours one
+// ulp away, and the exact ties of the decimals: the digits of the short
+// way are split eight at a time, and every position of the eight is met.
+std::vector<double> decimalValues(int count) {
+  Rng g{0x9E3779B97F4A7C15ull};
+  std::vector<double> v;
+  for (int i = 0; i < count; ++i) {
+    const int q = g.below(8);           // decimals of the value
+    const int digits = 1 + g.below(9);  // digits of the value
+    const double k = static_cast<double>(g.next() % static_cast<std::uint64_t>(std::pow(10.0, digits)));
+    double x = k / std::pow(10.0, q);
+    switch (g.next() % 4) {
+      case 0: break;
+      case 1: x = std::nextafter(x, 0.0); break;
+      case 2: x = std::nextafter(x, 1e300); break;
+      default: x = std::ldexp(static_cast<double>(g.next() % (1ull << 30) | 1ull), -(q + 1)); break;  // a tie
+    }
+    v.push_back(g.next() % 2 ? -x : x);
+  }
+  return v;
+}
+
+TEST(PutncDifferential, ShortWayOverEveryDigitCount) {
+  const std::vector<double> values = decimalValues(3000);
+  long compared = 0;
+  for (bool keepZero : {false, true}) {
+    TestRun t(ProgId::Halvetor);
+    OutputRules out = programOf(ProgId::Halvetor).out;
+    out.keepZero = keepZero;
+    const Program row = test::withGroup(programOf(ProgId::Halvetor), out);
+    t.r.prog = &row;
+    test::defineRegister(t.r, {RN_X1, "X", 0, true, -1e9, 1e9});
+    for (int T = 0; T <= 9; ++T) {
+      for (int D : {0, 9}) {
+        for (int d = 0; d <= 7; ++d) {
+          const int code = 100 * D + 10 * T + d;
+          t.r.reg.r[1].REGFMT = code;
+          if (const std::string bad = firstDifference(t.r, values, compared); !bad.empty()) {
+            ADD_FAILURE() << "keepZero " << keepZero << " code " << code << " " << bad;
+            return;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 2L * 10 * 2 * 8 * 3000);
 }
 
 // ROUND against the plain rounding it stands for: the value plus its nudge,
