@@ -9,30 +9,28 @@
 namespace zem {
 
 // True when s[0..n) holds a control character (below 0x20, or 0x7f), a
-// tab among them; eight characters at a time, since there seldom is one.
-// The last eight of a text of eight or more are looked at once more in
+// tab among them; sixteen characters at a time, since there seldom is one.
+// The last sixteen of a text of sixteen or more are looked at once more in
 // one piece, instead of its last few one by one.
 inline bool anyControl(const char* s, std::size_t n) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  // The high bit of each byte of x that is below 0x20 or is 0x7f (and,
-  // past such a byte, perhaps of the next ones: enough to say there is one).
-  auto marks = [](std::uint64_t x) {
-    const std::uint64_t del = x ^ (kOnes * 0x7f);
-    return ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del);
-  };
-  if (n < 8) {
+  if (n < 16) {
     bool any = false;
     for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(s[i]) < 0x20 || s[i] == 0x7f;
     return any;
   }
-  std::uint64_t any = 0, x;
-  for (std::size_t i = 0; i + 8 <= n; i += 8) {
-    std::memcpy(&x, s + i, 8);
-    any |= marks(x);
-  }
-  std::memcpy(&x, s + n - 8, 8);
-  any |= marks(x);
-  return (any & kHigh) != 0;
+  // Sixteen characters side by side; a comparison gives all ones in each
+  // lane where it holds.
+  using Chars = unsigned char __attribute__((vector_size(16)));
+  auto marks = [](const char* at) {
+    Chars x;
+    std::memcpy(&x, at, 16);
+    return (x < 0x20) | (x == 0x7f);
+  };
+  auto any = marks(s + n - 16);
+  for (std::size_t i = 0; i + 16 <= n; i += 16) any |= marks(s + i);
+  std::uint64_t half[2];
+  std::memcpy(half, &any, 16);
+  return (half[0] | half[1]) != 0;
 }
 
 }  // namespace zem

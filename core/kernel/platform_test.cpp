@@ -467,3 +467,28 @@ TEST(TextOut, PlainTextOverManyBuffers) {
 
 }  // namespace
 }  // namespace zem
+
+// The control-character check looks at many characters at once: it must say
+// what a look at each character says, for every byte value at every place of
+// texts of every length around its steps, amid neighbours at the edges of
+// the range (blanks, high bytes).
+TEST(ControlCharacters, AnyControlSaysWhatEachCharacterSays) {
+  auto plain = [](const std::string& s) {
+    for (char c : s)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+  };
+  for (char fill : {'A', ' ', '~', '\x80', '\xff'}) {
+    for (std::size_t n = 0; n <= 50; ++n) {
+      const std::string clean(n, fill);
+      ASSERT_EQ(zem::anyControl(clean.data(), n), plain(clean)) << n;
+      for (std::size_t at = 0; at < n; ++at) {
+        for (int b = 0; b < 256; ++b) {
+          std::string s = clean;
+          s[at] = static_cast<char>(b);
+          ASSERT_EQ(zem::anyControl(s.data(), n), plain(s)) << "length " << n << " byte " << b << " at " << at;
+        }
+      }
+    }
+  }
+}
