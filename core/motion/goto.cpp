@@ -438,10 +438,10 @@ void singleSolution(Run& r, Move& m) {
 // The position in the frame of the turned tables.
 void transformPoint(Run& r, Move& m) {
   const bool dbg = r.is.DBGLVL > 2;
-  const Mat34 mc = XYROT(m.CANG * r.rot.BDIRS);
-  const Mat34 mb = ZXROT(m.BANG * r.rot.CDIRS);
-  r.tl.CMPMAT = MMATRX(mb, mc);
+  r.tl.CMPMAT = ZXXYROT(m.BANG * r.rot.CDIRS, m.CANG * r.rot.BDIRS);
   if (dbg) {
+    const Mat34 mc = XYROT(m.CANG * r.rot.BDIRS);
+    const Mat34 mb = ZXROT(m.BANG * r.rot.CDIRS);
     Line l;
     l.A(" ======= XYROT MATRIX (C-AXIS = ").F(m.CANG * r.rot.BDIRS * kRadDeg, 9, 3).A(")=======");
     r.lst(l);
