@@ -537,6 +537,7 @@ void cancel(Run& r) {
   Cycle& c = r.cyc;
   c.LCYCON = false;
   c.LCYCMV = false;
+  c.leftAtZ = kUnset;
   // A canned cycle the control still holds is cancelled whatever came since.
   const bool canned = cycleHeld(r);
   if (!canned && (c.CYCCOD > kHelicalCycle || (r.fl.LCYEXP && !r.prog->cycle.cancelExpanded))) return;

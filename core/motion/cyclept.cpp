@@ -35,6 +35,44 @@ void pointEnd(Run& r) {
   if (r.prog->cycle.modalResetGIJ) gijModal(r, true);
 }
 
+// The cycle stated again between its holes, the tool still where its
+// cancel (at the return level of the hole before) or an arc between the
+// holes (at the top of the hole before) left it: the control would take
+// that level as the cycle's initial level, move over to the hole from there
+// and, going from hole to hole at the higher of it and the next R plane,
+// come down into the hole it leaves where the next one lies lower; under
+// G98 it would return there. The tool goes back up to the level the cycle
+// started from (or to the hole's R plane where that is higher) at rapid, in
+// a block of its own, where it stands. Every level here is the Z
+// register's (the head-head machine's pivot): the hole's top, the control's
+// record and the initial level.
+void backToStart(Run& r) {
+  Cycle& c = r.cyc;
+  const double left = c.leftAtZ;
+  c.leftAtZ = kUnset;
+  const double top = r.reg.value(RN_Z1);
+  const double at = heldAt(r, RN_Z1);
+  // (A machine whose cycle serves one point states it at every point.)
+  if (!r.prog->cycle.pointState || !(left > kUnset) || at != left || !(top > kUnset)) return;
+  double level = top + c.ZCLR;
+  ROUND(r, level, r.is.MCHTOL);
+  if (c.initialZ > level) level = c.initialZ;
+  if (at >= level) return;
+  // The hole's place waits for the cycle's block; a units code due (a
+  // change of units between the holes) goes first, with this block.
+  Registers::Marks place;
+  for (RegName n : {RN_X1, RN_Y1, RN_A1, RN_B1, RN_C1})
+    if (r.reg.marked(n)) {
+      place.m |= Registers::bit(r.reg.idx(n));
+      r.reg.unmark(n);
+    }
+  motionCode(r, Motion::Rapid);
+  r.reg.set(RN_Z1, level);
+  NCOUT(r);
+  r.reg.addMarks(place);
+  r.reg.preset(RN_Z1, top);
+}
+
 // A canned cycle at its first point: the cycle registers and the macro line
 // of the type; the milling GOTO writes the block.
 void cannedPoint(Run& r) {
@@ -51,7 +89,10 @@ void cannedPoint(Run& r) {
   // The first canned block since a cancel: the control takes the level the
   // tool stands at as the cycle's initial level (where the blocks written
   // left it, a cancelled cycle's return level too).
-  if (!cycleHeld(r)) c.initialZ = heldAt(r, RN_Z1) > kUnset ? heldAt(r, RN_Z1) : standsAt(r, RN_Z1);
+  if (!cycleHeld(r)) {
+    backToStart(r);
+    c.initialZ = heldAt(r, RN_Z1) > kUnset ? heldAt(r, RN_Z1) : standsAt(r, RN_Z1);
+  }
   holeLevels(r, r.reg.value(RN_Z1), false);
   r.reg.unmark(RN_Z1);
   r.reg.preset(RN_G9, c.CYCCOD);
@@ -398,6 +439,7 @@ bool cancelOnControl(Run& r) {
   const Registers::Marks held = r.reg.takeMarks();
   cancelBlock(r);
   r.reg.addMarks(held);
+  r.cyc.leftAtZ = heldAt(r, RN_Z1);
   // The next Z goes out whatever it is.
   r.reg.forgetLast(RN_Z1);
   return true;
@@ -439,6 +481,10 @@ void cycleBack(Run& r, const CycleAside& aside) {
   Cycle& c = r.cyc;
   c.LCYCON = aside.active;
   c.LCYCMV = aside.armed || (aside.active && aside.cancelled);
+  // An arc cut while the active cycle stood aside (whatever ended it on the
+  // control: this arc, an arc before it, a retract, a tool change) left the
+  // tool where the next hole states the cycle whole.
+  if (aside.active && !cycleHeld(r)) c.leftAtZ = heldAt(r, RN_Z1);
 }
 
 }  // namespace zem

@@ -54,6 +54,12 @@ struct Cycle {
   // Where that cycle leaves the tool along Z after its last hole: the R
   // plane, or the initial level (G98) when that is higher.
   double returnZ = kUnset;
+  // Where the cycle's cancel on the control between its holes (before an
+  // arc, a retract, a tool change, a change of units), or an arc cut while
+  // it stood aside, left the tool along Z (the control's record; kUnset:
+  // none since the last canned block): the block that states the cycle
+  // again takes the tool back up first if it still stands there.
+  double leftAtZ = kUnset;
   // The top of the last hole a cycle expanded into moves drilled, as its
   // X, Y and Z registers hold it: the tool stands above it afterwards, at
   // the return level.

@@ -39,6 +39,7 @@ constexpr double Geom::*kGeomLengths[] = {&Geom::PIVOTA, &Geom::PIVLEN};
 constexpr double Cycle::*kCycleLengths[] = {
   &Cycle::ZDPTH,  &Cycle::ZCLR,   &Cycle::CYSTEP, &Cycle::CYFEED, &Cycle::CYFPR,    &Cycle::initialZ, &Cycle::returnZ,
   &Cycle::CSKDIA, &Cycle::CYDIAM, &Cycle::CYHPIT, &Cycle::HELSTP, &Cycle::CYZTOP,   &Cycle::RETRAC,
+  &Cycle::leftAtZ,
 };
 // The registers whose words are lengths (positions, distances, centres,
 // the cycle's words; the axes first) and those whose words are feeds.

@@ -1205,6 +1205,11 @@ TEST(CycleReadback, AnIncrementalHelixEndsAtItsDepth) {
   }
 }
 
+// The shipped machines (installed with the programs; they work in inches).
+const Mill kShippedHalvetor = {"Halvetor", nullptr, "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+const Mill kShippedDrunmere = {"Drunmere", nullptr, "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
+const Mill kShippedTovrick = {"Tovrick", nullptr, "MACHIN/Tovrick\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
+
 // A canned cycle meets a statement that is no point of it: an arc, which
 // is cut at its programmed depth (the control's cycle ends before it and
 // the tool comes down from the R plane to the last hole's top, where the
@@ -1223,16 +1228,13 @@ TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
   ASSERT_FALSE(rs.dir.empty());
   // The shipped machines, with the machine's zero at their load point (they
   // retract in machine coordinates).
-  const Mill halvetor = {"Halvetor", nullptr, "MACHIN/Halvetor\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
-  const Mill drunmere = {"Drunmere", nullptr, "MACHIN/Drunmere\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/20\n"};
-  const Mill tovrick = {"Tovrick", nullptr, "MACHIN/Tovrick\nLOADTL/1\nSPINDL/RPM,1000,CLW\nFEDRAT/10\n"};
   struct Shipped {
     const Mill* mill;
     const char* setup;
   };
-  const Shipped shipped[] = {{&halvetor, "G20 G10 L2 P1 Z-10\n"},
-                             {&drunmere, "G20 G10 L2 P1 Z-15.7480315\n"},
-                             {&tovrick, "G20 G10 L2 P1 Z-4\n"}};
+  const Shipped shipped[] = {{&kShippedHalvetor, "G20 G10 L2 P1 Z-10\n"},
+                             {&kShippedDrunmere, "G20 G10 L2 P1 Z-15.7480315\n"},
+                             {&kShippedTovrick, "G20 G10 L2 P1 Z-4\n"}};
   struct Hole {
     double x, y, top;
   };
@@ -1317,6 +1319,79 @@ TEST(CycleReadback, ACycleGoesOnAfterAnArcOrAToolChange) {
     while (last > 0 && rb.path[last - 1].call != "STRAIGHT_FEED") --last;
     if (last > 0) expectNear(rb.path[last - 1].to, plus({6, 3, 1}, shift), "the move after the cancel");
   }
+}
+
+// An arc between two holes ends at the top of the hole before it, below the
+// R plane of the next hole and of the cycle's initial level: the tool goes
+// back up to the cycle's initial level before the cycle is stated again
+// there, so that the control keeps the level the cycle started from. The
+// tool goes over to each hole at or above its R plane (the hole after the
+// arc stands higher than the arc), never down into a hole below its bottom
+// (the hole after that lies lower than the bottom of the hole before it),
+// every hole is drilled from its R plane to its bottom, and a cycle that
+// returns to its initial level returns there after the arc as before it: on
+// the three test mills and the shipped ones, in absolute and incremental
+// mode.
+TEST(CycleReadback, AHoleAfterAnArcStartsFromTheCyclesInitialLevel) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  struct Setup {
+    const Mill* mill;
+    const Mill* incrMill;  // the same machine writing G91
+    const char* setup;
+  };
+  const Setup mills[] = {{&kHalvetorMill, &kHalvetorG91Mill, ""},
+                         {&kDrunmereMill, &kDrunmereMill, ""},
+                         {&kTovrickMill, &kTovrickMill, ""},
+                         {&kShippedHalvetor, &kShippedHalvetor, "G20\n"},
+                         {&kShippedDrunmere, &kShippedDrunmere, "G20\n"},
+                         {&kShippedTovrick, &kShippedTovrick, "G20\n"}};
+  struct Hole {
+    double x, top;
+    bool afterArc;  // (the tool leaves the hole before the arc down to its top)
+  };
+  // Tops at X1, X4 (above the arc's end, at X3) and X5 (below the bottom of
+  // the hole at X4); the cycle starts at Z2.
+  const Hole holes[] = {{1, -1, false}, {4, 0.5, true}, {5, -1, true}};
+  const double initial = 2;
+  for (const Setup& s : mills)
+    for (bool incr : {false, true})
+      for (bool toInitial : {false, true}) {
+        const Mill& m = incr ? *s.incrMill : *s.mill;
+        std::string body = "SET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/0,0,2,0,0,1\n";
+        if (incr) body += "MODE/INCR\n";
+        body += std::string("CYCLE/DRILL,DEPTH,.5,CLEAR,.1,IPM,8") + (toInitial ? ",RTRCTO,1" : "") + "\n";
+        body += "GOTO/1,1,-1\nCIRCLE/2,1,-1,0,0,-1,1,0,0,0,0\nGOTO/3,1,-1\nGOTO/4,1,.5\nGOTO/5,1,-1\n"
+                "CYCLE/OFF\nGOTO/6,3,1\n";
+        SCOPED_TRACE(std::string(m.program) + (m.cfg ? "" : " (shipped)") + ":\n" + body);
+        Readback rb;
+        readBack(rs, m, body, rb, false, s.setup, true);
+        ASSERT_EQ(rb.res.exitCode, 0) << rb.res.console;
+        const std::string program = rb.in.get("part.VRX");
+        const P3 shift = shiftAt(rb.path, {0, 0, initial});
+        for (const Hole& h : holes) {
+          const double x = h.x + shift[0], y = 1 + shift[1];
+          const double rplane = h.top + 0.1 + shift[2], bottom = h.top - 0.5 + shift[2];
+          const HoleSeen seen = holeAt(rb.path, x, y);
+          if (!seen.found) {
+            ADD_FAILURE() << "no hole at X" << h.x << "\n" << program;
+            continue;
+          }
+          EXPECT_NEAR(seen.rplane, rplane, 1e-4) << "R plane at X" << h.x << "\n" << program;
+          EXPECT_NEAR(seen.bottom, bottom, 1e-4) << "bottom at X" << h.x << "\n" << program;
+          if (toInitial && h.afterArc) EXPECT_NEAR(seen.leave, initial + shift[2], 1e-4) << "left X" << h.x << "\n" << program;
+          for (const PathMove& mv : rb.path) {
+            if (std::fabs(mv.to[0] - x) > 1e-4 || std::fabs(mv.to[1] - y) > 1e-4) continue;
+            EXPECT_GE(mv.to[2], bottom - 1e-4) << mv.call << " below the bottom at X" << h.x << "\n" << program;
+            // Over to the hole from elsewhere: above its R plane all the way.
+            const bool over = std::fabs(mv.from[0] - x) > 1e-4 || std::fabs(mv.from[1] - y) > 1e-4;
+            if (over)
+              EXPECT_GE(std::fmin(mv.from[2], mv.to[2]), rplane - 1e-4)
+                  << mv.call << " over to X" << h.x << " below its R plane\n" << program;
+          }
+        }
+      }
 }
 
 }  // namespace
@@ -1485,6 +1560,47 @@ TEST(CycleReadback, AUnitsChangeBetweenHolesKeepsTheirLevels) {
       readBackMetric(rs, m, c.body, rb);
       EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
       expectHoles(rb, {0, 0, m.shiftZ}, c.holes);
+    }
+}
+
+// A change of the output units between the holes of a canned cycle leaves
+// the tool at the return level of the hole before, here below the R plane
+// of the next one: the cycle stated again there must not take that level
+// as its initial level. The R plane of the hole after lies between that
+// level and the bottom of that hole: the tool goes over to it above the
+// hole it leaves, never down into it below its bottom, and every hole is
+// drilled from its R plane to its bottom, in absolute and incremental mode.
+TEST(CycleReadback, AUnitsChangeBetweenHolesLeavesNoHoleBelowItsBottom) {
+  const Rs274 rs = prepareRs274();
+  if (!rs.skip.empty()) GTEST_SKIP() << rs.skip;
+  ASSERT_FALSE(rs.dir.empty());
+  for (const std::string mode : {"", "MODE/INCR\n"})
+    for (const MetricMill& m : kMetricMills) {
+      SCOPED_TRACE(std::string(m.program) + " " + mode);
+      Readback rb;
+      readBackMetric(rs, m,
+                     "SET/CYCLE,DEPTH,ABS\nRAPID\nGOTO/10,10,50,0,0,1\n" + mode +
+                         "CYCLE/DRILL,DEPTH,10,CLEAR,5,MMPM,100\nGOTO/10,10,-12.5\nSET/UNITS,MM,OUT,INCHES\n"
+                         "GOTO/30,10,25\nGOTO/50,10,5\nCYCLE/OFF\nRAPID\nGOTO/60,40,50\n",
+                     rb);
+      EXPECT_EQ(rb.res.exitCode, 0) << rb.res.console;
+      const std::string program = rb.in.get("part.VRX");
+      // (Each hole's lowest point is that of every move at its place until
+      // the tool leaves it.)
+      for (const HoleAt& h : {HoleAt{10 * kMm, 10 * kMm, -7.5 * kMm, -22.5 * kMm},
+                              HoleAt{30 * kMm, 10 * kMm, 30 * kMm, 15 * kMm},
+                              HoleAt{50 * kMm, 10 * kMm, 10 * kMm, -5 * kMm}}) {
+        const HoleSeen seen = holeAt(rb.path, h.x, h.y);
+        if (!seen.found) {
+          ADD_FAILURE() << "no hole at X" << h.x << "\n" << program;
+          continue;
+        }
+        // (Two units of the inch words' last decimal: the increments of G91
+        // land on the levels to their rounding.)
+        EXPECT_NEAR(seen.rplane - m.shiftZ, h.rplane, 2e-4) << "R plane at X" << h.x << "\n" << program;
+        EXPECT_NEAR(seen.bottom - m.shiftZ, h.bottom, 2e-4) << "bottom at X" << h.x << "\n" << program;
+        EXPECT_TRUE(seen.fed) << "X" << h.x << "\n" << program;
+      }
     }
 }
 

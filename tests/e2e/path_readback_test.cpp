@@ -251,6 +251,16 @@ constexpr int kSpeeds[] = {800, 1000, 1250, 1600, 2000};
 constexpr double kGrid[] = {-3, -2, -1.5, -1, 0, 0.5, 1, 2, 2.5, 3};
 constexpr double kHeights[] = {-1, -0.5, 0, 0.5, 1};
 
+// A height of kHeights strictly between `low` and `high`; any of them where
+// none lies between.
+double heightBetween(Draw& d, double low, double high) {
+  double fit[std::size(kHeights)];
+  std::size_t n = 0;
+  for (double h : kHeights)
+    if (h > low && h < high) fit[n++] = h;
+  return n == 0 ? d.pick(kHeights) : fit[d.below(n)];
+}
+
 // A drawn point as the part program writes it.
 P3 scaled(const Gen& g, const P3& p) { return {g.len(p[0]), g.len(p[1]), g.len(p[2])}; }
 
@@ -531,15 +541,23 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
   double initialZ = standZ;
   bool initialKnown = true;
   auto holes = [&](int n, const std::string& first, bool toInitial) {
+    // After an arc between two holes: the next hole with its bottom above
+    // the arc's end (the control must not start the cycle again from
+    // there), then one more whose R plane lies below the bottom of that one
+    // (a cycle that returns to its R plane goes over to it from the hole
+    // before), nothing between the two.
+    enum { Drawn, AboveArc, BelowBottom } next = Drawn;
     for (int h = 0; h < n; ++h) {
       // Between two holes, now and then: a retract, a change of the output
       // units, a change between absolute and incremental mode, a tool
       // change or an arc (in a plane the machine writes); the cycle goes on
       // at the next hole. A retract, a tool change or an arc ends the
       // control's cycle: the next hole states it whole, from where the tool
-      // then stands (the new initial level). With the cycle written as
-      // moves an arc starts at the top of the hole before it.
-      if (h > 0 && !type.helical && d.below(5) != 0) {
+      // then stands (the new initial level; after an arc, which starts at
+      // the top of the hole before it, from the cycle's initial level or
+      // the next R plane, whichever is higher). With the cycle written as
+      // moves an arc starts at the top of the hole before it too.
+      if (h > 0 && !type.helical && next != BelowBottom && d.below(5) != 0) {
         // (Each in turn, through the machine's programs; in a cycle that
         // returns to the initial level a retract first.)
         const int kind = toInitial && h == 1 ? 0 : g.between[expanded]++ % 6;
@@ -568,9 +586,13 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
           default: {
             constexpr double kSweeps[] = {45, 90, 180, 270, 360};
             const int normal = m.planes ? static_cast<int>(d.below(3)) : 2;
+            // (The arc starts at the top of the hole before it; the tool goes
+            // back up to the cycle's initial level before the cycle is
+            // stated again, unless the arc ended higher.)
             arc(d, p, g, normal, d.below(2) ? 1 : -1, d.pick(kSweeps), normal != 2 || d.below(2));
-            initialZ = g.frame(g.at)[2] + shiftZ;
-            initialKnown = true;
+            initialZ = std::fmax(initialZ, g.frame(g.at)[2] + shiftZ);
+            next = AboveArc;
+            if (h == n - 1) ++n;
             break;
           }
         }
@@ -578,6 +600,13 @@ void cycle(Draw& d, Program& p, Gen& g, const Machine& m, double shiftZ) {
       P3 at;
       do at = {d.pick(kGrid), d.pick(kGrid), d.pick(kHeights)};
       while (at[0] == g.at[0] && at[1] == g.at[1]);
+      if (next == AboveArc) {
+        at[2] = heightBetween(d, g.at[2] + holeDepth, 1e9);
+        next = BelowBottom;
+      } else if (next == BelowBottom) {
+        at[2] = heightBetween(d, -1e9, g.at[2] - holeDepth - clear);
+        next = Drawn;
+      }
       Want w;
       w.kind = type.helical ? Want::Bore : Want::Hole;
       w.at = g.frame(at);
