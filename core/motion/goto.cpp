@@ -161,11 +161,14 @@ void cleanAxis(Vec3& t) {
   else if (t[2] < -kVtoler) t = {0, 0, -1};
 }
 
+// A B solution (radians) as it will be written, in degrees.
+double bWritten(const Run& r, double brad) { return rounded(brad * kRadDeg, r.is.ANGTOL); }
+
+// A written B angle (degrees) within the B travel.
+bool bDegWithin(const Run& r, double bdeg) { return !(bdeg < r.rot.BMIN || bdeg > r.rot.BMAX); }
+
 // A B solution (radians) within the B travel, as it will be written.
-bool bWithin(const Run& r, double brad) {
-  const double bdeg = rounded(brad * kRadDeg, r.is.ANGTOL);
-  return !(bdeg < r.rot.BMIN || bdeg > r.rot.BMAX);
-}
+bool bWithin(const Run& r, double brad) { return bDegWithin(r, bWritten(r, brad)); }
 
 bool cWithin(const Run& r, double cdeg) {
   if (cdeg < r.rot.CMIN && r.rot.CMIN > -kCLimitOff) return false;
@@ -239,7 +242,7 @@ void twoSolution(Run& r, Move& m) {
   if (I == 0.0 && J == 0.0) {
     if (dbg) r.lst(" ATAN(J/I) IS UNDEFINED FOR VERTICAL TOOL AXIS");
     m.BANG = 0.0;
-    g.BOUT = 0.0;
+    g.BOUT = rounded(0.0, r.is.ANGTOL);
     if (K < 0.0) {
       // The tool points down: the B table turns the part over (+180, or
       // -180 when that is the side within the B travel).
@@ -247,7 +250,7 @@ void twoSolution(Run& r, Move& m) {
       const double bsol = bWithin(r, over) ? over : 0.0 - over;
       if (!bWithin(r, bsol)) bLimitStop(r, over * kRadDeg);
       m.BANG = bsol;
-      g.BOUT = bsol * kRadDeg;
+      g.BOUT = bWritten(r, bsol);
     }
     if (r.fl.LRAPID) {
       // A rapid to a vertical axis brings the C table home.
@@ -298,10 +301,20 @@ void twoSolution(Run& r, Move& m) {
   // gives way to the other one when that one can be reached.
   const int pref = dist[2] < dist[1] ? 2 : 1;
   const int order[2] = {pref, 3 - pref};
+  // Each solution's B as written, worked out once when first looked at.
   int sol = 0;
+  double bdeg[3] = {0, 0, 0};
+  bool bKnown[3] = {false, false, false};
+  auto within = [&](int s) {
+    if (!bKnown[s]) {
+      bdeg[s] = bWritten(r, bsol[s]);
+      bKnown[s] = true;
+    }
+    return bDegWithin(r, bdeg[s]);
+  };
   CPlace cp;
   for (int s : order) {
-    if (!bWithin(r, bsol[s])) continue;
+    if (!within(s)) continue;
     CPlace p = placeC(r, cx[s]);
     if (p.reached) {
       sol = s;
@@ -312,7 +325,7 @@ void twoSolution(Run& r, Move& m) {
   bool cUnreached = false;
   if (sol == 0) {
     for (int s : order) {
-      if (bWithin(r, bsol[s])) {
+      if (within(s)) {
         sol = s;
         break;
       }
@@ -345,7 +358,7 @@ void twoSolution(Run& r, Move& m) {
   }
   g.COUT = cp.place;
   r.rot.ROTB = cp.place;
-  g.BOUT = bsol[sol] * kRadDeg;
+  g.BOUT = bdeg[sol];
 }
 
 void singleSolution(Run& r, Move& m) {
@@ -425,10 +438,10 @@ void singleSolution(Run& r, Move& m) {
 // The position in the frame of the turned tables.
 void transformPoint(Run& r, Move& m) {
   const bool dbg = r.is.DBGLVL > 2;
-  const Mat34 mc = XYROT(m.CANG * r.rot.BDIRS);
-  const Mat34 mb = ZXROT(m.BANG * r.rot.CDIRS);
-  r.tl.CMPMAT = MMATRX(mb, mc);
+  r.tl.CMPMAT = ZXXYROT(m.BANG * r.rot.CDIRS, m.CANG * r.rot.BDIRS);
   if (dbg) {
+    const Mat34 mc = XYROT(m.CANG * r.rot.BDIRS);
+    const Mat34 mb = ZXROT(m.BANG * r.rot.CDIRS);
     Line l;
     l.A(" ======= XYROT MATRIX (C-AXIS = ").F(m.CANG * r.rot.BDIRS * kRadDeg, 9, 3).A(")=======");
     r.lst(l);
@@ -511,6 +524,8 @@ bool showsZero(const Run& r, RegName n, double v) {
   // The decimals the word is written with, as PUTNC writes it.
   const int code = r.reg.r[k].REGFMT;
   const int d = std::min(code < 0 ? 0 : code % 10, r.prog->out.putncDecimals);
+  // A value of at least one in size stays so at any number of decimals.
+  if (d >= 0 && std::fabs(v) >= 1.0) return false;
   ROUND(v, d);
   return v == 0.0;
 }
@@ -665,11 +680,13 @@ void GTMILL(Run& r) {
 
   if (r.st.NPARAM > 4) {
     const bool single = r.rot.ROTTYP % 2 != 0;
-    if (single)
+    // The two-solution routine leaves B as written already.
+    if (single) {
       singleSolution(r, m);
-    else
+      g.BOUT = rounded(g.BOUT, r.is.ANGTOL);
+    } else {
       twoSolution(r, m);
-    g.BOUT = rounded(g.BOUT, r.is.ANGTOL);
+    }
     if (axisMoves(r, RN_B1, g.BOUT)) m.out.chgB = m.out.moves = true;
     g.COUT = rounded(g.COUT, r.is.ANGTOL);
     if (axisMoves(r, RN_C1, g.COUT)) m.out.chgC = m.out.moves = true;

@@ -14,6 +14,9 @@
 
 #include "core/kernel/kernel.h"
 #include "core/motion/motion.h"
+#include "core/output/output.h"
+#include "core/output/outputrules.h"
+#include "tests/support/program_row.h"
 #include "tests/support/registers.h"
 #include "tests/support/test_run.h"
 
@@ -468,6 +471,43 @@ TEST_F(Goto, SingleSolutionTypeWithoutToolAxisKeepsTheSpindleAxis) {
   r.rot.ROTTYP = 1;
   rapid("GOTO/1,2,3");  // no tool axis given yet: (0, 0, 0)
   EXPECT_EQ(nc(), (Lines{"N1 G0 Z3.", "N2 X1. Y2. B0. C0."}));
+}
+
+// ---------------------------------------------------------------- zero words
+
+// Whether a word shows as zero agrees with rounding its value to the word's
+// decimals, for every format, every cap on PUTNC's decimals (none at all
+// included) and values about every rounding step, one in size and beyond.
+TEST(ShowsZero, AgreesWithTheValueRoundedToTheWordsDecimals) {
+  TestRun t;
+  gotoRegisters(t.r);
+  const int k = t.r.reg.idx(RN_F1);
+  ASSERT_GT(k, 0);
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, std::nextafter(1.0, 0.0), -std::nextafter(1.0, 0.0),
+                                1.4, 4.0, -4.0, 5.0, 9.5, 12345.678, -0.75, std::nan("")};
+  for (int e = 0; e <= 10; ++e) {
+    const double half = 0.5 / std::pow(10.0, e);
+    for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1.0), 2 * half, 0.999 * half})
+      for (double sign : {1.0, -1.0}) values.push_back(sign * v);
+  }
+  std::mt19937_64 rng(50);
+  std::uniform_real_distribution<double> mag(-12.0, 3.0);
+  for (int i = 0; i < 2000; ++i) values.push_back((i % 2 ? -1.0 : 1.0) * std::pow(10.0, mag(rng)));
+  OutputRules out = t.r.prog->out;
+  const Program prog = withGroup(*t.r.prog, out);
+  t.r.prog = &prog;
+  for (int cap : {-1, 0, 3, 6, 9})
+    for (int code : {-1, 410, 413, 414, 416, 419}) {
+      out.putncDecimals = cap;
+      t.r.reg.r[k].REGFMT = code;
+      const int d = std::min(code < 0 ? 0 : code % 10, cap);
+      for (double v : values) {
+        double plain = v;
+        ROUND(plain, d);
+        EXPECT_EQ(showsZero(t.r, RN_F1, v), plain == 0.0) << v << " cap " << cap << " format " << code;
+        EXPECT_EQ(feedShowsZero(t.r, v), plain == 0.0) << v << " cap " << cap << " format " << code;
+      }
+    }
 }
 
 // ---------------------------------------------------------------- windup

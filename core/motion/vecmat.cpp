@@ -98,4 +98,24 @@ Mat34 ZXROT(double angle) {
 
 Mat34 XZROT(double angle) { return ZXROT(angle); }
 
+Mat34 ZXXYROT(double b, double c) {
+  // MMATRX's sums of products with the entries of the two turns written in:
+  // the same operations in the same order, those by one and those of
+  // constants left out (a zero times a number keeps its sign, so stays).
+  const double cb = std::cos(b), sb = std::sin(b), nsb = -sb;
+  const double cc = std::cos(c), sc = std::sin(c), nsc = -sc;
+  return {(cb * cc + 0.0 * sc) + sb * 0.0,
+          (0.0 * cc + sc) + 0.0,
+          (nsb * cc + 0.0 * sc) + cb * 0.0,
+          (cb * nsc + 0.0 * cc) + sb * 0.0,
+          (0.0 * nsc + cc) + 0.0,
+          (nsb * nsc + 0.0 * cc) + cb * 0.0,
+          (cb * 0.0 + 0.0) + sb,
+          0.0,
+          (nsb * 0.0 + 0.0) + cb,
+          ((cb * 0.0 + 0.0) + sb * 0.0) + 0.0,
+          0.0,
+          ((nsb * 0.0 + 0.0) + cb * 0.0) + 0.0};
+}
+
 }  // namespace zem

@@ -72,6 +72,9 @@ Mat34 XYROT(double angle);  // about +Z: +X turns toward +Y
 Mat34 YZROT(double angle);  // about +X: +Y turns toward +Z
 Mat34 ZXROT(double angle);  // about +Y: +Z turns toward +X
 Mat34 XZROT(double angle);  // the same matrix as ZXROT (not its inverse)
+// The turn about +Y by b after the turn about +Z by c: MMATRX(ZXROT(b),
+// XYROT(c)), in one go.
+Mat34 ZXXYROT(double b, double c);
 
 // Called once by a program's main routine before anything else; there is
 // nothing to check on this platform.

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace zem {
 namespace {
@@ -177,6 +180,23 @@ TEST(Vecmat, ComposeMatchesTwoTransforms) {
   for (const Vec3& p : pts) EXPECT_EQ(TRANSF(p, c), TRANSF(TRANSF(p, b), a));
   EXPECT_EQ(MMATRX(kIdentity34, a), a);
   EXPECT_EQ(MMATRX(a, kIdentity34), a);
+}
+
+// The table turns built in one go are MMATRX(ZXROT(b), XYROT(c)) to the bit,
+// zero signs included: angles of zero either sign, quarter turns, the tiny,
+// the huge, what has no sine, and many at random.
+TEST(Vecmat, TableTurnsInOneGoEqualTheComposedTurns) {
+  std::vector<double> angles = {0.0, -0.0, kHalfPi, -kHalfPi, 2 * kHalfPi, -2 * kHalfPi, 3 * kHalfPi, 4 * kHalfPi,
+                                1e-300, -1e-300, 5e-324, 1e-9, 1e300, -1e300, HUGE_VAL, -HUGE_VAL, std::nan("")};
+  std::mt19937_64 rng(50);
+  std::uniform_real_distribution<double> turn(-8.0, 8.0);
+  for (int i = 0; i < 300; ++i) angles.push_back(turn(rng));
+  for (int i = 0; i < 100; ++i) angles.push_back(std::round(turn(rng) * 1000.0) / 1000.0 / 57.29577951308232);
+  for (double b : angles)
+    for (double c : angles) {
+      const Mat34 want = MMATRX(ZXROT(b), XYROT(c)), got = ZXXYROT(b, c);
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof want), 0) << "b " << b << " c " << c;
+    }
 }
 
 }  // namespace
