@@ -45,12 +45,6 @@ bool textStatement(const Text<240>& card) {
   return text;
 }
 
-// Reads one physical line into CARD positions 1-120 (blank-padded).
-// Returns the characters read (at most 120; past them CARD is blank), -1 at
-// the end of the file. A control character other than a tab is read as a
-// blank: it is no part of any statement, and in a text it would reach the NC
-// program (a NUL would end the text early). A line that goes on past column
-// 120 with anything but blanks or a comment is marked as cut.
 // The next line into CARD as readCard reads it, when it is a plain line
 // (one that ends within 120 characters and holds no control character) that
 // the input holds whole: its characters (the line not yet taken: takeLine),
@@ -66,6 +60,12 @@ int peekCard(Run& r, TextIn& in) {
   return n;
 }
 
+// Reads one physical line into CARD positions 1-120 (blank-padded).
+// Returns the characters read (at most 120; past them CARD is blank), -1 at
+// the end of the file. A control character other than a tab is read as a
+// blank: it is no part of any statement, and in a text it would reach the NC
+// program (a NUL would end the text early). A line that goes on past column
+// 120 with anything but blanks or a comment is marked as cut.
 int readCard(Run& r, TextIn& in) {
   if (const int plain = peekCard(r, in); plain >= 0) {
     in.takeLine(plain);
