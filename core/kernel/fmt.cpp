@@ -460,7 +460,7 @@ void Line::moveTo(int p) {
   pos_ = p;
 }
 
-Line& Line::A(std::string_view s) {
+Line& Line::cutA(std::string_view s) {
   put(s.data(), static_cast<int>(s.size() < static_cast<std::size_t>(kCap) ? s.size() : kCap));
   return *this;
 }
