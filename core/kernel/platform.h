@@ -235,8 +235,10 @@ class TextOut {
   }
   void line(std::string_view text) {
     // The text and its line end in one copy when the buffer has room for
-    // both (in plain text: a text with no control character to blank).
-    if (text.size() < room_ && (!plain_ || !anyControl(text.data(), text.size()))) {
+    // both (in plain text: a text with no control character to blank). An
+    // empty text may have no characters at all to copy from: its line end
+    // goes alone.
+    if (!text.empty() && text.size() < room_ && (!plain_ || !anyControl(text.data(), text.size()))) {
       char* to = buf_.data() + used_;
       std::memcpy(to, text.data(), text.size());
       to[text.size()] = '\n';

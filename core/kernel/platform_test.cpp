@@ -488,6 +488,10 @@ TEST(TextOut, LinesOverManyBuffers) {
       const std::string text = std::string(static_cast<std::size_t>(i % 7), 'x') + std::string(texts[k]);
       out.line(text);
       want += std::string(static_cast<std::size_t>(i % 7), 'x') + std::string(plain ? blanked[k] : texts[k]) + '\n';
+      if (i % 1000 == 0) {
+        out.line(std::string_view());  // an empty text that points nowhere
+        want += '\n';
+      }
     }
     ASSERT_TRUE(out.close());
     EXPECT_EQ(readFile(d / "lst"), want);
