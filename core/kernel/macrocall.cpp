@@ -233,9 +233,12 @@ bool userSyntax(Run& r) {
     // within the 72 columns RCSV reads; a pattern that starts with a
     // separator or "$$" has the empty word, read as ".").
     {
+      // (A look at each character up to it: most patterns start with
+      // their word, and every statement asks every pattern.)
       const std::string_view ps = pattern.sub(1, 72);
-      const std::size_t at = ps.find_first_not_of(" ()");
-      const bool empty = at == std::string_view::npos || ps[at] == '/' || ps[at] == ',' ||
+      std::size_t at = 0;
+      while (at < ps.size() && (ps[at] == ' ' || ps[at] == '(' || ps[at] == ')')) ++at;
+      const bool empty = at == ps.size() || ps[at] == '/' || ps[at] == ',' ||
                          (ps[at] == '$' && at + 1 < ps.size() && ps[at + 1] == '$');
       if ((empty ? '.' : ps[at]) != st.WORD[1].at(1)) continue;
       bool lnum1[2];
