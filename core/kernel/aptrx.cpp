@@ -200,8 +200,9 @@ constexpr int kField = Text<16>::size();  // the characters of a word's field
 // column, 0 when the statement starts otherwise.
 int plainMajorWord(const char* c, int len, char* word) {
   if (kCharClass[static_cast<unsigned char>(c[0])] != kLetter) return 0;
+  // Column len is blank: the word ends there at the latest.
   int q = 1;
-  while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
+  while (!(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
   if (q >= len || kCharClass[static_cast<unsigned char>(c[q])] != kSep) return 0;
   std::memcpy(word, c, kField);  // a fixed length, no call
   std::memset(word + q, ' ', kField);
