@@ -225,8 +225,17 @@ bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1
 // A statement whose major word is none of `fullOnly` keeps its major word
 // alone: the rest is passed over up to its end (continuation lines
 // included) without being taken apart.
-void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnly, int& nw, int& nlines) {
+void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnly, int& words, int& nlines) {
   Params& st = r.st;
+  // The words counted here, handed back however the statement ends: a count
+  // out of reach of the stores into the statement record, which are not
+  // made to read it again.
+  int nw = words;
+  struct HandBack {
+    int& to;
+    const int& from;
+    ~HandBack() { to = from; }
+  } handBack{words, nw};
   char word[kCardRead + 2 + kField];  // room for the word, its point and the blanks of its field
   int wlen = 0;
   bool spilled = false;  // the word ran on past the room (continued over lines)
