@@ -311,7 +311,8 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     std::memcpy(st.WORD[nw].c, field, kField);
     st.LNUM[nw] = true;
     const std::uint64_t m = w * kTens[decimals] + f;
-    const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(decimals)];
+    // (m is below 10^9: as a signed number it converts in one step.)
+    const double v = static_cast<double>(static_cast<std::int64_t>(m)) / kPow10[static_cast<std::size_t>(decimals)];
     // The sign put on as a bit (the numbers' signs follow no pattern a
     // branch could learn); -0 becomes +0.
     st.PARAM[nw] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(neg) << 63) + 0.0;
