@@ -438,10 +438,11 @@ void NCOUT(Run& r, std::string_view text) {
   int nmarked = 0;
   const int end = R.tableEnd;  // the first register past the table
   std::uint64_t markedSet = R.marks & R.tableSet();  // the same, as a set
-  for (std::uint64_t m = markedSet; m != 0; m &= m - 1) marked[nmarked++] = std::countr_zero(m) + 1;
   bool literal = false, outside = false, absoluteOnly = false;
-  for (int i = 0; i < nmarked; ++i) {
-    const Reg& g = R.r[marked[i]];
+  for (std::uint64_t m = markedSet; m != 0; m &= m - 1) {
+    const int k = std::countr_zero(m) + 1;
+    marked[nmarked++] = k;
+    const Reg& g = R.r[k];
     if (!valueSet(g)) continue;
     if (const OneShot* o = oneShot(r, g)) {
       literal = true;
@@ -516,7 +517,10 @@ void NCOUT(Run& r, std::string_view text) {
   bool replaced[kNInc] = {};
   std::int8_t incOf[kMaxRegs + 2];  // the row of kIncRegs whose increment a register holds, or -1
   std::memset(incOf, -1, sizeof incOf);
-  for (int i = 0; i < kNInc; ++i) {
+  // Positions written as they stand: only the linear increments count
+  // (they time the move).
+  const int nInc = asIncrements ? kNInc : 3;
+  for (int i = 0; i < nInc; ++i) {
     const int k = R.idx(kIncRegs[i].reg);
     if (k <= 0) continue;
     Reg& g = R.r[k];
@@ -566,6 +570,7 @@ void NCOUT(Run& r, std::string_view text) {
   int nvisit = 0;
   double lastWord[kMaxRegs + 2];  // the last value of each register the block writes
   std::uint64_t hasLast = 0;      // the registers that hold one, as a set
+  std::uint64_t writes = 0;       // the registers the assembly writes a word for, as a set
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
   const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
@@ -624,6 +629,7 @@ void NCOUT(Run& r, std::string_view text) {
     // register never writes a word.
     if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
+    if (take && c0 != '~' && (k != seq || valueSet(g))) writes |= Registers::bit(k);
   }
   // 6. Nothing but the sequence number: no block.
   if (!anything) {
@@ -648,7 +654,7 @@ void NCOUT(Run& r, std::string_view text) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     if (c0 == 'N' && skipChar) cur.put('/');
-    if (!valueSet(g) || !R.marked(k) || c0 == '~') continue;
+    if ((writes & Registers::bit(k)) == 0) continue;
     words[nwords++] = k;
     written.add(k);
     r.blk.wordReported = false;
