@@ -200,8 +200,9 @@ constexpr int kField = Text<16>::size();  // the characters of a word's field
 // column, 0 when the statement starts otherwise.
 int plainMajorWord(const char* c, int len, char* word) {
   if (kCharClass[static_cast<unsigned char>(c[0])] != kLetter) return 0;
+  // Column len is blank: the word ends there at the latest.
   int q = 1;
-  while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
+  while (!(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
   if (q >= len || kCharClass[static_cast<unsigned char>(c[q])] != kSep) return 0;
   std::memcpy(word, c, kField);  // a fixed length, no call
   std::memset(word + q, ' ', kField);
@@ -224,8 +225,17 @@ bool comment(const Params& st, int p) { return p < kCardRead && st.CARD.at(p + 1
 // A statement whose major word is none of `fullOnly` keeps its major word
 // alone: the rest is passed over up to its end (continuation lines
 // included) without being taken apart.
-void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnly, int& nw, int& nlines) {
+void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnly, int& words, int& nlines) {
   Params& st = r.st;
+  // The words counted here, handed back however the statement ends: a count
+  // out of reach of the stores into the statement record, which are not
+  // made to read it again.
+  int nw = words;
+  struct HandBack {
+    int& to;
+    const int& from;
+    ~HandBack() { to = from; }
+  } handBack{words, nw};
   char word[kCardRead + 2 + kField];  // room for the word, its point and the blanks of its field
   int wlen = 0;
   bool spilled = false;  // the word ran on past the room (continued over lines)
@@ -301,7 +311,8 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
     std::memcpy(st.WORD[nw].c, field, kField);
     st.LNUM[nw] = true;
     const std::uint64_t m = w * kTens[decimals] + f;
-    const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(decimals)];
+    // (m is below 10^9: as a signed number it converts in one step.)
+    const double v = static_cast<double>(static_cast<std::int64_t>(m)) / kPow10[static_cast<std::size_t>(decimals)];
     // The sign put on as a bit (the numbers' signs follow no pattern a
     // branch could learn); -0 becomes +0.
     st.PARAM[nw] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(neg) << 63) + 0.0;

@@ -177,6 +177,57 @@ TEST(Reader, NumbersAreReadAsTheirWordsRead) {
   }
 }
 
+// Every count of whole digits (none to twenty-two) and of decimals (none
+// to twenty-two, with or without the point), with and without a sign,
+// leading zeros and the digits at their extremes (all zeros, all nines,
+// random): each number's value, its field and its kind as its word read
+// alone gives them, to the bit.
+TEST(Reader, EveryDigitCountIsReadAsItsWordReads) {
+  test::Rng g{0x5EED0F1A2B3C4D5Eull};
+  std::vector<std::string> numbers;
+  for (int whole = 0; whole <= 22; ++whole)
+    for (int decimals = -1; decimals <= 22; ++decimals)  // -1: no point
+      for (int sign = 0; sign < 2; ++sign)
+        for (int kind = 0; kind < 5; ++kind) {
+          auto digit = [&](int i) {
+            switch (kind) {
+              case 0: return '0';
+              case 1: return '9';
+              case 2: return i == 0 ? '0' : static_cast<char>('0' + g.below(10));  // a leading zero
+              default: return static_cast<char>('0' + g.below(10));
+            }
+          };
+          std::string w = sign ? "-" : "";
+          for (int i = 0; i < whole; ++i) w += digit(i);
+          if (decimals >= 0) w += '.';
+          for (int i = 0; i < decimals; ++i) w += digit(whole + i);
+          numbers.push_back(w);
+        }
+  std::string text;
+  for (const std::string& w : numbers) text += "GOTO/" + w + "," + w + "\n";
+  TestRun t;
+  TextIn& in = t.input(text);
+  for (const std::string& w : numbers) {
+    int nw = 0, nlines = 0;
+    APTRX(t.r, in, nw, nlines);
+    ASSERT_EQ(nw, 3) << w;
+    std::string read = w;
+    if (read.find('.') == std::string::npos) read += '.';
+    double v = 0;
+    const NumberRead got = readNumber(read, v);
+    if (got != NumberRead::kNumber) v = 0;
+    std::string field = read.substr(0, 16);
+    field.resize(16, ' ');
+    for (int k = 2; k <= 3; ++k) {
+      ASSERT_EQ(t.r.st.WORD[k].sv(), field) << w;
+      ASSERT_TRUE(t.r.st.LNUM[k]) << w;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(t.r.st.PARAM[k]), std::bit_cast<std::uint64_t>(v)) << w;
+    }
+    ASSERT_EQ(t.r.st.badNumber, got != NumberRead::kNumber) << w;
+    ASSERT_EQ(t.r.st.hugeNumber, got == NumberRead::kTooLarge) << w;
+  }
+}
+
 // A word longer than the ten characters a number was once read from is
 // read whole; what it cannot hold is no number: 1E9 or more (ten characters
 // never held that much), or more characters than a statement line has

@@ -233,11 +233,25 @@ bool userSyntax(Run& r) {
     // within the 72 columns RCSV reads; a pattern that starts with a
     // separator or "$$" has the empty word, read as ".").
     {
+      // (A look at each character up to it: most patterns start with
+      // their word, and every statement asks every pattern.)
       const std::string_view ps = pattern.sub(1, 72);
-      const std::size_t at = ps.find_first_not_of(" ()");
-      const bool empty = at == std::string_view::npos || ps[at] == '/' || ps[at] == ',' ||
+      std::size_t at = 0;
+      while (at < ps.size() && (ps[at] == ' ' || ps[at] == '(' || ps[at] == ')')) ++at;
+      const bool empty = at == ps.size() || ps[at] == '/' || ps[at] == ',' ||
                          (ps[at] == '$' && at + 1 < ps.size() && ps[at + 1] == '$');
       if ((empty ? '.' : ps[at]) != st.WORD[1].at(1)) continue;
+      // The letters that follow it stand in the word as they stand in the
+      // pattern (up to the first other character): a statement whose word
+      // differs in one of them is no match either.
+      bool other = false;
+      for (std::size_t j = 1; !empty && j < 16 && at + j < ps.size() && ps[at + j] >= 'A' && ps[at + j] <= 'Z'; ++j) {
+        if (ps[at + j] != st.WORD[1].c[j]) {
+          other = true;
+          break;
+        }
+      }
+      if (other) continue;
       bool lnum1[2];
       Text<16> word1[2];
       double param1[2];

@@ -242,6 +242,34 @@ TEST(UserSyntax, MajorWordsOfEveryForm) {
   EXPECT_EQ(p.messages(), (std::vector<std::string>{err15("FAR", 3)}));
 }
 
+// A pattern's major word is the word the pattern reader forms, however
+// its letters are written: blanks and parentheses between them are
+// dropped, and past sixteen letters nothing counts; a word that differs in
+// any of its letters is another.
+TEST(UserSyntax, EveryLetterOfTheMajorWordCounts) {
+  struct Case {
+    const char* pattern;
+    const char* statement;
+    bool match;
+  };
+  const Case cases[] = {
+      {"CO OLNT,THRU", "COOLNT/THRU", true},
+      {"CL(A)MP/ON", "CLAMP/ON", true},
+      {"C1AMP/ON", "C1AMP/ON", true},
+      {"ABCDEFGHIJKLMNOPQR/ON", "ABCDEFGHIJKLMNOPXY/ON", true},
+      {"CLAMPS/ON", "CLAMP/ON", false},
+      {"CLAMP/ON", "CLAMPS/ON", false},
+      {"CLBMP/ON", "CLAMP/ON", false},
+      {"ABCDEFGHIJKLMNOP/ON", "ABCDEFGHIJKLMNOX/ON", false},
+  };
+  for (const Case& c : cases) {
+    Pass p;
+    p.syntax(c.pattern, "M3(10)");
+    EXPECT_EQ(p.run(std::string(c.statement) + "\nFINI\n"), -1) << c.pattern;
+    EXPECT_EQ(p.nc(), c.match ? std::vector<std::string>{"N1 M10"} : std::vector<std::string>{}) << c.pattern << " " << c.statement;
+  }
+}
+
 TEST(UserSyntax, TenthToTwelfthParameters) {
   Pass p;
   p.syntax("TEN/&10,&12", "Z1(&10) F1(&12)");
