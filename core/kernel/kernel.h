@@ -88,8 +88,8 @@ class MajorWords {
 // words of the statement; nlines: physical lines read, -1 at end of file.
 // With `fullOnly` given (a pass over the part program that looks for a few
 // kinds of statement), a statement whose major word begins with none of
-// them comes back with its major word alone (nw 1); a text statement comes
-// back whole.
+// them comes back with its major word alone (nw 1), and CARD then need not
+// hold its line; a text statement comes back whole.
 void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly = {});
 
 // The run header: the banner lines framed in the listing and on the console.

@@ -157,6 +157,12 @@ class TextIn {
     n = static_cast<int>(end - from);
     return from;
   }
+  // The characters the buffer holds from the reading position on: the next
+  // line, or its start, and what follows it. Nothing is read; takeLine(n)
+  // takes a line of n characters found there that ends with a newline.
+  std::string_view held() const {
+    return fd_ < 0 ? std::string_view() : std::string_view(buf_.data() + pos_, len_ - pos_);
+  }
   void takeLine(int n) {
     ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
     ++lineNo_;
