@@ -1,6 +1,7 @@
 // The APT statement reader. One definition of the source syntax for the part
 // program, the macro files and the configuration's setting lines.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -403,19 +404,25 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
 
 // The next line where the input holds it, when a pass may pass it over
 // unread: it ends with a newline within 120 characters and holds no control
-// character (a carriage return is one) and no "$" (no continuation, no
-// comment). Its characters (line: where they stand, with at least 16 to
-// read), or -1 for any other line, and for one that the buffer does not hold
-// sixteen characters at a time up to its end: the reading takes those.
-// Sixteen characters are looked at side by side for the first that ends the
-// look; a comparison gives all ones in each lane where it holds.
+// character (a carriage return is one), no character past 0x7e and no "$"
+// (no continuation, no comment). Its characters (line: where they stand,
+// with at least 16 to read), or -1 for any other line, and for one that the
+// buffer does not hold sixteen characters at a time up to its end: the
+// reading takes those. Sixteen characters are looked at side by side for
+// the first that ends the look; a comparison gives all ones in each lane
+// where it holds.
 int plainPassLine(const TextIn& in, const char*& line) {
   const std::string_view held = in.held();
+  if (held.size() < 16) return -1;
   using Chars = unsigned char __attribute__((vector_size(16)));
-  for (std::size_t at = 0; at + 16 <= held.size() && at <= kCardRead; at += 16) {
+  using Signed = signed char __attribute__((vector_size(16)));
+  const std::size_t last = std::min(held.size() - 16, static_cast<std::size_t>(kCardRead));
+  for (std::size_t at = 0; at <= last; at += 16) {
     Chars x;
     std::memcpy(&x, held.data() + at, 16);
-    const Chars stop = (x < 0x20) | (x == 0x7f) | (x == '$');
+    // One more than a control character is at most 0x20, one more than
+    // 0x7f or anything past it is negative as a signed character.
+    const Chars stop = reinterpret_cast<Chars>(reinterpret_cast<Signed>(x + 1) < 0x21) | (x == '$');
     std::uint64_t half[2];
     std::memcpy(half, &stop, 16);
     if ((half[0] | half[1]) == 0) continue;
@@ -455,7 +462,7 @@ bool passedOver(Run& r, TextIn& in, const MajorWords& fullOnly, int& nw, int& nl
 
 }  // namespace
 
-void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines, const MajorWords& fullOnly) {
   Params& st = r.st;
   nw = 0;
   nlines = 0;

@@ -240,6 +240,9 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
   for (const char* s : {"LO\x01" "ADTL/6\n", "GO\x1fTO/1\n", "GOTO/1,\x7f" "2\n", "GOTO/1\r\n", "GOTO/1\rLOADTL/7\n",
                         "G\tOTO/1\n", "GOTO/1,\t$\n2\n"})
     file += s;
+  // Characters past 0x7e, kept as they stand.
+  for (const char* s : {"GOTO/1,\xc3\x98" "2\n", "L\xc3\x98" "ADTL/9\n", "LOADTL/\xff" "3\n", "G~/1\n", "GOTO~/1\n"})
+    file += s;
   // Sequence fields and the columns past 120.
   file += col72("GOTO/1,2", ' ') + "PT  00$1\n";
   file += col72("GOTO/1,2", ' ') + "PT  0001\n";
@@ -353,6 +356,8 @@ const PassCase kPassCases[] = {
     {"last_passed_line_without_newline", "LOADTL/3\nGOTO/1", "LOADTL,3. | GOTO", 2},
     {"control_characters", "GO\x01TO/1\nLO\x01" "ADTL/6\nGOTO/1,\x7f" "2\nLOADTL/7\x1f\n",
      "GOTO | LOADTL,6. | GOTO | LOADTL,7.", 4},
+    {"characters_past_0x7e", "GOTO/1,\xc3\x98" "2\nL\xc3\x98" "ADTL/9\nLOADTL/3\n",
+     "GOTO | L\xc3\x98" "ADTL | LOADTL,3.", 3},
     {"call", "CALL/M1,X=1\nGOTO/1\n", "CALL,M1,X,1. | GOTO", 2},
 };
 
