@@ -162,13 +162,15 @@ enum class Msg : unsigned char {
 
 // A numbered message reported as a warning or as an error, with the
 // statement number `isn` and, for the rows that name it, the word (its
-// first six characters).
-void warn(Run& r, Msg m, int isn, std::string_view word = {});
-void error(Run& r, Msg m, int isn, std::string_view word = {});
+// first six characters). Messages are the exception on a long program:
+// the compiler keeps the code that leads to them (cold) away from the
+// statement's usual path.
+[[gnu::cold]] void warn(Run& r, Msg m, int isn, std::string_view word = {});
+[[gnu::cold]] void error(Run& r, Msg m, int isn, std::string_view word = {});
 
 // A message without a number: its line (or lines), with the pieces put in
 // place of its "@" marks in order, to the places its row names; counted when
 // the row is an error or a warning.
-void report(Run& r, Msg m, std::string_view a = {}, std::string_view b = {}, std::string_view c = {});
+[[gnu::cold]] void report(Run& r, Msg m, std::string_view a = {}, std::string_view b = {}, std::string_view c = {});
 
 }  // namespace zem

@@ -405,7 +405,11 @@ TEST(TextOut, AHeldFileIsLeftAsItWasOrWrittenWhole) {
   // More than one buffer of lines, held: dropped, the file keeps what it
   // held; started, it holds the lines alone.
   std::string text;
-  for (int i = 0; i < 20000; ++i) text += "N" + std::to_string(i) + " G1 X1.\n";
+  for (int i = 0; i < 20000; ++i) {
+    text += 'N';
+    text += std::to_string(i);
+    text += " G1 X1.\n";
+  }
   for (const bool start : {false, true}) {
     SCOPED_TRACE(start ? "started" : "dropped");
     TempDir d;

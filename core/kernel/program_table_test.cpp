@@ -43,7 +43,13 @@ std::string show(double v) {
   std::snprintf(b, sizeof b, "%g", v);
   return b;
 }
-std::string show(std::string_view v) { return v.empty() ? "-" : "\"" + std::string(v) + "\""; }
+std::string show(std::string_view v) {
+  if (v.empty()) return "-";
+  std::string s = "\"";
+  s += v;
+  s += '"';
+  return s;
+}
 std::string show(RegName r) { return std::string(kRegNames[static_cast<std::size_t>(r)]); }
 
 // A routine slot: filled by the row, or empty ("-").
@@ -56,7 +62,10 @@ std::string show(R (*f)(A...)) {
 template <class E, std::size_t N>
 std::string named(E e, const char* const (&names)[N]) {
   const auto i = static_cast<std::size_t>(e);
-  return i < N ? names[i] : "?" + std::to_string(i);
+  if (i < N) return names[i];
+  std::string s = "?";
+  s += std::to_string(i);
+  return s;
 }
 std::string show(TitleSource v) { return named(v, {"Banner", "CfgName", "BaseName"}); }
 std::string show(MotionAxis v) { return named(v, {"Stored", "ResetToZ", "None"}); }
@@ -94,7 +103,12 @@ std::string showAxes(unsigned m) {
 // The registers the load point presets, each with its element of LOADPT.
 std::string show(std::span<const LoadPreset> v) {
   std::string s;
-  for (const LoadPreset& p : v) s += (s.empty() ? "" : " ") + show(p.reg) + "=" + std::to_string(p.index);
+  for (const LoadPreset& p : v) {
+    if (!s.empty()) s += ' ';
+    s += show(p.reg);
+    s += '=';
+    s += std::to_string(p.index);
+  }
   return s;
 }
 

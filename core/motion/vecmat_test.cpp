@@ -184,7 +184,9 @@ TEST(Vecmat, ComposeMatchesTwoTransforms) {
 
 // The table turns built in one go are MMATRX(ZXROT(b), XYROT(c)) to the bit,
 // zero signs included: angles of zero either sign, quarter turns, the tiny,
-// the huge, what has no sine, and many at random.
+// the huge, what has no sine, and many at random. A NaN is a NaN whatever
+// its sign bit: the optimizer may take a sine and a cosine together, and
+// which NaN an angle without a sine gives is the library's.
 TEST(Vecmat, TableTurnsInOneGoEqualTheComposedTurns) {
   std::vector<double> angles = {0.0, -0.0, kHalfPi, -kHalfPi, 2 * kHalfPi, -2 * kHalfPi, 3 * kHalfPi, 4 * kHalfPi,
                                 1e-300, -1e-300, 5e-324, 1e-9, 1e300, -1e300, HUGE_VAL, -HUGE_VAL, std::nan("")};
@@ -195,7 +197,10 @@ TEST(Vecmat, TableTurnsInOneGoEqualTheComposedTurns) {
   for (double b : angles)
     for (double c : angles) {
       const Mat34 want = MMATRX(ZXROT(b), XYROT(c)), got = ZXXYROT(b, c);
-      EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof want), 0) << "b " << b << " c " << c;
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        if (std::isnan(want[i]) && std::isnan(got[i])) continue;
+        EXPECT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0) << "b " << b << " c " << c << " element " << i;
+      }
     }
 }
 

@@ -1380,15 +1380,18 @@ TEST(CycleReadback, AHoleAfterAnArcStartsFromTheCyclesInitialLevel) {
           }
           EXPECT_NEAR(seen.rplane, rplane, 1e-4) << "R plane at X" << h.x << "\n" << program;
           EXPECT_NEAR(seen.bottom, bottom, 1e-4) << "bottom at X" << h.x << "\n" << program;
-          if (toInitial && h.afterArc) EXPECT_NEAR(seen.leave, initial + shift[2], 1e-4) << "left X" << h.x << "\n" << program;
+          if (toInitial && h.afterArc) {
+            EXPECT_NEAR(seen.leave, initial + shift[2], 1e-4) << "left X" << h.x << "\n" << program;
+          }
           for (const PathMove& mv : rb.path) {
             if (std::fabs(mv.to[0] - x) > 1e-4 || std::fabs(mv.to[1] - y) > 1e-4) continue;
             EXPECT_GE(mv.to[2], bottom - 1e-4) << mv.call << " below the bottom at X" << h.x << "\n" << program;
             // Over to the hole from elsewhere: above its R plane all the way.
             const bool over = std::fabs(mv.from[0] - x) > 1e-4 || std::fabs(mv.from[1] - y) > 1e-4;
-            if (over)
+            if (over) {
               EXPECT_GE(std::fmin(mv.from[2], mv.to[2]), rplane - 1e-4)
                   << mv.call << " over to X" << h.x << " below its R plane\n" << program;
+            }
           }
         }
       }

@@ -124,7 +124,9 @@ TEST_P(ExpandedRs274, EveryHoleIsDrilledAndTheArcRunsAtTheTop) {
   for (int a = 0; a < 3; ++a) {
     EXPECT_NEAR(arc.from[a], start[a], kTol) << "the arc's start\n" << nc;
     EXPECT_NEAR(arc.to[a], end[a], kTol) << "the arc's end\n" << nc;
-    if (a != arc.normal) EXPECT_NEAR(arc.centre[a], centre[a], kTol) << "the arc's centre\n" << nc;
+    if (a != arc.normal) {
+      EXPECT_NEAR(arc.centre[a], centre[a], kTol) << "the arc's centre\n" << nc;
+    }
   }
   EXPECT_EQ(arc.normal, c.between->arcNormal) << nc;
 }

@@ -329,7 +329,9 @@ TEST(ModeUnits, AChangeOfUnitsAfterAMoveIsRefused) {
                            "\nGOTO/1,0,0\nFINI\n");
     const std::string what = program + " " + row.mode + "\n" + p.res.console + p.in.get("part.VRX");
     EXPECT_EQ(p.res.exitCode, row.exit) << what;
-    if (*row.message) EXPECT_NE(p.res.console.find(row.message), std::string::npos) << what;
+    if (*row.message) {
+      EXPECT_NE(p.res.console.find(row.message), std::string::npos) << what;
+    }
     const std::vector<std::string> nc = p.nc();
     EXPECT_EQ(p.in.get("part.VRX").find("G20"), std::string::npos) << what;
     // The last cut ends at X1 mm, the tip at Z0.

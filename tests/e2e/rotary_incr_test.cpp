@@ -277,7 +277,9 @@ TEST(RotaryIncr, SingleSolutionTypeTurnsToTheAbsoluteAngles) {
     EXPECT_NEAR(std::remainder(incremental[i][1] - absolute[i][1], 360.0), 0.0, 1e-9)
         << "C at GOTO " << i << "\n" << incrNc;
     // No turn goes the long way round.
-    if (i > 1) EXPECT_LE(std::fabs(incremental[i][1] - incremental[i - 1][1]), 180.0) << incrNc;
+    if (i > 1) {
+      EXPECT_LE(std::fabs(incremental[i][1] - incremental[i - 1][1]), 180.0) << incrNc;
+    }
   }
 }
 
