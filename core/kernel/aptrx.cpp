@@ -1,6 +1,7 @@
 // The APT statement reader. One definition of the source syntax for the part
 // program, the macro files and the configuration's setting lines.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -36,14 +37,18 @@ constexpr std::array<bool, 256> kTextFirst = [] {
   return t;
 }();
 
-// True when the line in CARD holds a text statement.
-bool textStatement(const Text<240>& card) {
-  if (!kTextFirst[static_cast<unsigned char>(card.at(1))]) return false;
-  const std::string_view head = card.sub(1, 6);
+// True when the n characters at c (at least one to read) hold a text
+// statement.
+bool textStatement(const char* c, int n) {
+  if (!kTextFirst[static_cast<unsigned char>(c[0])] || n < 6) return false;
+  const std::string_view head(c, 6);
   bool text = false;
   for (std::string_view w : kTextWords) text = text || head == w;
   return text;
 }
+
+// True when the line in CARD holds a text statement.
+bool textStatement(const Text<240>& card) { return textStatement(card.c, Text<240>::size()); }
 
 // The next line into CARD as readCard reads it, when it is a plain line
 // (one that ends within 120 characters and holds no control character) that
@@ -194,8 +199,8 @@ constexpr int kField = Text<16>::size();  // the characters of a word's field
 
 // The major word as most statements write it: from the first column, no
 // digit, sign or point first, no blank, parenthesis or "$" up to its
-// separator, within the first len characters of c (which has its blank
-// columns past them). Its field (its first 16 characters, blank-padded)
+// separator, within the first len characters of c (which has at least 16
+// characters to read, past len too). Its field (its first 16 characters, blank-padded)
 // goes into word (room for len and 16 more); returns the separator's
 // column, 0 when the statement starts otherwise.
 int plainMajorWord(const char* c, int len, char* word) {
@@ -408,18 +413,57 @@ void takeApart(Run& r, TextIn& in, int after, int len, const MajorWords& fullOnl
   if (st.cutLine) st.badNumber = true;
 }
 
+// The next line where the input holds it, when a pass may pass it over
+// unread: it ends with a newline within 120 characters and holds no control
+// character (a carriage return is one), no character past 0x7e and no "$"
+// (no continuation, no comment). Its characters (line: where they stand,
+// with at least 16 to read), or -1 for any other line, and for one that the
+// buffer does not hold sixteen characters at a time up to its end: the
+// reading takes those. Sixteen characters are looked at side by side for
+// the first that ends the look; a comparison gives all ones in each lane
+// where it holds.
+int plainPassLine(const TextIn& in, const char*& line) {
+  const std::string_view held = in.held();
+  if (held.size() < 16) return -1;
+  using Chars = unsigned char __attribute__((vector_size(16)));
+  using Signed = signed char __attribute__((vector_size(16)));
+  const std::size_t last = std::min(held.size() - 16, static_cast<std::size_t>(kCardRead));
+  for (std::size_t at = 0; at <= last; at += 16) {
+    Chars x;
+    std::memcpy(&x, held.data() + at, 16);
+    // One more than a control character is at most 0x20, one more than
+    // 0x7f or anything past it is negative as a signed character.
+    const Chars stop = reinterpret_cast<Chars>(reinterpret_cast<Signed>(x + 1) < 0x21) | (x == '$');
+    std::uint64_t half[2];
+    std::memcpy(half, &stop, 16);
+    if ((half[0] | half[1]) == 0) continue;
+    if constexpr (std::endian::native == std::endian::big) {  // the first character lowest
+      half[0] = __builtin_bswap64(half[0]);
+      half[1] = __builtin_bswap64(half[1]);
+    }
+    const std::size_t end = at + static_cast<std::size_t>(half[0] ? std::countr_zero(half[0]) : 64 + std::countr_zero(half[1])) / 8;
+    if (held[end] != '\n' || end > kCardRead) return -1;
+    line = held.data();
+    return static_cast<int>(end);
+  }
+  return -1;
+}
+
 // A statement of one line that a pass does not look for, taken with one
-// look at the line where the input holds it, unread: CARD, the major word
-// and the lines read come out as the reading below gives them. False, with
-// nothing read, for any other line (one with a control character to blank
-// or a "$" to look into, a text, a longer line).
+// look at the line where the input holds it: the major word and the lines
+// read come out as the reading below gives them, and the line is taken.
+// CARD is not written: it keeps what it held, and nothing that a pass runs
+// reads it after a statement passed over. (Columns 73-80 play no part: a
+// major word whose separator stands before them ends there, and one that
+// runs on into a sequence field meets a blank first, taken or not.) False,
+// with nothing read, for any other line (one with a control character to
+// blank or a "$" to look into, a text, a longer line).
 bool passedOver(Run& r, TextIn& in, const MajorWords& fullOnly, int& nw, int& nlines) {
-  const int n = peekCard(r, in);
-  Text<240>& card = r.st.CARD;
-  if (n < 0 || std::memchr(card.c, '$', static_cast<std::size_t>(n)) || textStatement(card)) return false;
-  dropSequenceField(card);
+  const char* line = nullptr;
+  const int n = plainPassLine(in, line);
+  if (n < 0 || textStatement(line, n)) return false;
   char word[kCardRead + kField];
-  const int q = plainMajorWord(card.c, n, word);
+  const int q = plainMajorWord(line, n, word);
   if (q == 0 || fullOnly.whole(std::string_view(word, kField))) return false;
   in.takeLine(n);
   nlines = 1;
@@ -429,7 +473,7 @@ bool passedOver(Run& r, TextIn& in, const MajorWords& fullOnly, int& nw, int& nl
 
 }  // namespace
 
-void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly) {
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines, const MajorWords& fullOnly) {
   Params& st = r.st;
   nw = 0;
   nlines = 0;

@@ -291,6 +291,9 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
   for (const char* s : {"LO\x01" "ADTL/6\n", "GO\x1fTO/1\n", "GOTO/1,\x7f" "2\n", "GOTO/1\r\n", "GOTO/1\rLOADTL/7\n",
                         "G\tOTO/1\n", "GOTO/1,\t$\n2\n"})
     file += s;
+  // Characters past 0x7e, kept as they stand.
+  for (const char* s : {"GOTO/1,\xc3\x98" "2\n", "L\xc3\x98" "ADTL/9\n", "LOADTL/\xff" "3\n", "G~/1\n", "GOTO~/1\n"})
+    file += s;
   // Sequence fields and the columns past 120.
   file += col72("GOTO/1,2", ' ') + "PT  00$1\n";
   file += col72("GOTO/1,2", ' ') + "PT  0001\n";
@@ -330,7 +333,14 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
       if (linesA < 0) break;
       ++statements;
       const Params &x = whole.r.st, &y = pass.r.st;
-      ASSERT_EQ(y.CARD.sv(), x.CARD.sv()) << "statement " << statements;
+      bool text = false;  // a text comes whole
+      for (const char* w : {"PPRINT", "TPRINT", "DISPLY", "INSERT"}) text = text || x.WORD[1].starts(w);
+      // A statement that the pass passes over need not leave its line in
+      // CARD; with the echo on, every line is read into CARD.
+      const bool passedOver = !echo && !text && !wanted.whole(x.WORD[1].sv());
+      if (!passedOver) {
+        ASSERT_EQ(y.CARD.sv(), x.CARD.sv()) << "statement " << statements;
+      }
       EXPECT_EQ(y.cutLine, x.cutLine) << "statement " << statements;
       EXPECT_EQ(y.endInStatement, x.endInStatement) << "statement " << statements;
       ASSERT_EQ(y.WORD[1].sv(), x.WORD[1].sv()) << "statement " << statements;
@@ -339,11 +349,12 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
       ASSERT_TRUE(b.backspace(linesB));
       APTRX(pass.r, b, nwB, linesB, wanted);
       ASSERT_EQ(linesB, linesA) << "statement " << statements;
-      ASSERT_EQ(y.CARD.sv(), x.CARD.sv()) << "statement " << statements;
+      ASSERT_EQ(y.WORD[1].sv(), x.WORD[1].sv()) << "statement " << statements;
+      if (!passedOver) {
+        ASSERT_EQ(y.CARD.sv(), x.CARD.sv()) << "statement " << statements;
+      }
       const bool isGoto = x.WORD[1].starts("GOTO");
       if (!x.WORD[1].starts("LOAD") && !(gotos && isGoto)) {
-        bool text = false;  // a text comes whole
-        for (const char* w : {"PPRINT", "TPRINT", "DISPLY", "INSERT"}) text = text || x.WORD[1].starts(w);
         EXPECT_EQ(nwB, text || nwA == 1 ? nwA : 1) << x.WORD[1].sv();
         continue;
       }
@@ -367,6 +378,67 @@ TEST(Reader, APassReadsOnlyTheStatementsItLooksFor) {
     }
   }
 }
+
+// What a pass over the part program that looks for tool changes and CALLs
+// gets of each statement: those it looks for whole (their words), texts
+// whole (the word and the text), the others with their major word alone.
+struct PassCase {
+  friend void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::string input;
+  std::string statements;  // each statement's words, "," between, " | " between statements
+  int lines;               // physical lines read
+};
+
+const PassCase kPassCases[] = {
+    {"tool_change_after_continuation", "GOTO/1,$\n2\nLOADTL/3\nFINI\n", "GOTO | LOADTL,3. | FINI", 4},
+    {"continued_tool_change", "GOTO/1\nLOADTL/$\n3,LENGTH,$ $ held\n5.5\n", "GOTO | LOADTL,3.,LENGTH,5.5", 4},
+    {"comment_lines", "$$ LOADTL/9\n  $$ LOADTL/8\nGOTO/1 $$ LOADTL/7\nLOADTL/3\n", ". | GOTO | LOADTL,3.", 4},
+    {"texts_that_look_like_statements", "PPRINT/LOADTL/9\nTPRINT/CALL/X\nINSERT/LOADTL/8\nLOADTL/3\n",
+     "PPRINT/LOADTL/9 | TPRINT/CALL/X | INSERT/LOADTL/8 | LOADTL,3.", 4},
+    {"sequence_fields", col72("GOTO/1,2", ' ') + "PT  0001\n" + col72("LOADTL/3", ' ') + "PT  0002\n" +
+                            col72("LOADTL/4", ' ') + "XX  0003\n" + col72("GOTO/5", ' ') + "CIR 0004\n",
+     "GOTO | LOADTL,3. | LOADTL,4XX0003 | GOTO", 4},
+    {"major_word_into_sequence_field", col72(std::string(71, 'L'), 'B') + "PT  /1\nLOADTL/3\n", "LLLLLLLLLLLLLLLL | LOADTL,3.", 2},
+    {"cr_lf", "GOTO/1\r\nLOADTL/3\r\nGOTO/2\r\n", "GOTO | LOADTL,3. | GOTO", 3},
+    {"cr_alone", "GOTO/1\rLOADTL/3\rGOTO/2\r", "GOTO | LOADTL,3. | GOTO", 3},
+    {"tabs", "GOTO/1,\t2\nG\tOTO/1\nLOADTL/3 $$\ttool\n", "GOTO | G\tOTO | LOADTL,3.", 3},
+    {"last_line_without_newline", "GOTO/1\nLOADTL/3", "GOTO | LOADTL,3.", 2},
+    {"last_passed_line_without_newline", "LOADTL/3\nGOTO/1", "LOADTL,3. | GOTO", 2},
+    {"control_characters", "GO\x01TO/1\nLO\x01" "ADTL/6\nGOTO/1,\x7f" "2\nLOADTL/7\x1f\n",
+     "GOTO | LOADTL,6. | GOTO | LOADTL,7.", 4},
+    {"characters_past_0x7e", "GOTO/1,\xc3\x98" "2\nL\xc3\x98" "ADTL/9\nLOADTL/3\n",
+     "GOTO | L\xc3\x98" "ADTL | LOADTL,3.", 3},
+    {"call", "CALL/M1,X=1\nGOTO/1\n", "CALL,M1,X,1. | GOTO", 2},
+};
+
+class PassTable : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(PassTable, APassFindsTheStatementsItLooksFor) {
+  const PassCase& c = GetParam();
+  TestRun t;
+  t.r.fl.LMIXED = false;
+  TextIn& in = t.input(c.input);
+  std::string got;
+  for (;;) {
+    int nw, nlines;
+    APTRX(t.r, in, nw, nlines, {"LOAD", "CALL"});
+    if (nlines < 0) break;
+    const Params& st = t.r.st;
+    if (!got.empty()) got += " | ";
+    got += st.WORD[1].trim();
+    if (st.WORD[1].starts("PPRINT") || st.WORD[1].starts("TPRINT") || st.WORD[1].starts("INSERT")) {
+      got += st.CARD.trim();
+      continue;
+    }
+    for (int k = 2; k <= nw; ++k) got += "," + std::string(st.WORD[k].trim());
+  }
+  EXPECT_EQ(got, c.statements);
+  EXPECT_EQ(in.lineNo(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, PassTable, ::testing::ValuesIn(kPassCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, OperationNameIsKept) {
   TestRun t;

@@ -68,8 +68,9 @@ class MajorWords {
   // True when a statement with this major word (its 16-character field) is
   // taken apart whole.
   constexpr bool whole(std::string_view major) const {
+    // The first characters compared first: most words differ there.
     for (int i = 0; i < n_; ++i)
-      if (major.substr(0, w_[i].size()) == w_[i]) return true;
+      if (!major.empty() && major[0] == w_[i][0] && major.starts_with(w_[i])) return true;
     return n_ == 0;
   }
   // True when every statement is taken apart whole.
@@ -88,9 +89,9 @@ class MajorWords {
 // words of the statement; nlines: physical lines read, -1 at end of file.
 // With `fullOnly` given (a pass over the part program that looks for a few
 // kinds of statement), a statement whose major word begins with none of
-// them comes back with its major word alone (nw 1); a text statement comes
-// back whole.
-void APTRX(Run& r, TextIn& in, int& nw, int& nlines, MajorWords fullOnly = {});
+// them comes back with its major word alone (nw 1), and CARD then need not
+// hold its line; a text statement comes back whole.
+void APTRX(Run& r, TextIn& in, int& nw, int& nlines, const MajorWords& fullOnly = {});
 
 // The run header: the banner lines framed in the listing and on the console.
 void PPHEDR(Run& r);

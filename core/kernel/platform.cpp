@@ -422,7 +422,7 @@ template <class Put>
 bool TextIn::nextLine(Put put) {
   if (fd_ < 0) return false;
   if (pos_ >= len_ && !fill()) return false;
-  ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
+  slot(lineNo_) = bufStart_ + static_cast<std::int64_t>(pos_);
   ++lineNo_;
   for (std::int64_t seen = 0;; ++seen) {
     if (seen > kLongestLine) {
@@ -451,7 +451,7 @@ int TextIn::readLine(char* dst, int cap) {
   cut_ = false;
   if (fd_ < 0) return -1;
   if (pos_ >= len_ && !fill()) return -1;
-  ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
+  slot(lineNo_) = bufStart_ + static_cast<std::int64_t>(pos_);
   ++lineNo_;
   int n = 0;
   std::int64_t seen = 0;  // characters of the line passed so far
@@ -503,7 +503,7 @@ bool TextIn::backspace(int n) {
   const std::int64_t target = lineNo_ - n;
   if (n <= kBackLines) {
     lineNo_ = target;
-    seek(ring_[lineNo_ % kBackLines]);
+    seek(slot(lineNo_));
     return true;
   }
   // Further back than the ring reaches (a statement of more lines than it

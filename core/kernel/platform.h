@@ -157,8 +157,14 @@ class TextIn {
     n = static_cast<int>(end - from);
     return from;
   }
+  // The characters the buffer holds from the reading position on: the next
+  // line, or its start, and what follows it. Nothing is read; takeLine(n)
+  // takes a line of n characters found there that ends with a newline.
+  std::string_view held() const {
+    return fd_ < 0 ? std::string_view() : std::string_view(buf_.data() + pos_, len_ - pos_);
+  }
   void takeLine(int n) {
-    ring_[lineNo_ % kBackLines] = bufStart_ + static_cast<std::int64_t>(pos_);
+    slot(lineNo_) = bufStart_ + static_cast<std::int64_t>(pos_);
     ++lineNo_;
     cut_ = false;
     pos_ += static_cast<std::size_t>(n) + 1;
@@ -191,6 +197,8 @@ class TextIn {
   std::size_t pos_ = 0, len_ = 0;
   std::int64_t lineNo_ = 0;
   std::int64_t ring_[kBackLines] = {};  // start offset of line k at k % kBackLines
+  // The ring's place of line k (k counts from 0: a mask, no sign to mind).
+  std::int64_t& slot(std::int64_t k) { return ring_[static_cast<std::uint64_t>(k) % kBackLines]; }
   bool eof_ = false;
   bool cut_ = false;  // the last line had more than its cap
   int err_ = 0;       // errno of a failed read

@@ -49,7 +49,7 @@ void hand(Run& r, const PassHandler& h) {
 // end of the file. A pass looks for a few kinds of statement: only those
 // whose major word begins with one of `wanted` are taken apart whole, the
 // others come with their major word alone (texts always come whole).
-bool next(Run& r, MajorWords wanted, int* lines = nullptr) {
+bool next(Run& r, const MajorWords& wanted, int* lines = nullptr) {
   checkRun(r);
   int nw = 0, nlines = 0;
   APTRX(r, r.f.apt, nw, nlines, wanted);
@@ -121,16 +121,19 @@ void machinePass(Run& r) {
 // counts (the tool in `tool`).
 bool toolChange(const Run& r, double& tool) {
   const Params& st = r.st;
+  // A statement of its major word alone changes no tool (most of those the
+  // pass reads come so).
+  if (st.NPARAM < 2) return false;
   if (r.prog->loop.toolChangeWord == ToolChangeWord::Turret) {
     // TURRET/QUADRT,q only sets the tool nose; the station is word 3.
-    if (!major(r, "TURRET") || st.NPARAM < 2) return false;
+    if (!major(r, "TURRET")) return false;
     if (st.NPARAM == 3 && st.WORD[2].starts("QUADRT")) return false;
     tool = value(r, 3);
     return true;
   }
   // LOADTL/n,m is no tool change.
   if (major(r, "LOADTL") && st.NPARAM == 3 && st.LNUM[2] && st.LNUM[3]) return false;
-  if (st.NPARAM < 2 || !major(r, "LOAD")) return false;
+  if (!major(r, "LOAD")) return false;
   if (!(major(r, "LOADTL") || st.WORD[2].starts("TOOL") || st.WORD[2].starts("MILL") || st.WORD[2].starts("DRILL")))
     return false;
   // LOADTL/n names the tool in word 2, LOAD/TOOL,n (MILL, DRILL) in word 3.
@@ -153,11 +156,13 @@ bool toolWord(const Run& r) { return major(r, toolKey(r)); }
 // the run will read).
 void toolPass(Run& r) {
   int count = 0;
-  while (next(r, {toolKey(r), "CALL"}) && !major(r, "FINI")) {
-    std::string macro;
-    if (major(r, "CALL") && macroFile(r, macro) &&
-        std::find(r.f.reads.begin(), r.f.reads.end(), macro) == r.f.reads.end())
-      r.f.reads.push_back(macro);
+  const MajorWords wanted = {toolKey(r), "CALL"};
+  while (next(r, wanted) && !major(r, "FINI")) {
+    if (major(r, "CALL")) {
+      std::string macro;
+      if (macroFile(r, macro) && std::find(r.f.reads.begin(), r.f.reads.end(), macro) == r.f.reads.end())
+        r.f.reads.push_back(macro);
+    }
     double tool = 0;
     if (!toolChange(r, tool)) continue;
     if (++count > kMaxToolChanges) {

@@ -283,7 +283,7 @@ void twoSolution(Run& r, Move& m) {
   }
 
   // Distances in degrees from the present C position to each candidate.
-  const double rc = std::fmod(r.rot.ROTC, kTwoPi);
+  const double rc = turnRemainder(r.rot.ROTC, kTwoPi);
   double dist[3] = {0, 0, 0};
   for (int s = 1; s <= 2; ++s) {
     double d = std::fabs(rc - static_cast<double>(cx[s]));
@@ -640,7 +640,7 @@ void WINDUP(Run& r, double& angle, double& last, int& ierr) {
   }
   const double from = last;
   if (angle < 0.0) angle += 360.0;
-  double rem = std::fmod(last, 360.0);
+  double rem = turnRemainder(last, 360.0);
   if (rem < 0.0) rem += 360.0;
   if (angle > rem) {
     const double d = angle - rem;

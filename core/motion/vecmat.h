@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace zem {
@@ -75,6 +76,14 @@ Mat34 XZROT(double angle);  // the same matrix as ZXROT (not its inverse)
 // The turn about +Y by b after the turn about +Z by c: MMATRX(ZXROT(b),
 // XYROT(c)), in one go.
 Mat34 ZXXYROT(double b, double c);
+
+// ---------------------------------------------------------------- angles
+
+// What is left of angle a after the whole turns of `turn` (> 0) in it: the
+// remainder std::fmod gives, exact and with the sign of a. An angle within
+// one turn, what a table's position nearly always is, is its own remainder
+// and takes no library call.
+inline double turnRemainder(double a, double turn) { return std::fabs(a) < turn ? a : std::fmod(a, turn); }
 
 // Called once by a program's main routine before anything else; there is
 // nothing to check on this platform.

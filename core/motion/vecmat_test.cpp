@@ -204,5 +204,30 @@ TEST(Vecmat, TableTurnsInOneGoEqualTheComposedTurns) {
     }
 }
 
+// The remainder after whole turns is std::fmod's to the bit, within a turn
+// (where it takes no library call), at and past it, for both signs, zeros,
+// the smallest and largest numbers, infinities and no number.
+TEST(Vecmat, TurnRemainderIsTheLibraryRemainder) {
+  constexpr double kTurns[] = {360.0, 2 * 3.14159274101257324, 1.0};
+  std::vector<double> values = {0.0, -0.0, 5e-324, -5e-324, 1e-300, 179.999, 180.0, -180.0, 359.9999999999999,
+                                360.0, -360.0, 360.00000000000006, 720.0, -1080.5, 6.283185307179586,
+                                6.2831854820251465, -6.2831854820251465, 6.28318548202514, 1e300, -1e300,
+                                HUGE_VAL, -HUGE_VAL, std::nan("")};
+  std::mt19937_64 rng(50);
+  std::uniform_real_distribution<double> wide(-5000.0, 5000.0), narrow(-7.0, 7.0);
+  for (int i = 0; i < 20000; ++i) values.push_back(wide(rng));
+  for (int i = 0; i < 20000; ++i) values.push_back(narrow(rng));
+  for (int i = 0; i < 2000; ++i) values.push_back(std::round(wide(rng) * 1000.0) / 1000.0);
+  for (double turn : kTurns)
+    for (double a : values) {
+      const double want = std::fmod(a, turn), got = turnRemainder(a, turn);
+      if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(got)) << a << " by " << turn;
+        continue;
+      }
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << a << " by " << turn;
+    }
+}
+
 }  // namespace
 }  // namespace zem

@@ -138,7 +138,7 @@ std::string_view letterOf(const Reg& g) {
 
 void axisLimits(Run& r, const AxisRow& a, double v) {
   const double lo = r.rs.*a.min, hi = r.rs.*a.max;
-  if (!(v > hi) && !(v < lo)) return;
+  if (!(v > hi) && !(v < lo)) [[likely]] return;
   Line limit, seqno;
   limit.F(v > hi ? hi : lo, 8, 2);
   seqno.F(r.rs.SEQNO, 6, 0);
@@ -158,7 +158,7 @@ void axisExtremes(Run& r, const AxisRow& a, double v, double* tool) {
   const double lo = r.rs.*a.min, hi = r.rs.*a.max;
   if (v < *low) *low = v;
   if (v > *high) *high = v;
-  if (*high - *low > hi - lo) {
+  if (*high - *low > hi - lo) [[unlikely]] {
     Line seqno;
     seqno.F(r.rs.SEQNO, 6, 0);
     report(r, Msg::AxisTravelExceeded, std::string_view(&a.name, 1), seqno);
@@ -441,12 +441,13 @@ void NCOUT(Run& r, std::string_view text) {
   int nmarked = 0;
   const int end = R.tableEnd;  // the first register past the table
   std::uint64_t markedSet = R.marks & R.tableSet();  // the same, as a set
-  for (std::uint64_t m = markedSet; m != 0; m &= m - 1) marked[nmarked++] = std::countr_zero(m) + 1;
   bool literal = false, outside = false, absoluteOnly = false;
-  for (int i = 0; i < nmarked; ++i) {
-    const Reg& g = R.r[marked[i]];
+  for (std::uint64_t m = markedSet; m != 0; m &= m - 1) {
+    const int k = std::countr_zero(m) + 1;
+    marked[nmarked++] = k;
+    const Reg& g = R.r[k];
     if (!valueSet(g)) continue;
-    if (const OneShot* o = oneShot(r, g)) {
+    if (const OneShot* o = oneShot(r, g)) [[unlikely]] {
       literal = true;
       outside = outside || o->outside;
       absoluteOnly = absoluteOnly || o->absoluteOnly;
@@ -469,7 +470,7 @@ void NCOUT(Run& r, std::string_view text) {
   // carries the absolute code. The next incremental move states the
   // incremental code again (below).
   if (absoluteOnly && (r.control.distance == r.gm.GINCRM ||
-                       (R.marked(RN_G3) && R.value(RN_G3) == r.gm.GINCRM)))
+                       (R.marked(RN_G3) && R.value(RN_G3) == r.gm.GINCRM))) [[unlikely]]
     positioningWith(r, r.gm.GABSOL);
   positioningMarked();
 
@@ -489,7 +490,7 @@ void NCOUT(Run& r, std::string_view text) {
   // only, whether or not the hole moves the tool.
   const bool levelsBy = r.fl.LINCR && !literal && (R.marked(RN_Z2) || R.marked(RN_R1));
   if (levelsBy) restate = false;
-  if (restate) {
+  if (restate) [[unlikely]] {
     positioningWith(r, r.gm.GABSOL);
     positioningMarked();
   }
@@ -498,7 +499,7 @@ void NCOUT(Run& r, std::string_view text) {
   // writes positions while the control holds the incremental code states
   // the absolute one (a code that waited for the block may have gone out
   // in place of it, as an expanded hole's feed mode does).
-  if (!asIncrements && !literal && r.control.distance == r.gm.GINCRM) {
+  if (!asIncrements && !literal && r.control.distance == r.gm.GINCRM) [[unlikely]] {
     bool movesTo = false;
     for (const IncRow& i : kIncRegs) {
       const int k = R.idx(i.reg);
@@ -519,7 +520,10 @@ void NCOUT(Run& r, std::string_view text) {
   bool replaced[kNInc] = {};
   std::int8_t incOf[kMaxRegs + 2];  // the row of kIncRegs whose increment a register holds, or -1
   std::memset(incOf, -1, sizeof incOf);
-  for (int i = 0; i < kNInc; ++i) {
+  // Positions written as they stand: only the linear increments count
+  // (they time the move).
+  const int nInc = asIncrements ? kNInc : 3;
+  for (int i = 0; i < nInc; ++i) {
     const int k = R.idx(kIncRegs[i].reg);
     if (k <= 0) continue;
     Reg& g = R.r[k];
@@ -551,7 +555,7 @@ void NCOUT(Run& r, std::string_view text) {
     if (g.REGMOD) ROUND(bias, v, decimalsOf(g.REGFMT));
     movesBy = g.REGLTR.at(1) != '~' && (!g.REGMOD || v != 0.0);
   }
-  if ((movesBy || levelsBy) && r.control.distance != r.gm.GINCRM) {
+  if ((movesBy || levelsBy) && r.control.distance != r.gm.GINCRM) [[unlikely]] {
     positioningWith(r, r.gm.GINCRM);
     positioningMarked();
   }
@@ -569,6 +573,7 @@ void NCOUT(Run& r, std::string_view text) {
   int nvisit = 0;
   double lastWord[kMaxRegs + 2];  // the last value of each register the block writes
   std::uint64_t hasLast = 0;      // the registers that hold one, as a set
+  std::uint64_t writes = 0;       // the registers the assembly writes a word for, as a set
   const bool tildeOut = r.prog->out.tildeOutOfModalPass;
   const bool optSkip = r.fl.LOPSKP;
   const int seq = R.idx(RN_N1);  // the sequence number's register (0: none)
@@ -582,7 +587,7 @@ void NCOUT(Run& r, std::string_view text) {
   int all[kMaxRegs];
   int* order = marked;
   int norder = nmarked;
-  if (optSkip) {
+  if (optSkip) [[unlikely]] {
     order = all;
     norder = 0;
     for (int k = 1; k < end; ++k) all[norder++] = k;
@@ -627,9 +632,10 @@ void NCOUT(Run& r, std::string_view text) {
     // register never writes a word.
     if (k == seq) take = r.fl.LSEQNO;
     if ((take && c0 != '~') || (c0 == 'N' && optSkip)) visit[nvisit++] = k;
+    if (take && c0 != '~' && (k != seq || valueSet(g))) writes |= Registers::bit(k);
   }
   // 6. Nothing but the sequence number: no block.
-  if (!anything) {
+  if (!anything) [[unlikely]] {
     restore();
     return;
   }
@@ -651,14 +657,14 @@ void NCOUT(Run& r, std::string_view text) {
     Reg& g = R.r[k];
     const char c0 = g.REGLTR.at(1);
     if (c0 == 'N' && skipChar) cur.put('/');
-    if (!valueSet(g) || !R.marked(k) || c0 == '~') continue;
+    if ((writes & Registers::bit(k)) == 0) continue;
     words[nwords++] = k;
     written.add(k);
     r.blk.wordReported = false;
     if (c0 != 'G' && c0 != 'M' && c0 != 'E') {
       const bool low = g.VARNIC < g.REGMIN, high = g.VARNIC > g.REGMAX;
       r.blk.wordReported = low || high;
-      if (low || high) {
+      if (low || high) [[unlikely]] {
         cur.sync();
         error(r, low ? Msg::RegisterLow : Msg::RegisterHigh, r.st.ISN, " ");
         Line l;
@@ -700,7 +706,7 @@ void NCOUT(Run& r, std::string_view text) {
   r.is.NCP = len;
   char* b = r.blk.NCBUF;
   auto blank = [&]() { std::memset(b + 1, ' ', static_cast<std::size_t>(len)); };
-  if (len == 0 || (r.fl.LEOB && len == 1)) {
+  if (len == 0 || (r.fl.LEOB && len == 1)) [[unlikely]] {
     // Nothing but the end of the block: dropped; its time stays for the next.
     blank();
     restore();
@@ -711,8 +717,8 @@ void NCOUT(Run& r, std::string_view text) {
   // letter addresses and the end-of-block character can hold them). 10.
   // Suspended output. Before the NC file is open (a setting line of the
   // configuration) a block only sets state.
-  if (!r.f.nc.isOpen()) r.lst(kNotWritten);
-  if (r.fl.LPCOFF || !r.f.nc.isOpen()) {
+  if (!r.f.nc.isOpen()) [[unlikely]] r.lst(kNotWritten);
+  if (r.fl.LPCOFF || !r.f.nc.isOpen()) [[unlikely]] {
     restore();
     r.rs.BLKTIM = 0;
     blank();
@@ -730,11 +736,11 @@ void NCOUT(Run& r, std::string_view text) {
     if (code == r.gm.MSPCW || code == r.gm.MSPCCW) r.op.spindleOffWarned = r.control.spindleOffByProgram = false;
   }
   if (!literal && cuts(r, written)) {
-    if (r.control.spindleStopped && r.is.ISPDIR != 0) {
+    if (r.control.spindleStopped && r.is.ISPDIR != 0) [[unlikely]] {
       r.control.spindleStopped = false;
       r.op.spindleOffWarned = true;
       error(r, Msg::SpindleOff, r.st.ISN);
-    } else if (!r.op.spindleOffWarned && r.fl.LNOSPW && spindleStill(r)) {
+    } else if (!r.op.spindleOffWarned && r.fl.LNOSPW && spindleStill(r)) [[unlikely]] {
       r.op.spindleOffWarned = true;
       warn(r, Msg::SpindleOff, r.st.ISN);
     }
@@ -813,7 +819,7 @@ void NCOUT(Run& r, std::string_view text) {
   // the cycle's return level, unless it wrote a Z: the next Z goes out
   // whatever it is, and in incremental mode it is the move from there.
   if (cycleBefore && !cycleHeld(r) && r.prog->cycle.pointState && !wrote(written, R.idx(RN_Z1)) &&
-      heldAt(r, RN_Z1) > kUnset) {
+      heldAt(r, RN_Z1) > kUnset) [[unlikely]] {
     R.forgetLast(RN_Z1);
     movedTo(r, RN_Z1, heldAt(r, RN_Z1));
   }
@@ -822,7 +828,7 @@ void NCOUT(Run& r, std::string_view text) {
   restore();
   r.rs.BLKTIM = 0;
   blank();
-  if (outside) outsideFrame(r, written);
+  if (outside) [[unlikely]] outsideFrame(r, written);
 }
 
 }  // namespace zem

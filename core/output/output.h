@@ -146,10 +146,9 @@ inline constexpr auto kTenthPowers = [] {
 }();
 
 // std::round (halves away from zero, the sign of a zero kept) without the
-// library call: below 2^52 the truncation to an integer and the fraction
-// left are exact; from 2^52 on every double is a whole number.
-inline double halfAway(double x) {
-  if (!(std::fabs(x) < 0x1p52)) return x;
+// library call, for |x| below 2^52: there the truncation to an integer and
+// the fraction left are exact.
+inline double halfAwayBelow52(double x) {
   const double t = static_cast<double>(static_cast<std::int64_t>(x));
   const double f = x - t;
   // One up, one down or none, by the fraction, without a branch: the
@@ -158,12 +157,17 @@ inline double halfAway(double x) {
   return std::copysign(t + static_cast<double>(step), x);
 }
 
-// (v + nudge) scaled by f, rounded half away from zero, scaled back; a
-// value that would scale to no number (NaN, infinity) stays as it is.
+// (v + nudge) scaled by f, rounded half away from zero, scaled back. From
+// 2^52 on every double is a whole number, which the rounding leaves as it
+// is; a value that would scale to no number (NaN, infinity) stays as it
+// is. One test of the size finds both.
 inline void scaled(double& v, double f, double nudge) {
   const double s = (v + nudge) * f;
-  if (!std::isfinite(s)) return;
-  v = halfAway(s) / f;
+  if (std::fabs(s) < 0x1p52) [[likely]] {
+    v = halfAwayBelow52(s) / f;
+    return;
+  }
+  if (std::isfinite(s)) v = s / f;
 }
 
 // The same for a decimal count below 0 or above 22 (core/output/putnc.cpp).
