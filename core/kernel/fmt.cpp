@@ -27,6 +27,14 @@ constexpr std::array<double, 23> kPow10 = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 static_assert(kPow10.size() == 23 && kPow10[22] == 1e22 && kPow10[10] == 10000000000.0);
 
+// Powers of ten as integers.
+constexpr std::array<std::uint64_t, 20> kTens = [] {
+  std::array<std::uint64_t, 20> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+
 // True when a (finite, not negative) lies exactly halfway between two
 // neighbouring multiples of 10^-p, which is the one case where the C
 // conversion (ties to even) and a FORTRAN runtime (ties away from zero)
@@ -177,7 +185,7 @@ bool sigRounded(double a, int d, std::uint64_t& n, int& x) {
   if (biased == 0) return false;
   const int e = biased - 1023;
   int x0 = (e * 78913) >> 18;  // about floor(e * log10(2))
-  const std::uint64_t low = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d - 1)]);
+  const std::uint64_t low = kTens[static_cast<std::size_t>(d - 1)];
   const std::uint64_t high = low * 10;
   for (int tries = 0; tries < 4; ++tries) {
     if (!roundScaled(a, d - 1 - x0, n)) return false;
@@ -293,14 +301,6 @@ int fixedNumber(char* out, double v, int w, int d, double* value = nullptr) {
   if (value) *value = (neg ? -x : x) + 0.0;
   return n + neg;
 }
-
-// Powers of ten as integers.
-constexpr std::array<std::uint64_t, 20> kTens = [] {
-  std::array<std::uint64_t, 20> t{};
-  t[0] = 1;
-  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
-  return t;
-}();
 
 // Decimal digits of m (1 for 0).
 int digitCount(std::uint64_t m) {
@@ -460,7 +460,7 @@ void Line::moveTo(int p) {
   pos_ = p;
 }
 
-Line& Line::A(std::string_view s) {
+Line& Line::cutA(std::string_view s) {
   put(s.data(), static_cast<int>(s.size() < static_cast<std::size_t>(kCap) ? s.size() : kCap));
   return *this;
 }

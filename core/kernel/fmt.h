@@ -39,6 +39,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,16 @@ class Line {
   static constexpr int kCap = 1024;
   Line() = default;
 
-  Line& A(std::string_view s);
+  Line& A(std::string_view s) {
+    // A text that fits the rest of the line (the most of them) in one copy.
+    if (s.size() - 1 < static_cast<std::size_t>(kCap - pos_)) {
+      std::memcpy(buf_ + pos_, s.data(), s.size());
+      pos_ += static_cast<int>(s.size());
+      if (pos_ > len_) len_ = pos_;
+      return *this;
+    }
+    return cutA(s);
+  }
   Line& A(std::string_view s, int w);
   Line& I(long long v, int w);
   Line& F(double v, int w, int d);
@@ -75,6 +85,7 @@ class Line {
   void clear() { len_ = 0; pos_ = 0; }
 
  private:
+  Line& cutA(std::string_view s);  // A of an empty text or one the line cuts
   void put(const char* s, int n);
   void fill(char c, int n);
   void stars(int w);

@@ -429,6 +429,37 @@ TEST(FmtCapacity, WritesPastTheEndAreDropped) {
   EXPECT_EQ(w.size(), Line::kCap);
 }
 
+// A text put where the line has `room` columns left, shorter than the room,
+// as long, one longer, and empty: it stands whole when it fits and is cut
+// at the capacity otherwise; after a backward T it overwrites and the line
+// keeps its length where the text ends earlier.
+TEST(FmtCapacity, ATextFitsOrIsCutAtTheEnd) {
+  struct Case {
+    int room;
+    int length;
+    int want;  // characters of the text on the line
+  };
+  constexpr Case kCases[] = {
+      {8, 0, 0}, {8, 1, 1}, {8, 7, 7}, {8, 8, 8}, {8, 9, 8}, {1, 1, 1},
+      {1, 2, 1}, {0, 1, 0}, {0, 0, 0}, {3, 60, 3}, {60, 60, 60}, {60, 61, 60},
+  };
+  for (const Case& c : kCases) {
+    const std::string fill(static_cast<std::size_t>(Line::kCap - c.room), 'a');
+    const std::string text(static_cast<std::size_t>(c.length), 'b');
+    Line l;
+    l.A(fill).A(text).A("c");
+    const std::string want = fill + text.substr(0, static_cast<std::size_t>(c.want)) + (c.want < c.room ? "c" : "");
+    EXPECT_EQ(l.str(), want) << "room " << c.room << ", text of " << c.length;
+
+    // Over the end of the line from a column before it.
+    Line o;
+    o.A(fill).A(std::string(static_cast<std::size_t>(c.room), 'x')).T(Line::kCap - c.room + 1).A(text);
+    const std::string over = fill + text.substr(0, static_cast<std::size_t>(c.want)) +
+                             std::string(static_cast<std::size_t>(c.room - c.want), 'x');
+    EXPECT_EQ(o.str(), over) << "over, room " << c.room << ", text of " << c.length;
+  }
+}
+
 // ---------------------------------------------------------------- readF105
 
 struct ReadCase {

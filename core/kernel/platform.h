@@ -242,6 +242,18 @@ class TextOut {
     if (!text.empty()) writeSlow(text);
   }
   void line(std::string_view text) {
+    // The text and its line end in one copy when the buffer has room for
+    // both (in plain text: a text with no control character to blank). An
+    // empty text may have no characters at all to copy from: its line end
+    // goes alone.
+    if (!text.empty() && text.size() < room_ && (!plain_ || !anyControl(text.data(), text.size()))) {
+      char* to = buf_.data() + used_;
+      std::memcpy(to, text.data(), text.size());
+      to[text.size()] = '\n';
+      used_ += text.size() + 1;
+      room_ -= text.size() + 1;
+      return;
+    }
     write(text);
     write("\n");
   }

@@ -469,6 +469,35 @@ TEST(TextOut, PlainTextOverManyBuffers) {
   EXPECT_EQ(readFile(d / "nc"), want);
 }
 
+// Lines written whole (text and line end at once) over a dozen buffers,
+// of lengths that change from line to line so that the buffers fill at
+// different places of a line; plain text blanks a line's control
+// characters, any other file keeps them.
+TEST(TextOut, LinesOverManyBuffers) {
+  const std::string_view texts[] = {"N10 G1 X1.25 Y-3.5", "", "N20\tX1\rY2", "(A LONGER COMMENT THAN EIGHT)\x7f"};
+  const std::string_view blanked[] = {"N10 G1 X1.25 Y-3.5", "", "N20 X1 Y2", "(A LONGER COMMENT THAN EIGHT) "};
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain" : "not plain");
+    TempDir d;
+    TextOut out;
+    ASSERT_TRUE(out.open(d / "lst"));
+    out.plainText(plain);
+    std::string want;
+    for (int i = 0; i < 40000; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i) % std::size(texts);
+      const std::string text = std::string(static_cast<std::size_t>(i % 7), 'x') + std::string(texts[k]);
+      out.line(text);
+      want += std::string(static_cast<std::size_t>(i % 7), 'x') + std::string(plain ? blanked[k] : texts[k]) + '\n';
+      if (i % 1000 == 0) {
+        out.line(std::string_view());  // an empty text that points nowhere
+        want += '\n';
+      }
+    }
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(readFile(d / "lst"), want);
+  }
+}
+
 }  // namespace
 }  // namespace zem
 

@@ -177,11 +177,14 @@ void timeLine(Run& r, bool incremental, const double absXYZ[3]) {
     else
       l.F(r.rs.BLKTIM, 14, 3).F(r.rs.TOTTIM, 14, 3);
   } else {
-    l.T(53).A(" TIME = ", 8);
+    // " TIME = " at column 53, in one copy.
+    static constexpr std::string_view kHead = "                                                     TIME = ";
+    static_assert(kHead.size() == 52 + 8 && kHead.find_first_not_of(' ') == 53);
+    l.A(kHead);
     if (r.prog->out.timeLinesF10)
       l.F(r.rs.BLKTIM, 10, 3).F(r.rs.TOTTIM, 10, 3);
     else
-      l.F(r.rs.BLKTIM, 9, 3).A("  ", 2).G(r.rs.TOTTIM, 9, 3);
+      l.F(r.rs.BLKTIM, 9, 3).A("  ").G(r.rs.TOTTIM, 9, 3);
   }
   r.lst(l);
 }
