@@ -202,12 +202,13 @@ constexpr int kField = Text<16>::size();  // the characters of a word's field
 // separator, within the first len characters of c (which has at least 16
 // characters to read, past len too). Its field (its first 16 characters, blank-padded)
 // goes into word (room for len and 16 more); returns the separator's
-// column, 0 when the statement starts otherwise.
+// column, 0 when the statement starts otherwise. The look stops at column
+// len: past it lies CARD's blank, or, where a pass reads the line in the
+// input's buffer, its line end and the lines after it.
 int plainMajorWord(const char* c, int len, char* word) {
   if (kCharClass[static_cast<unsigned char>(c[0])] != kLetter) return 0;
-  // Column len is blank: the word ends there at the latest.
   int q = 1;
-  while (!(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
+  while (q < len && !(kCharClass[static_cast<unsigned char>(c[q])] & (kSep | kDollar | kSkip))) ++q;
   if (q >= len || kCharClass[static_cast<unsigned char>(c[q])] != kSep) return 0;
   std::memcpy(word, c, kField);  // a fixed length, no call
   std::memset(word + q, ' ', kField);

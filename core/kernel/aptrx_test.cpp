@@ -410,6 +410,10 @@ const PassCase kPassCases[] = {
     {"characters_past_0x7e", "GOTO/1,\xc3\x98" "2\nL\xc3\x98" "ADTL/9\nLOADTL/3\n",
      "GOTO | L\xc3\x98" "ADTL | LOADTL,3.", 3},
     {"call", "CALL/M1,X=1\nGOTO/1\n", "CALL,M1,X,1. | GOTO", 2},
+    // A word alone on its line: the look for its end stops at the line's
+    // end, not in the lines after it or past the input's buffer.
+    {"words_alone_to_the_end", "GOTO/1\nRETRCT\nEND\nFINI\n", "GOTO | RETRCT | END | FINI", 4},
+    {"word_alone_before_a_separator", "END\nGOTO/1\n", "END | GOTO", 2},
 };
 
 class PassTable : public ::testing::TestWithParam<PassCase> {};
